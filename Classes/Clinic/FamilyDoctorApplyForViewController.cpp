@@ -143,8 +143,8 @@ void FamilyDoctorApplyForViewController::applyForFamilyDoctor() {
                                                  .month = monthPrice_,
                                                  .week = weekPrice_,
                                                  .special = doctorSpecial_};
-  if (application.words.empty() || application.time.empty() || application.month.empty() ||
-      application.week.empty() || application.special.empty()) {
+  if (isEmpty(application.words) || application.time.empty() || application.month.empty() ||
+      application.week.empty() || isEmpty(application.special)) {
     ScreenMessage::showMessage(familyApplyTexts::kIncomplete);
     return;
   }

@@ -97,7 +97,7 @@ void PhoneDoctorApplyForViewController::applyForPhoneDoctor() {
                                           .explanation = explanation_.value_or(""),
                                           .fee = PhoneDoctorFeeModel::selectedKey(feeArray_),
                                           .phoneTime = PhoneDoctorTimeViewController::phoneTime(*dateArray_)};
-  if (application.phone.empty() || application.explanation.empty() || application.fee.empty() ||
+  if (application.phone.empty() || isEmpty(application.explanation) || application.fee.empty() ||
       application.phoneTime.empty()) {
     ScreenMessage::showMessage(ClinicTexts::Apply::kIncomplete);
     return;

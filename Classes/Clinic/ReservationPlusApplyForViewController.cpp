@@ -124,8 +124,8 @@ void ReservationPlusApplyForViewController::applyForReservationPlus() {
                                      .plusline = registrationWay_,
                                      .detail = detail(*dateArray_),
                                      .plusRange = treatmentRange_};
-  if (application.istrue.empty() || application.treatlimit.empty() || application.plusline.empty() ||
-      application.detail.empty() || application.plusRange.empty()) {
+  if (application.istrue.empty() || application.treatlimit.empty() || isEmpty(application.plusline) ||
+      application.detail.empty() || isEmpty(application.plusRange)) {
     ScreenMessage::showMessage(clinicApplyTexts::kIncomplete);
     return;
   }

@@ -40,7 +40,8 @@ void ReservationPlusTreatmentRangeViewController::viewDidLoad() {
 
 void ReservationPlusTreatmentRangeViewController::RightDown() {
   const std::string text = textView_->text();
-  const auto length = static_cast<std::int64_t>(base::text::utf16Length(text));
+  // A text that shows nothing is no words at all.
+  const auto length = isEmpty(text) ? 0 : static_cast<std::int64_t>(base::text::utf16Length(text));
   if (headTitle_ == textEntryTexts::kWords && (length > max_ || length < min_))
     return showMessage(textEntryTexts::kWordsLength);
   if (headTitle_ == textEntryTexts::kSpecial && (length > kSpecialMax || length < kSpecialMin))

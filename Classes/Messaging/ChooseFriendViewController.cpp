@@ -266,7 +266,8 @@ void ChooseFriendViewController::sendTextMessage(const FriendModel& colleague, c
         }
         if (self->shareAlertView_) self->shareAlertView_->removeFromSuperview();
         UIViewControllerHUD::showHint(*self, shareTexts::kShared);
-        if (commentText.empty())
+        // A note that shows nothing would arrive as an empty bubble: the share goes alone.
+        if (self->isEmpty(commentText))
           self->leave();
         else
           self->sendCommentTextMessage(colleague, commentText);

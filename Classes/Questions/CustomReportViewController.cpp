@@ -92,7 +92,7 @@ void CustomReportViewController::onclickReportButton() {
   if (sending_) return;
   const std::string reason = textView_->text();
   const char* refusal = nullptr;
-  if (reason.empty())
+  if (isEmpty(reason))
     refusal = customReportTexts::kEmpty;
   else if (chineseTextLength(reason) < kShortestReason)
     refusal = customReportTexts::kTooShort;

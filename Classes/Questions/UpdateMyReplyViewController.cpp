@@ -47,7 +47,7 @@ void UpdateMyReplyViewController::viewDidLoad() {
 void UpdateMyReplyViewController::onclickSubmitButton() {
   if (sending_) return;
   const std::string text = textview_->text();
-  if (text.empty()) {
+  if (isEmpty(text)) {
     ScreenMessage::showMessageIfAny(updateMyReplyTexts::kUnchanged);
     return;
   }

@@ -45,7 +45,7 @@ std::string base64Encode(std::string_view bytes);
 // bytes are no UTF-8 text.
 std::optional<std::string> base64Decode(std::string_view text);
 
-// Without leading and trailing white space and line ends.
+// Without the blank characters at either end (base::text::trimmingBlank).
 std::string trim(std::string_view text);
 // The same, but nothing when that leaves no text.
 std::optional<std::string> trimString(std::string_view text);

@@ -90,9 +90,6 @@ bool isWhitespaceOrNewline(UChar32 c) {
   return type == U_LINE_SEPARATOR || type == U_PARAGRAPH_SEPARATOR;
 }
 
-// The zero-width spaces and joiners, the word joiner and the byte order mark.
-bool isZeroWidth(UChar32 c) { return (c >= 0x200B && c <= 0x200D) || c == 0x2060 || c == 0xFEFF; }
-
 template <typename Predicate>
 std::string trimming(std::string_view text, Predicate isTrimmed) {
   std::size_t begin = text.size();
@@ -219,12 +216,42 @@ std::string trimmingWhitespace(std::string_view text) { return trimming(text, is
 
 std::string trimmingWhitespaceAndNewlines(std::string_view text) { return trimming(text, isWhitespaceOrNewline); }
 
+// Unicode's own data decides, so the next version's format marks and fillers need no change
+// here. No property names the characters drawn as an empty glyph (the braille blank is a
+// symbol to Unicode), so they are named.
+bool isBlankCharacter(char32_t c) {
+  const auto code = static_cast<UChar32>(c);
+  if (u_hasBinaryProperty(code, UCHAR_WHITE_SPACE) || u_hasBinaryProperty(code, UCHAR_DEFAULT_IGNORABLE_CODE_POINT)) {
+    return true;
+  }
+  return code == 0x2800 || code == 0x3164 || code == 0x115F || code == 0x1160 || code == 0xFFA0;
+}
+
 bool isBlank(std::string_view text) {
   bool blank = true;
-  forEachCodePoint(text, [&](UChar32 c, std::size_t, std::size_t) {
-    blank = blank && (isWhitespaceOrNewline(c) || isZeroWidth(c));
-  });
+  forEachCodePoint(text, [&](UChar32 c, std::size_t, std::size_t) { blank = blank && isBlankCharacter(c); });
   return blank;
+}
+
+std::string trimmingBlank(std::string_view text) {
+  std::size_t begin = text.size();
+  std::size_t end = 0;
+  // Whether the blank characters since the last one shown belong to an emoji (its
+  // presentation selector, the tags of a subdivision flag), which they are part of.
+  bool inEmoji = false;
+  forEachCodePoint(text, [&](UChar32 c, std::size_t from, std::size_t to) {
+    if (!isBlankCharacter(c)) {
+      begin = std::min(begin, from);
+      end = to;
+      inEmoji = u_hasBinaryProperty(c, UCHAR_EMOJI);
+    } else if (inEmoji &&
+               (u_hasBinaryProperty(c, UCHAR_EMOJI_COMPONENT) || u_hasBinaryProperty(c, UCHAR_VARIATION_SELECTOR))) {
+      end = to;
+    } else {
+      inEmoji = false;
+    }
+  });
+  return begin < end ? sanitized(text.substr(begin, end - begin)) : std::string();
 }
 
 std::weak_ordering caseInsensitiveCompare(std::string_view a, std::string_view b) {

@@ -51,10 +51,19 @@ std::string trimmingWhitespace(std::string_view text);
 // Removes white space and line ends (U+000A-U+000D, U+0085, U+2028, U+2029) from both ends.
 std::string trimmingWhitespaceAndNewlines(std::string_view text);
 
-// Whether a text shows nothing: empty, or only white space, line ends and the characters that
-// take no room (U+200B-U+200D, U+2060, U+FEFF), which pasted text often carries. The one test
-// of an empty text that a form refuses, in the application and the demo.
+// Whether a character shows nothing: Unicode's White_Space and Default_Ignorable_Code_Point
+// (format marks, joiners, fillers, variation selectors, tags), as ICU answers them, and the
+// characters drawn as an empty glyph (U+2800, U+3164, U+115F, U+1160, U+FFA0).
+bool isBlankCharacter(char32_t c);
+
+// Whether a text shows nothing: empty, or only blank characters. The one test of an empty
+// text that a form refuses, in the application and the demo; an unreadable byte is something.
 bool isBlank(std::string_view text);
+
+// Removes blank characters from both ends, so that a text padded with them, as pasted text
+// often is, reads as its bare words; a variation selector or tag that belongs to an emoji
+// stays with it.
+std::string trimmingBlank(std::string_view text);
 
 // Compares by full Unicode case folding, in UTF-16 unit order.
 std::weak_ordering caseInsensitiveCompare(std::string_view a, std::string_view b);

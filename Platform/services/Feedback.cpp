@@ -6,6 +6,7 @@
 #include "base/Paths.h"
 #include "base/ReadLimits.h"
 #include "base/SandboxScoped.h"
+#include "base/Text.h"
 #include "base/Value.h"
 #include "services/FeedbackViewController.h"
 #include "ui/NavigationController.h"
@@ -37,7 +38,7 @@ std::vector<Feedback::Message> Feedback::messages() const {
 }
 
 bool Feedback::send(const std::string& text) {
-  if (text.find_first_not_of(" \t\r\n") == std::string::npos) return false;
+  if (base::text::isBlank(text)) return false;
   base::Value stored = base::Value::array();
   for (const auto& m : messages()) stored.push_back({{"text", m.text}, {"time", m.time}});
   stored.push_back({{"text", text}, {"time", base::Clock::current().wallNow()}});

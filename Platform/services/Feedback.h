@@ -32,7 +32,7 @@ class Feedback {
   // controller whose bar closes it.
   std::shared_ptr<ui::ViewController> feedbackViewController();
 
-  // Keeps a message; false for text that is empty or only spaces, or when it cannot be stored.
+  // Keeps a message; false for a blank text (base::text::isBlank), or when it cannot be stored.
   bool send(const std::string& text);
   // What was sent; a damaged file reads as nothing sent (and is logged).
   std::vector<Message> messages() const;

@@ -1,9 +1,11 @@
 #include "services/FeedbackViewController.h"
 
+#include "base/Text.h"
 #include "services/Feedback.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
 #include "ui/NavigationItem.h"
+#include "ui/ProgressHUD.h"
 #include "ui/TextView.h"
 
 namespace services {
@@ -12,6 +14,7 @@ namespace {
 constexpr double kMargin = 10;
 constexpr double kTextHeight = 160;
 constexpr double kButtonHeight = 44;
+constexpr double kBlankTextSeconds = 2;
 }  // namespace
 
 void FeedbackViewController::viewDidLoad() {
@@ -43,6 +46,16 @@ void FeedbackViewController::viewDidLoad() {
 
 bool FeedbackViewController::send() {
   view();
+  if (base::text::isBlank(textView_->text())) {
+    auto hud = ui::ProgressHUD::showHUDAddedTo(view(), true);
+    // Told in passing: the doctor may write and send at once.
+    hud->setUserInteractionEnabled(false);
+    hud->setMode(ui::ProgressHUD::Mode::Text);
+    hud->setLabelText(kBlankText);
+    hud->setRemoveFromSuperViewOnHide(true);
+    hud->hide(true, kBlankTextSeconds);
+    return false;
+  }
   if (!Feedback::shared()->send(textView_->text())) return false;
   textView_->setText("");
   close();

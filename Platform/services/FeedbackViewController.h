@@ -19,12 +19,13 @@ class FeedbackViewController : public ui::ViewController {
   static constexpr const char* kTitle = "意见反馈";
   static constexpr const char* kSendTitle = "发送";
   static constexpr const char* kCloseTitle = "关闭";
+  static constexpr const char* kBlankText = "请输入反馈内容";
 
   static std::shared_ptr<FeedbackViewController> create() { return std::make_shared<FeedbackViewController>(); }
 
   void viewDidLoad() override;
   // Sends what the text view holds; false (and the text and the screen stay) when there is
-  // nothing to send or it cannot be kept.
+  // nothing to send, told briefly, or it cannot be kept.
   bool send();
   // Closes the screen where it was presented.
   void close();

@@ -7,7 +7,6 @@
 
 #include "base/Files.h"
 #include "base/Settings.h"
-#include "base/Text.h"
 #include "demo/DemoComments.h"
 #include "demo/DemoReferences.h"
 #include "demo/DemoStore.h"
@@ -80,12 +79,12 @@ void DemoNews::install(net::DemoServer& server, std::shared_ptr<DemoStore> store
   server.answer(kCommentListRoute,
                 [news](const net::form::Pairs& parameters) { return news->commentListReply(parameters); });
   server.answer(kCommentRoute, [news](const net::form::Pairs& parameters) { return news->commentReply(parameters); });
-  // Broken on purpose by a setting: a query with white space at an end finds nothing, as a
-  // service that matched the query untrimmed would answer (for the explorer's padded searches).
+  // Broken on purpose by a setting: a query with blank characters at an end finds nothing, as
+  // a service that matched the query untrimmed would answer (for the explorer's padded searches).
   const bool paddedFindsNothing = base::Settings::shared().value("DemoPaddedSearchesFindNothing") == true;
   server.answer(kSearchRoute, [news, paddedFindsNothing](const net::form::Pairs& parameters) {
     const std::string query = text(parameters, "title");
-    if (paddedFindsNothing && base::text::trimmingWhitespaceAndNewlines(query) != query)
+    if (paddedFindsNothing && DemoText::query(query) != query)
       return base::Value{{"code", 0}, {"msg", "获取成功"}, {"list", base::Value::array()}};
     return news->searchReply(parameters);
   });

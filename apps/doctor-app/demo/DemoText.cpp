@@ -8,6 +8,6 @@ bool isBlank(std::string_view text) {
   return base::text::isBlank(text);
 }
 
-std::string query(std::string_view text) { return base::text::trimmingWhitespaceAndNewlines(text); }
+std::string query(std::string_view text) { return base::text::trimmingBlank(text); }
 
 }  // namespace DemoText

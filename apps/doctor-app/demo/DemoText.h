@@ -6,13 +6,14 @@
 
 namespace DemoText {
 
-// Whether `text` is blank as the application's forms judge it (base::text::isBlank): white
-// space, line breaks and zero-width characters only, or nothing. A text the demo refuses to
-// store, as a server refuses an empty one.
+// Whether `text` is blank as the application's forms judge it (base::text::isBlank): nothing
+// but characters that show nothing. A text the demo refuses to store, as a server refuses an
+// empty one.
 bool isBlank(std::string_view text);
 
-// The words a search matches: `text` without the white space (U+3000 too) and line breaks
-// around it, as a service trims the query the application sends as typed.
+// The words a search matches: `text` without the blank characters around it (white space,
+// U+3000, zero-width and format marks), as a service trims the query the application sends
+// as typed.
 std::string query(std::string_view text);
 
 }  // namespace DemoText

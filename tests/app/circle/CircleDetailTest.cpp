@@ -16,6 +16,7 @@
 #include "CircleFixture.h"
 #include "Tool/BasicViewController.h"
 #include "Tool/PlaceholderTextView.h"
+#include "support/BlankTexts.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/RefreshFooter.h"
@@ -298,12 +299,13 @@ TEST_F(CircleDetailTest, TheSendChecksRefuseEmptyBlankAndTooLongTexts) {
   };
   std::string chinese200;
   for (int i = 0; i < 200; ++i) chinese200 += "字";
-  const std::vector<Case> cases = {{"", false},
-                                   {"   ", false},
-                                   {chinese200, true},
-                                   {chinese200 + "字", false},
-                                   {std::string(400, 'a'), true},
-                                   {std::string(401, 'a'), false}};
+  std::vector<Case> cases = {{"", false},
+                             {"   ", false},
+                             {chinese200, true},
+                             {chinese200 + "字", false},
+                             {std::string(400, 'a'), true},
+                             {std::string(401, 'a'), false}};
+  for (const std::string& blank : testing_support::blankTexts()) cases.push_back({blank, false});
   server.on(kCommentRoute, FakeReply::json({{"code", 0}, {"commentid", "77"}}));
   std::size_t expected = 0;
   for (const auto& one : cases) {
@@ -312,7 +314,7 @@ TEST_F(CircleDetailTest, TheSendChecksRefuseEmptyBlankAndTooLongTexts) {
     harness.advance(0.25);
     land();
     if (one.sent) ++expected;
-    EXPECT_EQ(server.requestsTo(kCommentRoute).size(), expected) << one.text.size();
+    EXPECT_EQ(server.requestsTo(kCommentRoute).size(), expected) << one.text;
   }
 }
 

@@ -34,6 +34,7 @@
 #include "Tool/ZVNavigationController.h"
 #include "base/RunLoop.h"
 #include "net/HttpClient.h"
+#include "support/BlankTexts.h"
 #include "support/AppHarness.h"
 #include "support/FakeApiServer.h"
 #include "support/ManualClockScope.h"
@@ -677,15 +678,20 @@ TEST_F(ComposerTest, OnlyAnAcceptedPostClosesSetsTheFlagsAndDropsTheDraft) {
 }
 
 TEST_F(ComposerTest, ABlankPostIsRefusedBeforeSending) {
-  openAs(Mode::RealName);
-  answerCheck("1");
-  ASSERT_TRUE(harness.fillField(0, "\n\n"));
-  messages();
-  ASSERT_TRUE(harness.tap("发表"));
-  land();
-  harness.advance(1);
-  EXPECT_EQ(messages(), std::vector<std::string>{"发表内容不能够为空"});
-  EXPECT_TRUE(server.requestsTo(kPostRoute).empty());
+  for (const Mode mode : {Mode::RealName, Mode::Anonymous}) {
+    openAs(mode);
+    answerCheck("1");
+    for (const std::string& blank : testing_support::blankTexts({"\n\n"})) {
+      SCOPED_TRACE(blank);
+      ASSERT_TRUE(harness.fillField(0, blank));
+      messages();
+      ASSERT_TRUE(harness.tap("发表"));
+      land();
+      harness.advance(1);
+      EXPECT_EQ(messages(), std::vector<std::string>{"发表内容不能够为空"});
+      EXPECT_TRUE(server.requestsTo(kPostRoute).empty());
+    }
+  }
 }
 
 TEST_F(ComposerTest, ASecondTapWhileTheCheckOrTheSendRunsIsIgnored) {

@@ -14,6 +14,7 @@
 #include "ClinicFixture.h"
 #include "PhoneApplicationForm.h"
 #include "Tool/PlaceholderTextView.h"
+#include "support/BlankTexts.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/PickerView.h"
@@ -84,6 +85,22 @@ TEST_F(PhoneApplicationTest, EachMissingSettingIsRefusedOnTheDevice) {
     EXPECT_EQ(takeAlert(), "提示 | 请完善您的设置！");
     EXPECT_TRUE(server.requestsTo(kSaveRoute).empty());
     EXPECT_EQ(top(), screen);
+  }
+}
+
+TEST_F(PhoneApplicationTest, ADescriptionThatShowsNothingIsMissing) {
+  for (const std::string& blank : testing_support::blankTexts({"  \n"})) {
+    SCOPED_TRACE(blank);
+    navigation->popToRootViewControllerAnimated(false);
+    open();
+    phones("13800000001");
+    fee("30元/10分钟");
+    slot("星期一上午", 0, 2, "5");
+    save();
+    explanation(blank);
+    apply();
+    EXPECT_EQ(takeAlert(), "提示 | 请完善您的设置！");
+    EXPECT_TRUE(server.requestsTo(kSaveRoute).empty());
   }
 }
 

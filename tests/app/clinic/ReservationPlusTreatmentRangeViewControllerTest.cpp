@@ -4,10 +4,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Clinic/ReservationPlusTreatmentRangeViewController.h"
 #include "ClinicFixture.h"
 #include "Tool/PlaceholderTextView.h"
+#include "support/BlankTexts.h"
 
 namespace clinic_test {
 namespace {
@@ -51,7 +53,7 @@ TEST_F(TextEntryTest, TheTwoRuledTitlesCountUtf16Units) {
     std::string alert;
   };
   const std::string emoji = "😀";
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"医生寄语", characters(19), "提示 | 请输入20-50个汉字！"},
       {"医生寄语", characters(20), ""},
       {"医生寄语", characters(50), ""},
@@ -65,6 +67,11 @@ TEST_F(TextEntryTest, TheTwoRuledTitlesCountUtf16Units) {
       {"擅长疾病", characters(201), "提示 | 请输入20-200个汉字！"},
       {"擅长疾病", characters(199) + emoji, "提示 | 请输入20-200个汉字！"},
   };
+  // Enough units of what shows nothing is no words at all.
+  for (const std::string& blank : testing_support::blankTexts({"\u3000\u200B"})) {
+    cases.push_back({"医生寄语", characters(10, blank), "提示 | 请输入20-50个汉字！"});
+    cases.push_back({"擅长疾病", characters(10, blank), "提示 | 请输入20-200个汉字！"});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.title) + " " + std::to_string(c.text.size()) + " bytes");
     // The diseases' rule ignores min and max.

@@ -10,6 +10,7 @@
 #include "Tool/ApiSign.h"
 #include "base/NotificationCenter.h"
 #include "services/im/ClientDelegate.h"
+#include "support/BlankTexts.h"
 #include "ui/TextField.h"
 
 namespace contacts_test {
@@ -98,7 +99,7 @@ TEST_F(InputAuthTest, ChecksTheGreetingInOrderBeforeAskingTheServer) {
     bool isFriend;
     std::string alert;  // "" when the request goes out
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"", false, "提示|给您的好友说些什么吧"},
       {" \n  \t", false, "提示|给您的好友说些什么吧"},
       {"  ", true, "提示|给您的好友说些什么吧"},
@@ -110,6 +111,7 @@ TEST_F(InputAuthTest, ChecksTheGreetingInOrderBeforeAskingTheServer) {
       {emojiTwenty, false, ""},
       {"a", false, ""},
   };
+  for (const std::string& blank : testing_support::blankTexts()) cases.push_back({blank, false, "提示|给您的好友说些什么吧"});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.greeting + (c.isFriend ? " (friend)" : ""));
     friends(c.isFriend ? std::vector<std::string>{"10001", kColleague} : std::vector<std::string>{"10001"});

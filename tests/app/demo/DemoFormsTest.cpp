@@ -24,6 +24,7 @@
 #include "net/HttpClient.h"
 #include "services/im/Client.h"
 #include "services/im/LoopbackHub.h"
+#include "support/BlankTexts.h"
 #include "support/HangGuard.h"
 #include "support/Sandbox.h"
 
@@ -194,7 +195,8 @@ TEST_F(DemoFormsTest, EveryStoredTextIsRefusedWhenBlank) {
                                reporting<bool>(std::move(done)));
        }},
   };
-  for (const std::string blank : {"", "\n", " \r\n\t", "\u3000", "\u200B\u200B", "\uFEFF", " \u2060\u200C\u3000"}) {
+  for (const std::string& blank :
+       testing_support::blankTexts({"", "\n", " \r\n\t", "\u3000", "\u200B\u200B", "\uFEFF", " \u2060\u200C\u3000"})) {
     for (const auto& form : forms) {
       SCOPED_TRACE(std::string(form.name) + " \"" + blank + "\"");
       const Outcome outcome = send(form.command, blank);

@@ -16,6 +16,7 @@
 #include "demo/DemoRoster.h"
 #include "demo/DemoStore.h"
 #include "services/im/LoopbackHub.h"
+#include "support/BlankTexts.h"
 #include "support/Sandbox.h"
 
 namespace {
@@ -187,21 +188,29 @@ TEST_F(DemoNewsStateTest, TheHandbookSearchFindsWhatTheHandbooksListInItsChannel
   EXPECT_EQ(drug["url"].get<std::string>().rfind(demo_test::kRoot, 0), 0u) << "a page on the running server";
 }
 
-// A query is matched without the white space around it (U+3000 and line breaks too), as the
-// application sends it as typed: padded, it finds what the bare words find.
+// A query is matched without the blank characters around it (white space, U+3000, line
+// breaks, zero-width and format marks, as pasted text carries them), as the application sends
+// it as typed: padded, it finds what the bare words find.
 TEST_F(DemoNewsStateTest, APaddedQueryFindsWhatItsBareWordsFind) {
-  const struct {
+  struct Case {
     const char* channel;  // nullptr: the news search
     const char* bare;
-    const char* padded;
-  } cases[] = {
+    std::string padded;
+  };
+  std::vector<Case> cases = {
       {nullptr, "糖尿病", "  糖尿病  "},
       {nullptr, "糖尿病", "\u3000糖尿病\n"},
       {"0", "阿莫西林", "  阿莫西林"},
       {"2", "心电图", "心电图\u3000\u3000"},
       {"3", "高血压", "\t高血压 "},
+      {nullptr, "糖尿病", "\u200B\uFEFF糖尿病\u200B\uFEFF"},
+      {"0", "阿莫西林", "\u200E阿莫西林\u200F"},
   };
-  const auto search = [&](const char* channel, const char* query) {
+  for (const std::string& blank : testing_support::blankTexts()) {
+    cases.push_back({nullptr, "糖尿病", blank + "糖尿病" + blank});
+    cases.push_back({"2", "心电图", blank + "心电图"});
+  }
+  const auto search = [&](const char* channel, const std::string& query) {
     if (!channel) return found(news.searchReply({{"title", query}, {"page", "1"}}));
     return found(news.handbookSearchReply({{"title", query}, {"page", "1"}, {"channel", channel}}));
   };
@@ -212,6 +221,7 @@ TEST_F(DemoNewsStateTest, APaddedQueryFindsWhatItsBareWordsFind) {
     EXPECT_EQ(search(c.channel, c.padded), bare);
   }
   EXPECT_TRUE(search(nullptr, " \u3000 ").empty()) << "blank words find nothing";
+  for (const std::string& blank : testing_support::blankTexts()) EXPECT_TRUE(search(nullptr, blank).empty()) << blank;
 }
 
 TEST_F(DemoNewsStateTest, CommentsRepliesAndTheirPraise) {

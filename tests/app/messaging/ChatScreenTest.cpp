@@ -19,6 +19,7 @@
 #include "media/ImagePickerController.h"
 #include "media/PhotoLibrary.h"
 #include "services/im/Store.h"
+#include "support/BlankTexts.h"
 #include "support/FailingStorage.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Automation.h"
@@ -251,7 +252,7 @@ TEST_F(ChatScreenTest, TheReturnKeySendsTheTextOnceAndBlankTextIsRefused) {
   auto input = bar()->inputTextView();
   // Typed, then the return key, as the keyboard sends them; a pasted run of zero-width
   // characters is as blank as spaces.
-  for (const char* blank : {"   ", "\u200B\u200B", "\uFEFF \u2060"}) {
+  for (const std::string& blank : testing_support::blankTexts({"   ", "\u200B\u200B", "\uFEFF \u2060"})) {
     SCOPED_TRACE(blank);
     ASSERT_TRUE(harness->fillField(0, blank)) << harness->lastError();
     ASSERT_TRUE(ui::automation::pressReturn().ok);

@@ -12,6 +12,7 @@
 #include "Tool/Md5.h"
 #include "Tool/PlaceholderTextView.h"
 #include "base/Text.h"
+#include "support/BlankTexts.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
@@ -320,6 +321,22 @@ TEST_F(ChooseFriendTest, SendingWithoutNoteSendsTheLinkAloneAndLeaves) {
   EXPECT_EQ(routed[0].ext, shareExt(names("王示例", "", "赵医生", ""), "http://127.0.0.1:9/p.png", "77"));
   EXPECT_EQ(harness->briefMessages(), (std::vector<std::string>{"分享成功"}));
   EXPECT_FALSE(stillShown());
+}
+
+// A note that shows nothing would reach the colleague as an empty bubble.
+TEST_F(ChooseFriendTest, ABlankNoteSendsTheLinkAlone) {
+  answerColleagues();
+  for (const std::string& blank : testing_support::blankTexts({"   ", "\u3000\u200B", "\t\n"})) {
+    SCOPED_TRACE(blank);
+    routed.clear();
+    open();
+    ASSERT_TRUE(pick("李医生"));
+    send(blank, 1);
+    ASSERT_TRUE(harness->runUntil([&] { return !stillShown(); }));
+    settle();
+    ASSERT_EQ(routed.size(), 1u);
+    EXPECT_EQ(textOf(routed[0]), "分享了一个链接");
+  }
 }
 
 TEST_F(ChooseFriendTest, ANoteFollowsTheLinkAndTheScreenLeavesOnceItIsSent) {

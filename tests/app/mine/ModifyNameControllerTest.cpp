@@ -6,9 +6,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Mine/ModifyNameController.h"
 #include "ProfileFixture.h"
+#include "support/BlankTexts.h"
 #include "support/FileSizeLimit.h"
 #include "ui/AlertView.h"
 #include "ui/Image.h"
@@ -65,7 +67,7 @@ TEST_F(ModifyNameTest, TextsAreRefusedOrSent) {
     std::string text;
     std::string message;  // "" when the name is sent
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"", "姓名不能为空"},
       {"   ", "姓名不能为空"},
       {"李", "姓名需要输入2~4个汉字"},
@@ -81,6 +83,8 @@ TEST_F(ModifyNameTest, TextsAreRefusedOrSent) {
       {"王五六七", ""},
       {"李\xe9\xbf\xbf", ""},  // U+9FFF
   };
+  // Two or three fillers would pass for two to four characters.
+  for (const std::string& blank : testing_support::blankTexts()) cases.push_back({blank, "姓名不能为空"});
   std::size_t sent = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE("name \"" + c.text.substr(0, 40) + "\"");

@@ -15,6 +15,7 @@
 #include "News/ConsultDetailController.h"
 #include "Tool/BadgeValueButton.h"
 #include "base/NotificationCenter.h"
+#include "support/BlankTexts.h"
 #include "ui/Keyboard.h"
 #include "ui/Label.h"
 #include "ui/LayoutConstraint.h"
@@ -122,7 +123,7 @@ TEST_F(ArticleCommentBarTest, RefusedAndFailedSendsKeepTheText) {
     EXPECT_EQ(harness.topViewController(), page);
   }
   // Blank text, pasted zero-width characters too, is refused before sending.
-  for (const char* blank : {" \n", "\u200B\u200B", "\uFEFF\u3000\u2060"}) {
+  for (const std::string& blank : testing_support::blankTexts({" \n", "\u200B\u200B", "\uFEFF\u3000\u2060"})) {
     SCOPED_TRACE(blank);
     composer()->tvComment()->setText(blank);
     tap("实名发表");

@@ -10,6 +10,7 @@
 #include "Patients/UpdateGroupViewController.h"
 #include "PatientsFixture.h"
 #include "Tool/PlaceholderTextView.h"
+#include "support/BlankTexts.h"
 #include "ui/Automation.h"
 #include "ui/ImageView.h"
 
@@ -106,13 +107,15 @@ TEST_F(PatientGroupsTest, ANewGroupIsRefusedBlankOrWithAnEmojiAndSentAsTypedOnce
   const auto save = harness.findPicture("save_btn");
   ASSERT_TRUE(save);
 
-  const struct {
-    const char* name;
+  struct Refusal {
+    std::string name;
     const char* alert;
-  } refusals[] = {{"", "请输入分组名称"},
-                  {"   \n ", "请输入分组名称"},
-                  {"\u200B\u200B", "请输入分组名称"},
-                  {"高危😀", "分组名称不能包含表情字符，请重新输入。"}};
+  };
+  std::vector<Refusal> refusals = {{"", "请输入分组名称"},
+                                   {"   \n ", "请输入分组名称"},
+                                   {"\u200B\u200B", "请输入分组名称"},
+                                   {"高危😀", "分组名称不能包含表情字符，请重新输入。"}};
+  for (const std::string& blank : testing_support::blankTexts()) refusals.push_back({blank, "请输入分组名称"});
   for (const auto& r : refusals) {
     SCOPED_TRACE(r.name);
     text->setText(r.name);

@@ -10,6 +10,7 @@
 #include "Questions/QuestionAreaInfoViewController.h"
 #include "QuestionsFixture.h"
 #include "Tool/PlaceholderTextView.h"
+#include "support/BlankTexts.h"
 #include "ui/Button.h"
 #include "ui/TableView.h"
 
@@ -74,7 +75,7 @@ class AnswerTest : public QuestionsTest {
 
 TEST_F(AnswerTest, ABlankAnswerIsRefusedAndNothingIsSent) {
   open("asktome");
-  for (const char* blank : {" \n  \n", "\u200B\u200B", "\u3000\uFEFF"}) {
+  for (const std::string& blank : testing_support::blankTexts({" \n  \n", "\u200B\u200B", "\u3000\uFEFF"})) {
     SCOPED_TRACE(blank);
     answer(blank);
     EXPECT_EQ(alertMessage(), "您的输入不能为空");

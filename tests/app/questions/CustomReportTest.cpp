@@ -10,6 +10,7 @@
 #include "QuestionsFixture.h"
 #include "Tool/PlaceholderTextView.h"
 #include "Tool/ScreenMessage.h"
+#include "support/BlankTexts.h"
 #include "ui/Button.h"
 
 namespace questions_test {
@@ -67,7 +68,7 @@ TEST_F(CustomReportTest, AReasonMustCountFiveChineseCharacters) {
     std::string reason;
     const char* refusal;  // null: sent
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"", "您输入的内容不能为空"},
       {"一二三四", "投诉理由不得少于5个汉字！"},
       {"一二三四五", nullptr},
@@ -76,9 +77,11 @@ TEST_F(CustomReportTest, AReasonMustCountFiveChineseCharacters) {
       {"一二三四ab", nullptr},
       {"一二三四" + kSixPerEm + kSixPerEm, "投诉理由不得少于5个汉字！"},
       {kSixPerEm + kSixPerEm + kSixPerEm + kSixPerEm + kSixPerEm + kSixPerEm, "投诉理由不得少于5个汉字！"},
-      {"          ", nullptr},
+      {"          ", "您输入的内容不能为空"},  // counts five, but shows nothing
       {"😀😀😀😀😀", "投诉理由不得少于5个汉字！"},
   };
+  // Five fillers or blanks count five Chinese characters, and are as empty.
+  for (const std::string& blank : testing_support::blankTexts()) cases.push_back({blank + blank + blank, "您输入的内容不能为空"});
   server.on(kReportRoute, FakeReply::json({{"code", 3}, {"msg", "已举报过"}}));
   open();
   for (const auto& c : cases) {

@@ -10,6 +10,7 @@
 #include "Questions/UpdateMyReplyViewController.h"
 #include "QuestionsFixture.h"
 #include "Tool/PlaceholderTextView.h"
+#include "support/BlankTexts.h"
 #include "ui/Button.h"
 
 namespace questions_test {
@@ -75,6 +76,16 @@ TEST_F(UpdateMyReplyTest, AnEmptyTextIsRefusedAndTheUnchangedOneIsSentWithItsSig
   EXPECT_EQ(alertMessage(), "您还没有修改哦，修改后才能提交。");
   EXPECT_TRUE(server.requestsTo(kReplySaveRoute).empty());
   dismissAlert();
+  // An answer replaced by marks or fillers would leave the question with an answer that shows nothing.
+  for (const std::string& blank : testing_support::blankTexts({"\u3000\u200B", " \n"})) {
+    SCOPED_TRACE(blank);
+    ASSERT_TRUE(harness.fillField(0, blank));
+    finishAnimations();
+    submit();
+    EXPECT_EQ(alertMessage(), "您还没有修改哦，修改后才能提交。");
+    EXPECT_TRUE(server.requestsTo(kReplySaveRoute).empty());
+    dismissAlert();
+  }
 
   ASSERT_TRUE(harness.fillField(0, "建议少喝"));
   finishAnimations();

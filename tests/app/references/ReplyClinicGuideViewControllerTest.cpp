@@ -12,6 +12,7 @@
 #include "References/ReplyClinicGuideViewController.h"
 #include "ReferencesFixture.h"
 #include "Tool/ApiSign.h"
+#include "support/BlankTexts.h"
 #include "ui/Button.h"
 #include "ui/Keyboard.h"
 #include "ui/RefreshFooter.h"
@@ -282,7 +283,7 @@ TEST_F(GuideCommentsTest, ASentCommentReloadsTheFirstPageQuietlyAndWritesOnTheGu
 TEST_F(GuideCommentsTest, RefusalsBeforeSendingAndTheLengthRule) {
   signIn("20001");
   struct Case {
-    const char* name;
+    std::string name;
     bool answerOwnComment;
     std::string text;
     Messages messages;
@@ -299,7 +300,7 @@ TEST_F(GuideCommentsTest, RefusalsBeforeSendingAndTheLengthRule) {
     for (int i = 0; i < 151; ++i) text += "\xF0\x9F\x98\x80";
     return text;
   }();
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"blank", false, " \n ", {error("评论不能为空")}, "", false},
       {"one's own comment", true, "补充一点", {error("对不起，不能对自己评论！")}, "", false},
       {"151 Chinese characters", false, chinese150 + "评", {}, "提示|评论字数限为150汉字", false},
@@ -309,6 +310,8 @@ TEST_F(GuideCommentsTest, RefusalsBeforeSendingAndTheLengthRule) {
       {"150 Chinese characters", false, chinese150, {}, "", true},
       {"300 letters", false, std::string(300, 'a'), {}, "", true},
   };
+  for (const std::string& blank : testing_support::blankTexts())
+    cases.push_back({"blank " + blank, false, blank, {error("评论不能为空")}, "", false});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     open();

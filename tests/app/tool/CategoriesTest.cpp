@@ -171,6 +171,7 @@ TEST_F(CategoriesTest, DigestsBase64JsonAndTrimming) {
   EXPECT_TRUE(NSStringExtension::objectFromJSONString("{nope").is_null());
 
   EXPECT_EQ(NSStringExtension::trim(" \n医生 \t"), "医生");
+  EXPECT_EQ(NSStringExtension::trim("\u200E\u3164医生\u00AD\u200B"), "医生");
   EXPECT_EQ(NSStringExtension::trimString(" \n "), std::nullopt);
   EXPECT_EQ(NSStringExtension::trimString(" a "), "a");
   EXPECT_TRUE(NSStringExtension::contains("医生们", "生"));

@@ -14,6 +14,7 @@
 #include "base/Paths.h"
 #include "media/Camera.h"
 #include "media/PhotoLibrary.h"
+#include "support/BlankTexts.h"
 #include "ui/Application.h"
 #include "ui/Device.h"
 #include "ui/Screen.h"
@@ -70,6 +71,12 @@ TEST_F(CommonToolTest, TheFormsBlankTestsTakeZeroWidthCharactersForNothing) {
     EXPECT_EQ(CommonTool::isBlankString(c.text), c.blank) << c.text;
     EXPECT_EQ(CommonTool::isBlankString(base::Value(c.text)), c.blank) << c.text;
     EXPECT_EQ(NSStringZV::empty(c.text), c.blank) << c.text;
+  }
+  for (const std::string& blank : testing_support::blankTexts()) {
+    EXPECT_TRUE(CommonTool::isBlankString(blank)) << blank;
+    EXPECT_TRUE(CommonTool::isBlankString(base::Value(blank))) << blank;
+    EXPECT_TRUE(NSStringZV::empty(blank)) << blank;
+    EXPECT_FALSE(NSStringZV::empty(blank + "医" + blank)) << blank;
   }
 }
 

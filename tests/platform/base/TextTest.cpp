@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <unicode/unistr.h>
 #include <unicode/ustring.h>
 
 #include "support/Sandbox.h"
@@ -189,7 +190,7 @@ TEST_F(TextTest, TrimmingFollowsFoundationsCharacterSets) {
 // A text is blank when nothing in it shows: white space, line ends and the zero-width
 // characters that pasted text carries, alone or mixed; any other character, a joiner inside
 // an emoji or an unreadable byte among them, is something.
-TEST_F(TextTest, ABlankTextHoldsOnlyWhiteSpaceLineEndsAndZeroWidthCharacters) {
+TEST_F(TextTest, ABlankTextHoldsOnlyBlankCharacters) {
   const struct {
     const char* text;
     bool blank;
@@ -207,11 +208,100 @@ TEST_F(TextTest, ABlankTextHoldsOnlyWhiteSpaceLineEndsAndZeroWidthCharacters) {
       {"a\u200D", false},
       {"\U0001F468\u200D\U0001F469", false},  // a joined emoji
       {"\u200B\U0001F600", false},
-      {"\u3000\u00AD", false},  // a soft hyphen is no zero-width space
+      {"\u3000\u00AD", true},  // a soft hyphen shows only where a line breaks
       {"\u200B\xFF", false},
       {"\u200A", true},  // a hair space is white space
   };
   for (const auto& c : cases) EXPECT_EQ(text::isBlank(c.text), c.blank) << '"' << c.text << '"';
+}
+
+// Each character of the class, alone, thrice or padding a word, is blank and trimmed; its
+// neighbours in the code chart, which show, are neither.
+TEST_F(TextTest, BlankCharactersAreWhiteSpaceDefaultIgnorablesAndEmptyGlyphs) {
+  const struct {
+    char32_t c;
+    bool blank;
+  } cases[] = {
+      {0x3164, true},    // Hangul filler
+      {0x115F, true},    // Hangul choseong filler
+      {0x1160, true},    // Hangul jungseong filler
+      {0xFFA0, true},    // half-width Hangul filler
+      {0x2800, true},    // braille pattern blank
+      {0x200E, true},    // left-to-right mark
+      {0x200F, true},    // right-to-left mark
+      {0x061C, true},    // Arabic letter mark
+      {0x2066, true},    // left-to-right isolate
+      {0x00AD, true},    // soft hyphen
+      {0x180E, true},    // Mongolian vowel separator
+      {0x034F, true},    // combining grapheme joiner
+      {0xFE0F, true},    // variation selector 16
+      {0xE0100, true},   // variation selector 17
+      {0xE0020, true},   // tag space
+      {0xE0001, true},   // language tag
+      {0x1D173, true},   // musical symbol begin beam
+      {0x1D17A, true},   // musical symbol end phrase
+      {0x0085, true},    // next line
+      {0x00A0, true},    // no-break space
+      {0x1680, true},    // ogham space mark
+      {0x2028, true},    // line separator
+      {0x2029, true},    // paragraph separator
+      {0x202F, true},    // narrow no-break space
+      {0x3000, true},    // ideographic space
+      {0x200B, true},    // zero-width space
+      {0x000B, true},    // line tabulation
+      {0x00B7, false},   // middle dot
+      {'a', false},
+      {0x4E00, false},   // 一
+      {0x1F600, false},  // grinning face
+      {0x2801, false},   // braille pattern dots-1
+      {0x3163, false},   // Hangul letter i
+      {0x1161, false},   // Hangul jungseong a
+      {0xFFA1, false},   // half-width Hangul letter kiyeok
+      {0x1D17B, false},  // musical symbol combining accent
+      {0x0300, false},   // combining grave accent
+      {0xFFFD, false},   // replacement character
+      {0x001F, false},   // unit separator
+  };
+  for (const auto& c : cases) {
+    std::string one;
+    icu::UnicodeString(static_cast<UChar32>(c.c)).toUTF8String(one);
+    const std::string hex = text::format("U+%04X", static_cast<unsigned>(c.c));
+    EXPECT_EQ(text::isBlankCharacter(c.c), c.blank) << hex;
+    EXPECT_EQ(text::isBlank(one + one + one), c.blank) << hex;
+    EXPECT_EQ(text::isBlank(" " + one + "\u200B"), c.blank) << hex;
+    EXPECT_EQ(text::trimmingBlank(one + "糖尿病" + one), c.blank ? "糖尿病" : one + "糖尿病" + one) << hex;
+    EXPECT_EQ(text::trimmingBlank(one), c.blank ? "" : one) << hex;
+  }
+}
+
+TEST_F(TextTest, TrimmingBlankLeavesTheBareWords) {
+  const struct {
+    std::string text;
+    std::string trimmed;
+  } cases[] = {
+      {"\u200B\uFEFF糖尿病\u200B\uFEFF", "糖尿病"},
+      {"\u200E\u00AD 2型 糖尿病\u3000\u200F", "2型 糖尿病"},  // what lies inside stays
+      {"\u2800\u3164\n", ""},
+      {"谢谢\u2764\uFE0F", "谢谢\u2764\uFE0F"},  // an emoji keeps its presentation selector
+      {"\u2764\uFE0F\u200B ", "\u2764\uFE0F"},
+      {"\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F",  // a subdivision flag
+       "\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F"},
+      {"\uFE0F\U0001F600", "\U0001F600"},
+      {"\u260E\uFE0E\u00AD", "\u260E\uFE0E"},  // an emoji kept as text
+      {kFamily + "\u200B", kFamily},
+      {"医生\uFE0F\U000E0020", "医生"},
+      {"\u200B\xFF\u200B", kReplacement},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(text::trimmingBlank(c.text), c.trimmed) << c.text;
+}
+
+// An unreadable byte is something, alone or among blanks, and reading it costs nothing.
+TEST_F(TextTest, IllFormedUtf8IsNeverBlank) {
+  for (const char* bad : {"\xFF", "\xE2\x80", "\u200B\xED\xA0\x80", "\xC0\xA0", "\u3000\xF4\x90\x80\x80", "\xE3\x85"}) {
+    EXPECT_FALSE(text::isBlank(bad)) << bad;
+    EXPECT_FALSE(text::trimmingBlank(bad).empty()) << bad;
+  }
 }
 
 TEST_F(TextTest, CaseInsensitiveCompareFoldsCase) {
@@ -313,6 +403,7 @@ TEST_F(TextTest, IllFormedUtf8NeverCrashesAndNeverComesBack) {
       EXPECT_LE(bytes.end(), input.size());
     }
     EXPECT_TRUE(isValidUtf8(text::trimmingWhitespaceAndNewlines(input)));
+    EXPECT_TRUE(isValidUtf8(text::trimmingBlank(input)));
     EXPECT_TRUE(isValidUtf8(text::fromGB18030(text::toGB18030(input))));
     EXPECT_TRUE(isValidUtf8(text::fromGB18030(input)));
     EXPECT_EQ(text::base64Decode(text::base64Encode(input)), input);

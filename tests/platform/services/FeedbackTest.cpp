@@ -5,8 +5,10 @@
 
 #include "base/Files.h"
 #include "support/AppHarness.h"
+#include "support/BlankTexts.h"
 #include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
+#include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
@@ -121,6 +123,29 @@ TEST_F(PresentedFeedbackTest, SendingClosesTheScreenOnceTheMessageIsKeptAndBlank
   EXPECT_TRUE(closed());
   ASSERT_EQ(feedback->messages().size(), 1u);
   EXPECT_EQ(feedback->messages()[0].text, "列表加载太慢");
+}
+
+// Feedback that shows nothing, pasted zero-width characters and fillers among it, is not
+// kept and does not close the screen as if it were sent; the screen says why.
+TEST_F(PresentedFeedbackTest, ABlankMessageIsRefusedInWordsAndNothingIsKept) {
+  app.host(host);
+  auto screen = present();
+  ASSERT_TRUE(screen);
+  for (const std::string& blank : testing_support::blankTexts({"\u200B\u3000\t\n", "\u200C\u200D\u2060\uFEFF"})) {
+    SCOPED_TRACE(blank);
+    EXPECT_FALSE(feedback->send(blank));
+    ui::Application::shared().takeBriefMessages();
+    screen->textView()->setText(blank);
+    ASSERT_TRUE(app.tap("发送")) << app.lastError();
+    clock.advance(ui::ViewController::kPresentationDuration);
+    EXPECT_EQ(host->presentedViewController(), screen->navigationController()) << "the screen stays";
+    EXPECT_EQ(screen->textView()->text(), blank);
+    const auto told = ui::Application::shared().takeBriefMessages();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].text, "请输入反馈内容");
+  }
+  EXPECT_TRUE(feedback->messages().empty());
+  EXPECT_FALSE(base::files::exists(feedback->file()));
 }
 
 }  // namespace

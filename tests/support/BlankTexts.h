@@ -1,0 +1,27 @@
+#pragma once
+// Texts that show nothing, one of each kind the blank rule names (base::text::isBlank), for
+// the forms' refusal tests: what a paste may bring besides spaces and U+3000.
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// The kinds of the rule, then `more` (a test's own blanks).
+inline std::vector<std::string> blankTexts(std::initializer_list<const char*> more = {}) {
+  std::vector<std::string> texts = {
+      "\u3164\u3164\u3164",        // Hangul fillers
+      "\u200E\u200F",              // direction marks
+      "\u00AD\u00AD",              // soft hyphens
+      "\u2800\u2800\u2800",        // braille blanks
+      "\u115F\u1160\uFFA0",        // jamo fillers
+      "\u034F\uFE0F\U000E0020",    // a grapheme joiner, a variation selector, a tag
+      "\u180E\U0001D173\u2066",    // a vowel separator, a musical format mark, an isolate
+      "\u0085\u00A0\u1680\u2028",  // white space beyond ASCII
+  };
+  texts.insert(texts.end(), more.begin(), more.end());
+  return texts;
+}
+
+}  // namespace testing_support
