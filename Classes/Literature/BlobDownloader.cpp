@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <system_error>
 
 #include "base/Files.h"
 #include "base/Paths.h"
@@ -102,14 +101,6 @@ bool BlobDownloader::isWholePdf(const std::filesystem::path& file) {
   std::string tail(static_cast<std::size_t>(std::min(size, kTail)), '\0');
   in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
   return in && tail.find("%%EOF") != std::string::npos;
-}
-
-bool BlobDownloader::waitsToResume(const std::filesystem::path& file) {
-  std::error_code error;
-  if (!std::filesystem::exists(std::filesystem::symlink_status(net::ResumeRecord::pathOf(file), error))) return false;
-  // A record that reads as nothing still says the file was left unfinished.
-  const auto record = net::ResumeRecord::read(file);
-  return !record || !record->total || *record->total != base::files::size(file);
 }
 
 bool BlobDownloader::isStorageFull(const net::Error& error) { return error.is(kErrorDomain, NotEnoughFreeDiskSpace); }

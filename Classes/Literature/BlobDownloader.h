@@ -67,10 +67,6 @@ class BlobDownloader : public std::enable_shared_from_this<BlobDownloader> {
   // Whether the file is a whole PDF: its head, and its end marker in its last kilobyte (a
   // partial one waits there for its download to resume). Only such a file ends a download well.
   static bool isWholePdf(const std::filesystem::path& file);
-  // Whether the file waits for its download to resume: what a download keeps beside a partial
-  // file to resume it lies there, unless it states a total the file holds exactly. An
-  // incrementally saved PDF cut after an earlier revision passes isWholePdf all the same.
-  static bool waitsToResume(const std::filesystem::path& file);
   // Whether a download failed for want of room on the phone's storage (code 2).
   static bool isStorageFull(const net::Error& error);
   // Free bytes of the file system holding the home; tests replace the measure.

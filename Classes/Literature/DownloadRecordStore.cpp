@@ -13,6 +13,7 @@
 #include "base/Paths.h"
 #include "db/Database.h"
 #include "db/StartAnew.h"
+#include "net/ResumeRecord.h"
 
 DownloadRecordStore::DownloadRecordStore(const Statements& statements) : statements_(statements) {}
 
@@ -356,5 +357,5 @@ void DownloadRecordStore::removeUnrecordedFile(db::Database& database, const std
       return;
   }
   if (!others.ok()) return;
-  base::files::removeRegularFileInside(base::paths::homeLocation(), path);
+  if (base::files::removeRegularFileInside(base::paths::homeLocation(), path)) net::ResumeRecord::remove(path);
 }

@@ -9,6 +9,7 @@
 #include "References/ReferencesScreens.h"
 #include "base/CheckedNumber.h"
 #include "db/Database.h"
+#include "net/ResumeRecord.h"
 
 RecordDownloader::RecordDownloader() : DownloadRecordStore(statements()) {}
 
@@ -39,13 +40,13 @@ void RecordDownloader::relistFolder(db::Database& database) {
     const std::string pid(middle.substr(at + kDoctor.size()));
     ReferencesScreens::setUpGuideTask(guide, pid);
     // Only a name that the guide's own address gives back is that guide's; a guide recorded
-    // already keeps its record, whatever address it was fetched from; a partial file that waits
-    // for its download to resume is no whole guide, whatever end marker an earlier revision of
-    // it left in its last kilobyte.
+    // already keeps its record, whatever address it was fetched from; a file is a whole guide
+    // only on the word of its download's record, whatever end marker an earlier revision of it
+    // left in its last kilobyte: one without a record is a partial one, resumed or fetched again.
     if (guide.taskName != name) continue;
     const auto recorded = recordsOf(database, statements().table, guide.downloadurl, pid);
     if (!recorded || !recorded->empty() || !BlobDownloader::isWholePdf(entry.path()) ||
-        BlobDownloader::waitsToResume(entry.path()))
+        !net::ResumeRecord::vouchesWhole(entry.path()))
       continue;
     database.execute(std::string(statements().insert), guide.downloadurl, entry.path().string(), 1.0,
                      static_cast<int>(ClinicGuideModel::Done), name, pid);

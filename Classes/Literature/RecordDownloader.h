@@ -15,8 +15,8 @@ class RecordDownloader : public DownloadRecordStore {
   // Run once per launch: opens or creates the file and its table. A damaged file is moved
   // aside. The store lists again the whole guide PDFs the download folder holds that it has no
   // record of (one started anew, or one that could not write a download's record): their names
-  // say the guide and the doctor; their title is the file's name. A file kept to be resumed
-  // (BlobDownloader::waitsToResume) is not whole.
+  // say the guide and the doctor; their title is the file's name. Only a file whose download's
+  // record says it is whole (net::ResumeRecord::vouchesWhole) is.
   static std::shared_ptr<db::Database> createDownFieldDb();
 
   // The signed-in doctor's finished downloads: title and local file (`fileUrl`).

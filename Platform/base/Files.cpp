@@ -508,12 +508,16 @@ bool createPrivateFile(const fs::path& path) {
 }
 
 std::optional<fs::path> resolvedPath(const fs::path& path) {
-  bool missing = false;
-  const int dir = openHolder(path, false, missing);
+  const int dir = openHolderFolder(path);
   if (dir < 0) return std::nullopt;
   fs::path resolved = placeOf(dir) / path.filename();
   ::close(dir);
   return resolved;
+}
+
+int openHolderFolder(const fs::path& path) {
+  bool missing = false;
+  return openHolder(path, false, missing);
 }
 
 std::uint64_t freeSpace(const fs::path& path) {

@@ -89,6 +89,10 @@ bool createPrivateFile(const fs::path& path);
 // kept: for a library that opens by name and refuses every link on the way (SQLite's
 // NOFOLLOW), so the home and the links between its folders still lead it. Nothing when refused.
 std::optional<fs::path> resolvedPath(const fs::path& path);
+// The folder holding the file at `path`, open (close-on-exec) as the write rule reaches it; -1
+// when refused. For a library that opens by a name of bounded length: under the open folder
+// ("/proc/self/fd/<descriptor>/<name>") the file's name is short wherever the home lies.
+int openHolderFolder(const fs::path& path);
 // Bytes free on the file system holding `path`.
 std::uint64_t freeSpace(const fs::path& path);
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 
 namespace base::storage {
 
@@ -24,5 +25,9 @@ bool refuse() {
 }
 
 std::uint64_t refusedWrites() { return refused.load(); }
+
+bool isNoRoom(int errnum) { return errnum == ENOSPC || errnum == EDQUOT || errnum == EFBIG; }
+
+void refuseWritesPastTheFileSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
 
 }  // namespace base::storage

@@ -19,4 +19,12 @@ bool refuse();
 // The writes refused for want of room since the process started.
 std::uint64_t refusedWrites();
 
+// Whether a write's error number says there is no room for it: the storage is full (ENOSPC),
+// the owner's quota is spent (EDQUOT), or the file may grow no larger (EFBIG, past the process's
+// file-size limit).
+bool isNoRoom(int errnum);
+// Makes a write past the process's file-size limit (ulimit -f) fail with EFBIG, a want of room
+// as any other, where the system would end the process (SIGXFSZ); once, as the process starts.
+void refuseWritesPastTheFileSizeLimit();
+
 }  // namespace base::storage

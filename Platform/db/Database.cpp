@@ -4,8 +4,8 @@
 #include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Statement.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
-#include <cerrno>
 #include <exception>
 #include <limits>
 #include <system_error>
@@ -14,6 +14,7 @@
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/Paths.h"
+#include "base/Storage.h"
 #include "db/StorageLayer.h"
 
 namespace db {
@@ -75,6 +76,11 @@ std::string bindAll(SQLite::Statement& statement, const Database::Params& params
 
 }  // namespace
 
+struct Connection {
+  std::unique_ptr<SQLite::Database> database;
+  int folder = -1;
+};
+
 std::shared_ptr<Database> Database::open(const std::string& name) {
   if (!isPlainFileName(name)) {
     base::logError() << "db: refused database name \"" << name << "\"";
@@ -105,8 +111,9 @@ Failure failureOf(int code, int systemError) {
     case SQLITE_FULL:
       return Failure::Full;
     case SQLITE_IOERR:
-      // A journal or its index that cannot grow on a full device is an I/O error to SQLite.
-      return systemError == ENOSPC || systemError == EDQUOT ? Failure::Full : Failure::NotNow;
+      // A journal or its index that cannot grow on a full device, or a file past the process's
+      // size limit, is an I/O error to SQLite.
+      return base::storage::isNoRoom(systemError) ? Failure::Full : Failure::NotNow;
     case SQLITE_RANGE:
     case SQLITE_TOOBIG:
       return Failure::OfTheCall;
@@ -115,39 +122,44 @@ Failure failureOf(int code, int systemError) {
   }
 }
 
-// A connection to the store at `path`, or null (logged). SQLite opens the store by the place
-// its folder resolves to, told to follow no link: a store that is a link, or a link swapped
-// onto the way after the folder was resolved, is no store of ours.
-std::unique_ptr<SQLite::Database> connect(const std::filesystem::path& path, int flags, Failure& why) {
+// A connection to the store at `path`, with the folder it was opened under, or null (logged).
+// SQLite opens the store under its folder as the write rule reaches it, held open for as long as
+// the connection lives, told to follow no link: a store that is a link is no store of ours, and
+// a link swapped onto the way after the folder was reached leads nowhere.
+Connection connect(const std::filesystem::path& path, int flags, Failure& why) {
   why = Failure::NotNow;
-  const auto resolved = base::files::resolvedPath(path);
-  if (!resolved) {
+  Connection opened{nullptr, base::files::openHolderFolder(path)};
+  if (opened.folder < 0) {
     base::logError() << "db: cannot reach " << path.string();
-    return nullptr;
+    return {};
   }
   // Through the layer that lets the storage fill (StorageLayer.h).
   storage_layer::install();
   try {
-    auto connection = std::make_unique<SQLite::Database>(*resolved, flags | SQLITE_OPEN_NOFOLLOW);
-    connection->setBusyTimeout(kBusyTimeoutMilliseconds);
+    opened.database = std::make_unique<SQLite::Database>(
+        storage_layer::nameInFolder(opened.folder, path.filename().string()), flags | SQLITE_OPEN_NOFOLLOW);
+    opened.database->setBusyTimeout(kBusyTimeoutMilliseconds);
     // Opening is lazy: reading the schema is what finds a file that is not a database.
-    int status = connection->tryExec("SELECT count(*) FROM sqlite_master");
+    int status = opened.database->tryExec("SELECT count(*) FROM sqlite_master");
     if (status != SQLITE_OK) {
-      why = failureOf(status, sqlite3_system_errno(connection->getHandle()));
+      why = failureOf(status, sqlite3_system_errno(opened.database->getHandle()));
       base::logError() << "db: " << path.string() << " is not usable"
-                       << (why == Failure::InTheFile ? "" : " now") << ": " << connection->getErrorMsg();
-      return nullptr;
+                       << (why == Failure::InTheFile ? "" : " now") << ": " << opened.database->getErrorMsg();
+      opened.database.reset();
+    } else {
+      why = Failure::None;
     }
-    why = Failure::None;
-    return connection;
   } catch (const SQLite::Exception& e) {
     why = failureOf(e.getErrorCode(), 0);
     base::logError() << "db: cannot open " << path.string() << ": " << e.what();
-    return nullptr;
   } catch (const std::exception& e) {
     base::logError() << "db: cannot open " << path.string() << ": " << e.what();
-    return nullptr;
   }
+  if (!opened.database) {
+    ::close(opened.folder);
+    return {};
+  }
+  return opened;
 }
 
 }  // namespace
@@ -167,7 +179,7 @@ std::shared_ptr<Database> Database::openAtPath(const std::filesystem::path& path
   // One thread at a time uses a connection (its owner serializes it), so SQLite's own lock
   // around every call, each column read included, is left out.
   auto connection = connect(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX, why);
-  return connection ? std::shared_ptr<Database>(new Database(path, std::move(connection))) : nullptr;
+  return connection.database ? std::shared_ptr<Database>(new Database(path, std::move(connection))) : nullptr;
 }
 
 std::shared_ptr<Database> Database::openExistingAtPath(const std::filesystem::path& path) {
@@ -175,7 +187,7 @@ std::shared_ptr<Database> Database::openExistingAtPath(const std::filesystem::pa
   if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) return nullptr;
   Failure why;
   auto connection = connect(path, SQLite::OPEN_READWRITE | SQLite::OPEN_NOMUTEX, why);
-  return connection ? std::shared_ptr<Database>(new Database(path, std::move(connection))) : nullptr;
+  return connection.database ? std::shared_ptr<Database>(new Database(path, std::move(connection))) : nullptr;
 }
 
 std::shared_ptr<Database> Database::openReadOnly(const std::string& name) {
@@ -186,13 +198,17 @@ std::shared_ptr<Database> Database::openReadOnly(const std::string& name) {
   const std::filesystem::path path = base::paths::documents() / name;
   Failure why;
   auto connection = connect(path, SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX, why);
-  return connection ? std::shared_ptr<Database>(new Database(path, std::move(connection))) : nullptr;
+  return connection.database ? std::shared_ptr<Database>(new Database(path, std::move(connection))) : nullptr;
 }
 
-Database::Database(std::filesystem::path path, std::unique_ptr<SQLite::Database> connection)
-    : path_(std::move(path)), connection_(std::move(connection)) {}
+Database::Database(std::filesystem::path path, Connection connection)
+    : path_(std::move(path)), connection_(std::move(connection.database)), folder_(connection.folder) {}
 
-Database::~Database() = default;
+Database::~Database() {
+  // The connection names its files under the folder: it goes first.
+  connection_.reset();
+  ::close(folder_);
+}
 
 void Database::fail(const std::string& sql, const std::string& error, int code) {
   failedStep(error, code);

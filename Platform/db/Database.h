@@ -19,6 +19,8 @@ class Database;
 
 namespace db {
 
+struct Connection;
+
 // What a failure says of a store: nothing failed; damage in the file itself (damaged pages or
 // schema, a table that cannot run the statement or refuses its row); the storage is full; a state
 // of the device or the connection that may pass (busy, locked, an I/O error, a file that cannot be
@@ -87,7 +89,7 @@ class Database : public std::enable_shared_from_this<Database> {
  private:
   friend class Rows;
   friend class Transaction;
-  Database(std::filesystem::path path, std::unique_ptr<SQLite::Database> connection);
+  Database(std::filesystem::path path, Connection connection);
   bool inTransaction() const;
   // Keeps the failure (SQLite's result code, 0 for the caller's own) and logs it.
   void fail(const std::string& sql, const std::string& error, int code = 0);
@@ -97,6 +99,8 @@ class Database : public std::enable_shared_from_this<Database> {
 
   std::filesystem::path path_;
   std::unique_ptr<SQLite::Database> connection_;
+  // The folder the connection opened its files under, open while it lives.
+  int folder_;
   std::string lastError_;
   Failure lastFailure_ = Failure::None;
 };

@@ -1,17 +1,22 @@
 #include "db/StorageLayer.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <string_view>
 
 #include "base/Storage.h"
 
 namespace db::storage_layer {
 
 namespace {
+
+// Where the open folders of this process are named (nameInFolder).
+constexpr std::string_view kOpenFolders = "/proc/self/fd/";
 
 std::atomic<Fault> testFault{Fault::None};
 std::atomic<int> testScopes{0};
@@ -52,7 +57,11 @@ int layerRead(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset
 }
 int layerWrite(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offset) {
   if (const int failed = writeFailure(file, SQLITE_FULL, SQLITE_IOERR_WRITE)) return failed;
-  return realOf(file)->pMethods->xWrite(realOf(file), buffer, amount, offset);
+  const int status = realOf(file)->pMethods->xWrite(realOf(file), buffer, amount, offset);
+  // SQLite calls only ENOSPC a full device; a file that may grow no larger (EFBIG, past the
+  // process's size limit) or a spent quota has no room either, and its error number would be gone
+  // by the time the failure is asked about.
+  return status == SQLITE_IOERR_WRITE && base::storage::isNoRoom(errno) ? SQLITE_FULL : status;
 }
 int layerTruncate(sqlite3_file* file, sqlite3_int64 size) {
   if (const int failed = writeFailure(file, SQLITE_FULL, SQLITE_IOERR_TRUNCATE)) return failed;
@@ -122,7 +131,14 @@ int layerAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
   return realVfs->xAccess(realVfs, name, flags, out);
 }
 int layerFullPathname(sqlite3_vfs*, const char* name, int size, char* out) {
-  return realVfs->xFullPathname(realVfs, name, size, out);
+  if (!std::string_view(name).starts_with(kOpenFolders)) return realVfs->xFullPathname(realVfs, name, size, out);
+  // SQLite's own resolution would follow the folder's descriptor back to its whole path.
+  const std::size_t length = std::strlen(name);
+  if (length >= static_cast<std::size_t>(size)) return SQLITE_CANTOPEN;
+  std::memcpy(out, name, length + 1);
+  struct stat status {};
+  // As SQLite tells of a name that is a link, for a connection that follows none.
+  return ::lstat(name, &status) == 0 && S_ISLNK(status.st_mode) ? SQLITE_OK_SYMLINK : SQLITE_OK;
 }
 void* layerDlOpen(sqlite3_vfs*, const char* name) { return realVfs->xDlOpen(realVfs, name); }
 void layerDlError(sqlite3_vfs*, int size, char* out) { realVfs->xDlError(realVfs, size, out); }
@@ -173,6 +189,10 @@ void install() {
     layer.xCurrentTimeInt64 = layerCurrentTimeInt64;
     sqlite3_vfs_register(&layer, 1);
   });
+}
+
+std::string nameInFolder(int folder, const std::string& name) {
+  return std::string(kOpenFolders) + std::to_string(folder) + "/" + name;
 }
 
 void beginTestScope() {

@@ -3,12 +3,21 @@
 // device would. While the home's storage is full (base/Storage.h) every store's writes (and the
 // growth of a WAL's shared index) fail with "database or disk is full" and ENOSPC; a test may
 // also make the stores opened during its scope fail that way, or with a disk I/O error (EIO) on
-// reads and writes. Installed as SQLite's default before the first store opens.
+// reads and writes. A write that finds no room for any reason the system gives (base/Storage.h,
+// isNoRoom) fails as on a full device. Installed as SQLite's default before the first store opens.
+
+#include <string>
 
 namespace db::storage_layer {
 
 // Makes the layer SQLite's default; once per process, before any connection opens.
 void install();
+
+// The name a store is opened by: `name` under its open folder `folder`. SQLite takes a whole
+// path of no more than 512 bytes, and a home may lie deeper than that; this name is short
+// wherever the folder lies, and the layer hands it on as it is, resolving no link on its way
+// (the file itself still may not be one). It holds while the folder stays open.
+std::string nameInFolder(int folder, const std::string& name);
 
 // What the stores opened while a test's scope stands meet.
 enum class Fault { None, Full, IoError };

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "base/Files.h"
 #include "base/RunLoop.h"
 #include "net/ContentRange.h"
@@ -49,7 +51,10 @@ void Download::start() {
   // Kept bytes are resumed only on the word of the answer that began them.
   const auto record = *kept > 0 ? ResumeRecord::read(file_) : std::nullopt;
   const std::uint64_t from = record ? vouchedBytes(*record, *kept) : 0;
-  if (from > 0) resume_ = *record;
+  if (from > 0) {
+    resume_ = *record;
+    vouching_ = true;
+  }
   send(static_cast<std::int64_t>(from));
 }
 
@@ -69,19 +74,41 @@ std::uint64_t Download::vouchedBytes(const ResumeRecord& record, std::uint64_t s
   return record.kept;
 }
 
+std::optional<Error> Download::begin(const Response& head) {
+  // A range continues the file its record vouches for already.
+  if (head.status == 206) return std::nullopt;
+  resume_ = ResumeRecord::of(head);
+  written_ = {};
+  vouching_ = resume_.write(file_);
+  if (vouching_) return std::nullopt;
+  const int failure = errno;
+  // Nothing would vouch for the bytes to come, and nothing vouches for those kept any more.
+  base::files::removeFileInHome(file_);
+  return Error::writeFailed(failure, "Could not keep the record of " + file_.filename().string());
+}
+
 void Download::keepRecord() {
-  if (resume_.validator.empty()) return;
+  if (!vouching_) return;
   const auto size = base::files::sizeInHome(file_);
   // A file shorter than what was read of it changed under the download: nothing of it is known.
   if (!size || *size < written_.length() || !written_.addFile(file_, written_.length(), *size)) {
     written_ = {};
     resume_.kept = 0;
+    vouching_ = false;
     ResumeRecord::remove(file_);
     return;
   }
   if (resume_.kept == written_.length()) return;
   resume_.kept = written_.length();
   resume_.digest = written_.hex();
+  resume_.write(file_);
+}
+
+void Download::keepWholeRecord() {
+  keepRecord();
+  if (!vouching_ || resume_.total == resume_.kept) return;
+  // Every byte came: the file's total is what it holds, whatever the answer stated of it.
+  resume_.total = resume_.kept;
   resume_.write(file_);
 }
 
@@ -107,9 +134,13 @@ void Download::send(std::int64_t offset) {
     ResumeRecord::remove(file_);
     resume_ = {};
     written_ = {};
+    vouching_ = false;
   }
-
   std::weak_ptr<Download> weak = weak_from_this();
+  request.downloadBegins = [weak](const Response& head) -> std::optional<Error> {
+    auto self = weak.lock();
+    return self ? self->begin(head) : std::nullopt;
+  };
   HttpClient::Callbacks callbacks;
   callbacks.response = [weak](const Response& response) {
     if (auto self = weak.lock()) self->onResponse(response);
@@ -128,11 +159,6 @@ void Download::onResponse(const Response& response) {
   // Only these answers bring bytes of the file; any other leaves it, and what it keeps, alone.
   if (!bringsTheFile(response.status)) return;
   base_ = response.status == 206 ? offset_ : 0;
-  if (response.status != 206) {
-    // The file starts afresh: whatever was read of it is gone.
-    resume_ = ResumeRecord::of(response);
-    written_ = {};
-  }
   received_ = base_;
   expected_ = response.expectedLength >= 0 ? base_ + response.expectedLength : -1;
   suggestedFilename_ = net::suggestedFilename(response);
@@ -141,8 +167,8 @@ void Download::onResponse(const Response& response) {
 
 void Download::onProgress(std::int64_t received, std::int64_t) {
   received_ = base_ + received;
-  // The record follows the file a step at a time, so a download stopped without an end (the
-  // application quit on its way) resumes from the last step.
+  // The record, written before the first byte, follows the file a step at a time, so a download
+  // stopped without an end (the application quit on its way) resumes from the last step.
   if (static_cast<std::uint64_t>(received_) >= resume_.kept + kRecordStep) keepRecord();
   if (callbacks_.progress) callbacks_.progress(received_, expected_);
 }
@@ -218,9 +244,11 @@ void Download::end(State state, const std::optional<Error>& error) {
   // An empty file (the write failed at once, as on a full disk) holds nothing to resume.
   if (state == State::failed && base::files::sizeInHome(file_) == std::optional<std::uint64_t>(0))
     base::files::removeFileInHome(file_);
-  // A whole file is never resumed, and a removed one has nothing left to resume.
-  if (state == State::finished || !base::files::exists(file_))
+  // A removed file has nothing left to resume; a whole one's record says it is whole.
+  if (!base::files::exists(file_))
     ResumeRecord::remove(file_);
+  else if (state == State::finished)
+    keepWholeRecord();
   else
     keepRecord();
   task_.reset();

@@ -1,7 +1,9 @@
 #pragma once
-// One resumable download of an address into a file. As the file grows it keeps beside it what
-// the answer that began it said of the server's file, its strong validator and its total, and
-// which of its bytes were written (net/ResumeRecord.h), until the file is whole. With part of the
+// One resumable download of an address into a file. Before the file's first byte it keeps beside
+// it what the answer that began it said of the server's file, its strong validator and its total,
+// and as the file grows, which of its bytes were written (net/ResumeRecord.h); once the file is
+// whole the record says so. An answer whose record cannot be written fails before it writes,
+// and what the file kept goes, since nothing would vouch for it. With part of the
 // file there and that record kept, it asks only for the rest ("Range: bytes=N-", the validator
 // as "If-Range") of the bytes the record knows (any written after it are cut off), and appends
 // only a 206 of the total first stated. Part of a file kept without a record, with no strong
@@ -87,8 +89,13 @@ class Download : public std::enable_shared_from_this<Download> {
   // The bytes the record may vouch for at the start: those it knows, when the file still begins
   // with them (and is then cut to them); 0 otherwise.
   std::uint64_t vouchedBytes(const ResumeRecord& record, std::uint64_t size);
+  // At an answer that writes the file, before its first byte: the record of an answer that
+  // begins the file afresh; an error when it cannot be written.
+  std::optional<Error> begin(const Response& head);
   // Brings the record beside the file up to the bytes the file holds now.
   void keepRecord();
+  // The record of the file whole: every byte known, and as many as its total.
+  void keepWholeRecord();
 
   std::string url_;
   std::filesystem::path file_;
@@ -106,6 +113,8 @@ class Download : public std::enable_shared_from_this<Download> {
   // the digest of the file's first bytes, as far as they have been read back.
   ResumeRecord resume_;
   Sha256 written_;
+  // The record beside the file is this download's: read at its start, or written by its answer.
+  bool vouching_ = false;
   std::int64_t received_ = 0;
   std::int64_t expected_ = -1;
   std::string suggestedFilename_;

@@ -1,15 +1,15 @@
 #include "net/Error.h"
 
-#include <cerrno>
 #include <cstring>
+
+#include "base/Storage.h"
 
 namespace net {
 
 Error Error::transport(Code code, std::string text) { return Error{kTransportDomain, code, std::move(text)}; }
 
 Error Error::writeFailed(int errnum, std::string text) {
-  const bool noRoom = errnum == ENOSPC || errnum == EDQUOT || errnum == EFBIG;
-  return transport(noRoom ? storageFull : fileFailed, std::move(text) + ": " + std::strerror(errnum));
+  return transport(base::storage::isNoRoom(errnum) ? storageFull : fileFailed, std::move(text) + ": " + std::strerror(errnum));
 }
 
 Error Error::reply(Code code, std::string text) { return Error{kReplyDomain, code, std::move(text)}; }

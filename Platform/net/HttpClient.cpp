@@ -441,6 +441,16 @@ struct HttpClient::Driver {
       t.abortReason = tooLargeFile(t);
       return false;
     }
+    if (t.request.downloadBegins) {
+      Response head;
+      head.status = static_cast<int>(status);
+      head.headers = t.response.headers;
+      head.expectedLength = length;
+      if (auto refused = t.request.downloadBegins(head)) {
+        t.abortReason = std::move(refused);
+        return false;
+      }
+    }
     // Appended to on a 206, written afresh on a 200; private, and never through a link.
     const int fd = base::files::openInHome(path, status == 206);
     t.file = fd >= 0 ? ::fdopen(fd, status == 206 ? "ab" : "wb") : nullptr;

@@ -5,12 +5,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace net {
+
+struct Error;
+struct Response;
 
 using Headers = std::vector<std::pair<std::string, std::string>>;
 
@@ -54,6 +58,11 @@ struct Request {
   // holds. A 206 stating another total, or none, fails before the file is touched: the server's
   // file is no longer the one begun.
   std::optional<std::uint64_t> downloadResumesTotal;
+  // With `downloadFile`: told of an answer that writes the file (its status, headers and
+  // length) before the file is opened, to keep what vouches for the bytes to come; an error it
+  // gives stops the transfer there, the file as it was. It runs inside the transfer, so it
+  // starts and cancels no request.
+  std::function<std::optional<Error>(const Response& head)> downloadBegins;
   // A redirect is followed to the same host only (http and https), so a form never goes to a
   // host it was not written for. Pictures and pages set this to follow one to any host; a
   // request with a body still never does.

@@ -5,6 +5,7 @@
 #include "base/Files.h"
 #include "base/Value.h"
 #include "net/Digest.h"
+#include "net/Sha256.h"
 
 namespace net {
 
@@ -87,5 +88,13 @@ bool ResumeRecord::write(const std::filesystem::path& file) const {
 }
 
 bool ResumeRecord::remove(const std::filesystem::path& file) { return base::files::removeFileInHome(pathOf(file)); }
+
+bool ResumeRecord::vouchesWhole(const std::filesystem::path& file) {
+  const auto record = read(file);
+  if (!record || record->kept == 0 || record->total != record->kept || base::files::size(file) != record->kept)
+    return false;
+  Sha256 bytes;
+  return bytes.addFile(file, 0, record->kept) && bytes.hex() == record->digest;
+}
 
 }  // namespace net

@@ -47,6 +47,10 @@ struct ResumeRecord {
   static std::optional<ResumeRecord> read(const std::filesystem::path& file);
   bool write(const std::filesystem::path& file) const;
   static bool remove(const std::filesystem::path& file);
+  // Whether the record beside `file` says it is whole: it knows as many bytes as the total it
+  // states, the file holds just those, and they are still the bytes it knows. A download keeps
+  // its record from before the file's first byte, so a file without one is never taken for whole.
+  static bool vouchesWhole(const std::filesystem::path& file);
 
   bool operator==(const ResumeRecord&) const = default;
 };

@@ -6,6 +6,7 @@
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
+#include "base/Storage.h"
 #include "ui/ActionSheet.h"
 #include "ui/AlertView.h"
 #include "ui/ImagePipeline.h"
@@ -55,6 +56,8 @@ Application::Application() : schemes_(defaultSchemes()) {}
 void Application::post(const char* name) { base::NotificationCenter::defaultCenter().post(name); }
 
 bool Application::launch(std::shared_ptr<ApplicationDelegate> delegate, const base::Value& options) {
+  // A store that outgrows the process's file-size limit is told as a full storage, not the end.
+  base::storage::refuseWritesPastTheFileSizeLimit();
   delegate_ = std::move(delegate);
   state_ = ApplicationState::Inactive;
   bool launched = delegate_ ? delegate_->didFinishLaunchingWithOptions(*this, options) : true;

@@ -15,6 +15,7 @@
 #include "base/Paths.h"
 #include "base/Value.h"
 #include "base/Settings.h"
+#include "base/Storage.h"
 #include "media/AuthenticationContext.h"
 #include "media/Camera.h"
 #include "media/PhotoLibrary.h"
@@ -37,6 +38,8 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything is written: the explorer's drivers write too, before any application starts.
+  base::storage::refuseWritesPastTheFileSizeLimit();
   std::string script, home, apiBase, explore, exploreAs, exploreAgain, exploreOut, exploreUntil;
   // The faults pass: its driver, or one of its two starts on the home the driver made.
   std::string exploreFaults, faultsStart;

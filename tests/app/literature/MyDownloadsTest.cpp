@@ -52,6 +52,12 @@ class MyDownloadsTest : public references_test::ReferencesTest {
   }
   // A guide PDF as a finished download leaves it.
   static inline const std::string kWholePdf = "%PDF-1.4\n" + std::string(3000, 'x') + "\n%%EOF\n";
+  // Writes `bytes` to `file` as a finished download leaves them: with the record that says the
+  // file is whole.
+  static void writeDownloaded(const std::filesystem::path& file, const std::string& bytes) {
+    ASSERT_TRUE(base::files::writeAtomically(file, bytes));
+    ASSERT_TRUE((net::ResumeRecord{"\"v1\"", bytes.size(), bytes.size(), net::sha256Hex(bytes)}.write(file)));
+  }
   // The download task of guide `id` for doctor `pid`: its address and file name.
   static ClinicGuideModel guideTask(const std::string& id, const std::string& pid = "10086") {
     ClinicGuideModel guide;
@@ -332,7 +338,7 @@ TEST_F(MyDownloadsTest, AStoreThatRefusesADownloadsRecordStartsAnewTellsOnceAndK
   const ClinicGuideModel fresh = guideTask("9");
   const auto folder = LiteratureScreens::downloadFolder();
   base::files::createDirectories(folder);
-  base::files::writeAtomically(folder / kept.taskName, whole);
+  writeDownloaded(folder / kept.taskName, whole);
   base::files::writeAtomically(folder / fresh.taskName, whole.substr(0, 1000));
   guides()->updateOrInsertUrl(kept.downloadurl, (folder / kept.taskName).string(), 1, 2, "高血压指南", "10086");
   {
@@ -365,10 +371,10 @@ TEST_F(MyDownloadsTest, ADamagedStoreStartsAnewTellsOnceAndListsTheGuidesTheFold
   const auto others = guideTask("8", "20000");
   const auto folder = LiteratureScreens::downloadFolder();
   base::files::createDirectories(folder);
-  base::files::writeAtomically(folder / mine.taskName, whole);
+  writeDownloaded(folder / mine.taskName, whole);
   base::files::writeAtomically(folder / partial.taskName, whole.substr(0, 2000));
-  base::files::writeAtomically(folder / others.taskName, whole);
-  base::files::writeAtomically(folder / "id=qk-1=10086.pdf", whole);
+  writeDownloaded(folder / others.taskName, whole);
+  writeDownloaded(folder / "id=qk-1=10086.pdf", whole);
 
   struct Damage {
     const char* name;
@@ -510,11 +516,12 @@ TEST_F(MyDownloadsTest, AGuideRecordedAgainUnderAnotherAddressKeepsOneRecord) {
   EXPECT_FALSE(rows.next()) << "one record of the file";
 }
 
-// The launch lists again only the guide files that are whole: an incrementally saved PDF holds
-// an end marker after each revision, so one cut after an earlier revision looks whole; the
-// record a download keeps beside its partial file says it is not, unless it states the total the
-// file holds.
-TEST_F(MyDownloadsTest, TheLaunchListsAgainNoFileThatWaitsForItsDownloadToResume) {
+// The launch lists again only the guide files that a record says are whole: an incrementally
+// saved PDF holds an end marker after each revision, so one cut after an earlier revision looks
+// whole. A download keeps its record from before the file's first byte, so a file without one,
+// or whose record knows fewer bytes than its total, or other bytes than the file holds, is a
+// partial one, whatever it looks like.
+TEST_F(MyDownloadsTest, TheLaunchListsAgainOnlyAFileARecordSaysIsWhole) {
   constexpr std::size_t kTotal = 817617;
   constexpr std::size_t kCut = 553740;
   // Two revisions, each ending in its end marker; the first ends at the cut.
@@ -533,13 +540,18 @@ TEST_F(MyDownloadsTest, TheLaunchListsAgainNoFileThatWaitsForItsDownloadToResume
   const auto recordOf = [](const std::string& kept, std::optional<std::uint64_t> total) {
     return net::ResumeRecord{"\"v1\"", total, kept.size(), net::sha256Hex(kept)}.text();
   };
+  std::string changed = pdf;
+  changed[kCut + 10] = 'c';
   const Case cases[] = {
       {"cut after its first revision, its record beside it", cut, recordOf(cut, kTotal), false},
       {"cut, its record stating no total", cut, recordOf(cut, std::nullopt), false},
       {"cut, a record that reads as nothing", cut, std::string("junk"), false},
-      {"whole, its record stating its total", pdf, recordOf(cut, kTotal), true},
-      {"whole, no record", pdf, std::nullopt, true},
-      {"cut, no record", cut, std::nullopt, true},
+      {"whole, its record knowing the bytes up to the cut", pdf, recordOf(cut, kTotal), false},
+      {"whole, no record", pdf, std::nullopt, false},
+      {"cut, no record", cut, std::nullopt, false},
+      {"cut, a record saying whole the bytes up to the cut", cut, recordOf(cut, kCut), true},
+      {"whole, its record saying it is whole", pdf, recordOf(pdf, kTotal), true},
+      {"whole, a record saying whole other bytes", changed, recordOf(pdf, kTotal), false},
   };
   const auto folder = LiteratureScreens::downloadFolder();
   base::files::createDirectories(folder);
@@ -704,7 +716,7 @@ TEST_F(MyDownloadsTest, ARecordThatCannotBeWrittenIsToldAndTheDownloadListedLate
   settle();
 
   // The second guide's record was lost with the run that downloaded it.
-  base::files::writeAtomically(folder / second.taskName, whole);
+  writeDownloaded(folder / second.taskName, whole);
   LiteratureScreens::createDownloadRecords();
   LiteratureScreens::createArticleStores();
   settle();

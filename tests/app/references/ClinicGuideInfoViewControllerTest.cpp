@@ -9,7 +9,9 @@
 #include <functional>
 #include <optional>
 
+#include "Literature/ClinicGuideDownloadShareContent.h"
 #include "Literature/OpenPdfViewController.h"
+#include "Literature/RecordDownloader.h"
 #include "References/ClinicGuideInfoViewController.h"
 #include "References/ClinicGuideModel.h"
 #include "References/GuideTaskSetUp.h"
@@ -18,6 +20,7 @@
 #include "Tool/ApiSign.h"
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "db/HeldStore.h"
 #include "net/Digest.h"
 #include "net/ResumeRecord.h"
 #include "services/Share.h"
@@ -143,6 +146,48 @@ TEST_F(GuidePageTest, ADownloadUnderWayResumesFromItsPartialFile) {
   EXPECT_TRUE(harness->runUntil([&] { return guide->state() == ClinicGuideModel::Done; }, testing_support::kHangGuardSeconds));
   settle();
   EXPECT_EQ(buttonTitle(), "打开");
+}
+
+// Another program holds the guides' store, a download of an incrementally saved PDF stops 300
+// bytes past its first revision's end marker (the file as written so far looks whole) and the
+// application is killed there: nothing of the download reached the store. At the next start the
+// guide is no download: not listed as one, and its page offers no "打开".
+TEST_F(GuidePageTest, APartialFileAKilledDownloadLeftIsNoGuideAtTheNextStart) {
+  // The file is written a block at a time: the first revision ends 300 bytes before a block's end.
+  constexpr std::size_t kWritten = 3 * 4096;
+  const std::string first = pdfOf('a', kWritten - 300 - 16);
+  ASSERT_EQ(first.size(), kWritten - 300);
+  const std::string document = first + pdfOf('b', 8000).substr(9);
+  FakeReply reply = serve("guide.pdf", document).with("ETag", "\"g8\"");
+  reply.dripInterval = 0.0001;
+  server.on(kDownloadRoute, reply);
+  const std::filesystem::path next = sandbox.home() / "next-start";
+  const std::filesystem::path kept = next / "Library" / "Caches" / LiteratureScreens::downloadFolder().filename();
+  {
+    db::HeldStore held(base::paths::documents() / "downloadfile.sqlite");
+    ASSERT_TRUE(held.held()) << held.error();
+    open(makeGuide());
+    tapDownload();
+    ASSERT_TRUE(harness->runUntil([&] { return base::files::size(file()) >= kWritten; },
+                                  testing_support::kHangGuardSeconds));
+    // What the disk holds when the process is killed here.
+    std::filesystem::create_directories(kept.parent_path());
+    std::filesystem::copy(LiteratureScreens::downloadFolder(), kept, std::filesystem::copy_options::recursive);
+    net::HttpClient::shared().cancelAll();
+  }
+  ASSERT_LT(base::files::size(kept / file().filename()), document.size());
+
+  base::paths::setHome(next);
+  ::setenv("DOCTOR_APP_HOME", next.c_str(), 1);
+  signIn("10086");
+  // As the launch does.
+  LiteratureScreens::createDownloadRecords();
+  EXPECT_TRUE(ClinicGuideDownloadShareContent::sharedContext()->recordDb()->downloadedPdf().empty());
+  auto again = makeGuide();
+  GuideTaskSetUp::prepare(*again, "10086");
+  EXPECT_NE(again->state(), ClinicGuideModel::Done);
+  open(again);
+  EXPECT_EQ(buttonTitle(), "下载");
 }
 
 // A kept beginning is resumed only while the answer that began it vouches for it; otherwise the

@@ -2,11 +2,15 @@
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "base/ReadLimits.h"
+#include "base/Storage.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -169,6 +173,30 @@ TEST_F(PathsTest, AtomicWriteReplacesTheFileAndLeavesNoTemporaryFiles) {
   EXPECT_FALSE(files::writeAtomically(folder / "aFolder", "cannot replace a folder"));
   EXPECT_TRUE(files::isDirectory(folder / "aFolder"));
   EXPECT_EQ(names(folder), (std::vector<std::string>{"aFolder", "userInfo.arch"})) << "a failed write cleans up";
+}
+
+// A write past the process's file-size limit (ulimit -f) fails with EFBIG, a want of room as a
+// full storage is, and the process goes on: the limit is no end. In a child of its own, whose end
+// the test reads.
+TEST_F(PathsTest, AWritePastTheFileSizeLimitFailsForWantOfRoomAndTheProcessGoesOn) {
+  const fs::path target = sandbox.home() / "Documents" / "large.arch";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    base::storage::refuseWritesPastTheFileSizeLimit();
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const bool written = files::writeAtomically(target, std::string(64 * 1024, 'x'));
+    const int failure = errno;
+    ::_exit(!written && failure == EFBIG && base::storage::isNoRoom(failure) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the write did not fail for want of room";
+  EXPECT_FALSE(files::exists(target));
 }
 
 TEST_F(PathsTest, AtomicWriteGivesExactlyThePermissionsAsked) {

@@ -8,7 +8,9 @@
 #include "base/Paths.h"
 #include "db/Database.h"
 #include "db/Rows.h"
+#include "db/StartAnew.h"
 #include "db/Transaction.h"
+#include "support/FileSizeLimit.h"
 #include "support/Sandbox.h"
 
 using base::Value;
@@ -49,6 +51,53 @@ TEST_F(DatabaseTest, OpensOrCreatesTheFileInDocumentsAndKeepsItsRows) {
   ASSERT_TRUE(rows.next());
   EXPECT_EQ(rows.text("title"), "第一");
   EXPECT_FALSE(rows.next());
+}
+
+// A home may lie deeper than SQLite takes a whole path (512 bytes): its stores open, write and
+// read back all the same, in either journal mode, opened anew or as the launch opens them.
+TEST_F(DatabaseTest, AStoreWorksUnderAHomeDeeperThanSQLiteTakesAPath) {
+  std::filesystem::path deep = sandbox.home();
+  while (deep.string().size() < 700) deep /= std::string(100, 'd');
+  base::paths::setHome(deep);
+  for (const std::string mode : {"DELETE", "WAL"}) {
+    SCOPED_TRACE(mode);
+    const std::string name = "records-" + mode + ".sqlite";
+    {
+      auto database = db::Database::open(name);
+      ASSERT_TRUE(database);
+      ASSERT_GT(database->path().string().size(), 640u);
+      ASSERT_TRUE(database->execute("PRAGMA journal_mode = " + mode));
+      ASSERT_TRUE(database->execute("CREATE TABLE record (title TEXT)"));
+      db::Transaction transaction(*database);
+      ASSERT_TRUE(database->execute("INSERT INTO record VALUES (?)", "第一"));
+      ASSERT_TRUE(transaction.commit());
+    }
+    const auto opened = db::openOrStartAnew(base::paths::documents() / name, [](db::Database& database, bool) {
+      return database.hasTable("record");
+    });
+    ASSERT_TRUE(opened.database);
+    EXPECT_EQ(opened.opening, db::Opening::Opened);
+    ASSERT_TRUE(opened.database->execute("INSERT INTO record VALUES (?)", "第二"));
+    auto rows = db::Database::openExistingAtPath(base::paths::documents() / name)->query("SELECT title FROM record");
+    std::vector<std::string> titles;
+    while (rows.next()) titles.push_back(rows.text("title"));
+    EXPECT_EQ(titles, (std::vector<std::string>{"第一", "第二"}));
+  }
+}
+
+// A store that would grow past the process's file-size limit is full, as on a full storage, and
+// works again once there is room.
+TEST_F(DatabaseTest, AWritePastTheFileSizeLimitIsAFullStorage) {
+  auto database = openRecords();
+  ASSERT_TRUE(database);
+  {
+    testing_support::FileSizeLimit limit(64 * 1024);
+    EXPECT_FALSE(database->execute("INSERT INTO record (data) VALUES (?)",
+                                   Value::binary(std::vector<std::uint8_t>(256 * 1024, 7))));
+    EXPECT_EQ(database->lastFailure(), db::Failure::Full) << database->lastError();
+  }
+  EXPECT_TRUE(database->execute("INSERT INTO record (title) VALUES (?)", "第二"));
+  EXPECT_EQ(count(*database), 1);
 }
 
 TEST_F(DatabaseTest, AReadOnlyOpeningMakesNoFileAndWritesNothing) {

@@ -208,7 +208,7 @@ TEST_F(DownloadTest, AResumeAppendsOnlyToTheFileItsFirstAnswerBegan) {
     EXPECT_EQ(ranges, c.ranges);
     EXPECT_EQ(server.requests().at(before).header("If-Range"), c.ifRange);
     EXPECT_EQ(outcome->responses, c.responses);
-    EXPECT_FALSE(base::files::exists(net::ResumeRecord::pathOf(target))) << "a whole file is never resumed";
+    EXPECT_TRUE(net::ResumeRecord::vouchesWhole(target)) << "its record says the file is whole";
   }
 }
 
@@ -295,7 +295,10 @@ TEST_F(DownloadTest, AResumeAppendsOnlyWhatAStrongValidatorAndTheKeptBytesVouchF
       EXPECT_EQ(download->state(), Download::State::failed);
       EXPECT_FALSE(std::filesystem::exists(target)) << "the file holds " << fileBytes().size() << " bytes";
     }
-    EXPECT_FALSE(base::files::exists(net::ResumeRecord::pathOf(target)));
+    if (c.after)
+      EXPECT_TRUE(net::ResumeRecord::vouchesWhole(target)) << "its record says the file is whole";
+    else
+      EXPECT_FALSE(base::files::exists(net::ResumeRecord::pathOf(target)));
   }
 }
 
@@ -359,7 +362,66 @@ TEST_F(DownloadTest, TheRecordFollowsTheFileAsItGrows) {
   ASSERT_TRUE(wait(outcome));
   EXPECT_FALSE(outcome->error);
   EXPECT_GE(known, std::uint64_t{1} << 20) << "a record was written on the way";
-  EXPECT_FALSE(base::files::exists(net::ResumeRecord::pathOf(target))) << "and goes with the whole file";
+  EXPECT_TRUE(net::ResumeRecord::vouchesWhole(target)) << "and says at the end that the file is whole";
+}
+
+// A partial file is known as partial from its first byte, however soon the download stops: its
+// record is there before the file holds anything, strong validator or none, and says the file
+// is whole only once every byte came.
+TEST_F(DownloadTest, TheRecordIsThereBeforeTheFirstByteAndSaysWholeOnlyAtTheEnd) {
+  struct Case {
+    const char* name;
+    FakeReply reply;
+    std::string validator;
+  };
+  const Case cases[] = {
+      {"a strong tag", served(), kTag},
+      {"no validator", FakeReply::fromFile(source), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    base::files::removeFileInHome(target);
+    net::ResumeRecord::remove(target);
+    server.on("guide.pdf", c.reply);
+    auto outcome = std::make_shared<Outcome>();
+    std::vector<std::optional<net::ResumeRecord>> records;
+    Download::Callbacks callbacks;
+    callbacks.progress = [&](std::int64_t, std::int64_t) {
+      records.push_back(net::ResumeRecord::read(target));
+      EXPECT_FALSE(net::ResumeRecord::vouchesWhole(target)) << "a download on its way is no whole file";
+    };
+    callbacks.completion = [&](const std::optional<Error>& error) {
+      outcome->done = true;
+      outcome->error = error;
+    };
+    auto download = Download::create(server.url("guide.pdf"), target, callbacks, 5);
+    download->start();
+    ASSERT_TRUE(wait(outcome));
+    ASSERT_FALSE(outcome->error) << outcome->error->text;
+    ASSERT_FALSE(records.empty());
+    for (const auto& record : records) {
+      ASSERT_TRUE(record) << "every byte came with the record beside it";
+      EXPECT_EQ(record->validator, c.validator);
+      EXPECT_EQ(record->total, std::optional<std::uint64_t>(document.size()));
+    }
+    EXPECT_TRUE(net::ResumeRecord::vouchesWhole(target));
+  }
+}
+
+// An answer whose record cannot be written writes nothing: no byte stays that no record vouches
+// for, not even the ones an earlier answer left.
+TEST_F(DownloadTest, AnAnswerWhoseRecordCannotBeWrittenFailsAndKeepsNothing) {
+  base::files::writeAtomically(target, document.substr(0, 5000));
+  // A folder where the record goes: the record cannot take its place.
+  base::files::createDirectories(net::ResumeRecord::pathOf(target) / "held");
+  server.on("guide.pdf", served());
+  auto [download, outcome] = make("guide.pdf");
+  download->start();
+  ASSERT_TRUE(wait(outcome));
+  ASSERT_TRUE(outcome->error);
+  EXPECT_TRUE(outcome->error->is(Error::kTransportDomain, Error::fileFailed)) << outcome->error->text;
+  EXPECT_EQ(download->state(), Download::State::failed);
+  EXPECT_FALSE(std::filesystem::exists(target)) << "the file holds " << fileBytes().size() << " bytes";
 }
 
 TEST_F(DownloadTest, ServerIgnoringTheRangeStartsTheFileAgain) {
