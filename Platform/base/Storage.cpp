@@ -11,10 +11,15 @@ namespace {
 // Read from the stores' file layer on whatever thread writes; set from the main thread.
 std::atomic<bool> full{false};
 std::atomic<std::uint64_t> refused{0};
+thread_local int elsewhere = 0;
 
 }  // namespace
 
-bool isFull() { return full.load(); }
+bool isFull() { return full.load() && elsewhere == 0; }
+
+Elsewhere::Elsewhere() { ++elsewhere; }
+
+Elsewhere::~Elsewhere() { --elsewhere; }
 
 void setFull(bool value) { full = value; }
 

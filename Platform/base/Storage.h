@@ -11,6 +11,15 @@ namespace base::storage {
 
 // Whether a write finds no room now.
 bool isFull();
+// While one lives, the writes of its thread stand for another machine's, what stands in the
+// process for a hosted service (the demo's): the phone's storage filling up does not reach them.
+class Elsewhere {
+ public:
+  Elsewhere();
+  ~Elsewhere();
+  Elsewhere(const Elsewhere&) = delete;
+  Elsewhere& operator=(const Elsewhere&) = delete;
+};
 // Fills the storage (true) or makes room again (false).
 void setFull(bool full);
 // Counts a write refused for want of room and sets errno to ENOSPC; always false, for the

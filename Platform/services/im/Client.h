@@ -103,13 +103,16 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
   void addDelegate(const std::weak_ptr<ClientDelegate>& delegate);
   void removeDelegate(const ClientDelegate* delegate);
 
-  // Conversations of the signed-in account, from its store. A message received while the
+  // Conversations of the signed-in account, from its store. A received message is
+  // acknowledged to the service once the store holds it. One received while the
   // store cannot take it (not open, full, locked) is kept here, in the order it came, and
   // shown as a stored one is: in its conversation, which is listed even where the store
   // could not record it, in the lists' latest messages and in the unread counts. It is
   // written in that order at the store's next use that works (a message received or sent, a
-  // log-in, the application leaving or coming back to the foreground); until then the
-  // delegates hear once what the store found (didFindMessageStore).
+  // log-in, the application leaving or coming back to the foreground), and acknowledged then;
+  // until then the delegates hear once what the store found (didFindMessageStore), and the
+  // service delivers it again at the next log-in, should the process end before. A message
+  // that comes again (its id stored, or waiting here) is shown once.
   ConversationPtr conversationForChatter(const std::string& chatter, bool isGroup);
   std::vector<ConversationPtr> conversations();
   // The same conversations, in the same order, each with its unread count and latest
@@ -200,7 +203,12 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
   std::vector<MessagePtr> unstoredOf(const std::string& account, const std::string& chatter) const;
   std::vector<MessagePtr> dropUnstored(const std::string& account, const std::string& chatter,
                                        const std::string& messageId);
-  bool isKnownLocked(const std::string& messageId) const;
+  // Where a received message's id is found: nowhere, among those waiting for the store, or in the store.
+  enum class Known { No, Waiting, Stored };
+  Known knownLocked(const std::string& messageId) const;
+  // Tells the service that the store holds these received messages, or that they are done
+  // with for good (deleted, or refused): it delivers them no more.
+  void acknowledge(std::vector<std::string> messageIds);
   // Adds to list rows (by chatter) the unstored messages of their conversations: a row for
   // a conversation that has only these, their unread count, and the latest of them where it
   // is later than the row's. `timeOf(row)` is the time of a row's latest message, if any;

@@ -488,27 +488,43 @@ std::vector<Client::MessagePtr> Client::unstoredOf(const std::string& account, c
 std::vector<Client::MessagePtr> Client::dropUnstored(const std::string& account, const std::string& chatter,
                                                      const std::string& messageId) {
   std::vector<MessagePtr> dropped;
-  std::lock_guard lock(mutex_);
-  auto kept = unstored_.find(account);
-  if (kept == unstored_.end()) return dropped;
-  std::erase_if(kept->second, [&](const MessagePtr& message) {
-    if (message->conversationChatter() != chatter || (!messageId.empty() && message->messageId() != messageId))
-      return false;
-    dropped.push_back(message);
-    return true;
-  });
-  if (kept->second.empty()) unstored_.erase(kept);
+  std::vector<std::string> ids;
+  {
+    std::lock_guard lock(mutex_);
+    auto kept = unstored_.find(account);
+    if (kept == unstored_.end()) return dropped;
+    std::erase_if(kept->second, [&](const MessagePtr& message) {
+      if (message->conversationChatter() != chatter || (!messageId.empty() && message->messageId() != messageId))
+        return false;
+      dropped.push_back(message);
+      ids.push_back(message->messageId());
+      return true;
+    });
+    if (kept->second.empty()) unstored_.erase(kept);
+  }
+  // Deleted by the doctor, they are done with: the service must not bring them back.
+  acknowledge(std::move(ids));
   return dropped;
 }
 
-bool Client::isKnownLocked(const std::string& messageId) const {
+void Client::acknowledge(std::vector<std::string> messageIds) {
+  if (messageIds.empty()) return;
+  transport_->acknowledge(messageIds, [](std::optional<Error> error) {
+    // The service keeps what it did not hear acknowledged and delivers it again; the copy is dropped then.
+    if (error) base::logWarning() << "im: received messages were not acknowledged: " << *error;
+  });
+}
+
+Client::Known Client::knownLocked(const std::string& messageId) const {
   if (auto kept = unstored_.find(username_); kept != unstored_.end()) {
     for (const auto& message : kept->second)
-      if (message->messageId() == messageId) return true;
+      if (message->messageId() == messageId) return Known::Waiting;
   }
   // A store that failed within the offline batch is not asked: a copy it holds is found when
   // the kept one is written.
-  return store_ && !(inOfflineBatch_ && storeFailedInBatch_) && store_->message(messageId).has_value();
+  const bool stored =
+      store_ && !(inOfflineBatch_ && storeFailedInBatch_) && store_->message(messageId).has_value();
+  return stored ? Known::Stored : Known::No;
 }
 
 void Client::noteStoreFailureLocked(db::Failure failure) {
@@ -542,6 +558,7 @@ bool Client::storeUnstoredLocked() {
   }
   if (kept != unstored_.end()) {
     auto& waiting = kept->second;
+    std::vector<std::string> held;
     while (!waiting.empty()) {
       const auto record = waiting.front()->record();
       // The same id stored meanwhile (a message received again before its first copy was
@@ -550,11 +567,14 @@ bool Client::storeUnstoredLocked() {
         base::logWarning() << "im: a received message with an id already stored was dropped";
       } else if (!store_->saveMessage(record, &why)) {
         noteStoreFailureLocked(why);
+        acknowledge(std::move(held));
         return false;
       }
+      held.push_back(record.messageId);
       waiting.pop_front();
     }
     unstored_.erase(kept);
+    acknowledge(std::move(held));
   }
   // Everything waiting is written: a later failure is told again.
   toldOpening_ = db::Opening::Opened;
@@ -573,11 +593,12 @@ void Client::storeUnstored() {
 void Client::receiveMessage(const MessageRecord& wire) {
   if (!base::depthWithin(wire.ext)) {
     base::logWarning() << "im: a received message whose extension is nested too deeply was dropped";
+    acknowledge({wire.messageId});
     return;
   }
   auto record = MessageRecord::received(wire);
   bool offline;
-  bool known;
+  Known known;
   {
     std::lock_guard lock(mutex_);
     // Within an offline batch a store that failed is not tried again for each message.
@@ -586,11 +607,14 @@ void Client::receiveMessage(const MessageRecord& wire) {
     offline = inOfflineBatch_;
     // A message arrives once: the same id again is a duplicate, or a sender's claim on
     // a message of somebody else's.
-    known = isKnownLocked(record.messageId);
+    known = knownLocked(record.messageId);
   }
-  if (known) {
+  if (known != Known::No) {
     tellStoreOpening();
     base::logWarning() << "im: a received message with an id already stored was dropped";
+    // Held by the store, it is acknowledged again: the first acknowledgement may have been
+    // lost with the process that stored it. One that waits for the store is acknowledged once written.
+    if (known == Known::Stored) acknowledge({record.messageId});
     return;
   }
   if (isCommand(record)) {
@@ -598,12 +622,14 @@ void Client::receiveMessage(const MessageRecord& wire) {
     // Commands steer the application; they are not part of any conversation.
     auto message = Message::create(record);
     notify([message](ClientDelegate& d) { d.didReceiveCmdMessage(message); });
+    acknowledge({record.messageId});
     return;
   }
   auto conversation = conversationForChatter(record.conversationChatter, record.isGroup);
   if (!conversation) {
     tellStoreOpening();
     base::logWarning() << "im: a received message with no conversation (no sender, or no session) was dropped";
+    acknowledge({record.messageId});
     return;
   }
   auto message = conversation->intern(record);
@@ -615,8 +641,11 @@ void Client::receiveMessage(const MessageRecord& wire) {
     const bool tried = store_ && !(inOfflineBatch_ && storeFailedInBatch_) && storeUnstoredLocked();
     if (!tried || !store_->saveMessage(record, &why)) {
       if (tried) noteStoreFailureLocked(why);
+      // Not acknowledged: should the process end before it is written, the service delivers it again.
       base::logError() << "im: a received message is kept until the store can take it";
       unstored_[username_].push_back(message);
+    } else {
+      acknowledge({record.messageId});
     }
     if (offline) offlineMessages_.push_back(message);
   }

@@ -52,6 +52,10 @@ void LoopbackConnection::bindDeviceToken(const std::string& deviceToken, Done do
   request([&](LoopbackHub& hub) { return hub.bindDeviceToken(*this, deviceToken); }, std::move(done));
 }
 
+void LoopbackConnection::acknowledge(const std::vector<std::string>& messageIds, Done done) {
+  request([&](LoopbackHub& hub) { return hub.acknowledge(*this, messageIds); }, std::move(done));
+}
+
 void LoopbackConnection::send(const MessageRecord& message, Done done) {
   request([&](LoopbackHub& hub) { return hub.send(*this, message); }, std::move(done));
 }

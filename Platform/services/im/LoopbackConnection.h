@@ -22,6 +22,7 @@ class LoopbackConnection : public Transport, public std::enable_shared_from_this
              const std::string& deviceToken, Done done) override;
   void logoff(bool unbindDeviceToken, Done done) override;
   void bindDeviceToken(const std::string& deviceToken, Done done) override;
+  void acknowledge(const std::vector<std::string>& messageIds, Done done) override;
   void send(const MessageRecord& message, Done done) override;
   void upload(const std::string& localPath, Progress progress,
               std::function<void(std::string remotePath, std::optional<Error>)> done) override;

@@ -169,15 +169,53 @@ LoopbackHub::Account* LoopbackHub::sessionAccount(LoopbackConnection& connection
   return &found->second;
 }
 
-void LoopbackHub::deliver(const std::string& username, ServerEvent event) {
+void LoopbackHub::deliver(const std::string& username, ServerEvent event, bool tellKeeper) {
   auto found = accounts_.find(username);
   if (found == accounts_.end()) return;
-  auto connection = found->second.connection.lock();
-  if (connection && connection->username_ == username) {
-    connection->dispatch(std::move(event));
-  } else {
-    found->second.waiting.push_back(std::move(event));
+  auto& account = found->second;
+  const bool message = event.kind == ServerEvent::Kind::Message;
+  auto connection = account.connection.lock();
+  const bool live = connection && connection->username_ == username;
+  if (live) connection->dispatch(event);
+  if (!live || message) account.waiting.push_back(std::move(event));
+  if (!message || !tellKeeper || !keeper_.kept) return;
+  MessageRecord kept = account.waiting.back().message;
+  for (auto& body : kept.bodies) {
+    if (auto source = fileSources_.find(body.remotePath); source != fileSources_.end()) body.localPath = source->second;
+    if (auto source = fileSources_.find(body.thumbnailRemotePath); source != fileSources_.end())
+      body.thumbnailLocalPath = source->second;
   }
+  keeper_.kept(username, kept);
+}
+
+void LoopbackHub::setKeeper(Keeper keeper) {
+  std::lock_guard lock(mutex_);
+  keeper_ = std::move(keeper);
+}
+
+std::optional<Error> LoopbackHub::restoreUnacknowledged(const std::string& username,
+                                                        std::vector<MessageRecord> messages) {
+  std::lock_guard lock(mutex_);
+  auto found = accounts_.find(username);
+  if (found == accounts_.end()) return makeError(Error::Code::UserNotFound, "no user " + username);
+  auto& waiting = found->second.waiting;
+  for (auto& message : messages) {
+    if (std::any_of(waiting.begin(), waiting.end(), [&](const ServerEvent& event) {
+          return event.kind == ServerEvent::Kind::Message && event.message.messageId == message.messageId;
+        }))
+      continue;
+    // The remote paths name files of the hub that kept them: each is read again from its local file.
+    for (auto& body : message.bodies) {
+      if (!body.localPath.empty()) body.remotePath.clear();
+      if (!body.thumbnailLocalPath.empty()) body.thumbnailRemotePath.clear();
+    }
+    if (auto unreadable = keepFiles(message))
+      base::logWarning() << "im hub: a kept message's file is gone: " << *unreadable;
+    ServerEvent event;
+    event.message = message.forWire();
+    deliver(username, std::move(event), false);
+  }
+  return std::nullopt;
 }
 
 void LoopbackHub::login(const std::shared_ptr<LoopbackConnection>& connection, const std::string& username,
@@ -224,13 +262,13 @@ void LoopbackHub::login(const std::shared_ptr<LoopbackConnection>& connection, c
   if (!deviceToken.empty()) account.deviceToken = deviceToken;
   answer(std::nullopt);
 
-  auto waiting = std::move(account.waiting);
-  account.waiting.clear();
-  bool hasMessages = std::any_of(waiting.begin(), waiting.end(),
-                                 [](const ServerEvent& e) { return e.kind == ServerEvent::Kind::Message; });
+  // What waited goes out in its order; the messages stay until they are acknowledged.
+  const auto isMessage = [](const ServerEvent& e) { return e.kind == ServerEvent::Kind::Message; };
+  const bool hasMessages = std::any_of(account.waiting.begin(), account.waiting.end(), isMessage);
   if (hasMessages) connection->dispatch(eventOf(ServerEvent::Kind::OfflineMessagesBegin));
-  for (auto& event : waiting) connection->dispatch(std::move(event));
+  for (const auto& event : account.waiting) connection->dispatch(event);
   if (hasMessages) connection->dispatch(eventOf(ServerEvent::Kind::OfflineMessagesEnd));
+  std::erase_if(account.waiting, [&](const ServerEvent& e) { return !isMessage(e); });
 }
 
 std::optional<Error> LoopbackHub::logoff(LoopbackConnection& connection, bool unbindDeviceToken) {
@@ -264,6 +302,23 @@ std::optional<Error> LoopbackHub::bindDeviceToken(LoopbackConnection& connection
   auto* account = sessionAccount(connection, &error);
   if (!account) return error;
   account->deviceToken = deviceToken;
+  return std::nullopt;
+}
+
+std::optional<Error> LoopbackHub::acknowledge(LoopbackConnection& connection,
+                                              const std::vector<std::string>& messageIds) {
+  std::lock_guard lock(mutex_);
+  std::optional<Error> error;
+  auto* account = sessionAccount(connection, &error);
+  if (!account) return error;
+  const std::set<std::string> held(messageIds.begin(), messageIds.end());
+  std::vector<std::string> acknowledged;
+  std::erase_if(account->waiting, [&](const ServerEvent& event) {
+    if (event.kind != ServerEvent::Kind::Message || !held.contains(event.message.messageId)) return false;
+    acknowledged.push_back(event.message.messageId);
+    return true;
+  });
+  if (!acknowledged.empty() && keeper_.acknowledged) keeper_.acknowledged(connection.username_, acknowledged);
   return std::nullopt;
 }
 
@@ -321,20 +376,24 @@ std::optional<Error> LoopbackHub::deliverMessage(MessageRecord message) {
   if (message.bodies.empty()) return makeError(Error::Code::EmptyBody, "the message has no body");
   if (auto refused = checkExtension(message)) return refused;
   if (message.messageId.empty()) message.messageId = MessageRecord::newMessageId();
+  if (auto unreadable = keepFiles(message)) return makeError(Error::Code::AttachmentNotFound, "cannot read " + *unreadable);
+  return route(message.forWire());
+}
+
+std::optional<std::string> LoopbackHub::keepFiles(MessageRecord& message) {
   for (auto& body : message.bodies) {
     if (!body.hasAttachment()) continue;
     if (body.remotePath.empty() && !body.localPath.empty()) {
       body.remotePath = keepFile(body.localPath);
-      if (body.remotePath.empty()) return makeError(Error::Code::AttachmentNotFound, "cannot read " + body.localPath);
+      if (body.remotePath.empty()) return body.localPath;
     }
     if (body.hasThumbnail() && body.thumbnailRemotePath.empty()) {
       const bool ownThumbnail = body.thumbnailLocalPath.empty() || body.thumbnailLocalPath == body.localPath;
       body.thumbnailRemotePath = ownThumbnail ? body.remotePath : keepFile(body.thumbnailLocalPath);
-      if (body.thumbnailRemotePath.empty())
-        return makeError(Error::Code::AttachmentNotFound, "cannot read " + body.thumbnailLocalPath);
+      if (body.thumbnailRemotePath.empty()) return body.thumbnailLocalPath;
     }
   }
-  return route(message.forWire());
+  return std::nullopt;
 }
 
 void LoopbackHub::setMessageHandler(const std::string& username, MessageHandler handler) {
@@ -372,6 +431,7 @@ std::string LoopbackHub::keepFile(const std::string& localPath) {
   auto extension = std::filesystem::path(localPath).extension().string();
   std::string remotePath = "loopback-im:/files/" + std::to_string(nextFile_++) + extension;
   files_[remotePath] = std::move(*bytes);
+  fileSources_[remotePath] = localPath;
   return remotePath;
 }
 

@@ -3,7 +3,9 @@
 // first log-in), buddies and pending requests, groups, routing to the clients logged in,
 // delivery at log-in of what waited, and the files of attachments. Clients reach it through connect(); the demo set-up and
 // tests fill it with accounts, buddies and groups, and act for the accounts no client
-// drives (messages and buddy requests from them, answers to what they are sent). Safe to
+// drives (messages and buddy requests from them, answers to what they are sent). A message
+// is kept for its receiver until the receiver's client acknowledges it (once its store holds
+// it): one not acknowledged goes out again, in order, at the account's next log-in. Safe to
 // call from any thread; answers and events go out on the main run loop.
 
 #include <cstdint>
@@ -61,6 +63,22 @@ class LoopbackHub : public std::enable_shared_from_this<LoopbackHub> {
   // A buddy request from `from` to `to` with its message, as addBuddy from `from` makes it.
   std::optional<Error> leaveBuddyRequest(const std::string& from, const std::string& to, const std::string& message);
 
+  // What a hosted service keeps on its own disk, told with the hub's lock held (neither may
+  // call the hub): `kept`, each message as it comes for an account, as restoreUnacknowledged
+  // takes it back (each file of an attachment named, beside its remote path, by the local
+  // file it was read from); `acknowledged`, the ids of those the account acknowledged. An
+  // in-process hub ends with its process; its keeper makes the next one deliver them.
+  struct Keeper {
+    std::function<void(const std::string& username, const MessageRecord& message)> kept;
+    std::function<void(const std::string& username, const std::vector<std::string>& messageIds)> acknowledged;
+  };
+  void setKeeper(Keeper keeper);
+  // Messages an earlier hub kept for `username` and the account had not acknowledged, as its
+  // keeper was told them (and is not told again): they wait for the account's next log-in
+  // behind what waits already, each file read again from the local file named (a message whose
+  // file is gone keeps the rest). A message the account has waiting already is not kept twice.
+  std::optional<Error> restoreUnacknowledged(const std::string& username, std::vector<MessageRecord> messages);
+
   // What the service holds of an account.
   bool isLoggedIn(const std::string& username) const;
   std::string deviceToken(const std::string& username) const;
@@ -83,7 +101,9 @@ class LoopbackHub : public std::enable_shared_from_this<LoopbackHub> {
     std::optional<PushOptions> pushOptions;
     std::vector<std::string> ignoredGroupIds;
     std::weak_ptr<LoopbackConnection> connection;
-    std::vector<ServerEvent> waiting;  // for delivery at the next log-in
+    // For delivery at the next log-in, in the order they came: the events that found no
+    // session, and every message not acknowledged, handed to a session or not.
+    std::vector<ServerEvent> waiting;
   };
 
   LoopbackHub() = default;
@@ -94,6 +114,7 @@ class LoopbackHub : public std::enable_shared_from_this<LoopbackHub> {
   // Other requests of a connection; the connection posts their answers.
   std::optional<Error> logoff(LoopbackConnection& connection, bool unbindDeviceToken);
   std::optional<Error> bindDeviceToken(LoopbackConnection& connection, const std::string& deviceToken);
+  std::optional<Error> acknowledge(LoopbackConnection& connection, const std::vector<std::string>& messageIds);
   std::optional<Error> send(LoopbackConnection& connection, MessageRecord message);
   std::optional<Error> upload(LoopbackConnection& connection, const std::string& localPath, std::string* remotePath);
   std::optional<Error> download(LoopbackConnection& connection, const std::string& remotePath,
@@ -128,8 +149,13 @@ class LoopbackHub : public std::enable_shared_from_this<LoopbackHub> {
   // Keeps the file's bytes on the service; its remote path, or "" when it cannot be read.
   // Called with the lock held.
   std::string keepFile(const std::string& localPath);
-  // Hands an event to the account's client now, or keeps it for its next log-in.
-  void deliver(const std::string& username, ServerEvent event);
+  // Keeps the file of each attachment and thumbnail a message names only by a local file,
+  // giving it its remote path; the first file that cannot be read, if any. Called with the lock held.
+  std::optional<std::string> keepFiles(MessageRecord& message);
+  // Hands an event to the account's client now, and keeps it for its next log-in when it
+  // found no session or is a message (until it is acknowledged), telling the keeper of a
+  // message unless asked not to. Called with the lock held.
+  void deliver(const std::string& username, ServerEvent event, bool tellKeeper = true);
   // Whether the account has a live session. Called with the lock held.
   bool online(const std::string& username) const;
   bool inCall(const std::string& username) const;
@@ -144,6 +170,8 @@ class LoopbackHub : public std::enable_shared_from_this<LoopbackHub> {
   std::map<std::string, Account> accounts_;
   std::map<std::string, Group> groups_;
   std::map<std::string, std::string> files_;  // remote path -> bytes
+  std::map<std::string, std::string> fileSources_;  // remote path -> the local file it was read from
+  Keeper keeper_;
   std::map<std::string, MessageHandler> handlers_;  // by the account told
   std::map<std::string, Call> calls_;  // by id, while they ring or run
   std::uint64_t nextGroup_ = 1;

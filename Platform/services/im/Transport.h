@@ -40,6 +40,11 @@ class Transport {
   // Binds a device token that arrived after log-in.
   virtual void bindDeviceToken(const std::string& deviceToken, Done done) = 0;
 
+  // Tells the service that the received messages of these ids are held for good (stored, or
+  // refused by the receiver): it keeps them no longer. One not acknowledged is delivered again
+  // at the next log-in.
+  virtual void acknowledge(const std::vector<std::string>& messageIds, Done done) = 0;
+
   // Routes a message (as cut by MessageRecord::forWire) to its user or group.
   virtual void send(const MessageRecord& message, Done done) = 0;
   // Puts a local file on the service and answers with its remote path.

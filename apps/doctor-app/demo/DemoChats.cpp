@@ -1,5 +1,6 @@
 #include "demo/DemoChats.h"
 
+#include <algorithm>
 #include <random>
 #include <stdexcept>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "base/Text.h"
 #include "demo/Demo.h"
 #include "demo/DemoAccounts.h"
+#include "demo/DemoHubKeeper.h"
 #include "demo/DemoStore.h"
 #include "net/DemoServer.h"
 #include "services/im/Client.h"
@@ -33,6 +35,10 @@ constexpr const char* kSharedArticlePage = "static/news-article.html?id=1001";
 // What 张三 writes back to every text of the doctor's, a second after it.
 constexpr const char* kAnswer = "好的，谢谢医生！";
 constexpr double kAnswerDelay = 1;
+
+// The store's keys: the messages were left with the hub; the doctor acknowledged them all.
+constexpr const char* kLeftKey = "left";
+constexpr const char* kDeliveredKey = "delivered";
 
 constexpr double kMinute = 60;
 constexpr double kHour = 60 * kMinute;
@@ -74,6 +80,11 @@ DemoChats::Seed seed(std::string id, const std::string& from, const std::string&
   return {std::move(message), read};
 }
 
+// The peers nobody logs in as: what the doctors send them is answered, never fetched.
+bool isPeer(const std::string& username) {
+  return username == kPatient || username == kColleague || username == kQuestionArea;
+}
+
 }  // namespace
 
 std::vector<DemoChats::Seed> DemoChats::seeds(double now, const std::filesystem::path& folder,
@@ -103,13 +114,11 @@ std::vector<DemoChats::Seed> DemoChats::seeds(double now, const std::filesystem:
   };
 }
 
-DemoChats::DemoChats(std::shared_ptr<services::im::Client> client, std::shared_ptr<DemoStore> store,
-                     const std::vector<Seed>& seeds)
-    : client_(std::move(client)), store_(std::move(store)) {
-  for (const auto& seed : seeds) {
-    waiting_.insert(seed.message.messageId);
+DemoChats::DemoChats(std::shared_ptr<services::im::Client> client, const std::vector<Seed>& seeds,
+                     std::set<std::string> waiting)
+    : client_(std::move(client)), waiting_(std::move(waiting)) {
+  for (const auto& seed : seeds)
     if (seed.read) read_.insert(seed.message.messageId);
-  }
 }
 
 std::shared_ptr<DemoChats> DemoChats::install(const std::shared_ptr<services::im::LoopbackHub>& hub,
@@ -122,15 +131,63 @@ std::shared_ptr<DemoChats> DemoChats::install(const std::shared_ptr<services::im
   // The colleagues the relation list names, so a link shared with them reaches an account.
   for (const char* pid : kColleaguePids) accounts.openImAccount(pid);
   answerTexts(hub);
-  if (store && base::boolValue(base::member(store->section(kStoreSection), "delivered"))) return nullptr;
-  accounts.openImAccount(kDoctorPid);
   const auto messages = seeds(base::Date::now().timeIntervalSince1970(), folder, rootURL);
-  for (const auto& seed : messages)
-    if (auto error = hub->deliverMessage(seed.message))
-      base::logError() << "demo: the message " << seed.message.messageId << " was not left: " << error->description;
-  auto chats = std::shared_ptr<DemoChats>(new DemoChats(client, store, messages));
+  const std::string doctor = DemoAccounts::imUsername(kDoctorPid);
+  std::set<std::string> waiting;
+  if (store) {
+    auto kept = keepUnacknowledged(*hub, store, accounts, messages);
+    for (const auto& seed : messages)
+      if (kept->holds(doctor, seed.message.messageId)) waiting.insert(seed.message.messageId);
+  }
+  const base::Value section = store ? store->section(kStoreSection) : base::Value();
+  // A store of an earlier version says only that they were delivered.
+  const bool left = base::boolValue(base::member(section, kLeftKey)) ||
+                    base::boolValue(base::member(section, kDeliveredKey));
+  if (!left) {
+    accounts.openImAccount(kDoctorPid);
+    for (const auto& seed : messages) {
+      if (auto error = hub->deliverMessage(seed.message))
+        base::logError() << "demo: the message " << seed.message.messageId << " was not left: " << error->description;
+      else
+        waiting.insert(seed.message.messageId);
+    }
+    // Kept by the hub from now on: left again, they would come twice.
+    if (store) store->update(kStoreSection, [](base::Value& kept) {
+      if (!kept.is_object()) kept = base::Value::object();
+      kept[kLeftKey] = true;
+      return true;
+    });
+  }
+  if (waiting.empty()) return nullptr;
+  auto chats = std::shared_ptr<DemoChats>(new DemoChats(client, messages, std::move(waiting)));
   if (client) client->addDelegate(std::weak_ptr<services::im::ClientDelegate>(chats));
   return chats;
+}
+
+std::shared_ptr<DemoHubKeeper> DemoChats::keepUnacknowledged(services::im::LoopbackHub& hub,
+                                                             const std::shared_ptr<DemoStore>& store,
+                                                             DemoAccounts& accounts, const std::vector<Seed>& seeds) {
+  const std::string doctor = DemoAccounts::imUsername(kDoctorPid);
+  const std::string prefix = DemoAccounts::kImPrefix;
+  auto open = [&accounts, &prefix](const std::string& username) {
+    if (username.starts_with(prefix)) accounts.openImAccount(username.substr(prefix.size()));
+  };
+  return DemoHubKeeper::install(
+      hub, store->file().parent_path(), open, [](const std::string& username) { return !isPeer(username); },
+      [store, seeds, doctor](const DemoHubKeeper& kept, const std::string& username) {
+        // The doctor's client holds every message left for it once none of them is kept.
+        if (username != doctor || std::any_of(seeds.begin(), seeds.end(), [&](const Seed& seed) {
+              return kept.holds(doctor, seed.message.messageId);
+            }))
+          return;
+        store->update(kStoreSection, [](base::Value& section) {
+          if (!section.is_object()) section = base::Value::object();
+          if (!base::boolValue(base::member(section, kLeftKey)) || base::boolValue(base::member(section, kDeliveredKey)))
+            return false;
+          section[kDeliveredKey] = true;
+          return true;
+        });
+      });
 }
 
 void DemoChats::answerTexts(const std::shared_ptr<services::im::LoopbackHub>& hub) {
@@ -179,7 +236,5 @@ void DemoChats::arrived(const MessagePtr& message) {
     if (auto conversation = client_->conversationForChatter(message->conversationChatter(), false))
       conversation->markMessageWithId(message->messageId(), true);
   }
-  if (!waiting_.empty()) return;
-  if (store_) store_->save(kStoreSection, {{"delivered", true}});
-  client_->removeDelegate(this);
+  if (waiting_.empty()) client_->removeDelegate(this);
 }

@@ -3,9 +3,11 @@
 // colleague and a question-area conversation) who have written to the first demo doctor
 // ("did_10086") before the application starts, so the message tab has something to show
 // at the first log-in. Their messages carry fixed ids and times relative to the start;
-// the older ones count as read, as the doctor had seen them. Once the doctor's IM client
-// has them all, the demo's store says so and later runs leave nothing more. The other
-// colleagues of the relation list have IM accounts too, to share links with.
+// the older ones count as read, as the doctor had seen them. They are left once; once the
+// doctor's IM client has acknowledged them all (its store holds them), the demo's store says
+// they were delivered. What the hub keeps for the doctors and they have not acknowledged is kept
+// in the demo's store as a hosted service keeps it, and the next run's hub delivers it again.
+// The other colleagues of the relation list have IM accounts too, to share links with.
 
 #include <filesystem>
 #include <memory>
@@ -19,6 +21,7 @@
 #include "services/im/MessageRecord.h"
 
 class DemoAccounts;
+class DemoHubKeeper;
 class DemoStore;
 
 namespace net {
@@ -45,10 +48,11 @@ class DemoChats : public services::im::ClientDelegate, public std::enable_shared
   // the voice are files of the demo's `folder`, the shared page is served under `rootURL`.
   static std::vector<Seed> seeds(double now, const std::filesystem::path& folder, const std::string& rootURL);
 
-  // Opens the peers on `hub` and, unless `store` says the doctor has them, the doctor's own
-  // account with the messages waiting in it; listens to `client` (the application's) to
-  // mark the older ones read once they arrive. Null when nothing waits. On every run the
-  // patient answers each text the doctor sends him, a second later.
+  // Opens the peers on `hub`, gives it back what an earlier run's hub kept for the doctors'
+  // accounts and keeps from now on what it keeps, and, unless `store` says they were left, opens
+  // the doctor's own account with the messages waiting in it; listens to `client` (the
+  // application's) to mark the older ones read once they arrive. Null when none of them waits.
+  // On every run the patient answers each text the doctor sends him, a second later.
   static std::shared_ptr<DemoChats> install(const std::shared_ptr<services::im::LoopbackHub>& hub,
                                             const std::shared_ptr<services::im::Client>& client,
                                             const std::shared_ptr<DemoStore>& store, DemoAccounts& accounts,
@@ -62,13 +66,18 @@ class DemoChats : public services::im::ClientDelegate, public std::enable_shared
   void didFinishedReceiveOfflineMessages(const std::vector<MessagePtr>& messages) override;
 
  private:
-  DemoChats(std::shared_ptr<services::im::Client> client, std::shared_ptr<DemoStore> store,
-            const std::vector<Seed>& seeds);
+  DemoChats(std::shared_ptr<services::im::Client> client, const std::vector<Seed>& seeds,
+            std::set<std::string> waiting);
   void arrived(const MessagePtr& message);
   static void answerTexts(const std::shared_ptr<services::im::LoopbackHub>& hub);
+  // Gives `hub` what an earlier run's hub kept in the home of `store` and has it keep there what
+  // it keeps from now on; marks in `store` that the seeds were delivered once the doctor
+  // acknowledged them all.
+  static std::shared_ptr<DemoHubKeeper> keepUnacknowledged(services::im::LoopbackHub& hub,
+                                                           const std::shared_ptr<DemoStore>& store,
+                                                           DemoAccounts& accounts, const std::vector<Seed>& seeds);
 
   std::shared_ptr<services::im::Client> client_;
-  std::shared_ptr<DemoStore> store_;
   std::set<std::string> waiting_;
   std::set<std::string> read_;
 };

@@ -48,6 +48,9 @@ class ScriptedImTransport : public services::im::Transport {
   }
   void logoff(bool unbind, Done done) override { hub_->logoff(unbind, std::move(done)); }
   void bindDeviceToken(const std::string& token, Done done) override { hub_->bindDeviceToken(token, std::move(done)); }
+  void acknowledge(const std::vector<std::string>& messageIds, Done done) override {
+    hub_->acknowledge(messageIds, std::move(done));
+  }
   void send(const services::im::MessageRecord& message, Done done) override { hub_->send(message, std::move(done)); }
   void upload(const std::string& localPath, Progress progress,
               std::function<void(std::string, std::optional<Error>)> done) override {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "base/RunLoop.h"
+#include "db/Database.h"
+#include "db/HeldStore.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoNews.h"
 #include "demo/DemoStore.h"
@@ -19,6 +22,7 @@
 #include "services/im/Conversation.h"
 #include "services/im/LoopbackHub.h"
 #include "services/im/Message.h"
+#include "services/im/Store.h"
 #include "support/AppHarness.h"
 #include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
@@ -87,6 +91,49 @@ TEST_F(DemoChatsTest, ALaterRunLeavesNothingMore) {
   EXPECT_EQ(DemoChats::install(nextHub, client, nextStore, *accounts, folder, kRoot), nullptr);
   EXPECT_TRUE(nextHub->hasAccount("uid_3001")) << "the peers are there to answer";
   EXPECT_FALSE(nextHub->hasAccount("did_10086")) << "nothing waits for the doctor";
+}
+
+// The doctor's first log-in finds another program holding the store's write lock: the messages
+// that waited, and 张三's new one, are shown but not stored, and not acknowledged. The process
+// ends with the lock held (nothing of it runs: a kill); the next run's hub, on the same home,
+// delivers them all again, and they are stored once the lock is gone.
+TEST_F(DemoChatsTest, WhatTheDoctorCouldNotStoreComesAgainAtTheNextRun) {
+  services::im::Store::open("did_10086").reset();
+  std::map<std::string, std::size_t> shown;
+  {
+    db::HeldStore held(services::im::Store::folderFor("did_10086") / "im.sqlite");
+    ASSERT_TRUE(held.held()) << held.error();
+    auto chats = DemoChats::install(hub, client, store, *accounts, folder, kRoot);
+    ASSERT_TRUE(chats);
+    logIn();
+    ASSERT_FALSE(DemoChats::patientWrites(*hub, "医生，我按时吃药了").has_value());
+    base::RunLoop::main().runPending();
+    for (const char* peer : {"uid_3001", "did_10087", "qid_501"})
+      shown[peer] = client->conversationForChatter(peer, false)->loadNumbersOfMessages(100, INT64_MAX).size();
+    EXPECT_EQ(shown, (std::map<std::string, std::size_t>{{"did_10087", 3}, {"qid_501", 1}, {"uid_3001", 8}}));
+    EXPECT_FALSE(base::boolValue(base::member(store->section(DemoChats::kStoreSection), "delivered")));
+    client.reset();
+    hub.reset();
+  }
+  hub = services::im::LoopbackHub::create();
+  client = services::im::Client::create(hub->connect());
+  ASSERT_FALSE(client->registerSDK("clinic#doctors", "apns").has_value());
+  store = std::make_shared<DemoStore>(file, kRoot);
+  accounts = DemoAccounts::create(store, "", base::Value::object(), hub);
+  auto chats = DemoChats::install(hub, client, store, *accounts, folder, kRoot);
+  EXPECT_TRUE(chats) << "the messages still wait";
+  logIn();
+  auto database = db::Database::openAtPath(services::im::Store::folderFor("did_10086") / "im.sqlite");
+  ASSERT_TRUE(database);
+  for (const auto& [peer, count] : shown) {
+    auto rows = database->query("SELECT count(*) AS n FROM messages WHERE chatter = ?", peer);
+    ASSERT_TRUE(rows.next());
+    EXPECT_EQ(static_cast<std::size_t>(rows.integer("n")), count) << peer;
+  }
+  EXPECT_EQ(unread("uid_3001"), 3u);
+  EXPECT_EQ(unread("did_10087"), 1u);
+  EXPECT_EQ(unread("qid_501"), 1u);
+  EXPECT_TRUE(base::boolValue(base::member(store->section(DemoChats::kStoreSection), "delivered")));
 }
 
 TEST_F(DemoChatsTest, TheMessagesHaveFixedIdsAndTimesBackFromTheStart) {

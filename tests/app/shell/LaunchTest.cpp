@@ -58,6 +58,9 @@ class WatchedTransport : public im::Transport {
   }
   void logoff(bool unbind, Done done) override { inner_->logoff(unbind, std::move(done)); }
   void bindDeviceToken(const std::string& token, Done done) override { inner_->bindDeviceToken(token, std::move(done)); }
+  void acknowledge(const std::vector<std::string>& messageIds, Done done) override {
+    inner_->acknowledge(messageIds, std::move(done));
+  }
   void send(const im::MessageRecord& message, Done done) override { inner_->send(message, std::move(done)); }
   void upload(const std::string& localPath, Progress progress,
               std::function<void(std::string, std::optional<im::Error>)> done) override {

@@ -1,0 +1,52 @@
+#pragma once
+// What the demo's in-process IM hub keeps for an account until its client acknowledges it,
+// kept in the home as a hosted service keeps it on its own disk: a file a message under
+// `demo-im/`, numbered in the order the messages came, removed once acknowledged. The hub ends
+// with the process; the next run's hub is given them back. These writes stand for the
+// service's disk, so a full phone does not stop them.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "services/im/MessageRecord.h"
+
+namespace services::im {
+class LoopbackHub;
+}
+
+class DemoHubKeeper {
+ public:
+  static constexpr const char* kFolder = "demo-im";
+  using Acknowledged = std::function<void(const DemoHubKeeper& keeper, const std::string& username)>;
+
+  // Gives `hub` back what was kept under `home`, opening first through `open` each account it
+  // was kept for, and keeps there, from now on, what the hub keeps for the accounts `keeps`
+  // names; `acknowledged` hears, with the hub's lock held, of each account that acknowledged
+  // messages.
+  static std::shared_ptr<DemoHubKeeper> install(services::im::LoopbackHub& hub, const std::filesystem::path& home,
+                                                const std::function<void(const std::string& username)>& open,
+                                                std::function<bool(const std::string& username)> keeps,
+                                                Acknowledged acknowledged);
+
+  // Whether a message of this id is kept for the account.
+  bool holds(const std::string& username, const std::string& messageId) const;
+
+ private:
+  explicit DemoHubKeeper(std::filesystem::path folder) : folder_(std::move(folder)) {}
+  void keep(const std::string& username, const services::im::MessageRecord& message);
+  void drop(const std::string& username, const std::vector<std::string>& messageIds);
+
+  mutable std::mutex mutex_;
+  std::filesystem::path folder_;
+  std::uint64_t next_ = 1;
+  // By account and message id, the file that keeps it.
+  std::map<std::pair<std::string, std::string>, std::filesystem::path> files_;
+};
