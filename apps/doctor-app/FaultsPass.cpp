@@ -122,7 +122,7 @@ std::vector<End> ends() {
   return out;
 }
 std::string endStem(std::size_t number) { return "end-" + std::to_string(number); }
-std::string endedHow(const End& end) { return std::string("ended by ") + nameOf(end.way) + " while " + end.kind; }
+std::string endedHow(const End& end) { return std::string("ended by ") + nameOf(end.way) + ", with " + end.kind; }
 // How many messages the burst brings, at the log-in that follows a log-out.
 constexpr int kBurstMessages = 1200;
 // The seed of the ends' moments: given to replay a run, else drawn and told in the report.
@@ -972,7 +972,8 @@ int exploreFaultsEnd(const std::string& folder, int number, net::DemoServer& dem
   const auto text = [&](int i) {
     char serial[16];
     std::snprintf(serial, sizeof serial, "-%04d", i);
-    return std::string("医生，这是今天的血压记录 ") + mark + serial;
+    // Short enough for the conversation list to show whole.
+    return std::string("血压 ") + mark + serial;
   };
   // The received texts the screen shows now count as shown.
   const auto note = [&] {
@@ -981,26 +982,31 @@ int exploreFaultsEnd(const std::string& folder, int number, net::DemoServer& dem
       if (screen.find(sent) != std::string::npos && std::find(shown.begin(), shown.end(), sent) == shown.end())
         shown.push_back(sent);
   };
-  // No step waits once a download stalls: a wait is for every transfer to end. Each step's
-  // settling runs what came meanwhile.
+  // Each command once the alerts a held store or a full storage brought are answered. No step
+  // waits once a download stalls (a wait is for every transfer to end): each command's settling
+  // runs what came meanwhile.
+  const auto act = [&](const std::string& command) {
+    pass.answerAlerts();
+    return pass.step(command);
+  };
   const auto receive = [&](int i) {
     return [&, i] {
       heard.push_back(text(i));
       pass.heard(heard.back());
       if (auto error = DemoChats::patientWrites(hub, heard.back()))
         pass.fault("the demo could not deliver a message: " + *error);
-      pass.step("tab 1");
+      act("screen");
     };
   };
-  // From the first screen of the messages tab, whatever the other tabs hold.
   const auto lookAtChat = [&] {
-    if (!pass.steps({"tab 1"})) return;
+    pass.backToTabs();
+    if (!act("tab 1")) return;
     pass.answerAlerts();
     note();
-    if (!pass.steps({std::string("tap ") + kPatient})) return;
+    if (!act(std::string("tap ") + kPatient)) return;
     pass.answerAlerts();
     note();
-    pass.step("back");
+    act("back");
   };
   // The page of a guide not downloaded, and its download, which stalls on its way with its first
   // bytes kept.
@@ -1017,7 +1023,7 @@ int exploreFaultsEnd(const std::string& folder, int number, net::DemoServer& dem
     pass.answerAlerts();
     for (const auto& button : kDownloadButtons)
       if (automation::findTarget(button, nullptr)) {
-        pass.step("tap " + button);
+        act("tap " + button);
         return;
       }
   };
@@ -1025,7 +1031,8 @@ int exploreFaultsEnd(const std::string& folder, int number, net::DemoServer& dem
   // each message a moment after the one before; it comes at his log-in.
   const auto burst = [&] {
     pass.backToTabs();
-    pass.steps({"tab 3", "scroll 200", "tap 设置", "tap 退出登录", "wait 1"});
+    for (const char* command : {"tab 3", "scroll 200", "tap 设置", "tap 退出登录", "wait 1"})
+      if (!act(command)) break;
     // Were he still logged in, each message would meet the held store on its own.
     if (hub.isLoggedIn(DemoAccounts::imUsername(DemoChats::kDoctorPid))) {
       pass.fault("the doctor is still logged in to the chat service after logging out");
@@ -1043,24 +1050,25 @@ int exploreFaultsEnd(const std::string& folder, int number, net::DemoServer& dem
       }
       if (clock) clock->setNow(clock->now() + std::chrono::milliseconds(10));
     }
-    pass.steps({std::string("field 0 ") + DemoAccounts::kPhone, std::string("field 1 ") + DemoAccounts::kPassword,
-                "tap 登录", "wait 2"});
+    for (const auto& command : {std::string("field 0 ") + DemoAccounts::kPhone,
+                                std::string("field 1 ") + DemoAccounts::kPassword, std::string("tap 登录"),
+                                std::string("wait 2")})
+      if (!act(command)) break;
     pass.backToTabs();
-    if (pass.steps({"tab 1"})) {
+    if (act("tab 1")) {
       pass.answerAlerts();
       note();
     }
   };
   const auto openChat = [&] {
-    pass.answerAlerts();
-    if (!pass.steps({std::string("tap ") + kPatient, "wait 1"})) return;
+    if (!act(std::string("tap ") + kPatient) || !act("wait 1")) return;
     pass.answerAlerts();
     note();
-    pass.step("back");
+    act("back");
   };
 
   std::vector<std::function<void()>> steps;
-  std::size_t first = 1;  // the first step after which the doctor was shown something
+  std::size_t first = 1;  // the first step the end may come after: the doctor was shown something
   // The guide list asks the held download store of each guide it shows: its page is opened
   // before, and the download begins on it while the store is held.
   if (end.kind == kDownloadStoreHeld) openUndownloaded();
@@ -1072,9 +1080,16 @@ int exploreFaultsEnd(const std::string& folder, int number, net::DemoServer& dem
     steps = {receive(1), lookAtChat, receive(2), lookAtChat, receive(3), lookAtChat};
     first = 2;
   } else if (end.kind == kDownloadStoreHeld) {
-    steps = {downloadStalling, receive(1), lookAtChat};
+    // Each command waits a moment for the stalled transfer, and the guide list asks the held
+    // store of each guide again when it shows: the doctor stays on the guide's page.
+    steps = {downloadStalling, receive(1)};
   } else if (end.kind == kStorageFull) {
-    steps = {receive(1), lookAtChat, [&] { openUndownloaded(), downloadStalling(); }, receive(2), lookAtChat};
+    steps = {receive(1), lookAtChat,
+             [&] {
+               openUndownloaded();
+               downloadStalling();
+             },
+             receive(2)};
     first = 2;
   } else {
     steps = {burst, openChat};
