@@ -1070,8 +1070,13 @@ int exploreFaultsEnd(const std::string& folder, int number, net::DemoServer& dem
   std::vector<std::function<void()>> steps;
   std::size_t first = 1;  // the first step the end may come after: the doctor was shown something
   // The guide list asks the held download store of each guide it shows: its page is opened
-  // before, and the download begins on it while the store is held.
-  if (end.kind == kDownloadStoreHeld) openUndownloaded();
+  // before, and the download begins on it while the store is held. A message the doctor saw
+  // before, which the chat store took, is in his chat after the end whatever else it loses.
+  if (end.kind == kDownloadStoreHeld) {
+    receive(1)();
+    lookAtChat();
+    openUndownloaded();
+  }
   if (end.kind != kBurst) {
     heldToTheEnd = bring(end.kind);
     pass.began(end.kind);
@@ -1082,7 +1087,7 @@ int exploreFaultsEnd(const std::string& folder, int number, net::DemoServer& dem
   } else if (end.kind == kDownloadStoreHeld) {
     // Each command waits a moment for the stalled transfer, and the guide list asks the held
     // store of each guide again when it shows: the doctor stays on the guide's page.
-    steps = {downloadStalling, receive(1)};
+    steps = {downloadStalling, receive(2)};
   } else if (end.kind == kStorageFull) {
     steps = {receive(1), lookAtChat,
              [&] {
