@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 #include "base/Files.h"
 #include "base/Log.h"
@@ -349,7 +351,8 @@ void DemoServer::sendFile(const httplib::Request& req, httplib::Response& res, c
   const bool document = type == "application/pdf";
   const bool resume = req.ranges.size() == 1;
   auto bytes = document ? base::files::read(file) : std::nullopt;
-  if (!bytes || answer == DocumentAnswer::AsAsked || (!resume && answer != DocumentAnswer::CutShort)) {
+  const bool cut = answer == DocumentAnswer::CutShort || answer == DocumentAnswer::Stalls;
+  if (!bytes || answer == DocumentAnswer::AsAsked || (!resume && !cut)) {
     serveFile(req, res, file, type);
     return;
   }
@@ -363,7 +366,7 @@ void DemoServer::sendFile(const httplib::Request& req, httplib::Response& res, c
   // revisions ends one within it, at that end: what was kept then looks whole.
   std::size_t stop = first + (size - first) / 2;
   constexpr std::string_view kEnd = "%%EOF\n";
-  if (answer == DocumentAnswer::CutShort)
+  if (cut)
     if (const auto end = whole->find(kEnd, first); end != std::string::npos && end + kEnd.size() < size)
       stop = end + kEnd.size();
   res.set_header("ETag", tagOf(file, size));
@@ -385,12 +388,17 @@ void DemoServer::sendFile(const httplib::Request& req, httplib::Response& res, c
       });
       return;
     default:
-      // The length stated is what was asked; the connection closes halfway.
+      // The length stated is what was asked; the connection closes halfway, or stays open with
+      // nothing more on it (the server asks again and again until it stops).
       if (resume) res.status = 206;
-      res.set_content_provider(size, type, [whole, stop](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-        if (offset >= stop) return false;
+      res.set_content_provider(size, type, [whole, stop, stalls = answer == DocumentAnswer::Stalls](
+                                               std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+        if (offset >= stop) {
+          if (stalls) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+          return stalls;
+        }
         const std::size_t part = std::min(length, stop - offset);
-        return sink.write(whole->data() + offset, part) && offset + part < stop;
+        return sink.write(whole->data() + offset, part) && (stalls || offset + part < stop);
       });
       return;
   }

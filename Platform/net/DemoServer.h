@@ -90,10 +90,11 @@ class DemoServer {
   using ReplyBender = std::function<void(const std::string& route, std::string& body)>;
   void bendReplies(ReplyBender bender);
   // How a document (a PDF) is sent: as asked; its bytes cut off halfway (or where a document
-  // saved in revisions ends its first), the connection closed;
+  // saved in revisions ends its first), the connection closed; the same bytes, then nothing
+  // more while the connection stays open until the server stops (a download stalled on its way);
   // a request for a byte range of it (a download's resume) answered 304 Not Modified; or such a
   // request answered 206 for the range whose bytes stop halfway through it.
-  enum class DocumentAnswer { AsAsked, CutShort, NotModified, ShortRange };
+  enum class DocumentAnswer { AsAsked, CutShort, Stalls, NotModified, ShortRange };
   void answerDocuments(DocumentAnswer answer);
   // The replies and documents sent otherwise than made since the server started.
   std::uint64_t bentReplies() const;

@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -25,6 +29,7 @@
 #include "Exploration.h"
 #include "Explorer.h"
 #include "ReplyBends.h"
+#include "base/Clock.h"
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/Paths.h"
@@ -62,12 +67,13 @@ namespace {
 constexpr const char* kChatStoreHeld = "the chat store held by another connection";
 constexpr const char* kDownloadStoreHeld = "the download store held by another connection";
 constexpr const char* kStorageFull = "the storage full";
+constexpr const char* kBurst = "a burst of received messages while the chat store held by another connection";
 constexpr const char* kResumeNotModified = "a download's resume answered 304";
 constexpr const char* kResumeShortRange = "a download's resume answered by a 206 that stops short";
 constexpr const char* kRelaunchElsewhere = "a relaunch with the demo server on another port";
 
 std::vector<std::string> allKinds() {
-  std::vector<std::string> kinds = {kChatStoreHeld, kDownloadStoreHeld, kStorageFull};
+  std::vector<std::string> kinds = {kChatStoreHeld, kDownloadStoreHeld, kStorageFull, kBurst};
   for (const Bend bend : bends()) kinds.push_back(nameOf(bend));
   kinds.insert(kinds.end(), {kResumeNotModified, kResumeShortRange, kRelaunchElsewhere});
   return kinds;
@@ -89,6 +95,45 @@ constexpr std::chrono::seconds kOwnStepsTime{300};
 constexpr const char* kFirstReport = "first.json";
 constexpr const char* kAgainReport = "again.json";
 
+// The ends: the application ended while a fault holds, by each way in turn, each at a moment
+// of the pass's seeded choice, then started again on the same home with the demo server as it
+// stands. A start of its own brings each end; the next start compares.
+enum class Way { Quit, Terminated, Killed };
+constexpr std::array kWays = {Way::Quit, Way::Terminated, Way::Killed};
+const char* nameOf(Way way) {
+  switch (way) {
+    case Way::Quit:
+      return "quit";
+    case Way::Terminated:
+      return "SIGTERM";
+    case Way::Killed:
+      return "SIGKILL";
+  }
+  return "";
+}
+struct End {
+  const char* kind;
+  Way way;
+};
+std::vector<End> ends() {
+  std::vector<End> out;
+  for (const char* kind : {kChatStoreHeld, kDownloadStoreHeld, kStorageFull, kBurst})
+    for (const Way way : kWays) out.push_back({kind, way});
+  return out;
+}
+std::string endStem(std::size_t number) { return "end-" + std::to_string(number); }
+std::string endedHow(const End& end) { return std::string("ended by ") + nameOf(end.way) + ", with " + end.kind; }
+// How many messages the burst brings, at the log-in that follows a log-out.
+constexpr int kBurstMessages = 1200;
+// The seed of the ends' moments: given to replay a run, else drawn and told in the report.
+constexpr const char* kSeedVariable = "DOCTOR_EXPLORE_SEED";
+std::uint64_t seedOfTheEnds() {
+  if (const char* given = std::getenv(kSeedVariable); given && *given) return std::strtoull(given, nullptr, 10);
+  return std::random_device{}();
+}
+// How long an end's start goes on, its report written, for the signal that ends it.
+constexpr int kSignalWaitSeconds = 60;
+
 // The patient of the demo doctor's chats, and the guides the pass downloads, by their id in
 // the demo's guide list: one whole at first, one while its store is held, one while the
 // storage is full, and one for each bent resume.
@@ -100,6 +145,11 @@ struct Guide {
 constexpr Guide kWholeGuide = {"8", "中国高血压防治指南"};
 constexpr Guide kHeldGuide = {"7", "中国2型糖尿病防治指南"};
 constexpr Guide kFullGuide = {"9", "慢性阻塞性肺疾病诊治指南"};
+// A download that stalls while the application ends needs a guide not downloaded: the first of
+// these whose page offers a download (the resumes take theirs from the other end of the list).
+const std::vector<Guide> kStalledGuides = {{"15", "甲状腺功能亢进症诊疗指南"}, {"14", "社区获得性肺炎诊断和治疗指南"},
+                                           {"13", "支气管哮喘防治指南"},       {"12", "心房颤动诊断和治疗指南"},
+                                           {"11", "心力衰竭诊断和治疗指南"},   {"10", "稳定性冠心病诊断与治疗指南"}};
 // A bent resume needs a guide not downloaded yet: the first of these whose page offers no "打开"
 // (the walk may have downloaded some).
 const std::vector<Guide> kResumedGuides = {
@@ -343,6 +393,9 @@ class Pass {
     takeWarnings();
   }
   const std::string& kind() const { return kind_; }
+  // At a start after an end, what the application logs is its word on what the end left (a
+  // store's journal rolled back, a message received again), not a fault.
+  void afterAnEnd() { failing_ = true; }
 
   // A send or save that failed (`failed`) must have left something on the screen that says so:
   // the fault when nothing does.
@@ -480,9 +533,19 @@ class Pass {
     return out;
   }
 
+  // Written whole under its name, past the phone's storage: an end's report is written while
+  // the storage is full, and read by the driver.
   bool write(const base::Value& report) const {
-    return base::files::writeAtomically(fs::path(folder_) / (stem_ + ".json"),
-                                        report.dump(1, ' ', false, base::Value::error_handler_t::replace) + "\n");
+    const fs::path path = fs::path(folder_) / (stem_ + ".json");
+    const fs::path part = path.string() + ".part";
+    {
+      std::ofstream file(part, std::ios::binary | std::ios::trunc);
+      file << report.dump(1, ' ', false, base::Value::error_handler_t::replace) << "\n";
+      if (!file.flush()) return false;
+    }
+    std::error_code failed;
+    fs::rename(part, path, failed);
+    return !failed;
   }
 
   net::DemoServer& demo() { return demo_; }
@@ -512,26 +575,22 @@ fs::path guideFile(const Guide& guide) {
          (std::string("id=") + guide.id + "&userid=" + DemoChats::kDoctorPid + ".pdf");
 }
 
-// Whether the guide's file is the server's whole: its length and its last bytes.
-std::optional<std::string> notWhole(const Guide& guide, net::DemoServer& demo) {
+// Whether the guide's file is the server's whole.
+std::optional<std::string> guideNotWhole(const Guide& guide, net::DemoServer& demo) {
   const auto served = base::files::read(demo.folder() / DemoReferences::kDocumentFile);
-  const auto kept = base::files::read(guideFile(guide));
   if (!served) return std::nullopt;
-  if (!kept) return std::string("no file");
-  constexpr std::size_t kLastBytes = 64;
-  const auto tail = [&](const std::string& bytes) { return bytes.substr(bytes.size() - std::min(bytes.size(), kLastBytes)); };
-  if (kept->size() != served->size())
-    return std::to_string(kept->size()) + " of " + std::to_string(served->size()) + " bytes";
-  if (tail(*kept) != tail(*served)) return std::string("its last bytes differ");
-  return std::nullopt;
+  return notWhole(base::files::read(guideFile(guide)), *served);
 }
 
-// On a guide's page: a document offered "打开" must be the server's file whole.
-void checkOffered(Pass& pass, const Guide& guide) {
-  if (!automation::findTarget(kOpen, nullptr)) return;
-  if (const auto why = notWhole(guide, pass.demo()))
-    pass.fault(std::string("a document offered \"") + kOpen + "\" is not the server's file whole: " + guide.title +
-               ", " + *why);
+// On a guide's page: a document offered "打开" must be the server's file whole; why it is not,
+// or nothing when it is or is not offered.
+std::optional<std::string> checkOffered(Pass& pass, const Guide& guide, const std::string& when = {}) {
+  if (!automation::findTarget(kOpen, nullptr)) return std::nullopt;
+  const auto why = guideNotWhole(guide, pass.demo());
+  if (why)
+    pass.fault(std::string("a document offered \"") + kOpen + "\"" + (when.empty() ? "" : " " + when) +
+               " is not the server's file whole: " + guide.title + ", " + *why);
+  return why;
 }
 
 // Opens the guide's page from the guide list (the tab shell's first tab), and taps its download
@@ -590,7 +649,102 @@ std::vector<fs::path> chatStores() {
   return out;
 }
 
+// Brings the store held or the storage full; what lets it go.
+std::function<void()> bring(const std::string& kind) {
+  if (kind == kChatStoreHeld) {
+    auto held = std::make_shared<std::vector<std::unique_ptr<db::HeldStore>>>();
+    for (const auto& store : chatStores()) held->push_back(std::make_unique<db::HeldStore>(store));
+    return [held] { held->clear(); };
+  }
+  if (kind == kDownloadStoreHeld) {
+    auto held = std::make_shared<db::HeldStore>(base::paths::documents() / "downloadfile.sqlite");
+    return [held]() mutable { held.reset(); };
+  }
+  base::storage::setFull(true);
+  return [] { base::storage::setFull(false); };
+}
+
+// The texts of the rows of the patient's chat, each row's texts joined.
+std::vector<std::string> chatRows(Pass& pass) {
+  std::vector<std::string> out;
+  if (!pass.steps({"tab 1", std::string("tap ") + kPatient, "wait 1"})) return out;
+  for (const auto& row : rowsShown()) out.push_back(joined(row));
+  pass.step("back");
+  return out;
+}
+
+// The first few of `texts`, quoted, for a fault's words.
+std::string quoted(const std::vector<std::string>& texts) {
+  constexpr std::size_t kFew = 3;
+  std::string out;
+  for (std::size_t i = 0; i < texts.size() && i < kFew; ++i) out += (i ? ", \"" : "\"") + texts[i] + "\"";
+  if (texts.size() > kFew) out += " and " + std::to_string(texts.size() - kFew) + " more";
+  return out;
+}
+
+// At a start after an end, what the start before recorded weighed against what this one
+// shows: each received message shown before the end, in its chat once; each document offered
+// "打开" (the guide kept whole, those the end's downloads touched), the server's file whole.
+// Each shortfall is a fault told with `when`; what was compared, for the report.
+base::Value compareAfterEnd(Pass& pass, const base::Value& record, const std::string& when) {
+  const auto shown = fromValue(base::member(record, "shown"));
+  const auto messages = compareMessages(shown, shown.empty() ? std::vector<std::string>() : chatRows(pass));
+  pass.backToTabs();
+  const std::string of = " of " + std::to_string(messages.compared) + " received messages shown before it ";
+  if (!messages.lost.empty())
+    pass.fault(std::to_string(messages.lost.size()) + of + "are in no row of their chat " + when + ": " +
+               quoted(messages.lost));
+  if (!messages.twice.empty())
+    pass.fault(std::to_string(messages.twice.size()) + of + "are shown twice in their chat " + when + ": " +
+               quoted(messages.twice));
+  std::vector<std::pair<std::string, std::string>> guides = {{kWholeGuide.id, kWholeGuide.title}};
+  for (const auto& entry : base::member(record, "guides"))
+    guides.emplace_back(base::stringMember(entry, "id"), base::stringMember(entry, "title"));
+  int offered = 0;
+  std::vector<std::string> spoilt;
+  for (const auto& [id, title] : guides) {
+    const Guide guide{id.c_str(), title.c_str()};
+    if (!openGuide(pass, guide)) continue;
+    if (automation::findTarget(kOpen, nullptr)) ++offered;
+    if (const auto why = checkOffered(pass, guide, when)) spoilt.push_back(title + ", " + *why);
+    pass.backToTabs();
+  }
+  base::Value out = base::Value::object();
+  out["messages"] = messages.compared;
+  out["lost"] = toValue(messages.lost);
+  out["twice"] = toValue(messages.twice);
+  out["documents"] = offered;
+  out["notWhole"] = toValue(spoilt);
+  return out;
+}
+
+// The fault an end's start keeps holding to the process's end: a quit's path runs after the
+// pass returns, the fault still held.
+std::function<void()> heldToTheEnd;
+
 }  // namespace
+
+MessagesAfterEnd compareMessages(const std::vector<std::string>& shownBefore, const std::vector<std::string>& rowsAfter) {
+  MessagesAfterEnd out;
+  std::set<std::string> weighed;
+  for (const auto& text : shownBefore) {
+    if (text.empty() || !weighed.insert(text).second) continue;
+    ++out.compared;
+    const auto rows = std::count_if(rowsAfter.begin(), rowsAfter.end(),
+                                    [&](const std::string& row) { return row.find(text) != std::string::npos; });
+    if (rows == 0) out.lost.push_back(text);
+    if (rows > 1) out.twice.push_back(text);
+  }
+  return out;
+}
+
+std::optional<std::string> notWhole(const std::optional<std::string>& kept, const std::string& served) {
+  if (!kept) return std::string("no file");
+  if (kept->size() != served.size())
+    return std::to_string(kept->size()) + " of " + std::to_string(served.size()) + " bytes";
+  if (*kept != served) return std::string("its bytes differ");
+  return std::nullopt;
+}
 
 bool failureShown(const std::vector<std::string>& briefMessages) {
   if (!ui::Application::shared().standingAlerts().empty() || !briefMessages.empty()) return true;
@@ -665,36 +819,16 @@ int exploreFaultsFirst(const std::string& folder, int seconds, net::DemoServer& 
   // who writes back, and downloads a guide; once the store works again, he sees what he saw.
   struct Trouble {
     const char* kind;
-    std::function<std::function<void()>()> bring;  // brings it; gives what ends it
     const Guide* guide;
   };
   const std::vector<Trouble> troubles = {
-      {kChatStoreHeld,
-       [] {
-         auto held = std::make_shared<std::vector<std::unique_ptr<db::HeldStore>>>();
-         for (const auto& store : chatStores()) held->push_back(std::make_unique<db::HeldStore>(store));
-         return [held] { held->clear(); };
-       },
-       nullptr},
-      {kDownloadStoreHeld,
-       [] {
-         auto held = std::make_shared<db::HeldStore>(base::paths::documents() / "downloadfile.sqlite");
-         return [held]() mutable { held.reset(); };
-       },
-       &kHeldGuide},
-      {kStorageFull,
-       [] {
-         base::storage::setFull(true);
-         return [] { base::storage::setFull(false); };
-       },
-       &kFullGuide},
-  };
+      {kChatStoreHeld, nullptr}, {kDownloadStoreHeld, &kHeldGuide}, {kStorageFull, &kFullGuide}};
   int turn = 0;
   for (const auto& trouble : troubles) {
     ++turn;
     const Look before = pass.look();
     pass.began(trouble.kind);
-    const auto end = trouble.bring();
+    const auto end = bring(trouble.kind);
     writeToPatient(pass, "复诊时请带上血压记录 " + std::to_string(turn));
     const std::string received = "医生，我今天血压130/85 " + std::to_string(turn);
     receiveFromPatient(pass, hub, received);
@@ -791,6 +925,204 @@ int exploreFaultsAgain(const std::string& folder, int, net::DemoServer& demo) {
   return pass.write(pass.report(0)) ? 0 : 1;
 }
 
+int exploreFaultsEnd(const std::string& folder, int number, net::DemoServer& demo, services::im::LoopbackHub& hub) {
+  const auto planned = ends();
+  if (number < 0 || static_cast<std::size_t>(number) > planned.size()) return 2;
+  std::ostringstream sink;
+  Console console(sink, true);
+  if (auto started = automation::settle(); !started) std::cerr << "explore: the first screen: " << started.error << "\n";
+  Pass pass(console, demo, folder, endStem(static_cast<std::size_t>(number)));
+  pass.listen();
+  pass.setWay({kRelaunch});
+  pass.afterAnEnd();
+  pass.backToTabs();
+
+  // What the start before saw before it ended, weighed against what this one shows.
+  base::Value compared;
+  Look look;
+  if (number > 0) {
+    const base::Value before = base::parseJson(readFile(fs::path(folder) / (endStem(number - 1) + ".json")));
+    const base::Value record = base::member(before, "record");
+    const std::string when = "after the application " + endedHow(planned[number - 1]) + " and started again";
+    for (const auto& text : fromValue(base::member(record, "heard"))) pass.wrote(text);
+    compared = compareAfterEnd(pass, record, when);
+    look = pass.look();
+    // The demo keeps the quick replies for its run alone.
+    Look kept = lookFrom(base::member(record, "look"));
+    kept.erase(kQuickReplies);
+    pass.keptBetween(kept, look, when);
+  } else {
+    look = pass.look();
+  }
+  base::Value report = pass.report(0);
+  report["compared"] = compared;
+  if (static_cast<std::size_t>(number) == planned.size()) {
+    pass.checkThrown(pass.way());
+    report["faults"] = pass.report(0)["faults"];
+    return pass.write(report) ? 0 : 1;
+  }
+
+  // The fault, and what the doctor does and is shown while it holds, a step at a time; the end
+  // comes after the step the seed chooses, once he was shown something.
+  const End& end = planned[static_cast<std::size_t>(number)];
+  std::vector<std::string> heard, shown;
+  base::Value touched = base::Value::array();
+  char mark[16];
+  std::snprintf(mark, sizeof mark, "E%02d", number);
+  const auto text = [&](int i) {
+    char serial[16];
+    std::snprintf(serial, sizeof serial, "-%04d", i);
+    // Short enough for the conversation list to show whole.
+    return std::string("血压 ") + mark + serial;
+  };
+  // The received texts the screen shows now count as shown.
+  const auto note = [&] {
+    const std::string screen = everythingShown();
+    for (const auto& sent : heard)
+      if (screen.find(sent) != std::string::npos && std::find(shown.begin(), shown.end(), sent) == shown.end())
+        shown.push_back(sent);
+  };
+  // Each command once the alerts a held store or a full storage brought are answered. No step
+  // waits once a download stalls (a wait is for every transfer to end): each command's settling
+  // runs what came meanwhile.
+  const auto act = [&](const std::string& command) {
+    pass.answerAlerts();
+    return pass.step(command);
+  };
+  const auto receive = [&](int i) {
+    return [&, i] {
+      heard.push_back(text(i));
+      pass.heard(heard.back());
+      if (auto error = DemoChats::patientWrites(hub, heard.back()))
+        pass.fault("the demo could not deliver a message: " + *error);
+      act("screen");
+    };
+  };
+  const auto lookAtChat = [&] {
+    pass.backToTabs();
+    if (!act("tab 1")) return;
+    pass.answerAlerts();
+    note();
+    if (!act(std::string("tap ") + kPatient)) return;
+    pass.answerAlerts();
+    note();
+    act("back");
+  };
+  // The page of a guide not downloaded, and its download, which stalls on its way with its first
+  // bytes kept.
+  const auto openUndownloaded = [&] {
+    for (const auto& guide : kStalledGuides) {
+      pass.backToTabs();
+      if (!openGuide(pass, guide) || automation::findTarget(kOpen, nullptr)) continue;
+      touched.push_back({{"id", guide.id}, {"title", guide.title}});
+      return;
+    }
+  };
+  const auto downloadStalling = [&] {
+    demo.answerDocuments(net::DemoServer::DocumentAnswer::Stalls);
+    pass.answerAlerts();
+    for (const auto& button : kDownloadButtons)
+      if (automation::findTarget(button, nullptr)) {
+        act("tap " + button);
+        return;
+      }
+  };
+  // The doctor logs out; while the chat store is held, the burst waits for him at the service,
+  // each message a moment after the one before; it comes at his log-in.
+  const auto burst = [&] {
+    pass.backToTabs();
+    for (const char* command : {"tab 3", "scroll 200", "tap 设置", "tap 退出登录", "wait 1"})
+      if (!act(command)) break;
+    // Were he still logged in, each message would meet the held store on its own.
+    if (hub.isLoggedIn(DemoAccounts::imUsername(DemoChats::kDoctorPid))) {
+      pass.fault("the doctor is still logged in to the chat service after logging out");
+      return;
+    }
+    heldToTheEnd = bring(kChatStoreHeld);
+    pass.began(kBurst);
+    auto* clock = dynamic_cast<base::ManualClock*>(&base::Clock::current());
+    for (int i = 1; i <= kBurstMessages; ++i) {
+      heard.push_back(text(i));
+      pass.wrote(heard.back());
+      if (auto error = DemoChats::patientWrites(hub, heard.back())) {
+        pass.fault("the demo could not deliver a message: " + *error);
+        break;
+      }
+      if (clock) clock->setNow(clock->now() + std::chrono::milliseconds(10));
+    }
+    for (const auto& command : {std::string("field 0 ") + DemoAccounts::kPhone,
+                                std::string("field 1 ") + DemoAccounts::kPassword, std::string("tap 登录"),
+                                std::string("wait 2")})
+      if (!act(command)) break;
+    pass.backToTabs();
+    if (act("tab 1")) {
+      pass.answerAlerts();
+      note();
+    }
+  };
+  const auto openChat = [&] {
+    if (!act(std::string("tap ") + kPatient) || !act("wait 1")) return;
+    pass.answerAlerts();
+    note();
+    act("back");
+  };
+
+  std::vector<std::function<void()>> steps;
+  std::size_t first = 1;  // the first step the end may come after: the doctor was shown something
+  // The guide list asks the held download store of each guide it shows: its page is opened
+  // before, and the download begins on it while the store is held. A message the doctor saw
+  // before, which the chat store took, is in his chat after the end whatever else it loses.
+  if (end.kind == kDownloadStoreHeld) {
+    receive(1)();
+    lookAtChat();
+    openUndownloaded();
+  }
+  if (end.kind != kBurst) {
+    heldToTheEnd = bring(end.kind);
+    pass.began(end.kind);
+  }
+  if (end.kind == kChatStoreHeld) {
+    steps = {receive(1), lookAtChat, receive(2), lookAtChat, receive(3), lookAtChat};
+    first = 2;
+  } else if (end.kind == kDownloadStoreHeld) {
+    // Each command waits a moment for the stalled transfer, and the guide list asks the held
+    // store of each guide again when it shows: the doctor stays on the guide's page.
+    steps = {downloadStalling, receive(2)};
+  } else if (end.kind == kStorageFull) {
+    steps = {receive(1), lookAtChat,
+             [&] {
+               openUndownloaded();
+               downloadStalling();
+             },
+             receive(2)};
+    first = 2;
+  } else {
+    steps = {burst, openChat};
+  }
+  std::mt19937_64 random(seedOfTheEnds() + static_cast<std::uint64_t>(number));
+  const std::size_t moment = std::uniform_int_distribution<std::size_t>(first, steps.size())(random);
+  for (std::size_t i = 0; i < moment; ++i) steps[i]();
+  // The fault was brought; it holds on through the end.
+  pass.ended();
+  pass.checkThrown(pass.way());
+  report = pass.report(0);
+  report["compared"] = compared;
+  report["moment"] = static_cast<int>(moment);
+  report["moments"] = static_cast<int>(steps.size());
+  report["record"] = {{"shown", toValue(shown)}, {"heard", toValue(heard)}, {"guides", touched}, {"look", toValue(look)}};
+  if (!pass.write(report)) return 1;
+  // A quit ends the pass here: the application's quit path follows, the fault still held.
+  if (end.way == Way::Quit) return console.execute("quit") == Console::Result::Quit ? 0 : 1;
+  // The driver sends the signal now; meanwhile the application goes on, as one does.
+  const pid_t driver = ::getppid();
+  for (int waited = 0; waited < kSignalWaitSeconds * 10 && ::getppid() == driver; ++waited) {
+    console.execute("wait 0.1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  std::cerr << "explore: no " << nameOf(end.way) << " came\n";
+  return 1;
+}
+
 namespace {
 
 // Holds the loopback port so that the next start's demo server must take another, as a real
@@ -826,25 +1158,56 @@ class HeldPort {
   std::thread letGo_;
 };
 
-// Runs one start to its end, killing it past its time and a grace; its status, or -1 if it did
-// not end well.
-int runStart(const FaultsPlan& plan, const fs::path& folder, const char* flag, const std::string& log) {
+// Runs one start (`flag` with its value) on the pass's home to its end, calling `watch` while it
+// runs; kills it past its time and a grace. Its wait status, or nothing when it did not end.
+std::optional<int> runStart(const FaultsPlan& plan, const fs::path& folder, const char* flag, const std::string& value,
+                            const std::string& log, const std::function<void(pid_t)>& watch = {}) {
   constexpr int kGraceSeconds = 120;
-  const int pid = startProgram({plan.program, flag, DemoAccounts::kPhone, "--explore-out", folder.string(), "--home",
-                                (folder / "home").string(), "--explore-faults", std::to_string(plan.seconds)},
-                               folder / log);
-  if (pid < 0) return -1;
+  const pid_t pid = startProgram({plan.program, flag, value, "--explore-out", folder.string(), "--home",
+                                  (folder / "home").string(), "--explore-faults", std::to_string(plan.seconds)},
+                                 folder / log);
+  if (pid < 0) return std::nullopt;
   const auto started = std::chrono::steady_clock::now();
   int status = 0;
   while (::waitpid(pid, &status, WNOHANG) != pid) {
     if (std::chrono::steady_clock::now() - started > std::chrono::seconds(plan.seconds + kGraceSeconds)) {
       ::kill(pid, SIGKILL);
       ::waitpid(pid, &status, 0);
-      return -1;
+      return std::nullopt;
     }
+    if (watch) watch(pid);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return status;
+}
+
+// How a start ended when not well, "" when it ended well: with status 0.
+std::string endedBadly(const std::optional<int>& status) {
+  if (!status) return "it did not end within its time";
+  if (WIFSIGNALED(*status)) return std::string("it died of ") + strsignal(WTERMSIG(*status));
+  return WEXITSTATUS(*status) == 0 ? "" : "status " + std::to_string(WEXITSTATUS(*status));
+}
+
+// Runs the start of the end `number` (past the last end, a start that only compares): once its
+// report stands, it is ended by the signal its way asks for (a quit ends it from within). How it
+// ended when not as planned, "" when it was.
+std::string runEnd(const FaultsPlan& plan, const fs::path& folder, std::size_t number) {
+  const auto planned = ends();
+  const fs::path report = folder / (endStem(number) + ".json");
+  fs::remove(report);
+  const bool signalled = number < planned.size() && planned[number].way != Way::Quit;
+  const int signal = signalled && planned[number].way == Way::Terminated ? SIGTERM : SIGKILL;
+  bool sent = false;
+  const auto status =
+      runStart(plan, folder, "--explore-faults-end", std::to_string(number), endStem(number) + ".log", [&](pid_t pid) {
+        if (signalled && !sent && fs::exists(report)) sent = ::kill(pid, signal) == 0;
+      });
+  if (!signalled) return endedBadly(status);
+  if (!status) return "it did not end within its time";
+  if (!sent) return std::string("it ended before its ") + strsignal(signal) + ": " + endedBadly(status);
+  // The application may answer SIGTERM by ending itself.
+  if (WIFSIGNALED(*status) ? WTERMSIG(*status) == signal : signal == SIGTERM && WEXITSTATUS(*status) == 0) return "";
+  return std::string("after its ") + strsignal(signal) + ", " + endedBadly(status);
 }
 
 }  // namespace
@@ -859,13 +1222,14 @@ int exploreFaults(const FaultsPlan& plan) {
   std::ostringstream report;
   std::map<std::string, int> brought;
   int screens = 0;
-  auto take = [&](const char* name, const std::string& log, int status) {
+  auto take = [&](const std::string& name, const std::string& log, const std::string& badly) {
     const base::Value result = base::parseJson(readFile(folder / name));
-    if (status != 0 || !result.is_object()) {
+    if (!badly.empty() || !result.is_object()) {
       ++faults;
       auto lines = readFile(folder / log);
       if (lines.size() > 4000) lines = lines.substr(lines.size() - 4000);
-      report << "fault: the start " << name << " did not end well (status " << status << "):\n" << lines << "\n";
+      report << "fault: the start " << name << " did not end well (" << (badly.empty() ? "no report" : badly)
+             << "):\n" << lines << "\n";
       return result;
     }
     screens += base::intValue(base::member(result, "screens"));
@@ -884,11 +1248,43 @@ int exploreFaults(const FaultsPlan& plan) {
     }
     return result;
   };
-  const base::Value first = take(kFirstReport, "first.log", runStart(plan, folder, "--explore-faults-as", "first.log"));
+  // The ends' moments: one seed for every start, told so that a run can be replayed.
+  const auto seed = seedOfTheEnds();
+  ::setenv(kSeedVariable, std::to_string(seed).c_str(), 1);
+  const base::Value first =
+      take(kFirstReport, "first.log",
+           endedBadly(runStart(plan, folder, "--explore-faults-as", DemoAccounts::kPhone, "first.log")));
+  std::ostringstream ended;
   if (first.is_object()) {
-    const HeldPort held(base::intValue(base::member(first, "port")));
-    take(kAgainReport, "again.log", runStart(plan, folder, "--explore-faults-again", "again.log"));
+    {
+      const HeldPort held(base::intValue(base::member(first, "port")));
+      take(kAgainReport, "again.log",
+           endedBadly(runStart(plan, folder, "--explore-faults-again", DemoAccounts::kPhone, "again.log")));
+    }
+    // Each end in turn, each compared by the start after it.
+    const auto planned = ends();
+    base::Value before;
+    for (std::size_t number = 0; number <= planned.size(); ++number) {
+      const std::string stem = endStem(number);
+      const base::Value result = take(stem + ".json", stem + ".log", runEnd(plan, folder, number));
+      if (number > 0) {
+        const auto& compared = base::member(result, "compared");
+        ended << "  " << endedHow(planned[number - 1]) << ", after step " << base::intValue(base::member(before, "moment"))
+              << " of " << base::intValue(base::member(before, "moments")) << ": ";
+        if (compared.is_object())
+          ended << base::intValue(base::member(compared, "messages")) << " received messages compared, "
+                << base::member(compared, "lost").size() << " lost, " << base::member(compared, "twice").size()
+                << " shown twice; " << base::intValue(base::member(compared, "documents"))
+                << " documents offered \"" << kOpen << "\" compared, " << base::member(compared, "notWhole").size()
+                << " not whole\n";
+        else
+          ended << "nothing compared: the start after it did not end well\n";
+      }
+      before = result;
+    }
   }
+  report << "ends (the moments chosen by the seed " << seed << ", " << kSeedVariable << " replays them):\n"
+         << ended.str();
   report << "kinds of fault brought:\n";
   int kinds = 0;
   for (const auto& kind : allKinds()) {

@@ -41,8 +41,9 @@ int main(int argc, char** argv) {
   // Before anything is written: the explorer's drivers write too, before any application starts.
   base::storage::refuseWritesPastTheFileSizeLimit();
   std::string script, home, apiBase, explore, exploreAs, exploreAgain, exploreOut, exploreUntil;
-  // The faults pass: its driver, or one of its two starts on the home the driver made.
-  std::string exploreFaults, faultsStart;
+  // The faults pass: its driver, or one of its starts on the home the driver made (with the
+  // number of its end, for an end's).
+  std::string exploreFaults, faultsStart, faultsEnd;
   int exploreSecondsForFaults = 0;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
     bool takesValue = arg == "--script" || arg == "--home" || arg == "--api-base" || arg == "--explore" ||
                       arg == "--explore-as" || arg == "--explore-again" || arg == "--explore-out" ||
                       arg == "--explore-until" || arg == "--explore-faults" || arg == "--explore-faults-as" ||
-                      arg == "--explore-faults-again";
+                      arg == "--explore-faults-again" || arg == "--explore-faults-end";
     if (!takesValue || i + 1 >= argc) {
       std::cerr << kUsage;
       return 2;
@@ -70,7 +71,9 @@ int main(int argc, char** argv) {
     // The walk ends at the first fault whose words hold this (a demo broken on purpose, met).
     if (arg == "--explore-until") exploreUntil = value;
     if (arg == "--explore-faults") exploreFaults = value;
-    if (arg == "--explore-faults-as" || arg == "--explore-faults-again") faultsStart = arg;
+    if (arg == "--explore-faults-as" || arg == "--explore-faults-again" || arg == "--explore-faults-end")
+      faultsStart = arg;
+    if (arg == "--explore-faults-end") faultsEnd = value;
   }
   if (!exploreFaults.empty()) {
     const auto seconds = base::intValue(exploreFaults);
@@ -182,6 +185,9 @@ int main(int argc, char** argv) {
                                              *services::im::LoopbackHub::shared());
     if (faultsStart == "--explore-faults-again" && demo)
       return exploration::exploreFaultsAgain(exploreOut, exploreSecondsForFaults, *demo);
+    if (faultsStart == "--explore-faults-end" && demo)
+      return exploration::exploreFaultsEnd(exploreOut, base::intValue(faultsEnd), *demo,
+                                           *services::im::LoopbackHub::shared());
     if (!exploreAgain.empty()) return exploration::exploreAgain(exploreAgain, exploreOut, exploreSeconds);
     if (!exploreAs.empty()) return exploration::exploreAs(exploreAs, exploreOut, exploreSeconds, exploreUntil);
     Console console(std::cout);

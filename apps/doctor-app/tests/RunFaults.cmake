@@ -1,7 +1,8 @@
 # Runs the faults pass on the demo (the doctor 13800000000 on a fresh home in FOLDER, then again
-# after a relaunch on it) and passes when it ends without a fault, every kind of fault brought
-# and no walk cut short. Its report is printed either way: each kind brought with where it began
-# and ended, each fault with the walk that led to it, and the last line
+# after a relaunch on it, then ended while a fault holds and started again, twelve times) and
+# passes when it ends without a fault, every kind of fault brought and no walk cut short. Its
+# report is printed either way: each kind brought with where it began and ended, each fault with
+# the walk that led to it, each end with what the start after it compared, and the last line
 # "explored N screens under K kinds of fault, F faults". FOLDER is removed when it passes,
 # unless KEEP is set.
 #

@@ -7,7 +7,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "WalkTest.h"
 #include "ui/AlertView.h"
@@ -56,6 +58,45 @@ TEST_F(FaultsPassTest, AFailureIsShownByAnAlertABriefMessageAFailureMarkOrWordsO
     EXPECT_EQ(exploration::failureShown(c.briefMessages), c.shown);
     for (const auto& alert : ui::Application::shared().standingAlerts()) alert->dismissWithClickedButtonIndex(0, false);
   }
+}
+
+// Across an end of the application, a received message shown before it must be in its chat
+// once after the new start; one the doctor was never shown is not weighed, whatever became of it.
+TEST(FaultsPassEnds, AMessageShownBeforeTheEndIsInItsChatOnceAfterIt) {
+  const std::vector<std::string> rowsAfter = {"09:30 | 医生，血压记录 E00-0001", "医生，血压记录 E00-0002 | 09:31",
+                                              "医生，血压记录 E00-0002 | 09:31", "好的，谢谢医生！"};
+  struct Case {
+    const char* name;
+    std::vector<std::string> shown;
+    int compared;
+    std::vector<std::string> lost, twice;
+  } cases[] = {
+      {"kept once", {"医生，血压记录 E00-0001"}, 1, {}, {}},
+      {"lost", {"医生，血压记录 E00-0001", "医生，血压记录 E00-0003"}, 2, {"医生，血压记录 E00-0003"}, {}},
+      {"shown twice", {"医生，血压记录 E00-0002"}, 1, {}, {"医生，血压记录 E00-0002"}},
+      {"shown twice before counts once", {"医生，血压记录 E00-0001", "医生，血压记录 E00-0001"}, 1, {}, {}},
+      {"never shown", {}, 0, {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto found = exploration::compareMessages(c.shown, rowsAfter);
+    EXPECT_EQ(found.compared, c.compared);
+    EXPECT_EQ(found.lost, c.lost);
+    EXPECT_EQ(found.twice, c.twice);
+  }
+}
+
+// A document offered "打开" is the server's file whole only byte for byte: a part that ends where
+// a revision of the file ends looks whole and is not.
+TEST(FaultsPassEnds, ADocumentIsTheServersWholeOnlyByteForByte) {
+  const std::string served = "%PDF-1.4 first\n%%EOF\nsecond revision\n%%EOF\n";
+  const std::string firstRevision = served.substr(0, served.find("%%EOF\n") + 6);
+  std::string otherBytes = served;
+  otherBytes[3] = 'X';
+  EXPECT_EQ(exploration::notWhole(served, served), std::nullopt);
+  EXPECT_EQ(exploration::notWhole(firstRevision, served), "21 of 43 bytes");
+  EXPECT_EQ(exploration::notWhole(otherBytes, served), "its bytes differ");
+  EXPECT_EQ(exploration::notWhole(std::nullopt, served), "no file");
 }
 
 }  // namespace

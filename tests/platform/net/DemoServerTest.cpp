@@ -345,6 +345,31 @@ TEST_F(DemoServerTest, ADocumentIsAnsweredOtherwiseThanAskedWhileTheServerIsTold
   EXPECT_EQ(revised.body, "%PDF-first\n%%EOF\n") << "a document saved in revisions stops after its first";
 }
 
+// A document told to stall sends what a cut one would (a document saved in revisions, up to the
+// end of its first), then nothing more while its connection stays open, until the server stops.
+TEST_F(DemoServerTest, AStalledDocumentSendsItsFirstRevisionThenNothingUntilTheServerStops) {
+  write("static/revised.pdf", "%PDF-first\n%%EOF\nsecond, longer than the first\n%%EOF\n");
+  server->answerDocuments(DemoServer::DocumentAnswer::Stalls);
+  auto received = std::make_shared<std::int64_t>(0);
+  auto failed = std::make_shared<std::optional<bool>>();
+  net::Request request;
+  request.url = server->rootURL() + "static/revised.pdf";
+  net::HttpClient::Callbacks callbacks;
+  callbacks.downloadProgress = [received](std::int64_t bytes, std::int64_t) { *received = bytes; };
+  callbacks.completion = [failed](const net::Response&, const std::optional<Error>& error) {
+    *failed = error.has_value();
+  };
+  net::HttpClient::shared().start(std::move(request), std::move(callbacks));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return *received == 17; }, testing_support::hangGuard()))
+      << "the first revision comes";
+  EXPECT_FALSE(RunLoop::main().runUntil([&] { return failed->has_value(); }, std::chrono::milliseconds(300)))
+      << "nothing ends it while the server runs";
+  server->stop();
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return failed->has_value(); }, testing_support::hangGuard()));
+  EXPECT_TRUE(**failed) << "it never comes whole";
+  EXPECT_EQ(*received, 17);
+}
+
 // A file goes out with a strong tag, so a download may resume it: a range asked "If-Range" that
 // tag is answered, one asked of any other (the file was written again since) is answered with
 // the whole file.
