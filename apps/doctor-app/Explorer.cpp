@@ -954,15 +954,17 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
     // Taps first, then the holds and swipes, which may take rows away; what sends or saves
     // what the screen holds comes after them, as a user chooses and fills in before saving,
     // and what sends typed text is kept for the typing, which comes last since sending mostly
-    // ends the screen.
-    const bool typing = formDue(form()) && !automation::textInputs().empty();
+    // ends the screen. What puts a form away (its cancel) waits for its fills too.
+    const bool typing = formDue(form()) && formHere();
+    // Reached: not sent until each of its fills has gone out.
+    if (typing && fillsOut_[form()] != kAllFills) unsent_.emplace(form(), walk_);
     auto next = candidates.end();
     for (const int pass : {0, 1, 2, 3})
       if (next == candidates.end())
         next = std::find_if(candidates.begin(), candidates.end(), [&](const Candidate& c) {
           if (pass == 0 && !newest.count(c.key)) return false;
           return c.gesture == (pass == 2) && sends(c) == (pass == 3) && !unreachable.count(c.key) &&
-                 due(c, screen.get()) && !(typing && sends(c));
+                 due(c, screen.get()) && !(typing && (sends(c) || putsAway(c)));
         });
     if (next == candidates.end() && !unreachable.empty()) {
       // What a later tap took out of reach (the first segment's list, once the second shows)
