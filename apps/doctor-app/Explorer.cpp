@@ -899,9 +899,19 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
   place.opening = std::exchange(opening_, {});
   // Forms are told apart by the way they were reached as well: the drug search that shares the
   // news search's screen, the anonymous post that shares the share composer's.
-  const std::string openedBy = std::exchange(openedBy_, {});
+  // Opened by a tap of a step of the walk's own (a send that leads on, a form raised again), it
+  // is the form that tap's control opens when tried: named by the control's words.
+  // A row that names the screen it opens (a profile's "荣誉（选填）" beside its "个人简介", rows of
+  // one kind) opens a form of that name.
+  constexpr std::string_view kTap = "tap ";
+  const std::string step = place.opening.empty() ? std::string() : place.opening.back();
+  std::string openedBy = std::exchange(openedBy_, {});
+  if (openedBy.empty())
+    openedBy = step.rfind(kTap, 0) == 0 ? step.substr(kTap.size()) : step;
+  else if (!screen->title().empty() && step == std::string(kTap) + screen->title() && openedBy != screen->title())
+    openedBy += "|" + screen->title();
   place.form = kind + "|" + (places_.empty() ? std::string("tab") : kindOf(*places_.back().screen)) + "|" +
-               withoutFigures(!openedBy.empty() ? openedBy : place.opening.empty() ? "" : place.opening.back());
+               withoutFigures(openedBy);
   places_.push_back(std::move(place));
   struct Leave {
     std::vector<Place>& places;
