@@ -966,8 +966,6 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
     // and what sends typed text is kept for the typing, which comes last since sending mostly
     // ends the screen. What puts a form away (its cancel) waits for its fills too.
     const bool typing = formDue(form()) && formHere();
-    // Reached: not sent until each of its fills has gone out.
-    if (typing && fillsOut_[form()] != kAllFills) unsent_.emplace(form(), walk_);
     auto next = candidates.end();
     for (const int pass : {0, 1, 2, 3})
       if (next == candidates.end())
@@ -1350,6 +1348,8 @@ Explorer::Exit Explorer::answerAlert(const std::shared_ptr<ui::ViewController>& 
     int& depth;
     ~Depth() { --depth; }
   } restore{alertDepth_};
+  // A screen a button opens is the form of what raised the question, each time it is asked.
+  const std::string opener = openedBy_;
   for (int round = 0; round < 16; ++round) {
     if (stop_) return Exit::Stop;
     auto& app = ui::Application::shared();
@@ -1412,8 +1412,12 @@ Explorer::Exit Explorer::answerAlert(const std::shared_ptr<ui::ViewController>& 
       return stop_ ? Exit::Stop : Exit::Stayed;
     }
     ++tapped_;
+    openedBy_ = opener;
     const Exit exit = afterAction(screen, {command}, depth);
     walk_.resize(mark);
+    // A form the button opened that one of its fills closed while others were due is opened
+    // by it again, the next time the question is asked.
+    if (std::exchange(formLeft_, false)) pressed.erase(button);
     if (exit == Exit::Left) leavingButtons_[key] = button;
     if (exit != Exit::Stayed) return exit;
     // The other buttons: raise the same alert again, from where it came.

@@ -1693,19 +1693,21 @@ TEST_F(ExplorerTest, ANamedRowShownLateIsTheNamedSendsNotTheAnonymousOnes) {
 
 // A form is sent once each of its fills went out by its own send. One that a sheet's answer
 // opens and whose send puts it away at once, whatever it holds (a share that goes out with its
-// note empty), has only its empty fill sent: it is a form reached and not sent. One whose send
-// refuses what shows nothing and whose cancel puts it away is sent with each fill before the
-// cancel is tried.
+// note empty), is opened again by that answer for each fill; where the sheet never comes again,
+// only its empty fill went out: it is a form reached and not sent. One whose send refuses what
+// shows nothing and whose cancel puts it away is sent with each fill before the cancel is tried.
 TEST_F(ExplorerTest, AFormIsSentOnlyWhenEachFillWentOutByItsOwnSend) {
   struct Case {
     const char* name;
     bool sendCloses;
+    bool sheetOnce;     // the question is asked once only
     std::size_t sends;  // how often the send was tapped
     bool unsent;
   };
   const std::vector<Case> cases = {
-      {"the send closes the form as it stands", true, 1, true},
-      {"the send refuses a reason that shows nothing", false, 6, false},
+      {"the send closes the form, and the sheet comes once", true, true, 1, true},
+      {"the send closes the form, which the sheet's answer opens again", true, false, 6, false},
+      {"the send refuses a reason that shows nothing", false, false, 6, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1728,13 +1730,17 @@ TEST_F(ExplorerTest, AFormIsSentOnlyWhenEachFillWentOutByItsOwnSend) {
       add(form, "取消", [&] { navigation->popViewControllerAnimated(false); });
       navigation->pushViewController(form, false);
     };
-    add(home, "举报", [&] { ui::ActionSheet::create("", answers, "取消", "", {"其他理由"})->showInView(home->view()); });
+    int asked = 0;
+    add(home, "举报", [&] {
+      if (c.sheetOnce && asked++ > 0) return;
+      ui::ActionSheet::create("", answers, "取消", "", {"其他理由"})->showInView(home->view());
+    });
 
     const auto explorer = explore();
     EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
-    ASSERT_EQ(sent.size(), c.sends);
+    ASSERT_EQ(sent.size(), c.sends) << ::testing::PrintToString(sent).substr(0, 300);
     EXPECT_EQ(sent.front(), "");
-    EXPECT_EQ(sent.back(), c.sendCloses ? "" : "糖尿病");
+    EXPECT_EQ(sent.back(), c.sheetOnce ? "" : "糖尿病");
     std::vector<std::string> unsent;
     for (const auto& [form, walk] : explorer->unsentForms()) unsent.push_back(form);
     EXPECT_EQ(unsent, c.unsent ? std::vector<std::string>{"FormScreen|HomeScreen|举报"} : std::vector<std::string>{});
