@@ -1,10 +1,11 @@
 // The explorer's forms: what it types into a screen's text inputs and how it sends it. Each
 // form (a kind of screen reached one way) is sent as it stands (the refusal a user meets
-// first), with blanks, with blanks that show nothing, with a text of 5,000 characters, a
-// search with its sample padded by white space, and with a sample that leads on, each once,
-// the form opened again by what opened it when one of them closed it. It goes by the form's
-// own send control: a word of kSubmitTexts, or a button the screen enabled once text stood in
-// its inputs. Offline, only the sample goes. What a send shows is weighed (checkSent): a padded
+// first), with blanks, with blanks that show nothing (some drawn by the walk's seed from all
+// that does), with a text of 5,000 characters, a search with its sample padded by white space,
+// and with a sample that leads on, each once, the form opened again by what opened it when one
+// of them closed it. It goes by the form's own send control: a word of kSubmitTexts, or a
+// button the screen enabled once text stood in its inputs. It counts as sent once each of its
+// fills went out so. Offline, only the sample goes. What a send shows is weighed (checkSent): a padded
 // search must find what the bare one finds, and an anonymous send must give nobody away.
 
 #include <algorithm>
