@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <set>
@@ -307,6 +308,8 @@ struct Start {
       : folder(folder), stem(stem) {
     options.user = user;
     if (user != "visitor") options.password = DemoAccounts::kPassword;
+    // Each user's walk draws blanks of its own, the same on every run.
+    options.seed = std::hash<std::string>{}(user);
     options.walkFile = (fs::path(folder) / (stem + ".walk")).string();
     options.historyFile = (fs::path(folder) / (stem + ".history")).string();
     options.budget = std::chrono::seconds(seconds);

@@ -899,9 +899,19 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
   place.opening = std::exchange(opening_, {});
   // Forms are told apart by the way they were reached as well: the drug search that shares the
   // news search's screen, the anonymous post that shares the share composer's.
-  const std::string openedBy = std::exchange(openedBy_, {});
+  // Opened by a tap of a step of the walk's own (a send that leads on, a form raised again), it
+  // is the form that tap's control opens when tried: named by the control's words.
+  // A row that names the screen it opens (a profile's "荣誉（选填）" beside its "个人简介", rows of
+  // one kind) opens a form of that name.
+  constexpr std::string_view kTap = "tap ";
+  const std::string step = place.opening.empty() ? std::string() : place.opening.back();
+  std::string openedBy = std::exchange(openedBy_, {});
+  if (openedBy.empty())
+    openedBy = step.rfind(kTap, 0) == 0 ? step.substr(kTap.size()) : step;
+  else if (!screen->title().empty() && step == std::string(kTap) + screen->title() && openedBy != screen->title())
+    openedBy += "|" + screen->title();
   place.form = kind + "|" + (places_.empty() ? std::string("tab") : kindOf(*places_.back().screen)) + "|" +
-               withoutFigures(!openedBy.empty() ? openedBy : place.opening.empty() ? "" : place.opening.back());
+               withoutFigures(openedBy);
   places_.push_back(std::move(place));
   struct Leave {
     std::vector<Place>& places;
@@ -954,15 +964,15 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
     // Taps first, then the holds and swipes, which may take rows away; what sends or saves
     // what the screen holds comes after them, as a user chooses and fills in before saving,
     // and what sends typed text is kept for the typing, which comes last since sending mostly
-    // ends the screen.
-    const bool typing = formDue(form()) && !automation::textInputs().empty();
+    // ends the screen. What puts a form away (its cancel) waits for its fills too.
+    const bool typing = formDue(form()) && formHere();
     auto next = candidates.end();
     for (const int pass : {0, 1, 2, 3})
       if (next == candidates.end())
         next = std::find_if(candidates.begin(), candidates.end(), [&](const Candidate& c) {
           if (pass == 0 && !newest.count(c.key)) return false;
           return c.gesture == (pass == 2) && sends(c) == (pass == 3) && !unreachable.count(c.key) &&
-                 due(c, screen.get()) && !(typing && sends(c));
+                 due(c, screen.get()) && !(typing && (sends(c) || putsAway(c)));
         });
     if (next == candidates.end() && !unreachable.empty()) {
       // What a later tap took out of reach (the first segment's list, once the second shows)
@@ -1338,6 +1348,8 @@ Explorer::Exit Explorer::answerAlert(const std::shared_ptr<ui::ViewController>& 
     int& depth;
     ~Depth() { --depth; }
   } restore{alertDepth_};
+  // A screen a button opens is the form of what raised the question, each time it is asked.
+  const std::string opener = openedBy_;
   for (int round = 0; round < 16; ++round) {
     if (stop_) return Exit::Stop;
     auto& app = ui::Application::shared();
@@ -1400,8 +1412,12 @@ Explorer::Exit Explorer::answerAlert(const std::shared_ptr<ui::ViewController>& 
       return stop_ ? Exit::Stop : Exit::Stayed;
     }
     ++tapped_;
+    openedBy_ = opener;
     const Exit exit = afterAction(screen, {command}, depth);
     walk_.resize(mark);
+    // A form the button opened that one of its fills closed while others were due is opened
+    // by it again, the next time the question is asked.
+    if (std::exchange(formLeft_, false)) pressed.erase(button);
     if (exit == Exit::Left) leavingButtons_[key] = button;
     if (exit != Exit::Stayed) return exit;
     // The other buttons: raise the same alert again, from where it came.

@@ -64,6 +64,8 @@ class Explorer {
     // When not empty, the walk ends at the first fault whose words hold it: a walk of a demo
     // broken on purpose ends once it has met what is broken.
     std::string until;
+    // What the blanks drawn for its forms are drawn by: the same seed draws the same blanks.
+    std::uint64_t seed = 0;
     // Hears each command of the walk once it has run, with the way to it on its screen and the
     // warnings it logged (faults or not): what a pass that brings faults to the walk takes its
     // turns by.
@@ -85,9 +87,13 @@ class Explorer {
   int tapped() const { return tapped_; }
   int commands() const { return commands_; }
   const std::vector<Fault>& faults() const { return faults_; }
-  // The forms reached whose fills none went out (no send control, a send refused by the
-  // screen), each with the walk to it.
+  // The forms reached not every fill of which went out by its own send (no send control, a
+  // fill put where its input stood no more), each with the walk to it.
   const std::map<std::string, std::vector<std::string>>& unsentForms() const { return unsent_; }
+  // The blank drawn by `seed` for input `index` of `form`: a few characters that show nothing
+  // (exploration::unseenRanges), each kind of them as likely, the same for the same arguments.
+  // A single line takes no line break.
+  static std::string drawnBlank(std::uint64_t seed, const std::string& form, int index, bool multiline);
   // Why the walk ended before it had walked everything ("" when it did).
   const std::string& cutShort() const { return cutShort_; }
   // All of the above as one JSON object.
@@ -177,12 +183,23 @@ class Explorer {
   Exit leave(const std::shared_ptr<ui::ViewController>& screen, int depth);
   // What goes into a form's text inputs, in the order each is sent: nothing (the refusal a user
   // meets first), blanks (spaces and a line break), blanks that show nothing (an ideographic
-  // space and zero-width characters, as pasted text carries them), a text of 5,000 characters,
+  // space and zero-width characters, as pasted text carries them), blanks drawn from all that
+  // shows nothing (exploration::unseenRanges) by the walk's seed, a text of 5,000 characters,
   // on a search its sample with white space around it, then the sample that leads on. The
   // blanks, the long text and the padding go where words go; the other inputs keep their
   // samples, so that the form is otherwise one that goes.
-  enum class Fill { Empty, Blank, Unseen, Long, Padded, Sample };
-  static constexpr int kFills = 6;
+  enum class Fill { Empty, Blank, Unseen, Drawn, Long, Padded, Sample };
+  static constexpr int kFills = 7;
+  static constexpr unsigned kAllFills = (1u << kFills) - 1;
+  // The blank drawn for input `index` of `form` by the walk's seed.
+  std::string drawnBlank(const std::string& form, int index, bool multiline) const {
+    return drawnBlank(options_.seed, form, index, multiline);
+  }
+  // Whether a text input on screen can take text (one disabled, a page shown read-only, is no form).
+  static bool formHere();
+  // The fill went out on the form being walked: by its own send, or refused where nothing sends
+  // a form left empty, or it is none of the form's own (blanks where no input takes words).
+  void fillOut(Fill fill);
   // Sends the fills still due on this form, each typed into the text inputs within reach and
   // sent the way the screen offers; once per form. A form that one of them closed is opened
   // again for the rest, by what opened it. The sample goes out by each of the form's own send
@@ -215,6 +232,8 @@ class Explorer {
   std::string wayKey(const Candidate& candidate) const;
   // Whether the candidate sends what was typed (a screen's send, save or search button).
   static bool sends(const Candidate& candidate);
+  // Whether the candidate puts a form away unsent (its cancel).
+  static bool putsAway(const Candidate& candidate);
   std::vector<std::string> waysOut(const std::shared_ptr<ui::ViewController>& screen);
   std::string closeCommand(const Look& now) const;
 
@@ -279,7 +298,8 @@ class Explorer {
   std::string openedBy_;  // what opened it, as the form names it; the last step when empty
   std::vector<Place> places_;
   std::map<std::string, int> formFills_;  // by form, the fills sent
-  std::set<std::string> formsSent_;       // forms one fill of which went out
+  // By form, the fills that went out (a bit per fill): sent once every bit is set.
+  std::map<std::string, unsigned> fillsOut_;
   std::vector<std::string> moreSends_;    // the form's further send controls, for its sample
   // By form, the labels of the send controls it enabled once text stood in its inputs.
   std::map<std::string, std::set<std::string>> formSends_;

@@ -1,15 +1,20 @@
 // The explorer's forms: what it types into a screen's text inputs and how it sends it. Each
 // form (a kind of screen reached one way) is sent as it stands (the refusal a user meets
-// first), with blanks, with blanks that show nothing, with a text of 5,000 characters, a
-// search with its sample padded by white space, and with a sample that leads on, each once,
-// the form opened again by what opened it when one of them closed it. It goes by the form's
-// own send control: a word of kSubmitTexts, or a button the screen enabled once text stood in
-// its inputs. Offline, only the sample goes. What a send shows is weighed (checkSent): a padded
+// first), with blanks, with blanks that show nothing (some drawn by the walk's seed from all
+// that does), with a text of 5,000 characters, a search with its sample padded by white space,
+// and with a sample that leads on, each once, the form opened again by what opened it when one
+// of them closed it. It goes by the form's own send control: a word of kSubmitTexts, or a
+// button the screen enabled once text stood in its inputs. It counts as sent once each of its
+// fills went out so. Offline, only the sample goes. What a send shows is weighed (checkSent): a padded
 // search must find what the bare one finds, and an anonymous send must give nobody away.
 
 #include <algorithm>
 #include <cstdint>
 #include <cctype>
+#include <functional>
+#include <random>
+
+#include <unicode/utf8.h>
 
 #include "Account/DoctorInfo.h"
 #include "Explorer.h"
@@ -47,6 +52,8 @@ constexpr const char* kSpaces = "  ";
 // Blanks as pasted text carries them: an ideographic space, a zero-width space and a zero-width
 // no-break space (a byte-order mark), none of which shows.
 constexpr const char* kUnseen = "\u3000\u200B\uFEFF";
+// How many characters a drawn blank holds.
+constexpr int kDrawnLength = 3;
 // White space around a search's words, as a finger leaves it: spaces before, ideographic
 // spaces after.
 std::string padded(const std::string& words) { return "  " + words + "\u3000\u3000"; }
@@ -116,7 +123,7 @@ bool returnSends(ui::ReturnKeyType key) {
 // break would not survive a line as it stands.
 std::string fillCommand(int index, const std::string& text) {
   const bool plain = base::text::trimmingWhitespaceAndNewlines(text) == text && text.find_first_of("\n\t") ==
-                     std::string::npos && text.rfind('"', 0) != 0;
+                     std::string::npos && text.rfind('"', 0) != 0 && !exploration::showsNothing(text);
   return "field " + std::to_string(index) + " " + (plain ? text : ui::InspectorLine::quote(text));
 }
 
@@ -132,9 +139,52 @@ bool Explorer::sends(const Candidate& candidate) {
                      [&](const std::string& word) { return picture.rfind(word, 0) == 0; });
 }
 
+bool Explorer::putsAway(const Candidate& candidate) {
+  return candidate.rowClass.empty() && !candidate.gesture &&
+         std::find(kLeaveTexts.begin(), kLeaveTexts.end(), candidate.label) != kLeaveTexts.end();
+}
+
 bool Explorer::formDue(const std::string& form) const {
   auto sent = formFills_.find(form);
   return sent == formFills_.end() || sent->second < kFills;
+}
+
+std::string Explorer::drawnBlank(std::uint64_t seed, const std::string& form, int index, bool multiline) {
+  // Drawn by range, then within it: each kind of blank (a filler, a run of tags) stands an
+  // equal chance, rather than the thousands of tags crowding out the few others.
+  const auto& ranges = exploration::unseenRanges();
+  if (ranges.empty()) return kUnseen;
+  std::seed_seq seeds{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32),
+                      static_cast<std::uint32_t>(std::hash<std::string>{}(form)), static_cast<std::uint32_t>(index)};
+  std::mt19937_64 draw(seeds);
+  // What breaks a line ends a single line rather than standing in it.
+  auto breaksLine = [](char32_t point) {
+    return (point >= 0x0A && point <= 0x0D) || point == 0x85 || point == 0x2028 || point == 0x2029;
+  };
+  std::string blank;
+  for (int drawn = 0; drawn < kDrawnLength;) {
+    const auto& [first, last] = ranges[draw() % ranges.size()];
+    const auto point = static_cast<char32_t>(first + draw() % (last - first + 1));
+    if (!multiline && breaksLine(point)) continue;
+    char bytes[U8_MAX_LENGTH];
+    int32_t length = 0;
+    U8_APPEND_UNSAFE(bytes, length, static_cast<UChar32>(point));
+    blank.append(bytes, static_cast<std::size_t>(length));
+    ++drawn;
+  }
+  return blank;
+}
+
+bool Explorer::formHere() {
+  const auto inputs = automation::textInputs();
+  return std::any_of(inputs.begin(), inputs.end(), [](const auto& input) {
+    const auto control = std::dynamic_pointer_cast<ui::Control>(input);
+    return (!control || control->isEnabled()) && input->isUserInteractionEnabled();
+  });
+}
+
+void Explorer::fillOut(Fill fill) {
+  if ((fillsOut_[form()] |= 1u << static_cast<int>(fill)) == kAllFills) unsent_.erase(form());
 }
 
 const std::string& Explorer::form() const {
@@ -198,12 +248,13 @@ void Explorer::checkSent(Fill fill, bool anonymous, const std::vector<std::strin
 Explorer::Exit Explorer::typeIn(const std::shared_ptr<ui::ViewController>& screen, int depth, const std::string& raise) {
   const std::string kind = kindOf(*screen);
   const std::string form = this->form();
-  if (!formDue(form) || automation::textInputs().empty()) return Exit::Stayed;
+  if (!formDue(form) || !formHere()) return Exit::Stayed;
   sentOn_.insert(screen.get());
   int& sent = formFills_[form];
-  // Offline (the second start's first pass) every send fails alike: the sample alone, as the
-  // pass online after it sends each fill again.
-  if (!networkUp_) sent = std::max(sent, static_cast<int>(Fill::Sample));
+  // Offline (the second start's first pass) every send fails alike: the sample alone, the
+  // first start having sent each fill online.
+  if (!networkUp_)
+    for (; sent < static_cast<int>(Fill::Sample); ++sent) fillOut(static_cast<Fill>(sent));
   const Look first = look(kind);
   // Nothing is typed where it would go to someone outside (a friend request's greeting, a
   // number invited by text message).
@@ -213,8 +264,8 @@ Explorer::Exit Explorer::typeIn(const std::shared_ptr<ui::ViewController>& scree
     sent = kFills;
     return Exit::Stayed;
   }
-  // Reached, and not sent until one of its fills goes out.
-  if (!formsSent_.count(form)) unsent_.emplace(form, walk_);
+  // Reached, and not sent until each of its fills has gone out.
+  if (fillsOut_[form] != kAllFills) unsent_.emplace(form, walk_);
   std::set<int> opening;
   auto reached = [] {
     const auto inputs = automation::textInputs();
@@ -257,7 +308,7 @@ Explorer::Exit Explorer::typeIn(const std::shared_ptr<ui::ViewController>& scree
   }
   // A screen whose every input opened a screen of its own (a search bar that leads to the
   // search) has nothing to send here: it is no form left unsent.
-  if (!formsSent_.count(form) && !opening.empty() && automation::topViewController() == screen &&
+  if (fillsOut_[form] != kAllFills && !opening.empty() && automation::topViewController() == screen &&
       opening.size() >= automation::textInputs().size())
     unsent_.erase(form);
   return stop_ ? Exit::Stop : Exit::Stayed;
@@ -345,8 +396,14 @@ Explorer::Exit Explorer::fillAndSend(const std::shared_ptr<ui::ViewController>& 
   });
   // Blanks, the long text and the padding go only where words go (the padding on a search): a
   // form without such an input has no further fill than its sample.
-  if ((fill == Fill::Blank || fill == Fill::Unseen || fill == Fill::Long) && !words) return Exit::Stayed;
-  if (fill == Fill::Padded && !(words && searching)) return Exit::Stayed;
+  if ((fill == Fill::Blank || fill == Fill::Unseen || fill == Fill::Drawn || fill == Fill::Long) && !words) {
+    fillOut(fill);
+    return Exit::Stayed;
+  }
+  if (fill == Fill::Padded && !(words && searching)) {
+    fillOut(fill);
+    return Exit::Stayed;
+  }
   // A send under no name: by a control that says so, or on a form reached by one.
   const bool anonymousForm = screen->title().find(kAnonymous) != std::string::npos ||
                              form.find(kAnonymous) != std::string::npos;
@@ -354,8 +411,7 @@ Explorer::Exit Explorer::fillAndSend(const std::shared_ptr<ui::ViewController>& 
   std::string typedWords;
   // Sends by the command, what the screen showed before it weighed against what it shows after.
   auto send = [&](const std::string& command, const std::string& label) {
-    formsSent_.insert(form);
-    unsent_.erase(form);
+    fillOut(fill);
     const bool anonymous = anonymousForm || label.find(kAnonymous) != std::string::npos;
     const auto before = anonymous ? exploration::rowsShown() : std::vector<std::string>{};
     if (!tapAndLook(command)) return stop_ ? Exit::Stop : Exit::Stayed;
@@ -399,6 +455,7 @@ Explorer::Exit Explorer::fillAndSend(const std::shared_ptr<ui::ViewController>& 
     std::string text = sample;
     if (wordsHere && fill == Fill::Blank) text = kSpaces;
     if (wordsHere && fill == Fill::Unseen) text = kUnseen;
+    if (wordsHere && fill == Fill::Drawn) text = drawnBlank(form, index, traits.multiline);
     if (wordsHere && fill == Fill::Long) text = longText();
     if (wordsHere && fill == Fill::Padded) text = padded(sample);
     const std::string command = fillCommand(index, text);
@@ -419,6 +476,8 @@ Explorer::Exit Explorer::fillAndSend(const std::shared_ptr<ui::ViewController>& 
       walk_.push_back("return");
     }
   }
+  // Left empty, a form that offers nothing to send it by has refused it.
+  if (fill == Fill::Empty && !stop_ && automation::topViewController() == screen && !alertStands()) fillOut(fill);
   if (!typed || stop_ || automation::topViewController() != screen || alertStands()) return Exit::Stayed;
   const Look now = look(kind);
   const auto submits = submitsOf(now);
@@ -438,8 +497,7 @@ Explorer::Exit Explorer::fillAndSend(const std::shared_ptr<ui::ViewController>& 
   // The sample leads on: its send is tried as a control of the screen, and walked where it leads.
   const bool anonymous = anonymousForm || (*submit)->label.find(kAnonymous) != std::string::npos;
   std::vector<std::string> rowsBefore;
-  formsSent_.insert(form);
-  unsent_.erase(form);
+  fillOut(fill);
   beforeTap_ = [&] {
     if (anonymous) rowsBefore = exploration::rowsShown();
   };

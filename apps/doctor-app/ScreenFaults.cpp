@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <functional>
 
+#include <unicode/uniset.h>
+#include <unicode/utf8.h>
+
 #include "NetworkTexts.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"
@@ -48,28 +51,6 @@ void eachText(const std::shared_ptr<ui::View>& view, const ui::View* row,
 
 std::string networkFailure(const std::string& text, const std::string& where) {
   return "a network failure with the network up: " + ui::InspectorLine::quote(text) + " (" + where + ")";
-}
-
-// The code point that starts at `at`, which it moves past; a broken sequence reads as one byte
-// that shows something.
-std::uint32_t nextCodePoint(std::string_view text, std::size_t& at) {
-  const auto lead = static_cast<unsigned char>(text[at++]);
-  const int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-  if (more == 0 || at + static_cast<std::size_t>(more) > text.size()) return lead < 0x80 ? lead : 0xFFFD;
-  std::uint32_t point = lead & (0x3F >> more);
-  for (int i = 0; i < more; ++i) point = (point << 6) | (static_cast<unsigned char>(text[at++]) & 0x3F);
-  return point;
-}
-
-bool isUnseen(std::uint32_t point) {
-  // White space (the space separators) and line breaks.
-  if (point == ' ' || (point >= 0x09 && point <= 0x0D) || point == 0x85 || point == 0xA0 || point == 0x1680 ||
-      (point >= 0x2000 && point <= 0x200A) || point == 0x2028 || point == 0x2029 || point == 0x202F ||
-      point == 0x205F || point == 0x3000)
-    return true;
-  // Characters that show nothing: zero-width space, non-joiner and joiner, word joiner, and the
-  // zero-width no-break space (a byte-order mark that pasted text carries).
-  return (point >= 0x200B && point <= 0x200D) || point == 0x2060 || point == 0xFEFF;
 }
 
 void gatherControllers(const std::shared_ptr<ui::ViewController>& controller, std::vector<ui::ViewController*>& out) {
@@ -128,9 +109,33 @@ std::vector<std::string> faultsShown(const std::vector<std::string>& briefMessag
   return out;
 }
 
+const std::vector<std::pair<char32_t, char32_t>>& unseenRanges() {
+  static const std::vector<std::pair<char32_t, char32_t>> ranges = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeSet unseen(
+        u"[[:White_Space:][:Default_Ignorable_Code_Point:]\\u2800\\u3164\\u115F\\u1160\\uFFA0]", status);
+    std::vector<std::pair<char32_t, char32_t>> out;
+    if (U_FAILURE(status)) return out;
+    for (int32_t range = 0; range < unseen.getRangeCount(); ++range)
+      out.emplace_back(static_cast<char32_t>(unseen.getRangeStart(range)),
+                       static_cast<char32_t>(unseen.getRangeEnd(range)));
+    return out;
+  }();
+  return ranges;
+}
+
 bool showsNothing(std::string_view text) {
-  for (std::size_t at = 0; at < text.size();)
-    if (!isUnseen(nextCodePoint(text, at))) return false;
+  const auto& ranges = unseenRanges();
+  const auto length = static_cast<int32_t>(text.size());
+  for (int32_t at = 0; at < length;) {
+    UChar32 point = 0;
+    U8_NEXT(text.data(), at, length, point);
+    // A broken sequence shows as a replacement character.
+    if (point < 0) return false;
+    const auto next = std::upper_bound(ranges.begin(), ranges.end(), static_cast<char32_t>(point),
+                                       [](char32_t p, const auto& range) { return p < range.first; });
+    if (next == ranges.begin() || std::prev(next)->second < static_cast<char32_t>(point)) return false;
+  }
   return true;
 }
 

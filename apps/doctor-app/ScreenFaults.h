@@ -36,9 +36,14 @@ Told networkFailuresStanding();
 std::vector<std::string> faultsShown(const std::vector<std::string>& briefMessages, bool networkUp,
                                      const Told& before = {});
 
-// Whether the text shows nothing to a reader: every character of it white space, a line
-// break or a character that shows nothing (U+200B to U+200D, U+2060, U+FEFF). Read here, not
-// by the application's own blank rule, which it is to check.
+// The characters that show nothing to a reader, as ranges of code points (first, last), in
+// order: white space (Unicode's White_Space, line breaks among them), the default-ignorable code
+// points (format marks, joiners, fillers, variation selectors, tags) and those drawn as an empty
+// glyph (U+2800, U+3164, U+115F, U+1160, U+FFA0), as ICU tells them. Read here, not by the
+// application's own blank rule, which they are to check.
+const std::vector<std::pair<char32_t, char32_t>>& unseenRanges();
+
+// Whether the text shows nothing to a reader: every character of it one of unseenRanges().
 bool showsNothing(std::string_view text);
 
 // The texts of each row shown in the key window, a row's texts joined by " | ".

@@ -25,6 +25,7 @@
 #include "base/Reachability.h"
 #include "base/RunLoop.h"
 #include "Explorer.h"
+#include "ScreenFaults.h"
 #include "support/AppHarness.h"
 #include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
@@ -458,12 +459,13 @@ TEST_F(RelaunchTest, OfflineAFormGoesWithItsSampleAlone) {
   words->setText("");  // as the start would leave it
   Explorer online(console, Explorer::Options{});
   online.revisitTabs(wayToRelaunch, true);
-  ASSERT_GE(saved.size(), 5u);
+  ASSERT_GE(saved.size(), 6u);
   EXPECT_EQ(saved[0], "");
   EXPECT_EQ(saved[1], "  ");
   EXPECT_EQ(saved[2], "\u3000\u200B\uFEFF");
-  EXPECT_EQ(saved[3].size(), 15000u) << "5,000 Chinese characters";
-  EXPECT_EQ(saved[4], "糖尿病");
+  EXPECT_TRUE(exploration::showsNothing(saved[3])) << "drawn blanks";
+  EXPECT_EQ(saved[4].size(), 15000u) << "5,000 Chinese characters";
+  EXPECT_EQ(saved[5], "糖尿病");
 }
 
 // The second start enters the screens beyond the lists its first screens open without walking

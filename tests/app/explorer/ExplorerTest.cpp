@@ -4,12 +4,15 @@
 #include "Explorer.h"
 
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -18,6 +21,7 @@
 #include "Account/DoctorInfo.h"
 #include "Console.h"
 #include "NetworkTexts.h"
+#include "ScreenFaults.h"
 #include "WalkTest.h"
 #include "base/Text.h"
 #include "base/Log.h"
@@ -657,11 +661,11 @@ TEST_F(ExplorerTest, TypesIntoEachFormOnceAndSendsItEmptyFirst) {
 }
 
 // A form of a text to write and a phone number, sent as it stands, with blanks, with blanks that
-// show nothing (an ideographic space and zero-width characters), with 5,000 characters and
-// with its samples; the blanks and the long text go where words go, the phone keeps its
+// show nothing (an ideographic space and zero-width characters), with blanks drawn from all that
+// shows nothing by the walk's seed, with 5,000 characters and with its samples; the blanks and the long text go where words go, the phone keeps its
 // sample. A form that its save closes is opened again for each fill still due; the form
 // another button opens is sent so again.
-TEST_F(ExplorerTest, EachFormIsSentEmptyBlankUnseenLongAndWithItsSample) {
+TEST_F(ExplorerTest, EachFormIsSentEmptyBlankUnseenDrawnLongAndWithItsSample) {
   struct Case {
     const char* name;
     bool multiline;     // a text view, where the return key types a line break after the spaces
@@ -671,7 +675,7 @@ TEST_F(ExplorerTest, EachFormIsSentEmptyBlankUnseenLongAndWithItsSample) {
   };
   const std::vector<Case> cases = {
       {"a line that stays", false, false, "  ", 2},
-      {"a text view that closes", true, true, "  \n", 10},
+      {"a text view that closes", true, true, "  \n", 12},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -707,17 +711,19 @@ TEST_F(ExplorerTest, EachFormIsSentEmptyBlankUnseenLongAndWithItsSample) {
 
     const auto explorer = explore();
     EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
-    // Each button's form, five sends each.
-    ASSERT_EQ(saved.size(), 10u);
-    for (const std::size_t first : {0u, 5u}) {
+    // Each button's form, six sends each.
+    ASSERT_EQ(saved.size(), 12u);
+    for (const auto& [first, button] : {std::pair<std::size_t, const char*>{0u, "新建"}, {6u, "再建"}}) {
       EXPECT_EQ(saved[first], (std::pair<std::string, std::string>{"", ""}));
       EXPECT_EQ(saved[first + 1], (std::pair<std::string, std::string>{c.blank, "13800000001"}));
       EXPECT_EQ(saved[first + 2], (std::pair<std::string, std::string>{"\u3000\u200B\uFEFF", "13800000001"}));
-      EXPECT_EQ(base::text::utf16Length(saved[first + 3].first), 5000u);
-      EXPECT_EQ(saved[first + 3].first.find_first_of(" \n0123456789abcdefghijklmnopqrstuvwxyz"), std::string::npos)
+      const std::string drawn = Explorer::drawnBlank(0, std::string("FormScreen|HomeScreen|") + button, 0, c.multiline);
+      EXPECT_EQ(saved[first + 3], (std::pair<std::string, std::string>{drawn, "13800000001"}));
+      EXPECT_EQ(base::text::utf16Length(saved[first + 4].first), 5000u);
+      EXPECT_EQ(saved[first + 4].first.find_first_of(" \n0123456789abcdefghijklmnopqrstuvwxyz"), std::string::npos)
           << "Chinese, as a doctor writes";
-      EXPECT_EQ(saved[first + 3].second, "13800000001");
-      EXPECT_EQ(saved[first + 4], (std::pair<std::string, std::string>{"糖尿病", "13800000001"}));
+      EXPECT_EQ(saved[first + 4].second, "13800000001");
+      EXPECT_EQ(saved[first + 5], (std::pair<std::string, std::string>{"糖尿病", "13800000001"}));
     }
     EXPECT_EQ(opened, c.opened);
   }
@@ -816,24 +822,25 @@ TEST_F(ExplorerTest, ARefusalOfARecordThatCameWhileRepliesWereBentIsDue) {
 
 // A note whose text stores what was typed and lists it: a note of blanks stored as a row is a
 // fault, and so is one of blanks that show nothing (an ideographic space and zero-width
-// characters), which a save that trims only white space lets through; a save that refuses
-// every text that shows nothing lists nothing blank.
+// characters, or those drawn from all that shows nothing), which a save that trims only white
+// space lets through; a save that refuses every text that shows nothing lists nothing blank.
 TEST_F(ExplorerTest, ABlankTextStoredAsARowIsAFault) {
   enum class Refuses { Nothing, WhiteSpace, AllThatShowsNothing };
-  // What the save strips before it refuses an empty text.
-  auto stripped = [](std::string text, Refuses refuses) {
-    if (refuses == Refuses::Nothing) return text;
-    std::vector<std::string> blanks = {" ", "\n", "\u3000"};
-    if (refuses == Refuses::AllThatShowsNothing) blanks.insert(blanks.end(), {"\u200B", "\uFEFF"});
-    for (const auto& blank : blanks)
+  // Whether the save refuses the text.
+  auto refused = [](std::string text, Refuses refuses) {
+    if (refuses == Refuses::AllThatShowsNothing) return exploration::showsNothing(text);
+    if (refuses == Refuses::Nothing) return text.empty();
+    for (const std::string blank : {" ", "\n", "\u3000"})
       for (auto at = text.find(blank); at != std::string::npos; at = text.find(blank)) text.erase(at, blank.size());
-    return text;
+    return text.empty();
   };
   const std::string stored = "a row shows a text of blanks alone: TableViewCell ";
+  const std::string drawn =
+      stored + ui::InspectorLine::quote(Explorer::drawnBlank(0, "FormScreen|ListScreen|新增", 0, true)) + " on ListScreen";
   const std::vector<std::pair<Refuses, std::vector<std::string>>> cases = {
       {Refuses::Nothing,
-       {stored + "\"  \\n\" on ListScreen", stored + "\"\u3000\u200B\uFEFF\" on ListScreen"}},
-      {Refuses::WhiteSpace, {stored + "\"\u3000\u200B\uFEFF\" on ListScreen"}},
+       {stored + "\"  \\n\" on ListScreen", stored + "\"\u3000\u200B\uFEFF\" on ListScreen", drawn}},
+      {Refuses::WhiteSpace, {stored + "\"\u3000\u200B\uFEFF\" on ListScreen", drawn}},
       {Refuses::AllThatShowsNothing, {}},
   };
   for (const auto& [refuses, faults] : cases) {
@@ -850,7 +857,7 @@ TEST_F(ExplorerTest, ABlankTextStoredAsARowIsAFault) {
       form->view()->addSubview(words);
       add(form, "保存", [&, refuses = refuses, weak = std::weak_ptr<ui::TextView>(words)] {
         const std::string text = weak.lock()->text();
-        if (stripped(text, refuses).empty()) return;
+        if (refused(text, refuses)) return;
         rows->rows.push_back(text);
         table->reloadData();
         navigation->popViewControllerAnimated(false);
@@ -872,8 +879,8 @@ TEST_F(ExplorerTest, ABlankTextStoredAsARowIsAFault) {
 
 // A field that opens a screen of its own when touched (a search bar) is tapped, not typed
 // into; a search that goes by its return key is first sent with nothing typed, then with blanks,
-// blanks that show nothing and a long text, then with a word padded with white space, then with
-// the word.
+// blanks that show nothing, blanks drawn, and a long text, then with a word padded with white
+// space, then with the word.
 TEST_F(ExplorerTest, AFieldThatOpensAScreenIsTouchedAndASearchGoesByItsReturnKey) {
   auto home = make<HomeScreen>("首页");
   auto navigation = host(home);
@@ -912,13 +919,14 @@ TEST_F(ExplorerTest, AFieldThatOpensAScreenIsTouchedAndASearchGoesByItsReturnKey
   EXPECT_EQ(bar->text(), "") << "nothing typed into a field that opens a screen";
   EXPECT_TRUE(explorer->unsentForms().empty()) << "a field that opens a screen is no form left unsent";
   // Nothing, blanks (the return key sends, so no line break goes in), 5,000 characters, a word.
-  ASSERT_EQ(search->searched.size(), 6u);
+  ASSERT_EQ(search->searched.size(), 7u);
   EXPECT_EQ(search->searched[0], "");
   EXPECT_EQ(search->searched[1], "  ");
   EXPECT_EQ(search->searched[2], "\u3000\u200B\uFEFF");
-  EXPECT_EQ(base::text::utf16Length(search->searched[3]), 5000u);
-  EXPECT_EQ(search->searched[4], "  糖尿病\u3000\u3000");
-  EXPECT_EQ(search->searched[5], "糖尿病");
+  EXPECT_EQ(search->searched[3], Explorer::drawnBlank(0, "FormScreen|HomeScreen|field ", 0, false));
+  EXPECT_EQ(base::text::utf16Length(search->searched[4]), 5000u);
+  EXPECT_EQ(search->searched[5], "  糖尿病\u3000\u3000");
+  EXPECT_EQ(search->searched[6], "糖尿病");
 }
 
 // Two patients of one list: the records button shows a refusal on the first, and leads to
@@ -1410,13 +1418,16 @@ TEST_F(ExplorerTest, AFormIsSentByTheControlItEnablesOnceTextStandsInIt) {
 
   const auto explorer = explore();
   EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
-  ASSERT_EQ(sent.size(), 5u);
+  ASSERT_EQ(sent.size(), 6u);
   EXPECT_EQ(sent[0], (std::pair<std::string, std::string>{"实名发表", "  \n"}));
   EXPECT_EQ(sent[1], (std::pair<std::string, std::string>{"实名发表", "\u3000\u200B\uFEFF"}));
   EXPECT_EQ(sent[2].first, "实名发表");
-  EXPECT_EQ(base::text::utf16Length(sent[2].second), 5000u);
-  EXPECT_EQ(sent[3], (std::pair<std::string, std::string>{"实名发表", "糖尿病"}));
-  EXPECT_EQ(sent[4], (std::pair<std::string, std::string>{"匿名发表", "糖尿病"}));
+  EXPECT_TRUE(exploration::showsNothing(sent[2].second)) << "drawn blanks";
+  EXPECT_NE(sent[2].second, "") << "drawn blanks";
+  EXPECT_EQ(sent[3].first, "实名发表");
+  EXPECT_EQ(base::text::utf16Length(sent[3].second), 5000u);
+  EXPECT_EQ(sent[4], (std::pair<std::string, std::string>{"实名发表", "糖尿病"}));
+  EXPECT_EQ(sent[5], (std::pair<std::string, std::string>{"匿名发表", "糖尿病"}));
   std::vector<std::string> unsent;
   for (const auto& [form, walk] : explorer->unsentForms()) unsent.push_back(form);
   EXPECT_EQ(unsent, std::vector<std::string>{"FormScreen|HomeScreen|写信"});
@@ -1458,12 +1469,15 @@ TEST_F(ExplorerTest, ACommentBoxThatAButtonRaisesIsSentByTheButtonsBesideItsInpu
 
   const auto explorer = explore();
   EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
-  ASSERT_EQ(sent.size(), 5u);
+  ASSERT_EQ(sent.size(), 6u);
   EXPECT_EQ(sent[0], (std::pair<std::string, std::string>{"实名发表", "  \n"}));
   EXPECT_EQ(sent[1], (std::pair<std::string, std::string>{"实名发表", "\u3000\u200B\uFEFF"}));
   EXPECT_EQ(sent[2].first, "实名发表");
-  EXPECT_EQ(sent[3], (std::pair<std::string, std::string>{"实名发表", "糖尿病"}));
-  EXPECT_EQ(sent[4], (std::pair<std::string, std::string>{"匿名发表", "糖尿病"}));
+  EXPECT_TRUE(exploration::showsNothing(sent[2].second)) << "drawn blanks";
+  EXPECT_NE(sent[2].second, "") << "drawn blanks";
+  EXPECT_EQ(sent[3].first, "实名发表");
+  EXPECT_EQ(sent[4], (std::pair<std::string, std::string>{"实名发表", "糖尿病"}));
+  EXPECT_EQ(sent[5], (std::pair<std::string, std::string>{"匿名发表", "糖尿病"}));
   EXPECT_TRUE(explorer->unsentForms().empty());
 }
 
@@ -1676,3 +1690,139 @@ TEST_F(ExplorerTest, ANamedRowShownLateIsTheNamedSendsNotTheAnonymousOnes) {
 }
 
 }  // namespace
+
+// A form is sent once each of its fills went out by its own send. One that a sheet's answer
+// opens and whose send puts it away at once, whatever it holds (a share that goes out with its
+// note empty), is opened again by that answer for each fill; where the sheet never comes again,
+// only its empty fill went out: it is a form reached and not sent. One whose send refuses what
+// shows nothing and whose cancel puts it away is sent with each fill before the cancel is tried.
+TEST_F(ExplorerTest, AFormIsSentOnlyWhenEachFillWentOutByItsOwnSend) {
+  struct Case {
+    const char* name;
+    bool sendCloses;
+    bool sheetOnce;     // the question is asked once only
+    std::size_t sends;  // how often the send was tapped
+    bool unsent;
+  };
+  const std::vector<Case> cases = {
+      {"the send closes the form, and the sheet comes once", true, true, 1, true},
+      {"the send closes the form, which the sheet's answer opens again", true, false, 6, false},
+      {"the send refuses a reason that shows nothing", false, false, 6, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto home = make<HomeScreen>("问题");
+    auto navigation = host(home);
+    std::vector<std::string> sent;
+    auto answers = std::make_shared<SheetAnswers>();
+    answers->onButton = [&](const std::string& button) {
+      if (button != "其他理由") return;
+      auto form = make<FormScreen>("举报");
+      auto reason = ui::TextView::create({20, 250, 300, 80});
+      form->view()->addSubview(reason);
+      add(form, "提交", [&, weak = std::weak_ptr<ui::TextView>(reason), view = std::weak_ptr<ui::View>(form->view())] {
+        const std::string text = weak.lock()->text();
+        sent.push_back(text);
+        if (!c.sendCloses && (exploration::showsNothing(text) || base::text::utf16Length(text) > 200))
+          return showBriefly(view.lock(), "请填写举报理由");
+        navigation->popViewControllerAnimated(false);
+      });
+      add(form, "取消", [&] { navigation->popViewControllerAnimated(false); });
+      navigation->pushViewController(form, false);
+    };
+    int asked = 0;
+    add(home, "举报", [&] {
+      if (c.sheetOnce && asked++ > 0) return;
+      ui::ActionSheet::create("", answers, "取消", "", {"其他理由"})->showInView(home->view());
+    });
+
+    const auto explorer = explore();
+    EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+    ASSERT_EQ(sent.size(), c.sends) << ::testing::PrintToString(sent).substr(0, 300);
+    EXPECT_EQ(sent.front(), "");
+    EXPECT_EQ(sent.back(), c.sheetOnce ? "" : "糖尿病");
+    std::vector<std::string> unsent;
+    for (const auto& [form, walk] : explorer->unsentForms()) unsent.push_back(form);
+    EXPECT_EQ(unsent, c.unsent ? std::vector<std::string>{"FormScreen|HomeScreen|举报"} : std::vector<std::string>{});
+  }
+}
+
+// The page of a service open already shows its fields disabled, with nothing to send: no form,
+// neither typed into nor reached unsent.
+TEST_F(ExplorerTest, AScreenWhoseInputsTakeNoTextIsNoForm) {
+  auto home = make<HomeScreen>("服务");
+  auto navigation = host(home);
+  std::vector<std::shared_ptr<ui::TextField>> fields;
+  add(home, "电话服务", [&] {
+    auto page = make<FormScreen>("电话服务");
+    for (int i = 0; i < 3; ++i) {
+      auto field = ui::TextField::create({20, 250 + 50.0 * i, 300, 40});
+      field->setText("30");
+      field->setEnabled(false);
+      page->view()->addSubview(field);
+      fields.push_back(field);
+    }
+    navigation->pushViewController(page, false);
+  });
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  EXPECT_TRUE(explorer->kinds().count("FormScreen"));
+  EXPECT_TRUE(explorer->unsentForms().empty());
+  for (const auto& field : fields) EXPECT_EQ(field->text(), "30");
+}
+
+// The blanks drawn for a form are characters that show nothing, of every kind: white space,
+// the default-ignorable code points and the characters drawn as an empty glyph, as Unicode's
+// properties tell them rather than a list; the same seed draws the same, another seed others,
+// and a single line is given no line break.
+TEST_F(ExplorerTest, TheBlanksDrawnComeFromAllThatShowsNothingBySeed) {
+  auto inClass = [](UChar32 point) {
+    return u_hasBinaryProperty(point, UCHAR_WHITE_SPACE) || u_hasBinaryProperty(point, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) ||
+           point == 0x2800 || point == 0x3164 || point == 0x115F || point == 0x1160 || point == 0xFFA0;
+  };
+  auto points = [](const std::string& text) {
+    std::vector<UChar32> out;
+    for (int32_t at = 0; at < static_cast<int32_t>(text.size());) {
+      UChar32 point = 0;
+      U8_NEXT(text.data(), at, static_cast<int32_t>(text.size()), point);
+      out.push_back(point);
+    }
+    return out;
+  };
+  const std::set<UChar32> listedBefore = {' ', '\n', 0x3000, 0x200B, 0x200C, 0x200D, 0x2060, 0xFEFF};
+  std::set<std::string> drawn;
+  std::set<UChar32> met;
+  for (std::uint64_t seed = 0; seed < 200; ++seed)
+    for (const bool multiline : {false, true}) {
+      const std::string blank = Explorer::drawnBlank(seed, "FormScreen|HomeScreen|新建", 0, multiline);
+      EXPECT_EQ(blank, Explorer::drawnBlank(seed, "FormScreen|HomeScreen|新建", 0, multiline));
+      EXPECT_TRUE(exploration::showsNothing(blank));
+      const auto each = points(blank);
+      EXPECT_EQ(each.size(), 3u);
+      for (const UChar32 point : each) {
+        EXPECT_TRUE(inClass(point)) << std::hex << point;
+        const auto lineBreak = u_getIntPropertyValue(point, UCHAR_LINE_BREAK);
+        const bool breaks = lineBreak == U_LB_MANDATORY_BREAK || lineBreak == U_LB_LINE_FEED ||
+                            lineBreak == U_LB_CARRIAGE_RETURN || lineBreak == U_LB_NEXT_LINE;
+        EXPECT_FALSE(breaks && !multiline) << std::hex << point;
+        met.insert(point);
+      }
+      drawn.insert(blank);
+    }
+  EXPECT_GT(drawn.size(), 190u) << "each seed draws its own";
+  for (const UChar32 filler : {0x3164, 0x2800, 0x115F, 0x1160, 0xFFA0, 0x00AD, 0x200E, 0x200F})
+    EXPECT_TRUE(met.count(filler)) << std::hex << filler;
+  EXPECT_GT(std::count_if(met.begin(), met.end(), [&](UChar32 point) { return !listedBefore.count(point); }), 50);
+}
+
+// What the rows are read by: a text shows nothing when each of its characters is white space,
+// default-ignorable or drawn as an empty glyph; one character that shows is enough.
+TEST_F(ExplorerTest, ARowShowsNothingByUnicodesPropertiesNotAList) {
+  for (const std::string blank : {"\u3164\u3164\u3164", "\u200E\u200F", "\u00AD\u00AD", "\u2800\u2800\u2800",
+                                  "\u115F\u1160\uFFA0", "\u034F\u180E", "\uFE0F", "\U000E0020\U000E007F", " \t\n",
+                                  "\u3000\u200B\uFEFF", "\u2028\u0085"})
+    EXPECT_TRUE(exploration::showsNothing(blank)) << ui::InspectorLine::quote(blank);
+  for (const std::string shown : {"a", "\u3164a", "糖\u200B", "\u00B7", "\u2801", "\xE3\x85"})
+    EXPECT_FALSE(exploration::showsNothing(shown)) << ui::InspectorLine::quote(shown);
+}
