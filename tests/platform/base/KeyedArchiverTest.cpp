@@ -282,7 +282,7 @@ TEST_F(KeyedArchiverTest, ArchivesExpandingFarBeyondTheirSizeReadAsNothing) {
   for (int level = 0; level < kLevels; ++level)
     chain.push_back(testing_support::marker(0xA, 2) + std::string(2, static_cast<char>(12 + level + 1)));
   chain.emplace_back("\x10\x07");
-  EXPECT_EQ(KeyedArchiver::unarchiveValueWithData(archiveHolding(chain)), std::nullopt);
+  EXPECT_FALSE(KeyedArchiver::unarchiveValueWithData(archiveHolding(chain)).has_value());
 
   // 12: [13, 13, 13]; 13: {"$dict": 14}; 14: {"a": 1}.
   const Bytes shared = archiveHolding({testing_support::marker(0xA, 3) + "\x0D\x0D\x0D",
