@@ -1,12 +1,15 @@
 // Runs a fuzz target over files, as libFuzzer runs it over its corpus: the target's
 // LLVMFuzzerInitialize first, then each file (or every file of each folder, in name order) as
 // one input. A target that crashes or aborts fails the run, and so does an input that takes
-// longer than the -timeout=<seconds> flag allows (the last one given wins, as in libFuzzer);
+// more than the -timeout=<seconds> flag allows (the last one given wins, as in libFuzzer);
 // so does an empty or missing corpus, which would prove nothing. Other flags are libFuzzer's
-// and are passed over.
+// and are passed over. The time is the processor's, not the clock's, so that a suite run with
+// every core busy fails the same inputs as one run alone.
+
+#include <sys/time.h>
+#include <unistd.h>
 
 #include <csignal>
-#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -60,14 +63,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "replay: no inputs\n");
     return 1;
   }
-  std::signal(SIGALRM, tookTooLong);
+  std::signal(SIGPROF, tookTooLong);
+  const auto limit = [](unsigned limitSeconds) {
+    itimerval timer{};
+    timer.it_value.tv_sec = static_cast<time_t>(limitSeconds);
+    ::setitimer(ITIMER_PROF, &timer, nullptr);
+  };
   for (const auto& input : inputs) {
     std::ifstream in(input, std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::fprintf(stderr, "replay: %s (%zu bytes)\n", input.filename().c_str(), bytes.size());
-    ::alarm(seconds);
+    limit(seconds);
     LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
-    ::alarm(0);
+    limit(0);
   }
   std::fprintf(stderr, "replay: %zu inputs\n", inputs.size());
   return 0;
