@@ -19,7 +19,7 @@
 #include "services/im/Message.h"
 #include "services/im/MessageRecord.h"
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) { return fuzz::withMaxLen(argc, argv, fuzz::kTextMaxLen); }
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) { return fuzz::withLimits(argc, argv, fuzz::kTextMaxLen); }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::quiet();

@@ -52,14 +52,22 @@ inline void quiet() { base::setLogLevel(base::LogLevel::Off); }
 inline constexpr std::size_t kTextMaxLen = 1 << 20;   // replies, pages, settings, stores, messages
 inline constexpr std::size_t kMediaMaxLen = 1 << 18;  // pictures, sound, documents: their headers matter
 
-// For a target's LLVMFuzzerInitialize, which libFuzzer calls before it reads its flags:
-// puts "-max_len=<bytes>" first, so a -max_len given on the command line still wins.
-inline int withMaxLen(int* argc, char*** argv, std::size_t bytes) {
-  static std::string flag;
+// How long one input may take. A few bytes that expand to millions of values, or a loop
+// that a hostile count drives, take longer and fail the run where no honest input comes near.
+inline constexpr int kSecondsPerInput = 25;
+
+// For a target's LLVMFuzzerInitialize, which libFuzzer (and the seeds' replay) calls before it
+// reads its flags: puts "-max_len=<bytes>" and "-timeout=<kSecondsPerInput>" first, so a flag
+// given on the command line still wins.
+inline int withLimits(int* argc, char*** argv, std::size_t maxLen) {
+  static std::string lengthFlag;
+  static std::string timeFlag;
   static std::vector<char*> arguments;
-  flag = "-max_len=" + std::to_string(bytes);
+  lengthFlag = "-max_len=" + std::to_string(maxLen);
+  timeFlag = "-timeout=" + std::to_string(kSecondsPerInput);
   arguments.assign(*argv, *argv + *argc);
-  arguments.insert(arguments.begin() + (arguments.empty() ? 0 : 1), flag.data());
+  const auto first = arguments.begin() + (arguments.empty() ? 0 : 1);
+  arguments.insert(first, {lengthFlag.data(), timeFlag.data()});
   arguments.push_back(nullptr);
   *argc = static_cast<int>(arguments.size()) - 1;
   *argv = arguments.data();

@@ -20,7 +20,7 @@
 #include "base/PropertyList.h"
 #include "base/Value.h"
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) { return fuzz::withMaxLen(argc, argv, fuzz::kTextMaxLen); }
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) { return fuzz::withLimits(argc, argv, fuzz::kTextMaxLen); }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::quiet();

@@ -6,8 +6,9 @@
 #   fuzz/build.sh [build-folder]                     (default: build-fuzz)
 #
 # A campaign on one target, new inputs kept in a scratch folder beside the seeds (add a
-# finding to fuzz/corpus/<Target>/ once it is mended). Each target sets its own -max_len
-# (fuzz/FuzzSupport.h); one given on the command line wins:
+# finding to fuzz/corpus/<Target>/ once it is mended). Each target sets its own -max_len and
+# a -timeout per input (fuzz/FuzzSupport.h), which also holds for its seeds below: an input
+# that takes longer fails the run. One given on the command line wins:
 #
 #   mkdir -p /tmp/pdf && build-fuzz/fuzz/PdfFuzz -max_total_time=300 -jobs=1 /tmp/pdf fuzz/corpus/PdfFuzz
 set -euo pipefail

@@ -28,9 +28,8 @@ constexpr std::size_t kHeader = 8;
 constexpr std::size_t kTrailer = 32;
 // Shared objects are copied at each use, so a few hundred bytes whose containers share
 // their children could spell billions of values. Writers share texts, numbers and data, and
-// some share a container a tree holds more than once: a file expands to one value per
-// reference it holds (plus the top), and sharing may take it to kMaxSharedValues, however
-// few bytes name them; beyond both it is taken as hostile.
+// some share a container a tree holds more than once: a file may expand to as many values as
+// its size allows (mostExpandedValues); beyond that it is taken as hostile.
 // A writer stores each text and data once and names it at every use, so a list of a
 // thousand records naming one picture expands to far more bytes than the file holds: that
 // is bound only by what a record file may hold at all (kMaxTreeBytes), counted at each use.
@@ -174,12 +173,9 @@ class BinaryReader {
     // The objects on the longest way down from each object done, itself among them.
     std::vector<std::uint16_t> height(count_, 0);
     std::vector<Expansion> expansion(count_);
-    // Within these while walking; the references are only known in full at the end.
-    const std::uint64_t mostReferences = (table_ - kHeader) / refSize_;
-    const std::uint64_t mostValues = std::max(count_ + mostReferences, kMaxSharedValues);
+    const std::uint64_t mostValues = mostExpandedValues(size_);
     const std::uint64_t mostObjectBytes = kMaxBytesPerFileByte * size_;
     constexpr std::size_t mostOnAWayDown = kMaxValueDepth + 1;
-    std::uint64_t references = 0;
     std::uint64_t objectBytes = 0;
     struct Frame {
       std::uint64_t object;
@@ -194,7 +190,6 @@ class BinaryReader {
       Refs refs;
       if (!headerOf(object, header) || !refsOf(object, refs)) return false;
       state[object] = Open;
-      references += refs.count;
       Frame frame{object, refs};
       // A count beyond the file is refused when the object is read; here it must only not overflow.
       if (header.type == kData || header.type == kAscii) frame.expansion.bytes = std::min(header.count, kMaxBytes + 1);
@@ -231,8 +226,7 @@ class BinaryReader {
       stack.pop_back();
       if (!stack.empty()) {
         if (!add(stack.back(), done)) return false;
-      } else if (expansion[done].values > std::max(count_ + references, kMaxSharedValues) ||
-                 expansion[done].bytes > kMaxBytes) {
+      } else if (expansion[done].values > mostValues || expansion[done].bytes > kMaxBytes) {
         return false;
       }
     }

@@ -23,10 +23,19 @@ inline constexpr std::int64_t kSecondsFrom1970To2001 = 978307200;
 // record file may, and neither form of it is larger than one (files::read takes no more).
 inline constexpr auto kMaxTreeBytes = static_cast<std::uint64_t>(files::SizeCap::Record);
 inline constexpr auto kMaxFileBytes = static_cast<std::uint64_t>(files::SizeCap::Record);
-// A binary list expands to one value per object and reference it holds, and to more where
-// producers share a container the tree holds twice: that may come to as many values as
-// fill a record file's size in memory, and no more, however few bytes name them.
-inline constexpr std::uint64_t kMaxSharedValues = kMaxTreeBytes / sizeof(Value);
+// A binary list expands to one value per reference it holds (plus its top), each reference
+// at least a byte of it, and to more where a producer shares a container the tree holds more
+// than once. What sharing may add is bound by the file's own size, so that no file of a few
+// hundred bytes costs more than a few megabytes: kMinExpandedValues values, and
+// kExpandedValuesPerByte more for each of its bytes. Every tree a writer of ours writes lies
+// within (it holds fewer values than bytes), and so does what another writer makes of a
+// small dictionary named in a few places.
+inline constexpr std::uint64_t kMinExpandedValues = 1 << 14;
+inline constexpr std::uint64_t kExpandedValuesPerByte = 4;
+// The most values a binary list of `bytes` bytes may expand to.
+constexpr std::uint64_t mostExpandedValues(std::uint64_t bytes) {
+  return kMinExpandedValues + kExpandedValuesPerByte * bytes;
+}
 
 // The whole seconds since 1970 of the earliest and latest dates an XML date's four-digit
 // year can spell (0000-01-01T00:00:00Z and 9999-12-31T23:59:59Z). A binary date holds any
@@ -55,8 +64,8 @@ std::optional<std::string> xmlPropertyListText(const Value& tree);
 
 // The tree of the bytes, or nothing when they are malformed, truncated or hostile: nested
 // deeper than kMaxValueDepth, referring to themselves, or (a binary list's shared objects
-// counted at each use) expanding beyond kMaxTreeBytes or to more values than it names and
-// kMaxSharedValues.
+// counted at each use) expanding beyond kMaxTreeBytes or to more values than its size allows
+// (mostExpandedValues).
 std::optional<Value> parseBinaryPropertyList(std::string_view bytes);
 std::optional<Value> parseXmlPropertyList(std::string_view text);
 

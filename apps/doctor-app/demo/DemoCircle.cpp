@@ -255,15 +255,22 @@ base::Value DemoCircle::author(const std::string& userid) const {
           {"photo", ""}};
 }
 
+std::string DemoCircle::threadOf(const std::string& postId) { return "circle/" + postId; }
+
 std::string DemoCircle::anonymousNameOf(const std::string& userid, const std::string& postId) const {
-  return writers_->anonymousNameOf(userid, "circle/" + postId);
+  return writers_->anonymousNameOf(userid, threadOf(postId));
+}
+
+base::Value DemoCircle::anonymousPerson(const std::string& userid, const std::string& viewer,
+                                        const std::string& postId) const {
+  const std::string shown = userid == viewer ? viewer : writers_->handleOf(userid, threadOf(postId));
+  return {{"userid", shown}, {"nickname", anonymousNameOf(userid, postId)}, {"photo", ""}};
 }
 
 base::Value DemoCircle::commentEntry(const base::Value& comment, const std::string& viewer, const std::string& postId,
                                      bool anonymous) const {
   const auto person = [&](const std::string& userid) {
-    if (anonymous) return base::Value{{"userid", userid}, {"nickname", anonymousNameOf(userid, postId)}, {"photo", ""}};
-    return author(userid);
+    return anonymous ? anonymousPerson(userid, viewer, postId) : author(userid);
   };
   const std::string touserid = base::stringMember(comment, "touserid");
   base::Value touser = touserid.empty() ? base::Value{{"userid", ""}, {"nickname", ""}} : person(touserid);
@@ -283,11 +290,25 @@ base::Value DemoCircle::commentEntry(const base::Value& comment, const std::stri
           {"touser", std::move(touser)}};
 }
 
-base::Value DemoCircle::entry(const base::Value& post, const std::string& viewer) const {
+base::Value DemoCircle::entry(const base::Value& post, const std::string& viewer, bool anonymous) const {
+  const std::string postId = base::stringMember(post, "id");
+  // Its comments first: an anonymous post's names are dealt in the order its page shows them.
+  base::Value commlist = base::Value::array();
+  const base::Value& comments = base::member(post, "comments");
+  const std::size_t count = comments.is_array() ? comments.size() : 0;
+  for (std::size_t i = count > kShownComments ? count - kShownComments : 0; i < count; ++i)
+    commlist.push_back(commentEntry(comments[i], viewer, postId, anonymous));
+
   const std::string userid = base::stringMember(post, "userid");
-  base::Value user = author(userid);
-  const bool befriended = contacts_ && viewer != userid && contacts_->areFriends(viewer, userid);
-  user["relation"] = befriended ? kFriendRelation : kStrangerRelation;
+  base::Value user;
+  if (anonymous) {
+    user = anonymousPerson(userid, viewer, postId);
+    user["relation"] = kStrangerRelation;
+  } else {
+    user = author(userid);
+    const bool befriended = contacts_ && viewer != userid && contacts_->areFriends(viewer, userid);
+    user["relation"] = befriended ? kFriendRelation : kStrangerRelation;
+  }
 
   base::Value imgs = base::member(post, "imgs").is_array() ? base::member(post, "imgs") : base::Value::array();
   base::Value minimgs =
@@ -306,22 +327,19 @@ base::Value DemoCircle::entry(const base::Value& post, const std::string& viewer
     for (const base::Value& praiser : praisers) {
       const std::string id = base::stringValue(praiser);
       praised = praised || id == viewer;
-      praiselist.push_back({{"userid", id}, {"nickname", base::stringMember(author(id), "nickname")}});
+      const base::Value shown = anonymous ? anonymousPerson(id, viewer, postId) : author(id);
+      praiselist.push_back({{"userid", anonymous ? shown["userid"] : base::Value(id)},
+                            {"nickname", base::stringMember(shown, "nickname")}});
     }
 
-  base::Value commlist = base::Value::array();
-  const base::Value& comments = base::member(post, "comments");
-  const std::size_t count = comments.is_array() ? comments.size() : 0;
-  for (std::size_t i = count > kShownComments ? count - kShownComments : 0; i < count; ++i)
-    commlist.push_back(commentEntry(comments[i], viewer, base::stringMember(post, "id"), false));
   base::Value share = base::member(post, "share");
   if (!share.is_object()) share = {{"share_title", ""}, {"share_link", ""}, {"share_img", ""}, {"share_url", ""}};
   const base::Value& praiseNum = base::member(post, "praiseNum");
   const std::size_t praises =
       praiseNum.is_null() ? praiselist.size()
                           : base::checkedNumber<std::size_t>(praiseNum, base::NumberReading::Leading).value_or(0);
-  base::Value made = {{"id", base::stringMember(post, "id")},
-                      {"userid", userid},
+  base::Value made = {{"id", postId},
+                      {"userid", user["userid"]},
                       {"nickname", base::stringMember(user, "nickname")},
                       {"userphoto", base::stringMember(user, "photo")},
                       {"hospital", base::stringMember(user, "hospital")},
@@ -342,11 +360,12 @@ base::Value DemoCircle::entry(const base::Value& post, const std::string& viewer
 }
 
 base::Value DemoCircle::page(const std::vector<base::Value>& posts, const net::form::Pairs& parameters,
-                             const std::string& viewer) const {
+                             const std::string& viewer, bool anonymous) const {
   const long long asked = base::integerValue(value(parameters, "page"));
   const std::size_t first = static_cast<std::size_t>(std::max(0LL, asked - 1)) * kPageSize;
   base::Value list = base::Value::array();
-  for (std::size_t i = first; i < posts.size() && i < first + kPageSize; ++i) list.push_back(entry(posts[i], viewer));
+  for (std::size_t i = first; i < posts.size() && i < first + kPageSize; ++i)
+    list.push_back(entry(posts[i], viewer, anonymous));
   return list;
 }
 
@@ -360,7 +379,7 @@ base::Value DemoCircle::listReply(const net::form::Pairs& parameters) {
     std::lock_guard lock(mutex_);
     posts = realName ? realName_ : anonymous_;
   }
-  reply["list"] = page(posts, parameters, viewer);
+  reply["list"] = page(posts, parameters, viewer, !realName);
   return reply;
 }
 
@@ -376,7 +395,10 @@ base::Value DemoCircle::ownReply(const net::form::Pairs& parameters) {
       if (base::stringMember(post, "userid") == doctor) own.push_back(post);
   }
   base::Value message = base::member(unreadReply({{"userid", viewer}}), "message");
-  return {{"code", 0}, {"msg", "获取成功"}, {"message", std::move(message)}, {"list", page(own, parameters, viewer)}};
+  return {{"code", 0},
+          {"msg", "获取成功"},
+          {"message", std::move(message)},
+          {"list", page(own, parameters, viewer, !realName)}};
 }
 
 // ---- Taking part ----
@@ -469,7 +491,10 @@ base::Value DemoCircle::commentReply(const net::form::Pairs& parameters) {
   bool realName = true;
   base::Value* post = postWithId(value(parameters, "dynamicid"), &realName);
   if (!post) return answer(-1, kRefusal);
-  const std::string touserid = value(parameters, "touserid");
+  // In an anonymous post the application answers a writer by his handle there.
+  const std::string asked = value(parameters, "touserid");
+  const std::string touserid =
+      realName ? asked : writers_->writerOf(asked, threadOf(base::stringMember(*post, "id"))).value_or(asked);
   const std::string id = std::to_string(++lastCommentId_ + kFirstNewComment);
   base::Value comment = {{"id", id}, {"userid", who}, {"content", content}};
   if (!touserid.empty()) comment["touserid"] = touserid;
@@ -543,7 +568,7 @@ base::Value DemoCircle::detailReply(const net::form::Pairs& parameters) {
     if (!found) return answer(-1, kRefusal);
     post = *found;
   }
-  base::Value data = entry(post, viewer);
+  base::Value data = entry(post, viewer, !realName);
   const std::string postId = base::stringMember(post, "id");
   const base::Value& comments = base::member(post, "comments");
   base::Value commlist = base::Value::array();
@@ -552,12 +577,8 @@ base::Value DemoCircle::detailReply(const net::form::Pairs& parameters) {
   data["commlist"] = std::move(commlist);
   data["is_doctor"] = base::member(base::member(unreadReply(parameters), "message"), "is_doctor");
   base::Value reply = answer(0, "获取成功");
-  if (!realName) {
-    const std::string author = base::stringMember(post, "userid");
-    data["nickname"] = anonymousNameOf(author, postId);
-    data["userphoto"] = "";
-    reply["user"] = {{"userid", viewer}, {"nickname", anonymousNameOf(viewer, postId)}, {"photo", ""}};
-  }
+  // The reader's own identity in an anonymous post, which he comments under.
+  if (!realName) reply["user"] = anonymousPerson(viewer, viewer, postId);
   reply["data"] = std::move(data);
   return reply;
 }
@@ -646,18 +667,13 @@ void DemoCircle::takeNotices(const base::Value& notices) {
     notices_[pid] = {kind(base::member(kinds, "realName")), kind(base::member(kinds, "anonymous"))};
 }
 
-base::Value DemoCircle::noticeItem(const base::Value& notice, bool realName) {
+base::Value DemoCircle::noticeItem(const base::Value& notice, bool realName, const std::string& viewer) {
   const std::string userid = base::stringMember(notice, "userid");
   const std::string dynamicid = base::stringMember(notice, "dynamicid");
-  base::Value user;
-  if (realName) {
-    const base::Value profile = author(userid);
-    user = {{"userid", userid},
-            {"nickname", base::stringMember(profile, "nickname")},
-            {"userphoto", base::stringMember(profile, "photo")}};
-  } else {
-    user = {{"userid", userid}, {"nickname", anonymousNameOf(userid, dynamicid)}, {"userphoto", ""}};
-  }
+  const base::Value profile = realName ? author(userid) : anonymousPerson(userid, viewer, dynamicid);
+  const base::Value user = {{"userid", realName ? base::Value(userid) : profile["userid"]},
+                            {"nickname", base::stringMember(profile, "nickname")},
+                            {"userphoto", base::stringMember(profile, "photo")}};
   const base::Value* post = dynamicid.empty() ? nullptr : postWithId(dynamicid);
   base::Value item = {{"nomalDate", base::stringMember(notice, "nomalDate")},
                       {"content", base::stringMember(notice, "content")},
@@ -678,7 +694,7 @@ base::Value DemoCircle::noticesReply(const net::form::Pairs& parameters) {
   std::lock_guard lock(mutex_);
   if (auto found = notices_.find(pid); found != notices_.end()) {
     Notices& kind = realName ? found->second.first : found->second.second;
-    for (const base::Value& notice : kind.fresh) list.push_back(noticeItem(notice, realName));
+    for (const base::Value& notice : kind.fresh) list.push_back(noticeItem(notice, realName, pid));
     kind.read.insert(kind.read.begin(), kind.fresh.begin(), kind.fresh.end());
     kind.justRead = kind.fresh.size();
     kind.fresh.clear();
@@ -708,7 +724,7 @@ base::Value DemoCircle::earlierNoticesReply(const net::form::Pairs& parameters) 
     const std::size_t first =
         skipped + (pageIndex > earlier / kNoticesPageSize ? earlier : pageIndex * kNoticesPageSize);
     for (std::size_t i = first; i < kind.read.size() && i < first + kNoticesPageSize; ++i)
-      list.push_back(noticeItem(kind.read[i], realName));
+      list.push_back(noticeItem(kind.read[i], realName, pid));
   }
   return {{"code", 0}, {"msg", "获取成功"}, {"list", std::move(list)}};
 }

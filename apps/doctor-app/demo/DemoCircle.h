@@ -9,7 +9,11 @@
 // real-name, the posts of `userid` as `touserid` sees them; anonymous, the asker's own), each
 // post with the asker's praise (`is_praise`), the author's relation to the asker ("2" a
 // friend, "0" anybody else), its latest five comments (newest last) and its praisers
-// (newest first).
+// (newest first). The anonymous feed names nobody: in its posts, pages, comments, praises and
+// notices each doctor is his anonymous name in that post (DemoWriters), with no picture,
+// hospital or department, and the handle that stands for him there in place of his id (to
+// the reader himself, his own id, so that the application knows what is his); a comment that
+// answers a handle goes to the doctor it stands for.
 // Answers the unread counters ("dynamic_new"): the notices, how many posts are newer than the
 // newest each feed shows (`oldid`, `noldid`; none for "0" or nothing), whether the asking
 // doctor's profile is complete enough for a real-name post (`is_doctor`: a doctor's name,
@@ -124,9 +128,15 @@ class DemoCircle {
   void load();
   // Keeps the state in the store; under the lock.
   void save();
-  // One seeded post as the asker `viewer` sees it.
-  base::Value entry(const base::Value& post, const std::string& viewer) const;
+  // One seeded post as the asker `viewer` sees it; an anonymous one names its author, its
+  // commenters and its praisers as anonymousPerson does.
+  base::Value entry(const base::Value& post, const std::string& viewer, bool anonymous) const;
   base::Value author(const std::string& userid) const;
+  // The thread of the anonymous names and handles of the post `postId` (DemoWriters).
+  static std::string threadOf(const std::string& postId);
+  // `userid` as `viewer` sees him in the anonymous post `postId`: his anonymous name there, no
+  // picture, and the handle that stands for him there, or, to himself, his own id.
+  base::Value anonymousPerson(const std::string& userid, const std::string& viewer, const std::string& postId) const;
   // One seeded comment of the post `postId` as `viewer` sees it; under the post's anonymous
   // names (DemoWriters) in the anonymous feed.
   base::Value commentEntry(const base::Value& comment, const std::string& viewer, const std::string& postId,
@@ -134,7 +144,7 @@ class DemoCircle {
   // The name `userid` shows under in the anonymous post `postId`.
   std::string anonymousNameOf(const std::string& userid, const std::string& postId) const;
   base::Value page(const std::vector<base::Value>& posts, const net::form::Pairs& parameters,
-                   const std::string& viewer) const;
+                   const std::string& viewer, bool anonymous) const;
   // How many posts of `ids` (newest first) are newer than `newest`.
   static long long newerThan(const std::vector<long long>& ids, const std::string& newest);
   // The post `id` of either feed, under the lock; null when there is none. `realName` tells
@@ -197,9 +207,9 @@ class DemoCircle {
     // How many of `read` the last "message_list" gave as new.
     std::size_t justRead = 0;
   };
-  // One seeded notice as its reply item: the author (under an anonymous name in the
-  // anonymous feed) and the text of its post.
-  base::Value noticeItem(const base::Value& notice, bool realName);
+  // One seeded notice as its reply item for `viewer`: the author (in the anonymous feed as
+  // anonymousPerson names him) and the text of its post.
+  base::Value noticeItem(const base::Value& notice, bool realName, const std::string& viewer);
   // Replaces the notices of the doctors `notices` names (as seeded or kept); under the lock.
   void takeNotices(const base::Value& notices);
   std::map<std::string, std::pair<Notices, Notices>> notices_;  // by pid: real-name, anonymous

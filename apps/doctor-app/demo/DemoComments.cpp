@@ -1,5 +1,7 @@
 #include "demo/DemoComments.h"
 
+#include <optional>
+
 #include "demo/DemoText.h"
 
 namespace DemoComments {
@@ -18,6 +20,9 @@ base::Value answer(int code, const char* msg) { return {{"code", code}, {"msg", 
 
 // The `level` of an entry whose writer hides his name.
 constexpr const char* kAnonymousLevel = "2";
+// What the application says when a doctor answers himself; said here where only the demo
+// knows who stands behind a handle.
+constexpr const char* kSelfAnswer = "对不起，不能对自己评论！";
 
 // The doctor by his real name: his account's, else the thread file's people's; "医生" and the
 // id only for an id the demo does not know.
@@ -29,19 +34,26 @@ base::Value person(DemoWriters& writers, const base::Value& people, const std::s
   return shown;
 }
 
-// The writer as the entry shows him: under his thread's anonymous name when he hides his own.
-// The id stays, as the application answers a writer by it and refuses an answer to oneself.
+// The doctor as an entry he hid his name in shows him: his thread's anonymous name, and the
+// handle that stands for him there in place of his id.
+base::Value anonymousPerson(DemoWriters& writers, const std::string& id, const std::string& thread) {
+  return {{"name", writers.anonymousNameOf(id, thread)}, {"photo", ""}, {"id", writers.handleOf(id, thread)}};
+}
+
+// The writer as the entry keeps him: under his thread's anonymous name when he hides his own.
 base::Value writer(DemoWriters& writers, const base::Value& people, const std::string& id, const std::string& level,
                    const std::string& thread) {
-  if (level == kAnonymousLevel) return base::Value{{"name", writers.anonymousNameOf(id, thread)}, {"photo", ""}, {"id", id}};
+  if (level == kAnonymousLevel) return anonymousPerson(writers, id, thread);
   return person(writers, people, id);
 }
 
 // The entry under `comment` (the comment itself, else the latest of its replies) that `to`
-// wrote, so an answer to him names him as that entry does; null when he wrote none.
-const base::Value* answeredEntry(const base::Value& comment, const std::string& to) {
+// wrote, anonymously or under his name as `anonymous` tells, so an answer to him names him as
+// that entry does and never ties his two names together; null when he wrote none so.
+const base::Value* answeredEntry(const base::Value& comment, const std::string& to, bool anonymous) {
   const auto wrote = [&](const base::Value& entry) {
-    return base::stringMember(entry, "userid") == to && base::member(entry, "doc").is_object();
+    return base::stringMember(entry, "userid") == to && base::member(entry, "doc").is_object() &&
+           (base::stringMember(entry, "level") == kAnonymousLevel) == anonymous;
   };
   if (wrote(comment)) return &comment;
   const base::Value& replies = base::member(comment, "list");
@@ -54,32 +66,43 @@ const base::Value* answeredEntry(const base::Value& comment, const std::string& 
 // Kept with a reply that answers a writer who hid his name.
 constexpr const char* kAddresseeLevel = "tolevel";
 
-// An entry as listed: the id of a writer who hid his name stays only in his `doc`, where the
-// application needs it; the entry's `userid` leaves it out, and so do a reply's `toUserid`
-// and addressee when they name such a writer.
-base::Value listed(base::Value entry) {
-  if (base::stringMember(entry, "level") == kAnonymousLevel) entry["userid"] = "";
+// An entry as listed: a writer who hid his name is named by his thread's anonymous name and
+// handle alone, and so is he as the addressee of an answer; the entry's `userid`, and the
+// `toUserid` of an answer to him, are empty.
+base::Value listed(base::Value entry, DemoWriters& writers, const std::string& thread) {
+  const auto hide = [&](base::Value& one) {
+    if (base::stringMember(one, "level") != kAnonymousLevel) return;
+    one["doc"] = anonymousPerson(writers, base::stringMember(one, "userid"), thread);
+    one["userid"] = "";
+  };
+  hide(entry);
   if (!entry.contains("list") || !entry["list"].is_array()) return entry;
   for (base::Value& reply : entry["list"]) {
     if (!reply.is_object()) continue;
-    if (base::stringMember(reply, "level") == kAnonymousLevel) reply["userid"] = "";
     if (base::stringMember(reply, kAddresseeLevel) == kAnonymousLevel) {
+      reply["todoc"] = anonymousPerson(writers, base::stringMember(reply, "toUserid"), thread);
       reply["toUserid"] = "";
-      if (reply.contains("todoc") && reply["todoc"].is_object()) reply["todoc"]["id"] = "";
     }
+    hide(reply);
     reply.erase(kAddresseeLevel);
   }
   return entry;
 }
 
+// The thread of anonymous names and handles of an article or guide.
+std::string threadName(const std::string& channel, const std::string& theme) {
+  return "comments/" + channel + "/" + theme;
+}
+
 }  // namespace
 
-base::Value page(const base::Value& thread, int page, int pageSize) {
+base::Value page(const base::Value& thread, int page, int pageSize, DemoWriters& writers, const std::string& channel,
+                 const std::string& theme) {
   base::Value list = base::Value::array();
   if (!thread.is_array() || page < 1 || pageSize < 1) return list;
   const std::size_t first = static_cast<std::size_t>(page - 1) * static_cast<std::size_t>(pageSize);
   for (std::size_t i = first; i < thread.size() && i < first + static_cast<std::size_t>(pageSize); ++i)
-    list.push_back(listed(thread[i]));
+    list.push_back(listed(thread[i], writers, threadName(channel, theme)));
   return list;
 }
 
@@ -91,11 +114,13 @@ base::Value add(base::Value& thread, const net::form::Pairs& parameters, DemoWri
   if (doctor.empty() || doctor == "0" || theme.empty()) return answer(2, "请先登录");
   if (DemoText::isBlank(content)) return answer(3, "评论内容不能为空");
   const std::string pid = text(parameters, "pid");
-  const std::string to = text(parameters, "toUserid");
   const std::string level = text(parameters, "level");
+  const std::string named = threadName(channel, theme);
+  // An answer to a writer who hid his name names him by his handle.
+  const std::optional<std::string> hidden = writers.writerOf(text(parameters, "toUserid"), named);
+  const std::string to = hidden.value_or(text(parameters, "toUserid"));
+  if (hidden && *hidden == doctor) return answer(6, kSelfAnswer);
   if (!thread.is_array()) thread = base::Value::array();
-  // A thread of anonymous names per article or guide.
-  const std::string named = "comments/" + channel + "/" + theme;
   if (pid.empty() || pid == "0") {
     base::Value comment = {{"userid", doctor},        {"createtime", kDate},
                            {"themeid", theme},        {"doc", writer(writers, people, doctor, level, named)},
@@ -116,9 +141,10 @@ base::Value add(base::Value& thread, const net::form::Pairs& parameters, DemoWri
                          {"doc", writer(writers, people, doctor, level, named)}, {"toUserid", to}, {"pid", pid},
                          {"content", content}};
     if (!to.empty() && to != "0") {
-      const base::Value* answered = answeredEntry(comment, to);
-      reply["todoc"] = answered ? base::member(*answered, "doc") : person(writers, people, to);
-      if (answered && base::stringMember(*answered, "level") == kAnonymousLevel) reply[kAddresseeLevel] = kAnonymousLevel;
+      const base::Value* answered = answeredEntry(comment, to, hidden.has_value());
+      reply["todoc"] = answered ? base::member(*answered, "doc")
+                                : writer(writers, people, to, hidden ? kAnonymousLevel : "", named);
+      if (hidden) reply[kAddresseeLevel] = kAnonymousLevel;
     }
     if (!comment["list"].is_array()) comment["list"] = base::Value::array();
     comment["list"].push_back(std::move(reply));

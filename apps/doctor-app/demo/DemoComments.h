@@ -5,10 +5,12 @@
 // `pid` and its addressee's `todoc`. A writer is named by his real name (DemoWriters), else as
 // the file's people name him, else "医生<id>"; one who sent `level` 2 (anonymously) by the
 // anonymous name of the thread (DemoWriters: one per doctor and article or guide), and so is
-// he as the addressee of an answer to that entry. As listed, such a writer's id stands only
-// in his `doc` (the application answers him by it and refuses an answer to oneself): the
-// entry's `userid`, and the `toUserid` and `todoc` id of an answer to him, are empty. The
-// callers keep the threads and their locks.
+// he as the addressee of an answer to that entry. As listed, such a writer's `doc` holds his
+// anonymous name, no picture and, as its `id`, the handle that stands for him in that thread
+// (DemoWriters); the entry's `userid`, and the `toUserid` of an answer to him, are empty. An
+// answer whose `toUserid` is a handle goes to the writer it stands for, under his anonymous
+// name; his own handle, which the application cannot tell from another's, is refused as the
+// application refuses an answer to oneself. The callers keep the threads and their locks.
 
 #include <string>
 
@@ -18,14 +20,17 @@
 
 namespace DemoComments {
 
-// Page `page` (1-based, `pageSize` a page) of `thread`; empty past its end or for no thread.
-base::Value page(const base::Value& thread, int page, int pageSize);
+// Page `page` (1-based, `pageSize` a page) of `thread`, the comments on `theme` in `channel`;
+// empty past its end or for no thread.
+base::Value page(const base::Value& thread, int page, int pageSize, DemoWriters& writers, const std::string& channel,
+                 const std::string& theme);
 
 // Adds to `thread` what `parameters` write (`userid`, `themeid`, `content`, `pid`,
 // `toUserid`, `level`): a comment at the top when `pid` is empty or "0", else a reply at the
 // end of the `list` of the comment `pid`; the new entry's id is `id`, its `channel`
 // `channel`. Answers `code` 0 ("评论成功", "回复成功"); 2 "请先登录" for a visitor or no
-// `themeid`, 3 for a blank text, 4 "评论不存在" for an unknown `pid`, and adds nothing then.
+// `themeid`, 3 for a blank text, 4 "评论不存在" for an unknown `pid`, 6 "对不起，不能对自己评论！"
+// for an answer to the writer's own handle, and adds nothing then.
 base::Value add(base::Value& thread, const net::form::Pairs& parameters, DemoWriters& writers,
                 const base::Value& people, int id, const std::string& channel);
 

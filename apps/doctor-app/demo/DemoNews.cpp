@@ -16,6 +16,9 @@
 
 namespace {
 
+// The `channel` of comments on news articles, which names their threads.
+constexpr const char* kCommentChannel = "1";
+
 // A whole number sent by the application, or `otherwise` when it sent none.
 int number(const net::form::Pairs& parameters, std::string_view name, int otherwise) {
   const std::string* value = net::form::find(parameters, name);
@@ -213,7 +216,9 @@ base::Value DemoNews::commentListReply(const net::form::Pairs& parameters) const
   const int page = std::max(1, number(parameters, "page", 1));
   const int pageSize = std::clamp(number(parameters, "pagesize", kCommentPage), 1, kLargestPage);
   std::lock_guard lock(mutex_);
-  const base::Value list = DemoComments::page(base::member(comments_, text(parameters, "themeid")), page, pageSize);
+  const std::string article = text(parameters, "themeid");
+  const base::Value list =
+      DemoComments::page(base::member(comments_, article), page, pageSize, *writers_, kCommentChannel, article);
   return {{"code", 0}, {"msg", "获取成功"}, {"list", list}};
 }
 
@@ -223,7 +228,7 @@ base::Value DemoNews::commentReply(const net::form::Pairs& parameters) {
   // No thread is opened for a request that names no article; it is refused.
   base::Value none;
   base::Value& thread = article.empty() ? none : comments_[article];
-  const base::Value reply = DemoComments::add(thread, parameters, *writers_, people_, nextId_, "1");
+  const base::Value reply = DemoComments::add(thread, parameters, *writers_, people_, nextId_, kCommentChannel);
   if (base::intValue(base::member(reply, "code")) == 0) ++nextId_;
   return reply;
 }

@@ -16,6 +16,9 @@
 
 namespace {
 
+// The `channel` of comments on clinical guides, which names their threads.
+constexpr const char* kCommentChannel = "3";
+
 std::string text(const net::form::Pairs& parameters, std::string_view name) {
   const std::string* value = net::form::find(parameters, name);
   return value ? *value : std::string();
@@ -365,11 +368,12 @@ base::Value DemoReferences::commentListReply(const net::form::Pairs& parameters)
   const int pageSize = std::clamp(number(parameters, "pagesize", kCommentPage), 1, kLargestPage);
   std::lock_guard lock(commentsMutex_);
   const base::Value section = store_ ? store_->section(kCommentsSection) : base::Value();
-  const base::Value& thread = base::member(base::member(section, "threads"), text(parameters, "themeid"));
+  const std::string guide = text(parameters, "themeid");
+  const base::Value& thread = base::member(base::member(section, "threads"), guide);
   return {{"code", 0},
           {"msg", "获取成功"},
           {"commentNum", thread.is_array() ? static_cast<int>(thread.size()) : 0},
-          {"list", DemoComments::page(thread, page, pageSize)}};
+          {"list", DemoComments::page(thread, page, pageSize, *writers_, kCommentChannel, guide)}};
 }
 
 base::Value DemoReferences::commentReply(const net::form::Pairs& parameters) const {
@@ -382,7 +386,7 @@ base::Value DemoReferences::commentReply(const net::form::Pairs& parameters) con
   const base::Value& next = base::member(section, "next");
   const int id = next.is_number_integer() ? base::checkedNumber<int>(next).value_or(kFirstCommentId) : kFirstCommentId;
   if (!section["threads"].is_object()) section["threads"] = base::Value::object();
-  base::Value reply = DemoComments::add(section["threads"][guide], parameters, *writers_, people, id, "3");
+  base::Value reply = DemoComments::add(section["threads"][guide], parameters, *writers_, people, id, kCommentChannel);
   if (base::intValue(base::member(reply, "code")) != 0) return reply;
   section["next"] = id + 1;
   if (!store_->save(kCommentsSection, std::move(section))) return {{"code", 5}, {"msg", "评论失败"}};

@@ -36,7 +36,35 @@ std::string DemoWriters::realNameOf(const std::string& id) const {
 }
 
 std::string DemoWriters::anonymousNameOf(const std::string& id, const std::string& thread) {
-  if (id.empty() || id == "0") return kAnonymousName;
+  const long long number = numberOf(id, thread);
+  return number > 0 ? kAnonymousName + std::to_string(number) : kAnonymousName;
+}
+
+std::string DemoWriters::handleOf(const std::string& id, const std::string& thread) {
+  const long long number = numberOf(id, thread);
+  return number > 0 ? kHandlePrefix + std::to_string(number) : std::string();
+}
+
+std::optional<std::string> DemoWriters::writerOf(const std::string& handle, const std::string& thread) const {
+  if (!handle.starts_with(kHandlePrefix)) return std::nullopt;
+  const std::optional<long long> number =
+      base::checkedNumber<long long>(std::string_view(handle).substr(std::string_view(kHandlePrefix).size()),
+                                     base::NumberReading::Integer);
+  if (!number || *number <= 0) return std::nullopt;
+  const auto find = [&](const base::Value& numbers) -> std::optional<std::string> {
+    const base::Value& writers = base::member(base::member(numbers, kThreads), thread);
+    if (writers.is_object())
+      for (const auto& [id, kept] : writers.items())
+        if (base::checkedNumber<long long>(kept) == number) return id;
+    return std::nullopt;
+  };
+  if (store_) return find(store_->section(kSection));
+  std::lock_guard lock(mutex_);
+  return find(numbers_);
+}
+
+long long DemoWriters::numberOf(const std::string& id, const std::string& thread) {
+  if (id.empty() || id == "0") return 0;
   long long number = 0;
   if (store_) {
     store_->update(kSection, [&](base::Value& numbers) {
@@ -49,7 +77,7 @@ std::string DemoWriters::anonymousNameOf(const std::string& id, const std::strin
     bool dealt = false;
     number = numberIn(numbers_, id, thread, dealt);
   }
-  return kAnonymousName + std::to_string(number);
+  return number;
 }
 
 long long DemoWriters::numberIn(base::Value& numbers, const std::string& id, const std::string& thread,

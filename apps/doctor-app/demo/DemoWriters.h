@@ -8,9 +8,13 @@
 // together. They are kept in the demo's store (section "anonymous"), so a later run names
 // the same writer the same; without a store, for the life of this object. Safe to use from
 // the server's threads.
+// A reply names such a writer by a handle instead of his id wherever the application needs
+// one to answer him: it stands for him in that thread alone, spelled from his number there
+// (nothing of his id, as his name), and the demo maps it back when an answer names it.
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "base/Value.h"
@@ -22,6 +26,7 @@ class DemoWriters {
  public:
   static constexpr const char* kSection = "anonymous";
   static constexpr const char* kAnonymousName = "匿名医生";
+  static constexpr const char* kHandlePrefix = "anonymous-";
 
   DemoWriters(std::shared_ptr<DemoStore> store, std::shared_ptr<DemoAccounts> accounts);
 
@@ -33,13 +38,20 @@ class DemoWriters {
   // has no number.
   std::string anonymousNameOf(const std::string& id, const std::string& thread);
 
+  // The handle that stands for `id` in `thread`; empty for a visitor.
+  std::string handleOf(const std::string& id, const std::string& thread);
+  // The writer a handle of `thread` stands for; nothing for a text that is no handle there.
+  std::optional<std::string> writerOf(const std::string& handle, const std::string& thread) const;
+
  private:
   // The number of `id` in `thread` within `numbers` (the section); dealt now, and `dealt` set,
   // when he has none.
   static long long numberIn(base::Value& numbers, const std::string& id, const std::string& thread, bool& dealt);
+  // The number of `id` in `thread`, dealt now when he has none; 0 for a visitor.
+  long long numberOf(const std::string& id, const std::string& thread);
 
   std::shared_ptr<DemoStore> store_;
   std::shared_ptr<DemoAccounts> accounts_;
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   base::Value numbers_ = base::Value::object();
 };

@@ -310,46 +310,68 @@ TEST_F(DemoCircleTest, TheNightShiftPostShowsItsCommentsUnderAnonymousNames) {
   EXPECT_EQ(comments[0]["content"], "同感，今晚又是通宵。");
   EXPECT_EQ(comments[0]["praisecount"], "3");
   EXPECT_EQ(comments[0]["is_praise"], "0");
-  EXPECT_EQ(comments[0]["user"]["userid"], "10002");
+  EXPECT_NE(comments[0]["user"]["userid"], "10002") << "named by a handle";
   EXPECT_EQ(comments[0]["user"]["photo"], "");
 }
 
 // In an anonymous post every doctor, its author, its commenters and the reader himself, has a
 // name of his own in that post alone, with no part of his id in it: the same on every page,
-// in an answer to him and after a restart, another in another post.
+// in an answer to him and after a restart, another in another post. The others are named by
+// handles of that post alone, the reader by his own id.
 TEST_F(DemoCircleTest, AnAnonymousPostNamesEachDoctorForItselfAlone) {
+  // Each doctor as the reply names him (his id or handle, his name), by what he is in the post.
+  using Named = std::pair<std::string, std::string>;
   const auto namesIn = [](DemoCircle& demo, const char* post) {
     const Value reply = demo.detailReply({{"userid", "10086"}, {"dynamicid", post}});
-    std::map<std::string, std::string> names = {{reply["data"]["userid"], reply["data"]["nickname"]},
-                                                {"10086", reply["user"]["nickname"]}};
-    for (const Value& comment : reply["data"]["commlist"]) names[comment["user"]["userid"]] = comment["user"]["nickname"];
+    std::map<std::string, Named> names = {{"author", {reply["data"]["userid"], reply["data"]["nickname"]}},
+                                          {"reader", {reply["user"]["userid"], reply["user"]["nickname"]}}};
+    // The seeded comments, not what is answered below.
+    for (std::size_t i = 0; i < reply["data"]["commlist"].size() && i < 2; ++i) {
+      const Value& user = reply["data"]["commlist"][i]["user"];
+      names["commenter " + std::to_string(i + 1)] = {user["userid"], user["nickname"]};
+    }
     return names;
   };
-  const std::map<std::string, std::string> night = namesIn(circle, "212");
-  ASSERT_EQ(night.size(), 4u) << "its author 10001, 10002 and 10003, the reader 10086";
+  const std::map<std::string, std::string> doctors = {
+      {"author", "10001"}, {"commenter 1", "10002"}, {"commenter 2", "10003"}, {"reader", "10086"}};
+  const std::map<std::string, Named> night = namesIn(circle, "212");
+  ASSERT_EQ(night.size(), doctors.size());
   std::set<std::string> distinct;
-  for (const auto& [doctor, name] : night) {
-    SCOPED_TRACE(doctor);
+  std::set<std::string> handles;
+  for (const auto& [what, named] : night) {
+    const std::string& doctor = doctors.at(what);
+    SCOPED_TRACE(what + " " + doctor);
+    const auto& [id, name] = named;
     EXPECT_TRUE(name.starts_with("匿名医生")) << name;
     EXPECT_FALSE(demo_test::showsDigitsOf(name, doctor)) << name;
     EXPECT_NE(name, DemoRoster::nameOf(doctor));
     distinct.insert(name);
+    handles.insert(id);
+    if (what == "reader") {
+      EXPECT_EQ(id, doctor) << "the reader is told what is his";
+    } else {
+      EXPECT_FALSE(demo_test::showsDigitsOf(id, doctor)) << id;
+    }
   }
   EXPECT_EQ(distinct.size(), night.size()) << "one name, one doctor";
+  EXPECT_EQ(handles.size(), night.size()) << "one handle, one doctor";
   EXPECT_EQ(namesIn(circle, "212"), night) << "read again";
   const Value page = circle.commentPageReply({{"userid", "10086"}, {"dynamicid", "212"}, {"page", "1"}});
-  EXPECT_EQ(page["list"][1]["user"]["nickname"], night.at("10003"));
+  EXPECT_EQ(page["list"][1]["user"]["nickname"], night.at("commenter 2").second);
 
-  ASSERT_EQ(circle.commentReply({{"userid", "10086"}, {"dynamicid", "212"}, {"content", "同感"}, {"touserid", "10002"}})
-                ["code"],
-            0);
+  const std::string answered = night.at("commenter 1").first;
+  ASSERT_EQ(
+      circle.commentReply({{"userid", "10086"}, {"dynamicid", "212"}, {"content", "同感"}, {"touserid", answered}})["code"],
+      0);
   const Value answer = circle.detailReply({{"userid", "10001"}, {"dynamicid", "212"}})["data"]["commlist"][2];
-  EXPECT_EQ(answer["user"]["nickname"], night.at("10086"));
-  EXPECT_EQ(answer["touser"]["nickname"], night.at("10002"));
+  EXPECT_EQ(answer["user"]["nickname"], night.at("reader").second);
+  EXPECT_EQ(answer["touser"]["nickname"], night.at("commenter 1").second);
 
-  const std::map<std::string, std::string> other = namesIn(circle, "211");
-  EXPECT_NE(other.at("10002"), night.at("10002")) << "the author of 211 is not tied to a commenter of 212";
-  EXPECT_NE(other.at("10086"), night.at("10086"));
+  const std::map<std::string, Named> other = namesIn(circle, "211");
+  EXPECT_NE(other.at("author").second, night.at("commenter 1").second)
+      << "10002, the author of 211, is not tied to a commenter of 212";
+  EXPECT_NE(other.at("author").first, night.at("commenter 1").first);
+  EXPECT_NE(other.at("reader").second, night.at("reader").second);
 
   DemoCircle restarted{std::make_shared<DemoStore>(sandbox.home() / DemoStore::kFileName, demo_test::kRoot), accounts,
                        contacts, Value(), demo_test::kRoot};

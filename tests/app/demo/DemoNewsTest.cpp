@@ -270,7 +270,8 @@ net::form::Pairs commentSent(const std::string& doctor, const std::string& artic
 // A comment sent anonymously ("匿名发表", `level` 2) is listed under a name of its writer's in
 // that article alone: the same however often he writes there and across a restart, another in
 // another article and for another doctor, with no part of his id in it, and nothing that ties
-// it to his named comments. His id stays only in the `doc` the application answers him by.
+// it to his named comments. The application answers him by a handle of his in that article
+// alone, which shows no part of his id either.
 TEST_F(DemoNewsStateTest, AnAnonymousWriterHasANameOfHisOwnInEachArticleThatShowsNoPartOfHisId) {
   const auto written = [&](DemoNews& server, const std::string& doctor, const std::string& article,
                            const char* level) {
@@ -282,6 +283,7 @@ TEST_F(DemoNewsStateTest, AnAnonymousWriterHasANameOfHisOwnInEachArticleThatShow
     const char* article;
   } writers[] = {{"10086", "1001"}, {"10088", "1001"}, {"10086", "1002"}, {"10088", "1002"}};
   std::set<std::string> names;
+  std::set<std::string> handles;
   std::string firstName;
   for (const auto& w : writers) {
     SCOPED_TRACE(std::string(w.doctor) + " on " + w.article);
@@ -292,10 +294,15 @@ TEST_F(DemoNewsStateTest, AnAnonymousWriterHasANameOfHisOwnInEachArticleThatShow
     EXPECT_TRUE(names.insert(name).second) << name << " is another writer's or another article's";
     if (firstName.empty()) firstName = name;
     EXPECT_EQ(first["doc"]["photo"], "");
-    EXPECT_EQ(first["doc"]["id"], w.doctor) << "a reply to it is addressed to its writer";
+    const std::string handle = first["doc"]["id"];
+    EXPECT_FALSE(handle.empty()) << "a reply to it is addressed to its writer";
+    EXPECT_FALSE(demo_test::showsDigitsOf(handle, w.doctor)) << handle;
+    EXPECT_TRUE(handles.insert(handle).second) << handle << " is another writer's or another article's";
     EXPECT_EQ(first["userid"], "") << "nowhere else";
     EXPECT_EQ(first["level"], "2");
-    EXPECT_EQ(written(news, w.doctor, w.article, "2")["doc"]["name"], name) << "the same writer, the same name";
+    const Value again = written(news, w.doctor, w.article, "2");
+    EXPECT_EQ(again["doc"]["name"], name) << "the same writer, the same name";
+    EXPECT_EQ(again["doc"]["id"], handle);
     const Value named = written(news, w.doctor, w.article, "0");
     EXPECT_EQ(named["doc"]["name"], DemoRoster::nameOf(w.doctor));
     EXPECT_EQ(named["userid"], w.doctor);
@@ -307,17 +314,21 @@ TEST_F(DemoNewsStateTest, AnAnonymousWriterHasANameOfHisOwnInEachArticleThatShow
 }
 
 // An answer names the doctor it answers as the entry he is answered on does: under his
-// anonymous name when he wrote it anonymously (his id then left out of the answer), whether
-// the entry is a comment or a reply, and by his real name otherwise.
+// anonymous name when the application answers him by the handle that entry gave (his id then
+// left out of the answer), whether the entry is a comment or a reply, and by his real name
+// when it answers him by his id.
 TEST_F(DemoNewsStateTest, AnAnswerNamesItsAddresseeAsTheEntryItAnswersDoes) {
   ASSERT_EQ(news.commentReply(commentSent("10086", "1001", "2"))["code"], 0);
   const Value comment = news.commentListReply({{"themeid", "1001"}, {"page", "1"}})["list"][0];
   const std::string pid = std::to_string(comment["id"].get<int>());
   const std::string anonymous = comment["doc"]["name"];
+  const std::string handle = comment["doc"]["id"];
   // 李明 answers the anonymous comment; 陈明 answers it anonymously; 李明 answers 陈明's reply.
-  ASSERT_EQ(news.commentReply(commentSent("20001", "1001", "0", "10086", pid))["code"], 0);
-  ASSERT_EQ(news.commentReply(commentSent("10088", "1001", "2", "10086", pid))["code"], 0);
-  ASSERT_EQ(news.commentReply(commentSent("20001", "1001", "0", "10088", pid))["code"], 0);
+  ASSERT_EQ(news.commentReply(commentSent("20001", "1001", "0", handle, pid))["code"], 0);
+  ASSERT_EQ(news.commentReply(commentSent("10088", "1001", "2", handle, pid))["code"], 0);
+  const std::string chenHandle =
+      news.commentListReply({{"themeid", "1001"}, {"page", "1"}})["list"][0]["list"][1]["doc"]["id"];
+  ASSERT_EQ(news.commentReply(commentSent("20001", "1001", "0", chenHandle, pid))["code"], 0);
   // 王示例 answers 李明's comment 3002 under his name.
   ASSERT_EQ(news.commentReply(commentSent("10086", "1001", "0", "20001", "3002"))["code"], 0);
 
@@ -326,15 +337,17 @@ TEST_F(DemoNewsStateTest, AnAnswerNamesItsAddresseeAsTheEntryItAnswersDoes) {
   ASSERT_EQ(replies.size(), 3u);
   EXPECT_EQ(replies[0]["doc"]["name"], "李明");
   EXPECT_EQ(replies[0]["todoc"]["name"], anonymous);
-  EXPECT_EQ(replies[0]["todoc"]["id"], "");
+  EXPECT_EQ(replies[0]["todoc"]["id"], handle);
   EXPECT_EQ(replies[0]["toUserid"], "");
   const std::string chen = replies[1]["doc"]["name"];
   EXPECT_TRUE(chen.starts_with("匿名医生")) << chen;
   EXPECT_NE(chen, anonymous);
-  EXPECT_EQ(replies[1]["doc"]["id"], "10088") << "his own reply is answered by it";
+  EXPECT_NE(chenHandle, "10088");
+  EXPECT_NE(chenHandle, handle);
   EXPECT_EQ(replies[1]["userid"], "");
   EXPECT_EQ(replies[1]["todoc"]["name"], anonymous);
   EXPECT_EQ(replies[2]["todoc"]["name"], chen) << "not 陈明";
+  EXPECT_EQ(replies[2]["todoc"]["id"], chenHandle);
   EXPECT_EQ(replies[2]["toUserid"], "");
   const Value& named = list[2]["list"].back();
   EXPECT_EQ(named["doc"]["name"], "王示例");

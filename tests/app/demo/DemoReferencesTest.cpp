@@ -384,8 +384,8 @@ TEST_F(DemoReferencesTest, AGuidesCommentsAndRepliesAreKeptInTheCommentsShape) {
   EXPECT_EQ(page2["list"][1]["content"], "这份指南很实用");
 }
 
-// A guide comment sent anonymously (`level` 2) keeps its anonymous name in the store: the
-// next run lists it so, and names the writer so when he writes there anonymously again;
+// A guide comment sent anonymously (`level` 2) keeps its anonymous name and handle in the
+// store: the next run lists it so, and names the writer so when he writes there anonymously again;
 // another guide gives him another name. No part of his id shows in it.
 TEST_F(DemoReferencesTest, AnAnonymousGuideCommentStaysAnonymousAfterARestart) {
   const auto anonymously = [&](const std::string& guide) {
@@ -398,13 +398,15 @@ TEST_F(DemoReferencesTest, AnAnonymousGuideCommentStaysAnonymousAfterARestart) {
   };
   ASSERT_EQ(references.commentReply(anonymously("8"))["code"], 0);
   const std::string name = latest(references, "8")["doc"]["name"];
+  const std::string handle = latest(references, "8")["doc"]["id"];
+  EXPECT_NE(handle, "10086");
   EXPECT_TRUE(name.starts_with("匿名医生")) << name;
   EXPECT_FALSE(demo_test::showsDigitsOf(name, "10086")) << name;
   DemoReferences again{folder, demo_test::kRoot,
                        std::make_shared<DemoStore>(sandbox.home() / DemoStore::kFileName, demo_test::kRoot)};
   const Value listed = again.commentListReply({{"themeid", "8"}, {"page", "1"}})["list"][0];
   EXPECT_EQ(listed["doc"]["name"], name);
-  EXPECT_EQ(listed["doc"]["id"], "10086");
+  EXPECT_EQ(listed["doc"]["id"], handle) << "an answer to it still reaches him";
   EXPECT_EQ(listed["userid"], "");
   EXPECT_EQ(listed["level"], "2");
   ASSERT_EQ(again.commentReply(anonymously("8"))["code"], 0);

@@ -11,6 +11,7 @@
 #include "net/DemoServer.h"
 #include "net/HttpClient.h"
 #include "base/RunLoop.h"
+#include "support/HangGuard.h"
 #include "support/Sandbox.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "base/UserDefaults.h"
+#include "support/BinaryPlistBytes.h"
 #include "support/Sandbox.h"
 
 using base::Bytes;
@@ -253,6 +254,43 @@ TEST_F(KeyedArchiverTest, TruncatedForeignAndMissingFilesReadAsNothing) {
   // Every truncation, not only the two above.
   for (std::size_t length = 0; length < archive.size(); length += 7)
     EXPECT_EQ(KeyedArchiver::unarchiveObjectWithData(Bytes(archive.begin(), archive.begin() + length)), nullptr);
+}
+
+// An archive whose root is a Value object {"$dict": {"x": item}}, the item and what it names
+// being `objects` (laid out from index 12 on, the first the item), references one byte wide.
+Bytes archiveHolding(const std::vector<std::string>& objects) {
+  using testing_support::asciiObject;
+  using testing_support::marker;
+  std::vector<std::string> laid = {
+      marker(0xD, 3) + "\x01\x02\x03\x04\x05\x06", asciiObject("$archiver"), asciiObject("$version"),
+      asciiObject("$top"), asciiObject("base.KeyedArchiver"), "\x10\x01",
+      marker(0xD, 1) + "\x07\x08", asciiObject("root"),
+      marker(0xD, 1) + "\x09\x0A", asciiObject("$dict"),
+      marker(0xD, 1) + "\x0B\x0C", asciiObject("x")};
+  laid.insert(laid.end(), objects.begin(), objects.end());
+  const std::string bytes = testing_support::binaryOf(laid);
+  return Bytes(bytes.begin(), bytes.end());
+}
+
+// An archive is a binary property list, whose few bytes may name one container from many
+// places: a chain of 20 arrays, each holding the next twice, spells millions of values in
+// some three hundred bytes and reads as nothing, before any of it is built; a dictionary
+// another writer names three times reads as three.
+TEST_F(KeyedArchiverTest, ArchivesExpandingFarBeyondTheirSizeReadAsNothing) {
+  constexpr int kLevels = 20;
+  std::vector<std::string> chain;
+  for (int level = 0; level < kLevels; ++level)
+    chain.push_back(testing_support::marker(0xA, 2) + std::string(2, static_cast<char>(12 + level + 1)));
+  chain.emplace_back("\x10\x07");
+  EXPECT_FALSE(KeyedArchiver::unarchiveValueWithData(archiveHolding(chain)).has_value());
+
+  // 12: [13, 13, 13]; 13: {"$dict": 14}; 14: {"a": 1}.
+  const Bytes shared = archiveHolding({testing_support::marker(0xA, 3) + "\x0D\x0D\x0D",
+                                       testing_support::marker(0xD, 1) + "\x09\x0E",
+                                       testing_support::marker(0xD, 1) + "\x0F\x10", testing_support::asciiObject("a"),
+                                       "\x10\x01"});
+  const Value d = Value::object({{"a", 1}});
+  EXPECT_EQ(KeyedArchiver::unarchiveValueWithData(shared), Value::object({{"x", Value::array({d, d, d})}}));
 }
 
 TEST_F(KeyedArchiverTest, UnknownClassOrAnotherClassReadsAsNothing) {

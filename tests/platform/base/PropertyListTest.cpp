@@ -15,12 +15,16 @@
 #include "base/ReadLimits.h"
 #include "base/Text.h"
 #include "base/UserDefaults.h"
+#include "support/BinaryPlistBytes.h"
 #include "support/HexBytes.h"
 #include "support/Sandbox.h"
 
 using base::Bytes;
 using base::Value;
+using testing_support::binaryOf;
 using testing_support::fromHex;
+using testing_support::marker;
+using testing_support::refTo;
 
 namespace {
 
@@ -247,46 +251,6 @@ TEST_F(PropertyListTest, HostileNestingReadsAsNothing) {
   EXPECT_EQ(base::propertyListFromBytes(*base::binaryPropertyList(shallow)), shallow);
 }
 
-// A binary list of `objects` (each its marker and contents, references `refWidth` bytes
-// wide), the first on top. Entry i of the offset table points at object `entries[i]`, or at
-// object i where no entries are given.
-std::string binaryOf(const std::vector<std::string>& objects, std::size_t refWidth = 1,
-                     std::vector<std::size_t> entries = {}) {
-  std::string bytes = "bplist00";
-  std::vector<std::uint32_t> offsets;
-  for (const auto& object : objects) {
-    offsets.push_back(static_cast<std::uint32_t>(bytes.size()));
-    bytes += object;
-  }
-  if (entries.empty())
-    for (std::size_t i = 0; i < objects.size(); ++i) entries.push_back(i);
-  const std::size_t table = bytes.size();
-  for (auto entry : entries)
-    for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((offsets[entry] >> shift) & 0xFF);
-  bytes += std::string(6, '\0');
-  bytes += static_cast<char>(4);  // offset width
-  bytes += static_cast<char>(refWidth);
-  for (std::uint64_t field : {std::uint64_t{entries.size()}, std::uint64_t{0}, std::uint64_t{table}})
-    for (int shift = 56; shift >= 0; shift -= 8) bytes += static_cast<char>((field >> shift) & 0xFF);
-  return bytes;
-}
-
-// A reference to object `index`, `width` bytes wide.
-std::string refTo(std::size_t index, std::size_t width) {
-  std::string out;
-  for (std::size_t i = width; i-- > 0;) out += static_cast<char>((index >> (8 * i)) & 0xFF);
-  return out;
-}
-
-// An array or dictionary marker with its count (a following integer from 15 on).
-std::string marker(unsigned type, std::size_t count) {
-  if (count < 15) return std::string(1, static_cast<char>(type << 4 | count));
-  std::string out{static_cast<char>(type << 4 | 0x0F), '\x11'};
-  out += static_cast<char>(count >> 8);
-  out += static_cast<char>(count & 0xFF);
-  return out;
-}
-
 // `levels` arrays, each holding the next, the innermost holding `leaf`.
 Value nestedArrays(int levels, Value leaf) {
   for (int i = 0; i < levels; ++i) leaf = Value::array({std::move(leaf)});
@@ -447,14 +411,19 @@ TEST_F(PropertyListTest, FilesExpandingFarBeyondTheirSizeReadAsNothing) {
 }
 
 // Producers share a container a tree holds more than once: Python's plistlib writes
-// [d, d, d] of one dictionary d = {"a": 1} as 55 bytes naming d three times. Sharing may
-// take a file to as many values as fill a record file's size in memory, however few bytes
-// name them; what reads writes back, each copy on its own.
-TEST_F(PropertyListTest, ContainersSharedByAProducerReadUpToAnAbsoluteBound) {
+// [d, d, d] of one dictionary d = {"a": 1} as 55 bytes naming d three times. What sharing
+// adds is bound by the file's own size, so that a chain of containers each naming the next
+// twice, a file of a few hundred bytes that spells millions of values, is refused before any
+// of it is built; trees our writer writes, however many values, read; what reads writes back,
+// each copy on its own.
+TEST_F(PropertyListTest, ContainersSharedByAProducerReadWithinABoundOfTheirFilesSize) {
   const Value d = Value::object({{"a", 1}});
   const std::string plistlib = fromHex(
       "62706c6973743030a3010101d1020351611001080c0f11000000000000010100000000000000040000000000000000000000000000"
       "0013");
+  // Our writer's densest tree: every value one reference to one object.
+  const auto flags = base::binaryPropertyList(Value(std::vector<Value>(200'000, true)));
+  ASSERT_TRUE(flags);
   struct Case {
     const char* name;
     std::string bytes;
@@ -462,10 +431,13 @@ TEST_F(PropertyListTest, ContainersSharedByAProducerReadUpToAnAbsoluteBound) {
   };
   const Case cases[] = {
       {"plistlib's [d, d, d]", plistlib, 10},
-      {"arrays holding the next twice, 16 deep", sharedChildren(16, 2, false), (1u << 17) - 1},
-      {"dictionaries holding the next under 3 keys, 10 deep", sharedChildren(10, 3, true), 177'145},
-      {"arrays holding the next 4 times, 10 deep", sharedChildren(10, 4, false), 1'398'101},
-      {"arrays holding the next 4 times, 11 deep", sharedChildren(11, 4, false), 0},
+      {"arrays holding the next twice, 10 deep", sharedChildren(10, 2, false), (1u << 11) - 1},
+      {"dictionaries holding the next under 2 keys, 5 deep", sharedChildren(5, 2, true), 125},
+      {"our writer's 200,000 flags", *flags, 200'001},
+      {"20 dictionaries in a chain, each naming the next under 2 keys", sharedChildren(20, 2, true), 0},
+      {"arrays holding the next twice, 16 deep", sharedChildren(16, 2, false), 0},
+      {"dictionaries holding the next under 3 keys, 10 deep", sharedChildren(10, 3, true), 0},
+      {"arrays holding the next 4 times, 10 deep", sharedChildren(10, 4, false), 0},
   };
   // Values as the reader counts them: a dictionary's keys among them.
   const auto count = [](const Value& tree) {
