@@ -6,7 +6,7 @@
 // the older ones count as read, as the doctor had seen them. They are left once; once the
 // doctor's IM client has acknowledged them all (its store holds them), the demo's store says
 // they were delivered. What the hub keeps for the doctors and they have not acknowledged is kept
-// in the demo's store as a hosted service keeps it, and the next run's hub delivers it again.
+// in the home as a hosted service keeps it (DemoHubKeeper), and the next run's hub delivers it again.
 // The other colleagues of the relation list have IM accounts too, to share links with.
 
 #include <filesystem>
