@@ -4,9 +4,10 @@
 // not go back as If-Range), the total it stated, and the bytes of the file it vouches for, by
 // their count and SHA-256. A resume sends the validator as If-Range, appends only a range of
 // that same total, and only to the bytes the record knows, so the bytes kept and the bytes
-// added are of one file: a file whose bytes changed on disk is fetched again. It lies in a small
-// hidden file next to the partial one (".NAME.resume"), written atomically; what else is found
-// there reads as nothing.
+// added are of one file: a file whose bytes changed on disk is fetched again. Once every byte
+// came, it knows as many as its total: the file is whole. It lies in a small hidden file next to
+// the downloaded one (".NAME.resume"), written atomically; what else is found there reads as
+// nothing.
 
 #include <cstdint>
 #include <filesystem>
