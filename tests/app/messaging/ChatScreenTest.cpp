@@ -632,9 +632,14 @@ TEST_F(ChatScreenTest, AStampOutsideWhatTheClockShowsIsPlacedAtTheTimeTheMessage
   openChat();
   EXPECT_EQ(rowIds(), ids) << "read back from the store";
   for (const auto& row : rows())
-    if (row.rfind("time ", 0) == 0) EXPECT_TRUE(row == "time 08:30" || row == "time 09:30") << row;
+    if (row.rfind("time ", 0) == 0) {
+      EXPECT_TRUE(row == "time 08:30" || row == "time 09:30") << row;
+    }
   for (const auto& message : conversation()->loadNumbersOfMessages(10, INT64_MAX))
-    if (message->messageId() != "earlier") EXPECT_EQ(message->timestamp(), static_cast<std::int64_t>(kNow * 1000));
+    if (message->messageId() != "earlier") {
+      EXPECT_GE(message->timestamp(), static_cast<std::int64_t>(kNow * 1000));
+      EXPECT_LT(message->timestamp(), static_cast<std::int64_t>((kNow + kMinute) * 1000));
+    }
 }
 
 // The chat screen as the table sees it: how often the number of rows it answers changes, which

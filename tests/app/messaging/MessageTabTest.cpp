@@ -342,7 +342,8 @@ TEST_F(MessageTabTest, ALatestMessageOfAKindNoRowDrawsSaysSo) {
   for (const int kind : kinds) {
     auto body = MessageBody::makeText("看不见");
     body.type = static_cast<services::im::BodyType>(kind);
-    leave("uid_" + std::to_string(++n), "kind-" + std::to_string(kind), kNow - n * kMinute, body, names("张三"));
+    ++n;
+    leave("uid_" + std::to_string(n), "kind-" + std::to_string(kind), kNow - n * kMinute, body, names("张三"));
   }
   auto tab = openTab();
   const auto shown = rows(*list(tab));
