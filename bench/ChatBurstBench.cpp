@@ -2,7 +2,7 @@
 // counter listening as the tab shell's does: from the moment they reach the main run loop
 // (the hub has posted them) until the chat's table holds a row for each and is laid out,
 // in real time. Goal: under 2 s on one core. main() prints the figure with the process's
-// peak memory beside the bytes of the texts.
+// resident memory before the burst and its peak, beside the bytes of the texts.
 
 #include <benchmark/benchmark.h>
 
@@ -34,6 +34,16 @@ constexpr const char* kPatient = "uid_3001";
 constexpr const char* kDoctor = "did_10086";
 
 std::size_t textBytes = 0;
+long residentBeforeKb = 0;
+
+// A line of /proc/self/status ("VmHWM:", "VmRSS:"), in kB.
+long statusKb(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string(field).size()));
+  return 0;
+}
 
 base::Value names() { return {{"fromRealName", "张三"}, {"fromAvatar", ""}, {"toRealName", "王示例"}, {"toAvatar", ""}}; }
 
@@ -94,6 +104,7 @@ void BM_ChatBurstOf10000(benchmark::State& state) {
       textBytes += r.bodies.front().text.size();
       if (session.hub->deliverMessage(std::move(r))) state.SkipWithError("the hub refused a message");
     }
+    residentBeforeKb = statusKb("VmRSS:");
     state.ResumeTiming();
     const bool drawn = base::RunLoop::main().runUntil(
         [&] { return table->numberOfRowsInSection(0) >= before + kBurst; }, std::chrono::seconds(900));
@@ -108,15 +119,6 @@ void BM_ChatBurstOf10000(benchmark::State& state) {
 }
 BENCHMARK(BM_ChatBurstOf10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The process's peak resident memory, in kB.
-long peakKb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -124,8 +126,8 @@ int main(int argc, char** argv) {
   if (!times) return 1;
   const double burst = (*times)["BM_ChatBurstOf10000"];
   if (burst > 0)
-    std::printf("\n%d texts arriving in an open chat, drawn after %.0f ms (goal 2000 ms); peak memory %ld kB, "
-                "the texts %zu kB\n",
-                kBurst, burst, peakKb(), textBytes / 1024);
+    std::printf("\n%d texts arriving in an open chat, drawn after %.0f ms (goal 2000 ms); resident memory %ld kB "
+                "before they came, peak %ld kB; the texts %zu kB\n",
+                kBurst, burst, residentBeforeKb, statusKb("VmHWM:"), textBytes / 1024);
   return 0;
 }
