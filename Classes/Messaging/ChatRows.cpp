@@ -42,10 +42,11 @@ Formatted formatMessages(const std::vector<std::shared_ptr<services::im::Message
   return formatted;
 }
 
-Formatted formatMessage(const std::shared_ptr<services::im::Message>& message, base::Date tagDate,
-                        const Context& context) {
+Formatted formatAddedMessages(const std::vector<std::shared_ptr<services::im::Message>>& messages,
+                              base::Date tagDate, const Context& context) {
   Formatted formatted{{}, tagDate};
-  append(formatted, message, context, Source::Added);
+  formatted.rows.reserve(messages.size() * 2);
+  for (const auto& message : messages) append(formatted, message, context, Source::Added);
   return formatted;
 }
 

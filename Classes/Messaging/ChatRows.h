@@ -50,10 +50,10 @@ base::Date dateOf(const services::im::Message& message);
 // date gets a time row of its own, as one more than a minute away does.
 Formatted formatMessages(const std::vector<std::shared_ptr<services::im::Message>>& messages, base::Date tagDate,
                          const Context& context);
-// One new message after the rows of `tagDate`: a time row only when it is more than a
-// minute away.
-Formatted formatMessage(const std::shared_ptr<services::im::Message>& message, base::Date tagDate,
-                        const Context& context);
+// New messages, in the order they came, after the rows of `tagDate`: each gets a time row
+// only when it is more than a minute from the latest one.
+Formatted formatAddedMessages(const std::vector<std::shared_ptr<services::im::Message>>& messages,
+                              base::Date tagDate, const Context& context);
 // The message's row, made anew (it was sent, failed, or its picture arrived).
 ChatRow messageRow(const std::shared_ptr<services::im::Message>& message,
                    const std::shared_ptr<services::im::Client>& client);

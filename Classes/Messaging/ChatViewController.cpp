@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <limits>
 #include <set>
+#include <unordered_set>
 #include <utility>
 
 #include "Account/DoctorInfo.h"
@@ -282,7 +283,8 @@ void ChatViewController::showHistory(History history) {
   // Messages added while the page was read keep their place after it; their rows follow.
   std::vector<std::shared_ptr<services::im::Message>> messages = std::move(history.messages);
   for (const auto& add : adds_)
-    if (!loaded.count(add.message->messageId())) messages.push_back(add.message);
+    for (const auto& message : add.messages)
+      if (!loaded.count(message->messageId())) messages.push_back(message);
   const std::size_t old = dataSource_.size();
   messages_ = std::move(messages);
   dataSource_ = std::move(history.formatted.rows);
@@ -296,7 +298,7 @@ void ChatViewController::showHistory(History history) {
   for (const auto& entry : dataSource_)
     if (entry.model && !shown.count(entry.model->messageId())) downloadMessageAttachments(*entry.model);
   // Added messages formatted against the old rows are formatted again.
-  if (!adds_.empty()) takeAddedRows(nullptr, {});
+  if (!adds_.empty()) takeAddedRows(0, {});
 }
 
 void ChatViewController::reloadData() {
@@ -315,18 +317,29 @@ void ChatViewController::applyReload(std::uint64_t version, ChatRows::Formatted 
   chatTagDate_ = formatted.tagDate;
   ++version_;
   tableView_->reloadData();
-  if (!adds_.empty()) takeAddedRows(nullptr, {});
+  if (!adds_.empty()) takeAddedRows(0, {});
 }
 
 // MARK: - New messages
 
-void ChatViewController::addMessage(const std::shared_ptr<services::im::Message>& message) {
-  if (!message) return;
-  const std::string id = message->messageId();
-  for (const auto& shown : messages_)
-    if (shown->messageId() == id) return reloadTableViewDataWithMessage(message);
-  messages_.push_back(message);
-  adds_.push_back({message, 0, {}, std::nullopt});
+void ChatViewController::addMessages(const std::vector<std::shared_ptr<services::im::Message>>& messages) {
+  std::unordered_set<std::string> shown;
+  shown.reserve(messages_.size() + messages.size());
+  for (const auto& message : messages_) shown.insert(message->messageId());
+  PendingAdd add;
+  for (const auto& message : messages) {
+    if (!message) continue;
+    // A message shown already has its row made anew.
+    if (!shown.insert(message->messageId()).second) {
+      reloadTableViewDataWithMessage(message);
+      continue;
+    }
+    messages_.push_back(message);
+    add.messages.push_back(message);
+  }
+  if (add.messages.empty()) return;
+  add.id = ++lastAddId_;
+  adds_.push_back(std::move(add));
   formatAdded(adds_.back());
 }
 
@@ -334,39 +347,47 @@ void ChatViewController::formatAdded(PendingAdd& add) {
   add.version = version_;
   add.tagDate = chatTagDate_;
   add.rows.reset();
-  onQueue([message = add.message, tagDate = add.tagDate, context = formattingContext()] {
-            return ChatRows::formatMessage(message, tagDate, context);
+  onQueue([messages = add.messages, tagDate = add.tagDate, context = formattingContext()] {
+            return ChatRows::formatAddedMessages(messages, tagDate, context);
           },
-          [message = add.message](ChatViewController& self, ChatRows::Formatted rows) {
-            self.takeAddedRows(message, std::move(rows));
+          [id = add.id](ChatViewController& self, ChatRows::Formatted rows) {
+            self.takeAddedRows(id, std::move(rows));
           });
 }
 
-// Added messages take their rows in the order they came: each only once those before it have
-// theirs, and only when made against the rows as they stand now.
-void ChatViewController::takeAddedRows(const std::shared_ptr<services::im::Message>& message, ChatRows::Formatted rows) {
-  if (message) {
+// Added messages take their rows in the order they came: each add only once those before it
+// have theirs, and only when made against the rows as they stand now.
+void ChatViewController::takeAddedRows(std::uint64_t id, ChatRows::Formatted rows) {
+  if (id != 0) {
     for (auto& add : adds_)
-      if (add.message == message && !add.rows) {
+      if (add.id == id && !add.rows) {
         add.rows = std::move(rows);
         break;
       }
   }
   while (!adds_.empty()) {
     PendingAdd& front = adds_.front();
-    if (rowOfMessage(front.message->messageId())) {
-      // A history page read after it came shows it already.
-      adds_.pop_front();
-      continue;
-    }
     if (!front.rows) return;
     if (front.version != version_ || front.tagDate.timeIntervalSince1970() != chatTagDate_.timeIntervalSince1970()) {
+      // The rows were made anew meanwhile: what they show already (a history page read after
+      // the messages came) leaves the add, and the rest is made again.
+      if (front.version != version_) {
+        std::unordered_set<std::string> rowIds;
+        for (const auto& row : dataSource_)
+          if (row.model) rowIds.insert(row.model->messageId());
+        std::erase_if(front.messages, [&](const auto& message) { return rowIds.count(message->messageId()) > 0; });
+      }
+      if (front.messages.empty()) {
+        adds_.pop_front();
+        continue;
+      }
       formatAdded(front);
       return;
     }
     ChatRows::Formatted made = std::move(*front.rows);
     adds_.pop_front();
     std::vector<ui::IndexPath> paths;
+    paths.reserve(made.rows.size());
     for (std::size_t i = 0; i < made.rows.size(); ++i)
       paths.push_back(ui::IndexPath::forRow(static_cast<int>(dataSource_.size() + i), 0));
     tableView_->beginUpdates();
@@ -423,10 +444,17 @@ void ChatViewController::downloadMessageAttachments(const MessageModel& model) {
 
 // MARK: - The IM client
 
-void ChatViewController::didReceiveMessage(const MessagePtr& message) {
-  if (!message || !conversation_ || message->conversationChatter() != conversation_->chatter()) return;
-  conversation_->markMessageWithId(message->messageId(), true);
-  addMessage(message);
+void ChatViewController::didReceiveMessage(const MessagePtr& message) { didReceiveMessages({message}); }
+
+void ChatViewController::didReceiveMessages(const std::vector<MessagePtr>& messages) {
+  if (!conversation_) return;
+  std::vector<MessagePtr> ours;
+  for (const auto& message : messages)
+    if (message && message->conversationChatter() == conversation_->chatter()) ours.push_back(message);
+  if (ours.empty()) return;
+  // Read as they show: the open chat has every message read, in one write whatever came.
+  conversation_->markAllMessagesAsRead(true);
+  addMessages(ours);
 }
 
 void ChatViewController::didReceiveCmdMessage(const MessagePtr& message) {
@@ -562,7 +590,7 @@ void ChatViewController::sendTextMessage(const std::string& text) {
   // Texts and pictures go out as one-to-one messages, whatever the conversation's group flag.
   if (auto sent = ChatSendHelper::sendMessage(conversation_->chatter(), services::im::MessageBody::makeText(text),
                                               false, false, namesExtension(toUserRealName_, toUserAvatar_)))
-    addMessage(sent);
+    addMessages({sent});
 }
 
 void ChatViewController::sendImageMessage(const std::shared_ptr<const ui::Image>& image) {
@@ -582,7 +610,7 @@ void ChatViewController::sendImageMessage(const std::shared_ptr<const ui::Image>
                 false, false, namesExtension(self.toUserRealName_, self.toUserAvatar_));
             // The client keeps its own copy of the file.
             base::files::remove(file);
-            if (sent) self.addMessage(sent);
+            if (sent) self.addMessages({sent});
           });
 }
 

@@ -103,6 +103,7 @@ class ChatViewController : public BasicViewController,
 
   // The IM client.
   void didReceiveMessage(const MessagePtr& message) override;
+  void didReceiveMessages(const std::vector<MessagePtr>& messages) override;
   void didReceiveCmdMessage(const MessagePtr& message) override;
   void didFinishedReceiveOfflineMessages(const std::vector<MessagePtr>& messages) override;
   void didChangeDeliveryState(const MessagePtr& message, const std::optional<services::im::Error>& error) override;
@@ -161,9 +162,11 @@ class ChatViewController : public BasicViewController,
   void sendVideoMessage(const services::im::MessageBody& video);
 
  private:
-  // An added message waiting for its rows, in the order the messages came.
+  // Messages added together (a batch the client received, a message sent) waiting for their
+  // rows, in the order they came: made in one job, they go into the table in one update.
   struct PendingAdd {
-    std::shared_ptr<services::im::Message> message;
+    std::uint64_t id = 0;
+    std::vector<std::shared_ptr<services::im::Message>> messages;
     std::uint64_t version = 0;
     base::Date tagDate;
     std::optional<ChatRows::Formatted> rows;
@@ -184,9 +187,11 @@ class ChatViewController : public BasicViewController,
   void observeNotifications();
   void showHistory(History history);
   void applyReload(std::uint64_t version, ChatRows::Formatted formatted);
-  void addMessage(const std::shared_ptr<services::im::Message>& message);
+  void addMessages(const std::vector<std::shared_ptr<services::im::Message>>& messages);
   void formatAdded(PendingAdd& add);
-  void takeAddedRows(const std::shared_ptr<services::im::Message>& message, ChatRows::Formatted rows);
+  // Takes the rows made for the add `id` (0: none), then puts in the table those of the adds
+  // ready in turn.
+  void takeAddedRows(std::uint64_t id, ChatRows::Formatted rows);
   void reloadTableViewDataWithMessage(const std::shared_ptr<services::im::Message>& message);
   void replaceRow(ChatRow row);
   std::optional<std::size_t> rowOfMessage(const std::string& messageId) const;
@@ -210,6 +215,7 @@ class ChatViewController : public BasicViewController,
   // rows is formatted again.
   std::uint64_t version_ = 0;
   std::deque<PendingAdd> adds_;
+  std::uint64_t lastAddId_ = 0;
   bool isScrollToBottom_ = true;
 
   std::shared_ptr<ui::TableView> tableView_;

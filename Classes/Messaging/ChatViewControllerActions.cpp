@@ -316,10 +316,10 @@ void ChatViewController::sendLocationLatitude(double latitude, double longitude,
   if (!conversation_) return;
   if (auto sent = ChatSendHelper::sendLocationLatitude(latitude, longitude, address, conversation_->chatter(),
                                                        isChatGroup_, false, {}))
-    addMessage(sent);
+    addMessages({sent});
 }
 
 void ChatViewController::sendVideoMessage(const services::im::MessageBody& video) {
   if (!conversation_) return;
-  if (auto sent = ChatSendHelper::sendVideo(video, conversation_->chatter(), isChatGroup_, false, {})) addMessage(sent);
+  if (auto sent = ChatSendHelper::sendVideo(video, conversation_->chatter(), isChatGroup_, false, {})) addMessages({sent});
 }

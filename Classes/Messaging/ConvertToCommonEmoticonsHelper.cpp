@@ -6,11 +6,21 @@
 namespace {
 
 // Valid UTF-8 cannot match inside another character, so comparing bytes compares the
-// UTF-16 units the phone compared.
+// UTF-16 units the phone compared. Written into a new text in one pass: replacing in place
+// moves the rest of a long text at every match.
 void replaceAll(std::string& text, std::string_view from, std::string_view to) {
   if (from.empty()) return;
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
+  std::size_t at = text.find(from);
+  if (at == std::string::npos) return;
+  std::string replaced;
+  replaced.reserve(text.size());
+  std::size_t done = 0;
+  for (; at != std::string::npos; at = text.find(from, done)) {
+    replaced.append(text, done, at - done).append(to);
+    done = at + from.size();
+  }
+  replaced.append(text, done);
+  text = std::move(replaced);
 }
 
 }  // namespace

@@ -26,8 +26,6 @@
 
 namespace {
 
-// A row without a bubble reserves this much beside its avatar.
-constexpr double kNoBubbleHeight = 40;
 constexpr double kAvatarCornerRadius = 3;
 
 bool isShare(const MessageModel& model) {
@@ -90,7 +88,8 @@ std::shared_ptr<EMChatBaseBubbleView> EMChatViewCell::bubbleViewForMessageModel(
     case MessageModel::Video: return EMChatVideoBubbleView::create();
     case MessageModel::Location: return EMChatLocationBubbleView::create();
     case MessageModel::Voice: return EMChatAudioBubbleView::create();
-    default: return nullptr;
+    // A kind no bubble draws says in words what it is (the model's text).
+    default: return EMChatTextBubbleView::create();
   }
 }
 
@@ -103,7 +102,7 @@ double EMChatViewCell::bubbleViewHeightForMessageModel(const MessageModel& model
     case MessageModel::Video: return EMChatImageBubbleView::heightForBubbleWithObject(model);
     case MessageModel::Location: return EMChatLocationBubbleView::heightForBubbleWithObject(model);
     case MessageModel::Voice: return EMChatAudioBubbleView::heightForBubbleWithObject(model);
-    default: return kNoBubbleHeight;
+    default: return EMChatTextBubbleView::heightForBubbleWithObject(model);
   }
 }
 

@@ -2,8 +2,29 @@
 
 #include "Messaging/ConvertToCommonEmoticonsHelper.h"
 #include "Messaging/MessageExtension.h"
+#include "Messaging/MessagingTexts.h"
 #include "base/LocalizedStrings.h"
 #include "services/im/Message.h"
+#include "ui/ShownText.h"
+
+namespace {
+
+// An emoticon code is at most five bytes and becomes at least one UTF-16 unit, so this much of
+// a text fills a row even where it is all codes.
+constexpr std::size_t kRowPrefixBytes = 8 * ui::kMaxRowTextLength;
+
+// A peer's text may be megabytes: a row shows a line of it, so only a prefix that fills the
+// row is converted and cut, never the whole text.
+std::string rowText(std::string_view text) {
+  if (text.size() > kRowPrefixBytes) {
+    std::size_t end = kRowPrefixBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    text = text.substr(0, end);
+  }
+  return ui::shownText(ConvertToCommonEmoticonsHelper::convertToSystemEmoticons(text), ui::kMaxRowTextLength);
+}
+
+}  // namespace
 
 namespace LastMessageText {
 
@@ -14,12 +35,13 @@ std::string of(const services::im::Message* latest, const std::string* ownUserna
 
 std::string of(const std::vector<services::im::MessageBody>& bodies, const base::Value& ext, const std::string& from,
                const std::string* ownUsername) {
-  if (bodies.empty()) return {};
+  // A message whose bodies no row draws (none read, a kind this version does not know) says so.
+  if (bodies.empty()) return MessagingTexts::kNewFeatureText;
   using services::im::BodyType;
   switch (bodies.back().type) {
     case BodyType::Text:
       if (ownUsername && MessageExtension::isShare(ext)) return MessageExtension::shareSubtitle(from == *ownUsername);
-      return ConvertToCommonEmoticonsHelper::convertToSystemEmoticons(bodies.back().text);
+      return rowText(bodies.back().text);
     case BodyType::Image:
       return base::localizedString("message.image1");
     case BodyType::Video:
@@ -29,7 +51,7 @@ std::string of(const std::vector<services::im::MessageBody>& bodies, const base:
     case BodyType::Voice:
       return base::localizedString("message.voice1");
     default:
-      return {};
+      return MessagingTexts::kNewFeatureText;
   }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The line a conversation list shows of a conversation's latest message, from its last
-// body: a text with its emoticon codes shown as emoticons, or the kind of any other body
-// ("[图片]", "[视频]", "[位置]", "[语音]"); nothing without a message or for a kind it does not
-// name. Given the doctor's own IM name, a shared link reads as sent or received instead.
+// body: the start of a text, as much as a row shows, with its emoticon codes shown as
+// emoticons, or the kind of any other body ("[图片]", "[视频]", "[位置]", "[语音]"); for a
+// kind it does not name (or no body that reads), the words that say this version cannot show
+// it; nothing without a message. Given the doctor's own IM name, a shared link reads as sent
+// or received instead.
 
 #include <string>
 #include <vector>

@@ -4,6 +4,7 @@
 
 #include "Messaging/ConvertToCommonEmoticonsHelper.h"
 #include "Messaging/MessageExtension.h"
+#include "Messaging/MessagingTexts.h"
 #include "base/Log.h"
 #include "services/im/Client.h"
 #include "services/im/Conversation.h"
@@ -58,7 +59,12 @@ std::shared_ptr<MessageModel> MessageModelManager::modelWithMessage(
   model->isChatGroup = record.isGroup;
   model->username = record.isGroup && !record.groupSenderName.empty() ? record.groupSenderName : record.from;
   model->isPlaying = false;
-  if (record.bodies.empty()) return model;
+  // A message of a kind no row draws (a body this version does not know, none that reads, a
+  // command) still shows as a row that says so.
+  if (record.bodies.empty()) {
+    model->content = MessagingTexts::kNewFeatureText;
+    return model;
+  }
   const services::im::MessageBody& body = record.bodies.front();
   model->messageBody = body;
   model->type = static_cast<std::int64_t>(body.type);
@@ -93,6 +99,8 @@ std::shared_ptr<MessageModel> MessageModelManager::modelWithMessage(
       model->remotePath = body.remotePath;
       break;
     case BodyType::Command:
+    default:
+      model->content = MessagingTexts::kNewFeatureText;
       break;
   }
   return model;

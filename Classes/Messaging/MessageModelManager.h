@@ -14,7 +14,8 @@ class Message;
 
 class MessageModelManager {
  public:
-  // Never fails: a message without a body or of another kind gives the common fields only;
+  // Never fails: a message without a body or of a kind no row draws gives the common fields
+  // and, as its text, the words that say this version cannot show it;
   // a picture whose file is missing (not fetched yet) gives no picture. `client` is the
   // account's IM client, which says who "own" is.
   static std::shared_ptr<MessageModel> modelWithMessage(const std::shared_ptr<services::im::Message>& message,

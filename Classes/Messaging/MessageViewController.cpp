@@ -70,11 +70,16 @@ std::int64_t latestTime(const services::im::Client::ConversationListing& convers
   return conversation.latestMessage ? conversation.latestMessage->timestamp : 0;
 }
 
-// The peer a conversation's latest message names, its extension already read.
+// The peer a conversation's latest message names, its extension already read. The row is named
+// by its conversation whatever that extension holds: where it gives no name, the peer's IM name
+// gives one, as a notice names a sender.
 MessageExtension::Peer peerOf(const services::im::Client::ConversationListing& conversation, const base::Value& ext,
                               const std::string& ownUsername) {
   if (!conversation.latestMessage) return {};
-  return MessageExtension::peerOf(ext, conversation.latestMessage->from, ownUsername);
+  MessageExtension::Peer peer = MessageExtension::peerOf(ext, conversation.latestMessage->from, ownUsername);
+  if (peer.realName.empty() && conversation.conversation)
+    peer.realName = ImName::displayName(ImName::serverId(conversation.conversation->chatter()));
+  return peer;
 }
 
 base::Value extOf(const services::im::Client::ConversationListing& conversation) {
@@ -397,7 +402,7 @@ void MessageViewController::openRow(const Row& row, bool fromSearch) {
   if (!conversation) return;
   const std::string& chatter = conversation->chatter();
   if (!fromSearch && ImName::isQuestionAreaConversation(chatter)) {
-    ScreenMessage::showMessage(messageTexts::kNewFeatureText);
+    ScreenMessage::showMessage(MessagingTexts::kNewFeatureText);
     return;
   }
   std::string title = chatter;

@@ -8,6 +8,9 @@ namespace MessagingTexts {
 inline constexpr const char* kAssistantName = "消息小助手";
 // The empty-list views of the message tab and of a notice type.
 inline constexpr const char* kNoMessage = "暂无消息";
+// What this version cannot show: a question-area conversation chosen in the main list, and
+// a message of a kind no chat row draws, in its row and as the message tab's last message.
+inline constexpr const char* kNewFeatureText = "此为新功能,需要更新";
 
 // MessageViewController
 namespace Message {
@@ -16,8 +19,6 @@ inline constexpr const char* kManyUnread = "99+";
 // What the picture-only right bar button is called for those who cannot see it.
 inline constexpr const char* kRightButtonLabel = "添加";
 inline constexpr const char* kSearchPlaceholder = "搜索";
-// A question-area conversation chosen in the main list.
-inline constexpr const char* kNewFeatureText = "此为新功能,需要更新";
 // The drawer's items.
 inline constexpr const char* kAddPatient = "添加患者";
 inline constexpr const char* kAddFriend = "添加新朋友";

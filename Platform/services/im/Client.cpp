@@ -155,9 +155,11 @@ void Client::applicationDidFailToRegisterForRemoteNotifications(const std::strin
 
 void Client::transportDidReceive(const ServerEvent& event) {
   using Kind = ServerEvent::Kind;
+  // Every other event follows the messages that came before it.
+  if (event.kind != Kind::Message) flushReceived();
   switch (event.kind) {
     case Kind::Message:
-      receiveMessage(event.message);
+      queueReceived(event.message);
       break;
     case Kind::OfflineMessagesBegin: {
       {

@@ -171,6 +171,11 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
   void addCallDelegate(const std::weak_ptr<CallDelegate>& delegate);
   void removeCallDelegate(const CallDelegate* delegate);
 
+  // Received messages that reach the main run loop together (a burst the service hands on at
+  // once) are stored in one transaction and told to the delegates at once, at most this many
+  // at a time, so the screens redraw once for each such batch rather than once per message.
+  static constexpr std::size_t kReceivedBatch = 500;
+
   void transportDidReceive(const ServerEvent& event) override;
 
  private:
@@ -234,7 +239,15 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
   void failMessage(const MessagePtr& message, const Error& error, MessageDone completion);
   bool saveMessage(const MessagePtr& message);
 
-  void receiveMessage(const MessageRecord& wire);
+  // Queues a received message for the batch it came with; the first of a batch posts the
+  // task that receives it, after the messages queued on the run loop with it.
+  void queueReceived(const MessageRecord& wire);
+  void postReceivedBatch();
+  // Receives up to one batch of the queued messages; whether more wait.
+  bool receiveQueuedBatch();
+  // Receives every queued message, a batch at a time: before any later event is handled.
+  void flushReceived();
+  void receiveMessages(const std::vector<MessageRecord>& wires);
   void uploadPushOptions(const std::shared_ptr<Store>& store, const PushOptions& options,
                          std::vector<std::string> ignored, Done completion);
   void updateBuddy(const std::string& username, std::optional<Buddy> buddy);
@@ -278,6 +291,8 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
   std::vector<Group> groups_;
   bool inOfflineBatch_ = false;
   std::vector<MessagePtr> offlineMessages_;
+  // Received messages waiting for their batch's flush, in the order they came.
+  std::deque<MessageRecord> received_;
   std::vector<std::weak_ptr<ClientDelegate>> delegates_;
   // Calls are the main run loop's alone.
   std::map<std::string, std::shared_ptr<CallSession>> calls_;

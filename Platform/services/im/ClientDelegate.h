@@ -32,8 +32,13 @@ class ClientDelegate {
   virtual void didAcceptBuddySucceed(const std::string& /*username*/) {}
   virtual void didUpdateBuddyList(const std::vector<Buddy>& /*buddies*/) {}
 
-  // Messages.
+  // Messages. Those that reach the client together are stored together and told together,
+  // in the order they came: a screen that overrides didReceiveMessages redraws once for them;
+  // by default each is told alone.
   virtual void didReceiveMessage(const MessagePtr& /*message*/) {}
+  virtual void didReceiveMessages(const std::vector<MessagePtr>& messages) {
+    for (const auto& message : messages) didReceiveMessage(message);
+  }
   virtual void didReceiveCmdMessage(const MessagePtr& /*message*/) {}
   virtual void willReceiveOfflineMessages() {}
   virtual void didFinishedReceiveOfflineMessages(const std::vector<MessagePtr>& /*messages*/) {}

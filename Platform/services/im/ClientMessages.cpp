@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <utility>
 
 #include "base/Clock.h"
 #include "base/Files.h"
 #include "base/JsonDepth.h"
 #include "base/Log.h"
+#include "base/RunLoop.h"
 #include "services/im/ClientDelegate.h"
 #include "services/im/ClientInternal.h"
 #include "services/im/Conversation.h"
@@ -590,68 +592,125 @@ void Client::storeUnstored() {
   tellStoreOpening();
 }
 
-void Client::receiveMessage(const MessageRecord& wire) {
-  if (!base::depthWithin(wire.ext)) {
-    base::logWarning() << "im: a received message whose extension is nested too deeply was dropped";
-    acknowledge({wire.messageId});
-    return;
+void Client::queueReceived(const MessageRecord& wire) {
+  bool first;
+  {
+    std::lock_guard lock(mutex_);
+    first = received_.empty();
+    received_.push_back(wire);
   }
-  auto record = MessageRecord::received(wire);
+  if (first) postReceivedBatch();
+}
+
+void Client::postReceivedBatch() {
+  base::RunLoop::main().post([weak = weak_from_this()] {
+    auto self = weak.lock();
+    if (self && self->receiveQueuedBatch()) self->postReceivedBatch();
+  });
+}
+
+bool Client::receiveQueuedBatch() {
+  std::vector<MessageRecord> batch;
+  bool more;
+  {
+    std::lock_guard lock(mutex_);
+    const std::size_t count = std::min(received_.size(), kReceivedBatch);
+    batch.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      batch.push_back(std::move(received_.front()));
+      received_.pop_front();
+    }
+    more = !received_.empty();
+  }
+  if (!batch.empty()) receiveMessages(batch);
+  return more;
+}
+
+void Client::flushReceived() {
+  while (receiveQueuedBatch()) {
+  }
+}
+
+void Client::receiveMessages(const std::vector<MessageRecord>& wires) {
   bool offline;
-  Known known;
   {
     std::lock_guard lock(mutex_);
     // Within an offline batch a store that failed is not tried again for each message.
     if (!(inOfflineBatch_ && storeFailedInBatch_) && !reopenStoreLocked() && inOfflineBatch_)
       storeFailedInBatch_ = true;
     offline = inOfflineBatch_;
-    // A message arrives once: the same id again is a duplicate, or a sender's claim on
-    // a message of somebody else's.
-    known = knownLocked(record.messageId);
   }
-  if (known != Known::No) {
-    tellStoreOpening();
-    base::logWarning() << "im: a received message with an id already stored was dropped";
-    // Held by the store, it is acknowledged again: the first acknowledgement may have been
-    // lost with the process that stored it. One that waits for the store is acknowledged once written.
-    if (known == Known::Stored) acknowledge({record.messageId});
-    return;
+  const std::int64_t receivedAt = nowMilliseconds();
+  std::vector<MessagePtr> messages;
+  std::vector<MessageRecord> records;
+  std::set<std::string> ids;
+  // Done with for good (a duplicate the store holds, a command, a message no chat takes):
+  // acknowledged at once, so the service brings them no more.
+  std::vector<std::string> done;
+  for (const auto& wire : wires) {
+    if (!base::depthWithin(wire.ext)) {
+      base::logWarning() << "im: a received message whose extension is nested too deeply was dropped";
+      done.push_back(wire.messageId);
+      continue;
+    }
+    auto record = MessageRecord::received(wire, receivedAt);
+    Known known;
+    {
+      std::lock_guard lock(mutex_);
+      // A message arrives once: the same id again (in this batch too) is a duplicate, or a
+      // sender's claim on a message of somebody else's.
+      known = ids.contains(record.messageId) ? Known::Waiting : knownLocked(record.messageId);
+    }
+    if (known != Known::No) {
+      base::logWarning() << "im: a received message with an id already stored was dropped";
+      // Held by the store, it is acknowledged again: the first acknowledgement may have been
+      // lost with the process that stored it. One that waits for the store is acknowledged once written.
+      if (known == Known::Stored) done.push_back(record.messageId);
+      continue;
+    }
+    if (isCommand(record)) {
+      // Commands steer the application; they are not part of any conversation.
+      auto message = Message::create(record);
+      notify([message](ClientDelegate& d) { d.didReceiveCmdMessage(message); });
+      done.push_back(record.messageId);
+      continue;
+    }
+    auto conversation = conversationForChatter(record.conversationChatter, record.isGroup);
+    if (!conversation) {
+      base::logWarning() << "im: a received message with no conversation (no sender, or no session) was dropped";
+      done.push_back(record.messageId);
+      continue;
+    }
+    auto message = conversation->intern(record);
+    message->update([&](MessageRecord& r) { r = record; });
+    ids.insert(record.messageId);
+    records.push_back(std::move(record));
+    messages.push_back(std::move(message));
   }
-  if (isCommand(record)) {
-    tellStoreOpening();
-    // Commands steer the application; they are not part of any conversation.
-    auto message = Message::create(record);
-    notify([message](ClientDelegate& d) { d.didReceiveCmdMessage(message); });
-    acknowledge({record.messageId});
-    return;
-  }
-  auto conversation = conversationForChatter(record.conversationChatter, record.isGroup);
-  if (!conversation) {
-    tellStoreOpening();
-    base::logWarning() << "im: a received message with no conversation (no sender, or no session) was dropped";
-    acknowledge({record.messageId});
-    return;
-  }
-  auto message = conversation->intern(record);
-  message->update([&](MessageRecord& r) { r = record; });
-  {
+  acknowledge(std::move(done));
+  if (!messages.empty()) {
     std::lock_guard lock(mutex_);
-    // The message waits behind those the store could not take before, or for the store to open.
+    // The batch waits behind the messages the store could not take before, or for the store
+    // to open; it is written in one transaction, or kept whole.
     db::Failure why = db::Failure::None;
     const bool tried = store_ && !(inOfflineBatch_ && storeFailedInBatch_) && storeUnstoredLocked();
-    if (!tried || !store_->saveMessage(record, &why)) {
+    if (!tried || !store_->saveMessages(records, &why)) {
       if (tried) noteStoreFailureLocked(why);
-      // Not acknowledged: should the process end before it is written, the service delivers it again.
-      base::logError() << "im: a received message is kept until the store can take it";
-      unstored_[username_].push_back(message);
+      // Not acknowledged: should the process end before they are written, the service delivers them again.
+      base::logError() << "im: received messages are kept until the store can take them";
+      auto& waiting = unstored_[username_];
+      waiting.insert(waiting.end(), messages.begin(), messages.end());
     } else {
-      acknowledge({record.messageId});
+      std::vector<std::string> held;
+      held.reserve(records.size());
+      for (const auto& record : records) held.push_back(record.messageId);
+      acknowledge(std::move(held));
     }
-    if (offline) offlineMessages_.push_back(message);
+    if (offline) offlineMessages_.insert(offlineMessages_.end(), messages.begin(), messages.end());
   }
   tellStoreOpening();
-  if (offline) return;
-  notify([message](ClientDelegate& d) { d.didReceiveMessage(message); });
+  if (offline || messages.empty()) return;
+  notify([messages](ClientDelegate& d) { d.didReceiveMessages(messages); });
   notify([](ClientDelegate& d) { d.didUnreadMessagesCountChanged(); });
 }
 

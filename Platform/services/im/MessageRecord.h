@@ -28,13 +28,21 @@ struct MessageRecord {
   std::vector<MessageBody> bodies;
   base::Value ext;  // null or an object
 
+  // The stamps a received message keeps as the sender wrote them: later than 1.4e11 ms (mid
+  // 1974; the application reads a stamp at or below it as seconds) and before 2100 (a chat's
+  // time row writes the year in two digits). Nothing before or after is a time a conversation
+  // can place or a doctor can read: 0, a negative stamp, 9999, the largest 64-bit number.
+  static constexpr std::int64_t kEarliestTimestamp = 140000000001;
+  static constexpr std::int64_t kLatestTimestamp = 4102444799999;  // 2099-12-31 23:59:59.999 UTC
+
   // A new id, unique across devices.
   static std::string newMessageId();
 
   // The part that leaves the device: no local paths, download states or local flags.
   MessageRecord forWire() const;
-  // The record a receiver keeps of a message that came over the wire.
-  static MessageRecord received(const MessageRecord& wire);
+  // The record a receiver keeps of a message that came over the wire, at `receivedAt` (ms): a
+  // stamp outside the range above is read as the time received.
+  static MessageRecord received(const MessageRecord& wire, std::int64_t receivedAt);
 
   // The bodies and the extension as the store keeps them: JSON texts. What another writer
   // left in their texts that JSON refuses (bytes that are no UTF-8, a raw NUL, half a surrogate

@@ -4,6 +4,7 @@
 
 #include "BubbleHost.h"
 #include "Contacts/NameCardInfoViewController.h"
+#include "Messaging/EMChatTextBubbleView.h"
 #include "Patients/PatientInfoViewController.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Button.h"
@@ -75,7 +76,9 @@ TEST_F(ChatCellTest, ARowIsItsBubblePlusEightAndNeverLowerThan58) {
             144);
   auto bare = row(message("cmd", kPatientIm, command(), kNow), kPatientIm);
   EXPECT_EQ(EMChatViewCell::heightForMessageModel(*bare->messageModel()), 58);
-  EXPECT_FALSE(bare->bubbleView()) << "no bubble for a kind it cannot show";
+  auto said = std::dynamic_pointer_cast<EMChatTextBubbleView>(bare->bubbleView());
+  ASSERT_TRUE(said) << "a kind no bubble draws says so in words";
+  EXPECT_EQ(said->textLabel()->text(), "此为新功能,需要更新");
 }
 
 TEST_F(ChatCellTest, AnOwnRowShowsItsDeliveryState) {

@@ -375,7 +375,8 @@ TEST_F(ChatScreenTest, MessagesThatCannotBeShownInFullShowWhatTheyCan) {
   EXPECT_EQ(shown.back(), "text " + ui::shownText(std::string(100000, 'a'), ui::kMaxBubbleTextLength))
       << "a bounded length of the long text";
   shown.back() = "long text";
-  EXPECT_EQ(shown, (std::vector<std::string>{"time 09:10", "no bubble", "time 09:12", "no bubble", "time 09:14",
+  EXPECT_EQ(shown, (std::vector<std::string>{"time 09:10", "text 此为新功能,需要更新", "time 09:12",
+                                             "text 此为新功能,需要更新", "time 09:14",
                                              "picture", "time 09:16", "place ", "time 09:18", "text 半个[):",
                                              "time 09:20", "long text"}));
   EXPECT_EQ(conversation()->loadMessage("odd")->ext(), oddNames) << "nothing stored changes";
@@ -572,6 +573,123 @@ TEST_F(ChatScreenTest, AStoredTextThatIsNoUtf8ShowsWithItsBadBytesReplaced) {
     EXPECT_EQ(row->unread, "1");
     EXPECT_EQ(texts[static_cast<std::size_t>(i)], "text " + cases[i].text);
   }
+}
+
+// A received message of a kind no row draws (a body this version does not know) shows as a
+// row that says so, as it arrives and when the chat opens again on it.
+TEST_F(ChatScreenTest, AMessageOfAKindNoRowDrawsShowsARowThatSaysSo) {
+  const int kinds[] = {0, 6, 8, 99, -1};
+  openChat();
+  double at = kNow - 10 * kMinute;
+  for (const int kind : kinds) {
+    services::im::MessageRecord record;
+    record.messageId = "kind-" + std::to_string(kind);
+    record.from = kPatientIm;
+    record.to = kDoctorIm;
+    record.timestamp = static_cast<std::int64_t>((at += kMinute) * 1000);
+    record.bodies = {services::im::MessageBody::makeText("看不见")};
+    record.bodies.front().type = static_cast<services::im::BodyType>(kind);
+    record.ext = names("张三");
+    ASSERT_FALSE(hub->deliverMessage(record).has_value());
+  }
+  settle();
+  const std::vector<std::string> expected(std::size(kinds), "text 此为新功能,需要更新");
+  auto messageRows = [&] {
+    std::vector<std::string> out;
+    for (const auto& row : rows())
+      if (row.rfind("time ", 0) != 0) out.push_back(row);
+    return out;
+  };
+  EXPECT_EQ(messageRows(), expected) << "as they arrive";
+  EXPECT_EQ(rowIds().size(), std::size(kinds));
+  openChat();
+  EXPECT_EQ(messageRows(), expected) << "read back from the store";
+}
+
+// A received stamp no time text can show (the largest 64-bit number, 9999, 2100, 0, negative)
+// is read as the time the message came: the chat places it there, among the others, and its
+// time row reads that time.
+TEST_F(ChatScreenTest, AStampOutsideWhatTheClockShowsIsPlacedAtTheTimeTheMessageCame) {
+  const std::int64_t stamps[] = {INT64_MAX, 253402300800000, 4102444800000, 0, -1};
+  store(text("earlier", "早些", kNow - kHour));
+  openChat();
+  int n = 0;
+  for (const std::int64_t stamp : stamps) {
+    services::im::MessageRecord record;
+    record.messageId = "stamp-" + std::to_string(++n);
+    record.from = kPatientIm;
+    record.to = kDoctorIm;
+    record.timestamp = stamp;
+    record.bodies = {services::im::MessageBody::makeText("第" + std::to_string(n) + "条")};
+    record.ext = names("张三");
+    ASSERT_FALSE(hub->deliverMessage(record).has_value());
+    settle();
+  }
+  const std::vector<std::string> expected{"time 08:30", "text 早些", "time 09:30", "text 第1条", "text 第2条",
+                                          "text 第3条", "text 第4条", "text 第5条"};
+  EXPECT_EQ(rows(), expected) << "as they arrive";
+  const std::vector<std::string> ids{"earlier", "stamp-1", "stamp-2", "stamp-3", "stamp-4", "stamp-5"};
+  EXPECT_EQ(rowIds(), ids);
+  openChat();
+  EXPECT_EQ(rowIds(), ids) << "read back from the store";
+  for (const auto& row : rows())
+    if (row.rfind("time ", 0) == 0) {
+      EXPECT_TRUE(row == "time 08:30" || row == "time 09:30") << row;
+    }
+  for (const auto& message : conversation()->loadNumbersOfMessages(10, INT64_MAX))
+    if (message->messageId() != "earlier") {
+      EXPECT_GE(message->timestamp(), static_cast<std::int64_t>(kNow * 1000));
+      EXPECT_LT(message->timestamp(), static_cast<std::int64_t>((kNow + kMinute) * 1000));
+    }
+}
+
+// The chat screen as the table sees it: how often the number of rows it answers changes, which
+// is how often rows went in.
+class CountingChat : public ChatViewController {
+ public:
+  using ChatViewController::ChatViewController;
+  int numberOfRowsInSection(ui::TableView& table, int section) override {
+    const int rows = ChatViewController::numberOfRowsInSection(table, section);
+    if (rows != lastRows) ++changes;
+    lastRows = rows;
+    return rows;
+  }
+  int lastRows = -1;
+  int changes = 0;
+};
+
+// A burst of 1,200 messages arriving at once while the chat is open: every one is stored and
+// shown, in order, and the rows go in once per batch the client receives, not once each.
+TEST_F(ChatScreenTest, ABurstOfMessagesIsStoredWholeAndDrawnOncePerBatch) {
+  constexpr int kBurst = 1200;
+  auto counting = AllocDeallocViewController::create<CountingChat>(kPatientIm, false);
+  chat = counting;
+  auto root = AllocDeallocViewController::create<BasicViewController>();
+  navigation = ZVNavigationController::create(root);
+  harness->host(navigation);
+  navigation->pushViewController(chat, false);
+  settle();
+  const int changesBefore = counting->changes;
+  const auto at = static_cast<std::int64_t>(kNow * 1000);
+  for (int i = 0; i < kBurst; ++i) {
+    services::im::MessageRecord record;
+    record.messageId = "burst-" + std::to_string(i);
+    record.from = kPatientIm;
+    record.to = kDoctorIm;
+    record.timestamp = at + i;
+    record.bodies = {services::im::MessageBody::makeText("第" + std::to_string(i) + "条")};
+    record.ext = names("张三");
+    ASSERT_FALSE(hub->deliverMessage(record).has_value());
+  }
+  settle();
+  std::vector<std::string> expected;
+  for (int i = 0; i < kBurst; ++i) expected.push_back("burst-" + std::to_string(i));
+  EXPECT_EQ(storedIds(), expected);
+  EXPECT_EQ(rowIds(), expected);
+  const int batches = static_cast<int>((kBurst + services::im::Client::kReceivedBatch - 1) /
+                                       services::im::Client::kReceivedBatch);
+  EXPECT_LE(counting->changes - changesBefore, batches);
+  EXPECT_EQ(conversation()->unreadMessagesCount(), 0u) << "read as they show";
 }
 
 }  // namespace

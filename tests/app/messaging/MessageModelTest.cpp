@@ -116,6 +116,7 @@ TEST_F(MessageModelTest, AVoiceWithoutExtensionIsStoredUnplayedOnceAndOneWithItI
   EXPECT_FALSE(model(message("odd-voice", kPatientIm, MessageBody::makeVoice("/x.amr", 1), kNow, odd))->isPlayed);
 }
 
+// Neither is a kind a row draws: the model keeps the common fields and says so as its text.
 TEST_F(MessageModelTest, ACommandOrABodilessMessageKeepsOnlyTheCommonFields) {
   services::im::MessageBody command;
   command.type = services::im::BodyType::Command;
@@ -123,7 +124,7 @@ TEST_F(MessageModelTest, ACommandOrABodilessMessageKeepsOnlyTheCommonFields) {
   auto built = model(message("cmd", kPatientIm, command, kNow));
   EXPECT_EQ(built->type, 7);
   EXPECT_EQ(built->messageId(), "cmd");
-  EXPECT_TRUE(built->content.empty());
+  EXPECT_EQ(built->content, "此为新功能,需要更新");
   EXPECT_TRUE(built->address.empty());
   EXPECT_EQ(built->time, 0);
 
@@ -134,6 +135,7 @@ TEST_F(MessageModelTest, ACommandOrABodilessMessageKeepsOnlyTheCommonFields) {
   auto none = model(services::im::Message::create(empty));
   EXPECT_EQ(none->type, 0);
   EXPECT_EQ(none->messageId(), "empty");
+  EXPECT_EQ(none->content, "此为新功能,需要更新");
   EXPECT_FALSE(MessageModelManager::modelWithMessage(nullptr, client)->message);
 }
 

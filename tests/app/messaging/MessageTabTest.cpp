@@ -5,6 +5,7 @@
 
 #include "Messaging/ChatViewController.h"
 #include "Messaging/DXMessageToolBar.h"
+#include "Messaging/LastMessageText.h"
 #include "Messaging/MessageAssitantViewController.h"
 #include "Messaging/MessageExtension.h"
 #include "MessagingFixture.h"
@@ -228,13 +229,13 @@ TEST_F(MessageTabTest, AStoredMessageThatDoesNotReadShowsWhatReadsOfIt) {
     const char* ext;
     Shown row;
   } cases[] = {
-      {"bodies that do not read", "not json", R"({"fromRealName":"甲"})", {"甲", "", "09:29", "1"}},
+      {"bodies that do not read", "not json", R"({"fromRealName":"甲"})", {"甲", "此为新功能,需要更新", "09:29", "1"}},
       {"a body of no known kind last", R"([{"type":1,"text":"留下"},{"type":99}])", R"({"fromRealName":"乙"})",
        {"乙", "留下", "09:28", "1"}},
-      {"no bodies", "[]", R"({"fromRealName":"丙"})", {"丙", "", "09:27", "1"}},
+      {"no bodies", "[]", R"({"fromRealName":"丙"})", {"丙", "此为新功能,需要更新", "09:27", "1"}},
       {"an extension that does not read", R"([{"type":1,"text":"你好"}])", R"({"fromRealName":)",
-       {"", "你好", "09:26", "1"}},
-      {"an extension that is a list", R"([{"type":1,"text":"你好"}])", "[1,2]", {"", "你好", "09:25", "1"}},
+       {"用户4", "你好", "09:26", "1"}},
+      {"an extension that is a list", R"([{"type":1,"text":"你好"}])", "[1,2]", {"用户5", "你好", "09:25", "1"}},
       {"a name that is a number", R"([{"type":1,"text":"你好"}])", R"({"fromRealName":12})",
        {"12", "你好", "09:24", "1"}},
   };
@@ -305,14 +306,15 @@ TEST_F(MessageTabTest, MessagesOfAnyShapeShowEmptyTextsRatherThanFail) {
   auto tab = openTab();
   const auto shown = rows(*list(tab));
   ASSERT_EQ(shown.size(), 4u);
-  EXPECT_EQ(shown[1], (Shown{"", "没有扩展", "09:29", "1"}));
+  EXPECT_EQ(shown[1], (Shown{"用户1", "没有扩展", "09:29", "1"}));
   EXPECT_EQ(shown[2].name, "乙");
   EXPECT_EQ(shown[2].detail, ui::shownText(longText, ui::kMaxRowTextLength)) << "a row shows a bounded prefix";
-  EXPECT_EQ(shown[3], (Shown{"", "", "09:26", ""})) << "a kind the list does not name";
+  EXPECT_EQ(shown[3], (Shown{"用户4", "此为新功能,需要更新", "09:26", ""})) << "a kind the list does not name";
 }
 
 // A peer's extension that is no dictionary is no extension: its row reads as a row whose
-// latest message carries none, whatever shape the extension takes.
+// latest message carries none, whatever shape the extension takes, and is named by its
+// conversation.
 TEST_F(MessageTabTest, AnExtensionThatIsNoDictionaryIsNoExtension) {
   const std::pair<const char*, base::Value> shapes[] = {
       {"a list", base::Value::array({1, 2, 3})},
@@ -332,10 +334,69 @@ TEST_F(MessageTabTest, AnExtensionThatIsNoDictionaryIsNoExtension) {
   auto tab = openTab();
   const auto shown = rows(*list(tab));
   ASSERT_EQ(shown.size(), 2u + std::size(shapes));
+  EXPECT_EQ(shown[1], (Shown{"用户1", "你好", "09:29", "2"}));
   for (std::size_t i = 0; i < std::size(shapes); ++i) {
     SCOPED_TRACE(shapes[i].first);
-    EXPECT_EQ(shown[2 + i], shown[1]) << shown[2 + i].name << " / " << shown[1].name;
+    EXPECT_EQ(shown[2 + i], (Shown{"用户" + std::to_string(i + 2), "你好", "09:29", "2"}));
   }
+}
+
+// A latest message of a kind no row draws, a body this version does not know, says so.
+TEST_F(MessageTabTest, ALatestMessageOfAKindNoRowDrawsSaysSo) {
+  const int kinds[] = {0, 6, 8, 99, -1};
+  int n = 0;
+  for (const int kind : kinds) {
+    auto body = MessageBody::makeText("看不见");
+    body.type = static_cast<services::im::BodyType>(kind);
+    ++n;
+    leave("uid_" + std::to_string(n), "kind-" + std::to_string(kind), kNow - n * kMinute, body, names("张三"));
+  }
+  auto tab = openTab();
+  const auto shown = rows(*list(tab));
+  ASSERT_EQ(shown.size(), 1u + std::size(kinds));
+  for (std::size_t i = 0; i < std::size(kinds); ++i) {
+    SCOPED_TRACE(kinds[i]);
+    EXPECT_EQ(shown[1 + i].name, "张三");
+    EXPECT_EQ(shown[1 + i].detail, "此为新功能,需要更新");
+  }
+}
+
+// A stamp no time text can show (past 2099, at or before 1974, the largest 64-bit number) is
+// read as the time the message came: the row lists it at that time and shows it.
+TEST_F(MessageTabTest, ALatestMessageStampedOutsideWhatTheClockShowsReadsAsTheTimeItCame) {
+  const std::int64_t stamps[] = {INT64_MAX, 253402300800000, 4102444800000, 0, -1, INT64_MIN, 1741915800};
+  int n = 0;
+  for (const std::int64_t stamp : stamps) {
+    const std::string peer = "uid_" + std::to_string(++n);
+    ASSERT_FALSE(hub->createAccount(peer, "pw-" + peer).has_value());
+    services::im::MessageRecord record;
+    record.messageId = "stamp-" + std::to_string(n);
+    record.from = peer;
+    record.to = kDoctorIm;
+    record.timestamp = stamp;
+    record.bodies = {MessageBody::makeText("几点")};
+    record.ext = names("张三");
+    ASSERT_FALSE(hub->deliverMessage(record).has_value());
+  }
+  leaveText("uid_9", "李四", "早些", kNow - kHour);
+  auto tab = openTab();
+  const auto shown = rows(*list(tab));
+  ASSERT_EQ(shown.size(), 2u + std::size(stamps));
+  for (std::size_t i = 0; i < std::size(stamps); ++i) {
+    SCOPED_TRACE(stamps[i]);
+    EXPECT_EQ(shown[1 + i], (Shown{"张三", "几点", "09:30", "1"}));
+  }
+  EXPECT_EQ(shown.back().name, "李四") << "the earlier message lists after them";
+}
+
+// A peer's text may be megabytes: the row's line is made from its start, never from all of it.
+TEST(LastMessageTextTest, ATenMegabyteTextGivesALineAsLongAsARowShows) {
+  std::string text;
+  for (int i = 0; i < 2'500'000; ++i) text += "[):]";
+  const std::string line = LastMessageText::of({MessageBody::makeText(text)}, base::Value(), "uid_3001");
+  EXPECT_EQ(line, ui::shownText(std::string(line), ui::kMaxRowTextLength));
+  EXPECT_LE(line.size(), 4 * ui::kMaxRowTextLength);
+  EXPECT_EQ(line.rfind("\xF0\x9F\x98\x8A", 0), 0u) << "the emoticons shown as emoticons";
 }
 
 TEST_F(MessageTabTest, AQuestionAreaConversationOpensOnlyFromTheSearchResults) {

@@ -140,7 +140,7 @@ TEST_F(ActingForAccountsTest, AnExtensionNestedTooDeeplyIsRefused) {
 TEST_F(ActingForAccountsTest, AReceivedMessageNeverRewritesAStoredOne) {
   ASSERT_FALSE(hub->createAccount("uid_3002", "pw-uid_3002").has_value());
   User doctor = loggedIn("did_10086");
-  ASSERT_FALSE(hub->deliverMessage(fromPatient("same-id", 1000, {MessageBody::makeText("原来的")})));
+  ASSERT_FALSE(hub->deliverMessage(fromPatient("same-id", 1741910400000, {MessageBody::makeText("原来的")})));
   pump();
   struct Case {
     const char* what;
@@ -149,7 +149,7 @@ TEST_F(ActingForAccountsTest, AReceivedMessageNeverRewritesAStoredOne) {
   };
   for (const auto& c : {Case{"the same sender again", "uid_3001", "重复的"}, Case{"another patient", "uid_3002", "冒充的"}}) {
     SCOPED_TRACE(c.what);
-    auto claim = fromPatient("same-id", 2000, {MessageBody::makeText(c.text)});
+    auto claim = fromPatient("same-id", 1741910401000, {MessageBody::makeText(c.text)});
     claim.from = c.from;
     ASSERT_FALSE(hub->deliverMessage(claim));
     pump();
@@ -157,7 +157,7 @@ TEST_F(ActingForAccountsTest, AReceivedMessageNeverRewritesAStoredOne) {
     auto kept = doctor.client->conversationForChatter("uid_3001", false)->loadNumbersOfMessages(10, INT64_MAX);
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0]->bodies().at(0).text, "原来的");
-    EXPECT_EQ(kept[0]->timestamp(), 1000);
+    EXPECT_EQ(kept[0]->timestamp(), 1741910400000);
     EXPECT_TRUE(doctor.client->conversationForChatter("uid_3002", false)->loadNumbersOfMessages(10, INT64_MAX).empty());
   }
 }
@@ -272,6 +272,63 @@ TEST_F(ActingForAccountsTest, ABuddyRequestLeftForAnAccountReachesItAsFromThatAc
   EXPECT_EQ(hub->leaveBuddyRequest("did_10087", "uid_3001", "again")->code, Error::Code::AlreadyBuddy);
   EXPECT_EQ(hub->leaveBuddyRequest("did_404", "uid_3001", "")->code, Error::Code::UserNotFound);
   EXPECT_EQ(hub->leaveBuddyRequest("uid_3001", "uid_3001", "")->code, Error::Code::UserNotFound);
+}
+
+// A burst the service hands on at once is stored whole, in order, and told in batches: the
+// unread count changes once a batch, not once a message.
+TEST_F(ActingForAccountsTest, ABurstIsStoredWholeAndToldOncePerBatch) {
+  User doctor = loggedIn("did_10086");
+  constexpr std::size_t kBurst = 1200;
+  std::vector<std::string> sent;
+  for (std::size_t i = 0; i < kBurst; ++i) {
+    sent.push_back("burst-" + std::to_string(i));
+    ASSERT_FALSE(hub->deliverMessage(fromPatient(sent.back(), 1741910400000 + static_cast<std::int64_t>(i),
+                                                 {MessageBody::makeText("第" + std::to_string(i) + "条")})));
+  }
+  const int unreadBefore = doctor.delegate->count("unread");
+  pump();
+  std::vector<std::string> told, stored;
+  for (const auto& message : doctor.delegate->received) told.push_back(message->messageId());
+  for (const auto& message :
+       doctor.client->conversationForChatter("uid_3001", false)->loadNumbersOfMessages(2 * kBurst, INT64_MAX))
+    stored.push_back(message->messageId());
+  EXPECT_EQ(told, sent);
+  EXPECT_EQ(stored, sent);
+  const auto batches = static_cast<int>((kBurst + Client::kReceivedBatch - 1) / Client::kReceivedBatch);
+  EXPECT_LE(doctor.delegate->count("unread") - unreadBefore, batches);
+}
+
+// A received stamp that no time text can show is read as the time the message came; one it can
+// show is kept as the sender wrote it, a peer's clock ahead of ours included.
+TEST(ReceivedStampTest, AStampNoTimeTextCanShowIsReadAsTheTimeReceived) {
+  constexpr std::int64_t kAt = 1741910400000;
+  const struct {
+    const char* what;
+    std::int64_t stamp;
+    std::int64_t read;
+  } cases[] = {
+      {"the largest 64-bit number", INT64_MAX, kAt},
+      {"the smallest", INT64_MIN, kAt},
+      {"9999", 253402300800000, kAt},
+      {"2100", 4102444800000, kAt},
+      {"0", 0, kAt},
+      {"negative", -1, kAt},
+      {"seconds, not milliseconds", 1741910400, kAt},
+      {"the last moment of 2099", 4102444799999, 4102444799999},
+      {"the first milliseconds the application reads as such", 140000000001, 140000000001},
+      {"a moment ago", kAt - 5, kAt - 5},
+      {"a peer's clock a day ahead", kAt + 86400000, kAt + 86400000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MessageRecord wire;
+    wire.messageId = "m";
+    wire.from = "uid_3001";
+    wire.to = "did_10086";
+    wire.timestamp = c.stamp;
+    wire.bodies = {MessageBody::makeText("hi")};
+    EXPECT_EQ(MessageRecord::received(wire, kAt).timestamp, c.read);
+  }
 }
 
 }  // namespace
