@@ -76,7 +76,7 @@ TEST_F(CustomReportTest, AReasonMustCountFiveChineseCharacters) {
       {"abcdefghij", nullptr},
       {"一二三四ab", nullptr},
       {"一二三四" + kSixPerEm + kSixPerEm, "投诉理由不得少于5个汉字！"},
-      {kSixPerEm + kSixPerEm + kSixPerEm + kSixPerEm + kSixPerEm + kSixPerEm, "投诉理由不得少于5个汉字！"},
+      {kSixPerEm + kSixPerEm + kSixPerEm + kSixPerEm + kSixPerEm + kSixPerEm, "您输入的内容不能为空"},  // white space
       {"          ", "您输入的内容不能为空"},  // counts five, but shows nothing
       {"😀😀😀😀😀", "投诉理由不得少于5个汉字！"},
   };
