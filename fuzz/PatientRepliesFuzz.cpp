@@ -71,7 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (address.empty()) std::abort();
 
   const auto addresses = RecordPictures::uploadedAddresses(reply);
-  const bool refused = ApiReply::hasCode(reply) && ApiReply::code(reply) != 0;
+  // Any code but a missing one or zero gives nothing: a refusal, or a code that is no whole number.
+  const ApiReply::Code code = ApiReply::code(reply);
+  const bool refused = !code.isMissing() && code != 0;
   if (addresses.has_value() != (reply.is_object() && payload.is_array() && !refused)) std::abort();
   if (addresses && addresses->size() != payload.size()) std::abort();
 

@@ -22,9 +22,9 @@ class ApiReply {
  public:
   // A reply's `code`: missing, a whole number (a number without a fraction, or a text of
   // decimal digits after an optional minus, nothing around them; a zero written with a
-  // fraction or an exponent is none), or something else. It
-  // equals a number only when it is whole and that very number, so no code beyond a type's
-  // range passes for 0 or for any code a command compares it with.
+  // fraction or an exponent is none), or something else. It equals a number only when it is
+  // whole and that very number, so no code beyond a type's range passes for 0 or for any
+  // code a command compares it with.
   class Code {
    public:
     Code() = default;

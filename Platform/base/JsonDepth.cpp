@@ -7,24 +7,15 @@ namespace base {
 
 bool jsonDepthWithin(std::string_view text, std::size_t limit) {
   std::size_t depth = 0;
-  bool inString = false;
-  bool escaped = false;
+  JsonTextWalk walk;
   for (char c : text) {
-    if (inString) {
-      if (escaped)
-        escaped = false;
-      else if (c == '\\')
-        escaped = true;
-      else if (c == '"')
-        inString = false;
-    } else if (c == ']' || c == '}') {
+    if (!walk.outside(c)) continue;
+    if (c == ']' || c == '}') {
       if (depth > 0) --depth;
     } else if (depth > limit && c != ' ' && c != '\t' && c != '\n' && c != '\r') {
       // Beyond the limit only the end of an empty container may follow: anything else
       // begins a value (or is malformed, which the parser refuses anyway).
       return false;
-    } else if (c == '"') {
-      inString = true;
     } else if (c == '[' || c == '{') {
       ++depth;
     }

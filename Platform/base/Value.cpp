@@ -135,23 +135,11 @@ std::optional<std::string> withKeepableNumbers(std::string_view text) {
     if (quoted) kept->push_back('"');
     copied = at + length;
   };
-  bool inString = false;
-  bool escaped = false;
+  JsonTextWalk walk;
   std::size_t i = 0;
   while (i < text.size()) {
     const char c = text[i];
-    if (inString) {
-      if (escaped)
-        escaped = false;
-      else if (c == '\\')
-        escaped = true;
-      else if (c == '"')
-        inString = false;
-      ++i;
-      continue;
-    }
-    if (c == '"') {
-      inString = true;
+    if (!walk.outside(c) || c == '"') {
       ++i;
       continue;
     }

@@ -454,25 +454,28 @@ TEST_F(GuideListTest, RefusalsAndFailuresShowTheirAlertAndKeepTheRows) {
   }
 }
 
-// A number no double holds makes the reply unreadable: the list's failure alert over the rows
-// it had, never a completion that does not run. One too small for a double is zero.
-TEST_F(GuideListTest, ANumberBeyondADoubleShowsTheFailureAlertAndKeepsTheRows) {
+// A number that cannot be read is no number: the list reads as if it were missing (a guide
+// without an id, a page without a total), with no alert, and nothing is thrown. One too small
+// for a double is zero.
+TEST_F(GuideListTest, ANumberThatCannotBeReadIsNoNumberAndTheListIsRead) {
   const auto thrown = base::RunLoop::thrownTasks().count;
   open(page(guides(1, 2), 2));
-  for (const char* number : {"1e309", "-1e309"}) {
+  for (const char* number : {"1e309", "-1e309", "NaN", "Infinity"}) {
     base::Value withId = page(guides(9, 1), 1);
     withId["list"][0]["id"] = "@number";
     base::Value withTotal = page(guides(9, 1), 1);
     withTotal["total"] = "@number";
-    for (const auto& reply : {withId, withTotal}) {
-      SCOPED_TRACE(std::string(number) + " in " + reply.dump());
-      server.on(kListRoute, FakeReply::json(reply, "@number", number));
+    const struct {
+      const base::Value& reply;
+      std::vector<std::string> ids;
+    } cases[] = {{withId, {""}}, {withTotal, {"9"}}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(number) + " in " + c.reply.dump());
+      server.on(kListRoute, FakeReply::json(c.reply, "@number", number));
       screen->refresh();
       settle();
-      EXPECT_EQ(alert(), "提示|网络连接异常");
-      EXPECT_EQ(ids(), (std::vector<std::string>{"1", "2"}));
-      for (const auto& shown : harness->alerts()) shown->dismissWithClickedButtonIndex(0, false);
-      settle();
+      EXPECT_EQ(alert(), "");
+      EXPECT_EQ(ids(), c.ids);
     }
   }
   EXPECT_EQ(base::RunLoop::thrownTasks().count, thrown) << base::RunLoop::thrownTasks().lastWhat;

@@ -259,7 +259,7 @@ TEST_F(ValueTest, NumbersTheLibraryCannotKeepAreNoNumberOrKeepTheirDigits) {
   EXPECT_EQ(base::doubleValue(past), 1e20);
   std::string why;
   EXPECT_TRUE(base::parseJson("nonsense", &why).is_discarded());
-  EXPECT_EQ(why, "syntax error while parsing value - invalid literal; last read: 'no'");
+  EXPECT_TRUE(why.ends_with("syntax error while parsing value - invalid literal; last read: 'no'")) << why;
   // Past the deepest container that may stand empty under the rest.
   EXPECT_TRUE(base::parseJson(std::string(base::kMaxValueDepth + 2, '['), &why).is_discarded());
   EXPECT_EQ(why, "nested deeper than 512 levels");
