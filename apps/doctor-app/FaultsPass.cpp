@@ -423,14 +423,15 @@ class Pass {
         if (row.empty()) continue;
         if (std::string(at.list) == kConversations) {
           // A conversation's row: its time first, then its last message, its name and its count
-          // of unread messages; the name is the last text without a figure.
+          // of unread messages ("99+" past 99); the name is the last text without a figure.
           const auto name = std::find_if(row.rbegin(), row.rend(), [](const std::string& text) {
             return std::none_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
           });
           if (name == row.rend()) continue;
           std::vector<std::string> message;
           for (std::size_t i = 1; i < row.size(); ++i)
-            if (row[i] != *name && withoutFigures(row[i]) != "") message.push_back(row[i]);
+            if (row[i] != *name && withoutFigures(row[i]) != "" && withoutFigures(row[i]) != "+")
+              message.push_back(row[i]);
           out[kConversations].push_back(*name);
           out[kLastMessages].push_back(*name + " | " + joined(message));
         } else if (std::string(at.list) == kGuidesDownloaded || std::string(at.list) == kDocumentsDownloaded) {
