@@ -217,14 +217,12 @@ std::string trimmingWhitespace(std::string_view text) { return trimming(text, is
 std::string trimmingWhitespaceAndNewlines(std::string_view text) { return trimming(text, isWhitespaceOrNewline); }
 
 // Unicode's own data decides, so the next version's format marks and fillers need no change
-// here. No property names the characters drawn as an empty glyph (the braille blank is a
-// symbol to Unicode), so they are named.
+// here: the Hangul fillers (U+115F, U+1160, U+3164, U+FFA0) are default-ignorable. Only the
+// braille blank, drawn as an empty glyph, is a symbol to Unicode, so it alone is named.
 bool isBlankCharacter(char32_t c) {
   const auto code = static_cast<UChar32>(c);
-  if (u_hasBinaryProperty(code, UCHAR_WHITE_SPACE) || u_hasBinaryProperty(code, UCHAR_DEFAULT_IGNORABLE_CODE_POINT)) {
-    return true;
-  }
-  return code == 0x2800 || code == 0x3164 || code == 0x115F || code == 0x1160 || code == 0xFFA0;
+  return u_hasBinaryProperty(code, UCHAR_WHITE_SPACE) ||
+         u_hasBinaryProperty(code, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) || code == 0x2800;
 }
 
 bool isBlank(std::string_view text) {

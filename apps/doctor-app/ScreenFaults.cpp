@@ -113,7 +113,7 @@ const std::vector<std::pair<char32_t, char32_t>>& unseenRanges() {
   static const std::vector<std::pair<char32_t, char32_t>> ranges = [] {
     UErrorCode status = U_ZERO_ERROR;
     const icu::UnicodeSet unseen(
-        u"[[:White_Space:][:Default_Ignorable_Code_Point:]\\u2800\\u3164\\u115F\\u1160\\uFFA0]", status);
+        u"[[:White_Space:][:Default_Ignorable_Code_Point:]\\u2800]", status);
     std::vector<std::pair<char32_t, char32_t>> out;
     if (U_FAILURE(status)) return out;
     for (int32_t range = 0; range < unseen.getRangeCount(); ++range)
