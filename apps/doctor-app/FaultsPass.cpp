@@ -936,6 +936,10 @@ int exploreFaultsEnd(const std::string& folder, int number, net::DemoServer& dem
   pass.listen();
   pass.setWay({kRelaunch});
   pass.afterAnEnd();
+  // Every start's clock begins at the walks' one moment; a phone started again comes later than
+  // all it kept, so what is sent now is stamped after every message of the starts before.
+  if (auto* clock = dynamic_cast<base::ManualClock*>(&base::Clock::current()))
+    clock->setNow(clock->now() + std::chrono::hours(number + 1));
   pass.backToTabs();
 
   // What the start before saw before it ended, weighed against what this one shows.
