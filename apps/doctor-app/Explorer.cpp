@@ -1632,12 +1632,12 @@ std::string Explorer::report() const {
   return out.dump(1, ' ', false, base::Value::error_handler_t::replace);
 }
 
-std::vector<std::string> Explorer::wayIn() const {
+std::vector<std::string> Explorer::wayIn(const std::string& user, const std::string& password) {
   std::vector<std::string> way = kThroughGuide;
-  if (options_.user == "visitor") {
+  if (user == "visitor") {
     way.push_back(std::string("tap ") + kVisitorEntry);
   } else {
-    way.insert(way.end(), {"field 0 " + options_.user, "field 1 " + options_.password, std::string("tap ") + kLogIn});
+    way.insert(way.end(), {"field 0 " + user, "field 1 " + password, std::string("tap ") + kLogIn});
   }
   return way;
 }

@@ -108,7 +108,8 @@ class Explorer {
 
   // The driver's further walks, each after run() or a relaunch, counted with the above.
   // The commands of the way in on a fresh home: through the guide, in as the user.
-  std::vector<std::string> wayIn() const;
+  std::vector<std::string> wayIn() const { return wayIn(options_.user, options_.password); }
+  static std::vector<std::string> wayIn(const std::string& user, const std::string& password);
   // Sends a push notice ("t=N") as a touch on it does and walks the screen it opens, then
   // leaves it; the notice follows the way in in the walks of its faults.
   void exploreNotice(const std::string& payload);

@@ -767,10 +767,17 @@ int exploreFaultsFirst(const std::string& folder, int seconds, net::DemoServer& 
   options.historyFile = (fs::path(folder) / "first.history").string();
   options.budget = std::chrono::seconds(seconds);
 
-  // The explorer walks every screen it reaches while the replies go bent in turns.
+  // The explorer walks every screen it reaches while the replies go bent in turns. Without a
+  // walk (0 seconds), the pass goes in by the walk's way and its own steps begin at once: what
+  // a short walk happens to reach first would decide what the pass finds.
   int screens = 0;
   std::vector<std::string> wayIn;
-  {
+  if (seconds == 0) {
+    wayIn = Explorer::wayIn(options.user, options.password);
+    for (const auto& command : wayIn)
+      if (!pass.step(command)) break;
+    if (!automation::topTabBarController()) pass.fault("no tab shell after the way in");
+  } else {
     std::unique_ptr<Explorer> walking;
     int commands = 0;
     std::size_t bend = 0;

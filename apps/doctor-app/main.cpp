@@ -76,8 +76,9 @@ int main(int argc, char** argv) {
     if (arg == "--explore-faults-end") faultsEnd = value;
   }
   if (!exploreFaults.empty()) {
+    // 0 seconds is no walk: the pass goes in as the doctor and takes its own steps alone.
     const auto seconds = base::intValue(exploreFaults);
-    if (seconds <= 0 || !script.empty() || !apiBase.empty() || !explore.empty() || !exploreAs.empty() ||
+    if (seconds < 0 || (seconds == 0 && exploreFaults != "0") || !script.empty() || !apiBase.empty() || !explore.empty() || !exploreAs.empty() ||
         (faultsStart.empty() && !home.empty()) || (!faultsStart.empty() && (home.empty() || exploreOut.empty()))) {
       std::cerr << kUsage;
       return 2;
