@@ -233,12 +233,15 @@ struct FakeApiServer::Impl {
     if (!honoursRange && (reply.dripInterval > 0 || ranged)) {
       // Chunked: httplib applies no range to a body of unknown length.
       double interval = reply.dripInterval;
-      res.set_chunked_content_provider(reply.contentType, [this, shared, interval](std::size_t offset,
-                                                                                   httplib::DataSink& sink) {
+      const std::size_t stall = reply.stallAfter.value_or(shared->size() + 1);
+      res.set_chunked_content_provider(reply.contentType, [this, shared, interval, stall](std::size_t offset,
+                                                                                          httplib::DataSink& sink) {
         if (offset >= shared->size()) {
           sink.done();
           return true;
         }
+        // Stalled: asked again and again for nothing, until the server stops.
+        if (interval > 0 && offset >= stall) return sink.is_writable() && loopback.pause(0.02);
         if (interval > 0) {
           if (!loopback.pause(interval)) return false;
           return sink.write(shared->data() + offset, 1);

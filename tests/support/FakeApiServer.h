@@ -34,6 +34,9 @@ struct FakeReply {
   std::optional<std::size_t> dropAfter;
   // Sends the body a byte at a time, this many seconds apart.
   double dripInterval = 0;
+  // With dripInterval, sends nothing more once this many bytes of the body went out, the
+  // connection kept open until the server stops: a transfer that stalls.
+  std::optional<std::size_t> stallAfter;
   // Answers a ranged request with the whole body and status 200.
   bool ignoreRange = false;
   // Answers a ranged request with the range whatever its "If-Range" names, as a lenient server

@@ -160,6 +160,9 @@ TEST_F(GuidePageTest, APartialFileAKilledDownloadLeftIsNoGuideAtTheNextStart) {
   const std::string document = first + pdfOf('b', 8000).substr(9);
   FakeReply reply = serve("guide.pdf", document).with("ETag", "\"g8\"");
   reply.dripInterval = 0.0001;
+  // The transfer stalls there (a byte on, which sends the third block out of the file's buffer):
+  // while the held store keeps the run loop waiting, nothing more comes.
+  reply.stallAfter = kWritten + 1;
   server.on(kDownloadRoute, reply);
   const std::filesystem::path next = sandbox.home() / "next-start";
   const std::filesystem::path kept = next / "Library" / "Caches" / LiteratureScreens::downloadFolder().filename();
