@@ -1777,9 +1777,10 @@ TEST_F(ExplorerTest, AScreenWhoseInputsTakeNoTextIsNoForm) {
 // properties tell them rather than a list; the same seed draws the same, another seed others,
 // and a single line is given no line break.
 TEST_F(ExplorerTest, TheBlanksDrawnComeFromAllThatShowsNothingBySeed) {
+  // The Hangul fillers are default-ignorable; only the braille blank stands beside the properties.
   auto inClass = [](UChar32 point) {
     return u_hasBinaryProperty(point, UCHAR_WHITE_SPACE) || u_hasBinaryProperty(point, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) ||
-           point == 0x2800 || point == 0x3164 || point == 0x115F || point == 0x1160 || point == 0xFFA0;
+           point == 0x2800;
   };
   auto points = [](const std::string& text) {
     std::vector<UChar32> out;
