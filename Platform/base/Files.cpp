@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/DurableSteps.h"
 #include "base/Log.h"
 #include "base/Paths.h"
 #include "base/ReadLimits.h"
@@ -158,6 +159,12 @@ fs::path placeOf(int fd) {
   return fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
 }
 
+// A durable step on the entry `name` of the open folder (DurableSteps.h): 0 when it goes ahead,
+// else the error number it fails with.
+int stepAt(durable::Kind kind, int dir, const std::string& name) {
+  return durable::watched() ? durable::take(kind, placeOf(dir) / name) : 0;
+}
+
 fs::path homeAsAsked() {
   std::error_code ec;
   return fs::absolute(paths::homeLocation(), ec).lexically_normal();
@@ -175,6 +182,7 @@ constexpr unsigned kAsideNames = 1000;
 
 // Renames `from` of the open folder to `to`, never over what stands there; 0, or the error.
 int renameNoReplace(int dir, const std::string& from, const std::string& to) {
+  if (const int failure = stepAt(durable::Kind::Rename, dir, from)) return failure;
   if (::renameat2(dir, from.c_str(), dir, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   int failure = errno;
   if (failure == EINVAL || failure == ENOSYS) {
@@ -195,6 +203,12 @@ int renameNoReplace(int dir, const std::string& from, const std::string& to) {
 bool standsAt(int dir, const std::string& name) {
   struct stat st {};
   return ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// The removal of the entry `name` of the open folder as a durable step, when something stands there
+// to remove.
+int removalStep(int dir, const std::string& name) {
+  return durable::watched() && standsAt(dir, name) ? stepAt(durable::Kind::Remove, dir, name) : 0;
 }
 
 // Renames the entry `name` of the open folder to the first free one of "<name><suffix>",
@@ -337,6 +351,7 @@ int openHolder(const fs::path& path, bool make, bool& missing) {
 bool removeEntryAt(int dir, const std::string& name) {
   struct stat st {};
   if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+  if (stepAt(durable::Kind::Remove, dir, name) != 0) return false;
   if (S_ISDIR(st.st_mode)) {
     const int sub = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     DIR* listing = sub < 0 ? nullptr : ::fdopendir(sub);
@@ -377,8 +392,11 @@ PendingFile::PendingFile(const fs::path& path, fs::perms permissions) : path_(pa
     return;
   }
   temp_ = path.filename().string() + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(tempCounter++);
-  const int fd = ::openat(folder_, temp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          static_cast<mode_t>(permissions));
+  // The steps of a pending file are told by the file it becomes.
+  const int fd = durable::take(durable::Kind::Open, path) != 0
+                     ? -1
+                     : ::openat(folder_, temp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                static_cast<mode_t>(permissions));
   if (fd < 0) {
     logError() << "cannot write " << path.string() << ": " << std::strerror(errno);
     temp_.clear();
@@ -398,7 +416,8 @@ PendingFile::~PendingFile() {
 bool PendingFile::commit() {
   if (!file_) return false;
   // On a full phone the file's bytes find no room: it never takes its name.
-  bool ok = (!storage::isFull() || storage::refuse()) && std::fflush(file_) == 0 && !std::ferror(file_) &&
+  bool ok = (!storage::isFull() || storage::refuse()) && durable::take(durable::Kind::Write, path_) == 0 &&
+            std::fflush(file_) == 0 && !std::ferror(file_) && durable::take(durable::Kind::Sync, path_) == 0 &&
             ::fsync(::fileno(file_)) == 0;
   int failure = errno;
   if (std::fclose(file_) != 0 && ok) {
@@ -407,7 +426,8 @@ bool PendingFile::commit() {
   }
   file_ = nullptr;
   // Renamed over the name: a link standing there is replaced, never followed.
-  if (ok && ::renameat(folder_, temp_.c_str(), folder_, path_.filename().c_str()) == 0) {
+  if (ok && durable::take(durable::Kind::Rename, path_) == 0 &&
+      ::renameat(folder_, temp_.c_str(), folder_, path_.filename().c_str()) == 0) {
     temp_.clear();
     return true;
   }
@@ -451,7 +471,7 @@ bool removeRegularFileInside(const fs::path& folder, const fs::path& file) {
   else if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode))
     logWarning() << "not changing " << file.string() << ": not a regular file";
   else
-    removed = ::unlinkat(dir, name.c_str(), 0) == 0;
+    removed = removalStep(dir, name) == 0 && ::unlinkat(dir, name.c_str(), 0) == 0;
   ::close(dir);
   return removed;
 }
@@ -491,8 +511,10 @@ bool createPrivateFile(const fs::path& path) {
   if (dir < 0) return false;
   const std::string name = path.filename().string();
   bool made = false;
-  const int fd = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          static_cast<mode_t>(kPrivateFile));
+  const int fd = stepAt(durable::Kind::Open, dir, name) != 0
+                     ? -1
+                     : ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                static_cast<mode_t>(kPrivateFile));
   struct stat st {};
   if (fd >= 0) {
     ::fchmod(fd, static_cast<mode_t>(kPrivateFile));
@@ -550,7 +572,9 @@ int openInHome(const fs::path& path, bool append) {
   // A FIFO must not hold the open until a reader comes: O_NONBLOCK, then it is refused below.
   // Emptied only once it is known to be the home's own file.
   const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (append ? O_APPEND : 0);
-  const int fd = ::openat(dir, path.filename().c_str(), flags, static_cast<mode_t>(kPrivateFile));
+  const int fd = durable::take(durable::Kind::Open, path) != 0
+                     ? -1
+                     : ::openat(dir, path.filename().c_str(), flags, static_cast<mode_t>(kPrivateFile));
   const int failure = errno;
   ::close(dir);
   if (fd < 0) {
@@ -561,7 +585,8 @@ int openInHome(const fs::path& path, bool append) {
   }
   struct stat st {};
   const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  if (!regular || st.st_nlink != 1 || (!append && ::ftruncate(fd, 0) != 0)) {
+  if (!regular || st.st_nlink != 1 ||
+      (!append && (durable::take(durable::Kind::Truncate, path) != 0 || ::ftruncate(fd, 0) != 0))) {
     ::close(fd);
     logWarning() << "not writing " << path.string() << ": "
                  << (!regular ? "not a regular file" : st.st_nlink != 1 ? "it has other names" : std::strerror(errno));
@@ -638,7 +663,8 @@ bool removeFileInHome(const fs::path& path) {
   const int dir = openHolderInHome(path, false, missing);
   if (dir < 0) return missing;
   // Without AT_REMOVEDIR a folder stays (EISDIR); a link goes, what it leads to stays.
-  const bool removed = ::unlinkat(dir, path.filename().c_str(), 0) == 0 || errno == ENOENT;
+  const bool removed =
+      (removalStep(dir, path.filename().string()) == 0 && ::unlinkat(dir, path.filename().c_str(), 0) == 0) || errno == ENOENT;
   if (!removed) logWarning() << "not removing " << path.string() << ": " << std::strerror(errno);
   ::close(dir);
   return removed;
@@ -652,7 +678,7 @@ bool removeHardLinkedInHome(const fs::path& path) {
   const std::string name = path.filename().string();
   const bool shared =
       ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1;
-  const bool removed = shared && ::unlinkat(dir, name.c_str(), 0) == 0;
+  const bool removed = shared && removalStep(dir, name) == 0 && ::unlinkat(dir, name.c_str(), 0) == 0;
   if (removed) logWarning() << path.string() << " had other names: that name is removed, the file they keep stays";
   ::close(dir);
   return removed;

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "base/DurableSteps.h"
 #include "base/Storage.h"
 
 namespace db::storage_layer {
@@ -27,10 +28,23 @@ struct LayerFile {
   sqlite3_file base;
   sqlite3_file* real;  // the real layer's file, right after this one
   bool underTest;      // opened while a test's scope stood
+  const char* name;    // as SQLite named it, which it keeps until the file closes; null for a temporary file
 };
 
 LayerFile* layerOf(sqlite3_file* file) { return reinterpret_cast<LayerFile*>(file); }
 sqlite3_file* realOf(sqlite3_file* file) { return layerOf(file)->real; }
+
+// The durable step a store's file takes (base/DurableSteps.h): SQLITE_OK when it goes ahead, else
+// what SQLite's own layer answers the error the device gives it with: no room is a full
+// device, anything else its I/O error for the step (`ioError`). An interrupted call SQLite's own
+// layer takes again by itself, so it is no failure here.
+int durableStep(sqlite3_file* file, base::durable::Kind kind, int ioError) {
+  const char* name = layerOf(file)->name;
+  if (!name || !base::durable::watched()) return SQLITE_OK;
+  const int failure = base::durable::take(kind, name, base::durable::Layer::Stores);
+  if (failure == 0 || failure == EINTR) return SQLITE_OK;
+  return base::storage::isNoRoom(failure) ? SQLITE_FULL : ioError;
+}
 
 Fault faultOf(sqlite3_file* file) {
   if (base::storage::isFull()) return Fault::Full;
@@ -57,6 +71,7 @@ int layerRead(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset
 }
 int layerWrite(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offset) {
   if (const int failed = writeFailure(file, SQLITE_FULL, SQLITE_IOERR_WRITE)) return failed;
+  if (const int failed = durableStep(file, base::durable::Kind::Write, SQLITE_IOERR_WRITE)) return failed;
   const int status = realOf(file)->pMethods->xWrite(realOf(file), buffer, amount, offset);
   // SQLite calls only ENOSPC a full device; a file that may grow no larger (EFBIG, past the
   // process's size limit) or a spent quota has no room either, and its error number would be gone
@@ -65,10 +80,12 @@ int layerWrite(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64
 }
 int layerTruncate(sqlite3_file* file, sqlite3_int64 size) {
   if (const int failed = writeFailure(file, SQLITE_FULL, SQLITE_IOERR_TRUNCATE)) return failed;
+  if (const int failed = durableStep(file, base::durable::Kind::Truncate, SQLITE_IOERR_TRUNCATE)) return failed;
   return realOf(file)->pMethods->xTruncate(realOf(file), size);
 }
 int layerSync(sqlite3_file* file, int flags) {
   if (const int failed = writeFailure(file, SQLITE_FULL, SQLITE_IOERR_FSYNC)) return failed;
+  if (const int failed = durableStep(file, base::durable::Kind::Sync, SQLITE_IOERR_FSYNC)) return failed;
   return realOf(file)->pMethods->xSync(realOf(file), flags);
 }
 int layerFileSize(sqlite3_file* file, sqlite3_int64* size) {
@@ -122,11 +139,34 @@ int layerOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags
   opened->base.pMethods = nullptr;
   opened->real = reinterpret_cast<sqlite3_file*>(opened + 1);
   opened->underTest = testScopes.load() > 0;
-  const int status = realVfs->xOpen(realVfs, name, opened->real, flags, outFlags);
+  opened->name = name;
+  int status = SQLITE_OK;
+  const bool writes = (flags & SQLITE_OPEN_READWRITE) != 0;
+  if (const int failure = writes && name && base::durable::watched()
+                              ? base::durable::take(base::durable::Kind::Open, name, base::durable::Layer::Stores)
+                              : 0;
+      failure != 0 && failure != EINTR) {
+    // SQLite's own layer, refused a file for writing, opens the store for reading alone when it
+    // is there; a journal it cannot open is a store it cannot open.
+    if ((flags & SQLITE_OPEN_MAIN_DB) == 0) return base::storage::isNoRoom(failure) ? SQLITE_FULL : SQLITE_CANTOPEN;
+    const int readOnly = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+    status = realVfs->xOpen(realVfs, name, opened->real, readOnly, outFlags);
+    if (opened->real->pMethods) opened->base.pMethods = &layerMethods;
+    return status;
+  }
+  status = realVfs->xOpen(realVfs, name, opened->real, flags, outFlags);
   if (opened->real->pMethods) opened->base.pMethods = &layerMethods;
   return status;
 }
-int layerDelete(sqlite3_vfs*, const char* name, int syncDir) { return realVfs->xDelete(realVfs, name, syncDir); }
+int layerDelete(sqlite3_vfs*, const char* name, int syncDir) {
+  if (base::durable::watched()) {
+    int there = 0;
+    realVfs->xAccess(realVfs, name, SQLITE_ACCESS_EXISTS, &there);
+    const int failure = there ? base::durable::take(base::durable::Kind::Remove, name, base::durable::Layer::Stores) : 0;
+    if (failure != 0 && failure != EINTR) return SQLITE_IOERR_DELETE;
+  }
+  return realVfs->xDelete(realVfs, name, syncDir);
+}
 int layerAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
   return realVfs->xAccess(realVfs, name, flags, out);
 }

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "base/DurableSteps.h"
 #include "base/Files.h"
 #include "base/RunLoop.h"
 #include "net/ContentRange.h"
@@ -66,7 +67,8 @@ std::uint64_t Download::vouchedBytes(const ResumeRecord& record, std::uint64_t s
   // stopped on its way): nothing vouches for them, so they go and come again.
   if (size > record.kept) {
     const int fd = base::files::openInHome(file_, true);
-    const bool cut = fd >= 0 && ::ftruncate(fd, static_cast<off_t>(record.kept)) == 0;
+    const bool cut = fd >= 0 && base::durable::take(base::durable::Kind::Truncate, file_) == 0 &&
+                     ::ftruncate(fd, static_cast<off_t>(record.kept)) == 0;
     if (fd >= 0) ::close(fd);
     if (!cut) return 0;
   }

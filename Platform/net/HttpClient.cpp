@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/Activity.h"
+#include "base/DurableSteps.h"
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/RunLoop.h"
@@ -532,7 +533,9 @@ struct HttpClient::Driver {
         return 0;
       }
       // A phone whose storage fills takes no more of the file.
-      if ((base::storage::isFull() && !base::storage::refuse()) || std::fwrite(data, 1, length, t.file) != length) {
+      if ((base::storage::isFull() && !base::storage::refuse()) ||
+          base::durable::take(base::durable::Kind::Write, t.request.downloadFile) != 0 ||
+          std::fwrite(data, 1, length, t.file) != length) {
         t.abortReason = writeFailed(t);
         return 0;
       }

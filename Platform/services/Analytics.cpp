@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "base/DurableSteps.h"
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/Paths.h"
@@ -18,7 +19,8 @@ bool appendLine(const std::filesystem::path& path, const std::string& line) {
   int fd = base::files::openInHome(path, true);
   if (fd < 0) return false;
   std::string text = line + "\n";
-  bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  bool ok = base::durable::take(base::durable::Kind::Write, path) == 0 &&
+            ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
   ok = ::close(fd) == 0 && ok;
   return ok;
 }
