@@ -3,7 +3,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <map>
@@ -36,6 +38,28 @@ std::map<std::pair<Kind, std::string>, int> counts;
 std::function<void(const Step&)> observer;
 std::optional<Trigger> trigger;
 std::optional<Step> firedStep;
+// By folder, the names made of a digest, in the order they came.
+std::map<std::string, std::map<std::string, int>> digests;
+
+// A name made of a digest (of an address, say, whose port changes from run to run): 32 or more
+// hexadecimal digits, an extension aside.
+bool isDigest(const std::string& name) {
+  const std::string stem = name.substr(0, name.find('.'));
+  return stem.size() >= 32 && std::all_of(stem.begin(), stem.end(), [](unsigned char c) { return std::isxdigit(c); });
+}
+
+// The file as a step tells it: a name made of a digest by the order it came in its folder
+// ("Library/Caches/URLCache/#3"), so that the same walk tells the same file the same way
+// whatever its digest is this time.
+std::string toldAs(const std::string& file) {
+  const auto slash = file.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+  const std::string name = file.substr(folder.size());
+  if (!isDigest(name)) return file;
+  auto& names = digests[folder];
+  const auto [at, added] = names.emplace(name, static_cast<int>(names.size()) + 1);
+  return folder + "#" + std::to_string(at->second);
+}
 
 void watchIfAsked() { detail::watched = static_cast<bool>(observer) || trigger.has_value(); }
 
@@ -137,6 +161,7 @@ void disarm() {
   firedStep.reset();
   number = 0;
   counts.clear();
+  digests.clear();
   watchIfAsked();
 }
 
@@ -158,10 +183,10 @@ int detail::takeWatched(Kind kind, const std::filesystem::path& path, Layer laye
     step.number = ++number;
     step.kind = kind;
     step.layer = layer;
-    step.file = *file;
-    step.occurrence = ++counts[{kind, *file}];
+    step.file = toldAs(*file);
+    step.occurrence = ++counts[{kind, step.file}];
     told = observer;
-    if (trigger && !firedStep && trigger->kind == kind && trigger->file == *file &&
+    if (trigger && !firedStep && trigger->kind == kind && trigger->file == step.file &&
         trigger->occurrence == step.occurrence) {
       met = trigger;
       firedStep = step;

@@ -32,7 +32,7 @@ struct Step {
   int number = 0;          // in the order the steps of the process came, from 1
   Kind kind = Kind::Write;
   Layer layer = Layer::Files;
-  std::string file;        // relative to the home
+  std::string file;        // relative to the home; a name made of a digest by its order in its folder, "#N"
   int occurrence = 0;      // of this kind at this file, from 1
 };
 

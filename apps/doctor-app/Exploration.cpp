@@ -128,13 +128,6 @@ pid_t start(std::vector<std::string> args, const fs::path& output, const fs::pat
   return failed ? -1 : pid;
 }
 
-// The cores this process may run on (taskset and the like narrow them), at least one.
-int coresAllowed() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (::sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-  return std::max(1u, std::thread::hardware_concurrency());
-}
 
 // The name of a start's files in the folder: USER for the first, USER-again for the second.
 std::string stem(const Walk& walk) { return walk.again ? walk.user + "-again" : walk.user; }
@@ -232,6 +225,13 @@ fs::path freshFolder(const std::string& prefix) {
 
 void takeTheWalksWorld() {
   for (const auto& [name, value] : kWorld) ::setenv(name, value, 0);
+}
+
+int coresAllowed() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
 }
 
 int startProgram(std::vector<std::string> args, const fs::path& output, const fs::path& settings) {

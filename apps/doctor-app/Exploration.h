@@ -67,6 +67,9 @@ int exploreAgain(const std::string& user, const std::string& folder, int seconds
 // told) when none can be made.
 std::filesystem::path freshFolder(const std::string& prefix);
 
+// The cores this process may run on (taskset and the like narrow them), at least one.
+int coresAllowed();
+
 // Sets what every walk sees, whatever the machine and the day (the time zone, the clock's start,
 // the network), where the caller has not set it.
 void takeTheWalksWorld();

@@ -28,6 +28,7 @@
 #include "Console.h"
 #include "Exploration.h"
 #include "Explorer.h"
+#include "FaultsOracles.h"
 #include "ReplyBends.h"
 #include "base/Clock.h"
 #include "base/Files.h"
@@ -160,9 +161,6 @@ constexpr const char* kOpen = "打开";
 // What the guide page's button says before a download, and after one that stopped.
 const std::vector<std::string> kDownloadButtons = {"下载", "继续下载", "重新下载"};
 
-// What a screen shows to say that something failed, besides an alert and a brief message.
-const std::vector<std::string> kFailureWords = {"失败", "无法", "不足", "异常", "稍后", "重试", "错误"};
-
 // A command of the explorer's walk that sends or saves what the screen holds.
 std::string lowercased(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -186,82 +184,7 @@ std::string topKind() {
   return top ? ui::Inspector::className(*top) : std::string("no screen");
 }
 
-bool isRow(const ui::View& view) {
-  return dynamic_cast<const ui::TableViewCell*>(&view) || dynamic_cast<const ui::CollectionViewCell*>(&view);
-}
-
-void textsOf(ui::View& view, std::vector<std::string>& texts) {
-  if (view.isHidden() || view.alpha() < 0.01) return;
-  ui::InspectorLine line;
-  view.inspect(line);
-  if (line.hasText() && !line.textValue().empty()) texts.push_back(line.textValue());
-  const auto children = view.subviews();
-  for (const auto& child : children) textsOf(*child, texts);
-}
-
-void picturesOf(ui::View& view, std::vector<std::string>& pictures) {
-  if (view.isHidden() || view.alpha() < 0.01) return;
-  ui::InspectorLine line;
-  view.inspect(line);
-  for (const auto& picture : line.pictures()) pictures.push_back(picture);
-  const auto children = view.subviews();
-  for (const auto& child : children) picturesOf(*child, pictures);
-}
-
-// The rows the top screen shows, each as its texts.
-void rowsOf(ui::View& view, std::vector<std::vector<std::string>>& rows) {
-  if (view.isHidden() || view.alpha() < 0.01) return;
-  if (isRow(view)) {
-    std::vector<std::string> texts;
-    textsOf(view, texts);
-    if (!texts.empty()) rows.push_back(std::move(texts));
-    return;
-  }
-  const auto children = view.subviews();
-  for (const auto& child : children) rowsOf(*child, rows);
-}
-
-std::vector<std::vector<std::string>> rowsShown() {
-  std::vector<std::vector<std::string>> rows;
-  if (const auto top = automation::topViewController(); top && top->isViewLoaded()) rowsOf(*top->view(), rows);
-  return rows;
-}
-
-// Every text and picture of the window: what a glance at the screen takes in.
-std::string everythingShown() {
-  std::vector<std::string> texts;
-  if (auto window = ui::Application::shared().keyWindow()) {
-    textsOf(*window, texts);
-    picturesOf(*window, texts);
-  }
-  std::string out;
-  for (const auto& text : texts) out += text + "\n";
-  return out;
-}
-
-std::string withoutFigures(std::string text) {
-  text.erase(std::remove_if(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }), text.end());
-  return text;
-}
-
-std::string joined(const std::vector<std::string>& parts) {
-  std::string out;
-  for (const auto& part : parts) out += (out.empty() ? "" : " | ") + part;
-  return out;
-}
-
-// What the doctor sees of what he keeps, by list: each row by what tells it from the others.
-// A conversation is told by its name and shows its last message; a downloaded guide or
-// document by its title; his records and quick replies by their words (a count or a time in
-// them changes as he goes).
-using Look = std::map<std::string, std::vector<std::string>>;
-constexpr const char* kConversations = "the conversations";
-constexpr const char* kLastMessages = "the conversations' last messages";
-constexpr const char* kGuidesDownloaded = "the guides listed as downloaded";
-constexpr const char* kDocumentsDownloaded = "the documents listed as downloaded";
-constexpr const char* kRecords = "the doctor's records";
-constexpr const char* kQuickReplies = "the quick replies";
-
+// Where the doctor sees what he keeps (FaultsOracles.h), each list from the tab shell.
 struct LookAt {
   const char* list;
   std::vector<std::string> way;  // from the tab shell
@@ -419,21 +342,13 @@ class Pass {
         way_.resize(mark);
         continue;
       }
-      for (const auto& row : rowsShown()) {
+      for (const auto& row : rowsOfTopScreen()) {
         if (row.empty()) continue;
         if (std::string(at.list) == kConversations) {
-          // A conversation's row: its time first, then its last message, its name and its count
-          // of unread messages ("99+" past 99); the name is the last text without a figure.
-          const auto name = std::find_if(row.rbegin(), row.rend(), [](const std::string& text) {
-            return std::none_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
-          });
-          if (name == row.rend()) continue;
-          std::vector<std::string> message;
-          for (std::size_t i = 1; i < row.size(); ++i)
-            if (row[i] != *name && withoutFigures(row[i]) != "" && withoutFigures(row[i]) != "+")
-              message.push_back(row[i]);
-          out[kConversations].push_back(*name);
-          out[kLastMessages].push_back(*name + " | " + joined(message));
+          const auto conversation = conversationOf(row);
+          if (!conversation) continue;
+          out[kConversations].push_back(conversation->name);
+          out[kLastMessages].push_back(conversation->name + " | " + conversation->lastMessage);
         } else if (std::string(at.list) == kGuidesDownloaded || std::string(at.list) == kDocumentsDownloaded) {
           out[at.list].push_back(row.front());
         } else {
@@ -443,36 +358,15 @@ class Pass {
       backToTabs();
       way_.resize(mark);
     }
-    for (const auto& [list, rows] : out) {
-      if (list == kLastMessages) continue;
-      std::set<std::string> seen;
-      for (const auto& row : rows)
-        if (!seen.insert(row).second) fault("a row listed twice in " + list + ": " + row);
-    }
+    for (const auto& twice : listedTwice(out)) fault("a row listed twice in " + twice);
     return out;
   }
 
   // What `before` showed that `after` does not, each a fault told with `when`. A conversation's
   // last message may have given way to one the pass itself sent or had sent meanwhile.
   void keptBetween(const Look& before, const Look& after, const std::string& when) {
-    for (const auto& [list, rows] : before) {
-      const auto found = after.find(list);
-      const std::vector<std::string> none;
-      const auto& now = found == after.end() ? none : found->second;
-      for (const auto& row : rows) {
-        if (std::find(now.begin(), now.end(), row) != now.end()) continue;
-        if (list == kLastMessages) {
-          const std::string name = row.substr(0, row.find(" | "));
-          const bool newer = std::any_of(now.begin(), now.end(), [&](const std::string& shown) {
-            if (shown.rfind(name + " | ", 0) != 0) return false;
-            return std::any_of(written_.begin(), written_.end(),
-                               [&](const std::string& text) { return shown.find(text) != std::string::npos; });
-          });
-          if (newer) continue;
-        }
-        fault("what the doctor saw is no longer shown " + when + ": " + list + ": " + row);
-      }
-    }
+    for (const auto& lost : lostBetween(before, after, written_))
+      fault("what the doctor saw is no longer shown " + when + ": " + lost);
   }
 
   // The texts sent to the patient or by him in the pass: a conversation's last message may be one.
@@ -669,17 +563,8 @@ std::function<void()> bring(const std::string& kind) {
 std::vector<std::string> chatRows(Pass& pass) {
   std::vector<std::string> out;
   if (!pass.steps({"tab 1", std::string("tap ") + kPatient, "wait 1"})) return out;
-  for (const auto& row : rowsShown()) out.push_back(joined(row));
+  for (const auto& row : rowsOfTopScreen()) out.push_back(joined(row));
   pass.step("back");
-  return out;
-}
-
-// The first few of `texts`, quoted, for a fault's words.
-std::string quoted(const std::vector<std::string>& texts) {
-  constexpr std::size_t kFew = 3;
-  std::string out;
-  for (std::size_t i = 0; i < texts.size() && i < kFew; ++i) out += (i ? ", \"" : "\"") + texts[i] + "\"";
-  if (texts.size() > kFew) out += " and " + std::to_string(texts.size() - kFew) + " more";
   return out;
 }
 
@@ -691,13 +576,7 @@ base::Value compareAfterEnd(Pass& pass, const base::Value& record, const std::st
   const auto shown = fromValue(base::member(record, "shown"));
   const auto messages = compareMessages(shown, shown.empty() ? std::vector<std::string>() : chatRows(pass));
   pass.backToTabs();
-  const std::string of = " of " + std::to_string(messages.compared) + " received messages shown before it ";
-  if (!messages.lost.empty())
-    pass.fault(std::to_string(messages.lost.size()) + of + "are in no row of their chat " + when + ": " +
-               quoted(messages.lost));
-  if (!messages.twice.empty())
-    pass.fault(std::to_string(messages.twice.size()) + of + "are shown twice in their chat " + when + ": " +
-               quoted(messages.twice));
+  for (const auto& found : messageFaults(messages, when)) pass.fault(found);
   std::vector<std::pair<std::string, std::string>> guides = {{kWholeGuide.id, kWholeGuide.title}};
   for (const auto& entry : base::member(record, "guides"))
     guides.emplace_back(base::stringMember(entry, "id"), base::stringMember(entry, "title"));
@@ -724,36 +603,6 @@ base::Value compareAfterEnd(Pass& pass, const base::Value& record, const std::st
 std::function<void()> heldToTheEnd;
 
 }  // namespace
-
-MessagesAfterEnd compareMessages(const std::vector<std::string>& shownBefore, const std::vector<std::string>& rowsAfter) {
-  MessagesAfterEnd out;
-  std::set<std::string> weighed;
-  for (const auto& text : shownBefore) {
-    if (text.empty() || !weighed.insert(text).second) continue;
-    ++out.compared;
-    const auto rows = std::count_if(rowsAfter.begin(), rowsAfter.end(),
-                                    [&](const std::string& row) { return row.find(text) != std::string::npos; });
-    if (rows == 0) out.lost.push_back(text);
-    if (rows > 1) out.twice.push_back(text);
-  }
-  return out;
-}
-
-std::optional<std::string> notWhole(const std::optional<std::string>& kept, const std::string& served) {
-  if (!kept) return std::string("no file");
-  if (kept->size() != served.size())
-    return std::to_string(kept->size()) + " of " + std::to_string(served.size()) + " bytes";
-  if (*kept != served) return std::string("its bytes differ");
-  return std::nullopt;
-}
-
-bool failureShown(const std::vector<std::string>& briefMessages) {
-  if (!ui::Application::shared().standingAlerts().empty() || !briefMessages.empty()) return true;
-  const std::string shown = everythingShown();
-  if (lowercased(shown).find("fail") != std::string::npos) return true;
-  return std::any_of(kFailureWords.begin(), kFailureWords.end(),
-                     [&](const std::string& word) { return shown.find(word) != std::string::npos; });
-}
 
 int exploreFaultsFirst(const std::string& folder, int seconds, net::DemoServer& demo, services::im::LoopbackHub& hub) {
   std::ostringstream sink;

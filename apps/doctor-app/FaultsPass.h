@@ -30,9 +30,9 @@
 //
 // exiting non-zero when F > 0, when a kind was never brought, or when a walk was cut short.
 
-#include <optional>
 #include <string>
-#include <vector>
+
+#include "FaultsOracles.h"
 
 namespace net {
 class DemoServer;
@@ -49,11 +49,6 @@ struct FaultsPlan {
   std::string folder;   // the home, the walks and the reports; a fresh one when empty
 };
 
-// Whether the screen says that something failed: an alert stands, a brief message was shown
-// (`briefMessages`, as the console gives them), or the key window shows a failure mark (a
-// picture named for a failure) or words of one ("失败", "无法", "不足", "异常", "稍后", "重试", "错误").
-bool failureShown(const std::vector<std::string>& briefMessages);
-
 // Both starts, then the report; the process's exit status.
 int exploreFaults(const FaultsPlan& plan);
 
@@ -69,19 +64,5 @@ int exploreFaultsAgain(const std::string& folder, int seconds, net::DemoServer& 
 // shown; then it quits, or waits for the driver's signal. The start past the last end only
 // compares, and writes its report.
 int exploreFaultsEnd(const std::string& folder, int end, net::DemoServer& demo, services::im::LoopbackHub& hub);
-
-// What an end of the application left of the received messages the doctor was shown before it
-// (`shownBefore`): each looked for in the rows of its chat after the new start (`rowsAfter`, each
-// row's texts), found in none (lost) or in more than one (shown twice). A message never shown
-// before the end is not weighed.
-struct MessagesAfterEnd {
-  int compared = 0;
-  std::vector<std::string> lost, twice;
-};
-MessagesAfterEnd compareMessages(const std::vector<std::string>& shownBefore, const std::vector<std::string>& rowsAfter);
-
-// Why a document kept (`kept`, its bytes; none when there is no file) is not the server's file
-// `served` whole, byte for byte; nothing when it is.
-std::optional<std::string> notWhole(const std::optional<std::string>& kept, const std::string& served);
 
 }  // namespace exploration

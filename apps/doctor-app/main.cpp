@@ -9,6 +9,7 @@
 #include "Console.h"
 #include "Exploration.h"
 #include "FaultsPass.h"
+#include "WriteFaults.h"
 #include "Shell/AppDelegate.h"
 #include "demo/Demo.h"
 #include "base/Clock.h"
@@ -32,6 +33,7 @@ constexpr const char* kUsage =
     "       doctor-app --explore SECONDS [--explore-out DIR]\n"
     "       doctor-app --explore SECONDS --explore-as USER --explore-out DIR --home DIR [--explore-until TEXT]\n"
     "       doctor-app --explore-faults SECONDS [--explore-out DIR]\n"
+    "       doctor-app --explore-faults-writes all|RUNS [--explore-out DIR]\n"
     "Commands: screen, tap TEXT|#TAG|@Class|~PICTURE, hold TARGET, swipe TARGET, field N [TEXT], type TEXT,\n"
     "return, alert BUTTON, back, tab N, page N, pull, more, wait S, notice t=N, scan TEXT, quit\n";
 
@@ -44,6 +46,9 @@ int main(int argc, char** argv) {
   // The faults pass: its driver, or one of its starts on the home the driver made (with the
   // number of its end, for an end's).
   std::string exploreFaults, faultsStart, faultsEnd;
+  // The faults pass's own writes: its driver, or one of its runs (the step it fails or ends at),
+  // or the start after one.
+  std::string exploreWrites, writesStart, writesTrigger;
   int exploreSecondsForFaults = 0;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -54,7 +59,9 @@ int main(int argc, char** argv) {
     bool takesValue = arg == "--script" || arg == "--home" || arg == "--api-base" || arg == "--explore" ||
                       arg == "--explore-as" || arg == "--explore-again" || arg == "--explore-out" ||
                       arg == "--explore-until" || arg == "--explore-faults" || arg == "--explore-faults-as" ||
-                      arg == "--explore-faults-again" || arg == "--explore-faults-end";
+                      arg == "--explore-faults-again" || arg == "--explore-faults-end" ||
+                      arg == "--explore-faults-writes" || arg == "--explore-faults-write" ||
+                      arg == "--explore-faults-write-again";
     if (!takesValue || i + 1 >= argc) {
       std::cerr << kUsage;
       return 2;
@@ -74,6 +81,34 @@ int main(int argc, char** argv) {
     if (arg == "--explore-faults-as" || arg == "--explore-faults-again" || arg == "--explore-faults-end")
       faultsStart = arg;
     if (arg == "--explore-faults-end") faultsEnd = value;
+    if (arg == "--explore-faults-writes") exploreWrites = value;
+    if (arg == "--explore-faults-write" || arg == "--explore-faults-write-again") {
+      writesStart = arg;
+      writesTrigger = value;
+    }
+  }
+  if (!exploreWrites.empty() || !writesStart.empty()) {
+    const bool driver = writesStart.empty();
+    const auto runs = base::intValue(exploreWrites);
+    if ((driver && exploreWrites != "all" && runs <= 0) || !script.empty() || !apiBase.empty() || !explore.empty() ||
+        !exploreAs.empty() || !exploreFaults.empty() || (!driver && !exploreWrites.empty()) ||
+        (driver && !home.empty()) || (!driver && (home.empty() || exploreOut.empty()))) {
+      std::cerr << kUsage;
+      return 2;
+    }
+    if (driver) {
+      exploration::WriteFaultsPlan plan;
+      plan.program = std::filesystem::read_symlink("/proc/self/exe").string();
+      plan.folder = exploreOut;
+      plan.sample = exploreWrites == "all" ? 0 : static_cast<int>(runs);
+      return exploration::exploreWriteFaults(plan);
+    }
+    // Watched from before the first write of the start.
+    if (writesStart == "--explore-faults-write" && !exploration::watchTheWrites(exploreOut, writesTrigger)) {
+      std::cerr << kUsage;
+      return 2;
+    }
+    faultsStart = writesStart;
   }
   if (!exploreFaults.empty()) {
     // 0 seconds is no walk: the pass goes in as the doctor and takes its own steps alone.
@@ -186,6 +221,10 @@ int main(int argc, char** argv) {
                                              *services::im::LoopbackHub::shared());
     if (faultsStart == "--explore-faults-again" && demo)
       return exploration::exploreFaultsAgain(exploreOut, exploreSecondsForFaults, *demo);
+    if (faultsStart == "--explore-faults-write" && demo)
+      return exploration::exploreWriteFaultsRun(exploreOut, *demo, *services::im::LoopbackHub::shared());
+    if (faultsStart == "--explore-faults-write-again" && demo)
+      return exploration::exploreWriteFaultsAgain(exploreOut, *demo);
     if (faultsStart == "--explore-faults-end" && demo)
       return exploration::exploreFaultsEnd(exploreOut, base::intValue(faultsEnd), *demo,
                                            *services::im::LoopbackHub::shared());

@@ -78,6 +78,17 @@ TEST_F(DurableStepsTest, EachStepOfTheWriteRuleIsRecordedByItsKindAndFileInTheOr
          files::moveAsideInHome(note, ".damaged");
        },
        {"1 rename Documents/note.txt 1"}},
+      {"files named by a digest, told by the order they came in their folder",
+       [&] {
+         const fs::path cache = base::paths::caches() / "URLCache";
+         files::createDirectories(cache);
+         const std::string first(64, 'a'), second = std::string(63, 'b') + "0.jpg";
+         ::close(files::openInHome(cache / first, true));
+         ::close(files::openInHome(cache / second, true));
+         files::removeFileInHome(cache / first);
+       },
+       {"1 open Library/Caches/URLCache/#1 1", "2 open Library/Caches/URLCache/#2 1",
+        "3 remove Library/Caches/URLCache/#1 1"}},
       {"a file outside the home", [&] { files::writeAtomically(sandbox.home().parent_path() / "outside.txt", "x"); }, {}},
   };
   for (const auto& c : cases) {

@@ -1,0 +1,281 @@
+#include "FaultsOracles.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <set>
+
+#include "ScreenFaults.h"
+#include "StorageTexts.h"
+#include "base/DurableSteps.h"
+#include "ui/Application.h"
+#include "ui/CollectionViewCell.h"
+#include "ui/Inspector.h"
+#include "ui/InspectorLine.h"
+#include "ui/TableViewCell.h"
+#include "ui/View.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
+#include "ui/Automation.h"
+
+namespace fs = std::filesystem;
+
+namespace exploration {
+
+namespace {
+
+// What a screen shows to say that something failed, besides an alert and a brief message.
+const std::vector<std::string> kFailureWords = {"失败", "无法", "不足", "异常", "稍后", "重试", "错误"};
+
+std::string lowercased(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+bool isRow(const ui::View& view) {
+  return dynamic_cast<const ui::TableViewCell*>(&view) || dynamic_cast<const ui::CollectionViewCell*>(&view);
+}
+
+void textsOf(ui::View& view, std::vector<std::string>& texts) {
+  if (view.isHidden() || view.alpha() < 0.01) return;
+  ui::InspectorLine line;
+  view.inspect(line);
+  if (line.hasText() && !line.textValue().empty()) texts.push_back(line.textValue());
+  const auto children = view.subviews();
+  for (const auto& child : children) textsOf(*child, texts);
+}
+
+void picturesOf(ui::View& view, std::vector<std::string>& pictures) {
+  if (view.isHidden() || view.alpha() < 0.01) return;
+  ui::InspectorLine line;
+  view.inspect(line);
+  for (const auto& picture : line.pictures()) pictures.push_back(picture);
+  const auto children = view.subviews();
+  for (const auto& child : children) picturesOf(*child, pictures);
+}
+
+void rowsOf(ui::View& view, std::vector<std::vector<std::string>>& rows) {
+  if (view.isHidden() || view.alpha() < 0.01) return;
+  if (isRow(view)) {
+    std::vector<std::string> texts;
+    textsOf(view, texts);
+    if (!texts.empty()) rows.push_back(std::move(texts));
+    return;
+  }
+  const auto children = view.subviews();
+  for (const auto& child : children) rowsOf(*child, rows);
+}
+
+// The words of a fault for the texts a list lost.
+std::string lostWords(const std::vector<std::string>& lost) { return quoted(lost); }
+
+}  // namespace
+
+std::vector<std::vector<std::string>> rowsOfTopScreen() {
+  std::vector<std::vector<std::string>> rows;
+  if (const auto top = ui::automation::topViewController(); top && top->isViewLoaded()) rowsOf(*top->view(), rows);
+  return rows;
+}
+
+std::string everythingShown() {
+  std::vector<std::string> texts;
+  if (auto window = ui::Application::shared().keyWindow()) {
+    textsOf(*window, texts);
+    picturesOf(*window, texts);
+  }
+  std::string out;
+  for (const auto& text : texts) out += text + "\n";
+  return out;
+}
+
+std::string joined(const std::vector<std::string>& parts) {
+  std::string out;
+  for (const auto& part : parts) out += (out.empty() ? "" : " | ") + part;
+  return out;
+}
+
+std::string withoutFigures(std::string text) {
+  text.erase(std::remove_if(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }), text.end());
+  return text;
+}
+
+std::string quoted(const std::vector<std::string>& texts) {
+  constexpr std::size_t kFew = 3;
+  std::string out;
+  for (std::size_t i = 0; i < texts.size() && i < kFew; ++i) out += (i ? ", \"" : "\"") + texts[i] + "\"";
+  if (texts.size() > kFew) out += " and " + std::to_string(texts.size() - kFew) + " more";
+  return out;
+}
+
+bool saysFailure(std::string_view told) {
+  if (lowercased(std::string(told)).find("fail") != std::string::npos) return true;
+  return std::any_of(kFailureWords.begin(), kFailureWords.end(),
+                     [&](const std::string& word) { return told.find(word) != std::string_view::npos; });
+}
+
+bool failureShown(const std::vector<std::string>& briefMessages) {
+  if (!ui::Application::shared().standingAlerts().empty() || !briefMessages.empty()) return true;
+  return saysFailure(everythingShown());
+}
+
+bool namesStorage(std::string_view told) {
+  return std::any_of(kStorageTexts.begin(), kStorageTexts.end(),
+                     [&](std::string_view text) { return told.find(text) != std::string_view::npos; });
+}
+
+std::optional<ConversationRow> conversationOf(const std::vector<std::string>& row) {
+  const auto name = std::find_if(row.rbegin(), row.rend(), [](const std::string& text) {
+    return std::none_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+  });
+  if (name == row.rend()) return std::nullopt;
+  std::vector<std::string> message;
+  for (std::size_t i = 1; i < row.size(); ++i)
+    if (row[i] != *name && withoutFigures(row[i]) != "" && withoutFigures(row[i]) != "+") message.push_back(row[i]);
+  return ConversationRow{*name, joined(message)};
+}
+
+std::vector<std::string> listedTwice(const Look& look) {
+  std::vector<std::string> out;
+  for (const auto& [list, rows] : look) {
+    if (list == kLastMessages) continue;
+    std::set<std::string> seen;
+    for (const auto& row : rows)
+      if (!seen.insert(row).second) out.push_back(list + ": " + row);
+  }
+  return out;
+}
+
+std::vector<std::string> lostBetween(const Look& before, const Look& after, const std::vector<std::string>& written) {
+  std::vector<std::string> out;
+  for (const auto& [list, rows] : before) {
+    const auto found = after.find(list);
+    const std::vector<std::string> none;
+    const auto& now = found == after.end() ? none : found->second;
+    for (const auto& row : rows) {
+      if (std::find(now.begin(), now.end(), row) != now.end()) continue;
+      if (list == kLastMessages) {
+        const std::string name = row.substr(0, row.find(" | "));
+        const bool newer = std::any_of(now.begin(), now.end(), [&](const std::string& shown) {
+          if (shown.rfind(name + " | ", 0) != 0) return false;
+          return std::any_of(written.begin(), written.end(),
+                             [&](const std::string& text) { return shown.find(text) != std::string::npos; });
+        });
+        if (newer) continue;
+      }
+      out.push_back(list + ": " + row);
+    }
+  }
+  return out;
+}
+
+MessagesAfterEnd compareMessages(const std::vector<std::string>& shownBefore, const std::vector<std::string>& rowsAfter) {
+  MessagesAfterEnd out;
+  std::set<std::string> weighed;
+  for (const auto& text : shownBefore) {
+    if (text.empty() || !weighed.insert(text).second) continue;
+    ++out.compared;
+    const auto rows = std::count_if(rowsAfter.begin(), rowsAfter.end(),
+                                    [&](const std::string& row) { return row.find(text) != std::string::npos; });
+    if (rows == 0) out.lost.push_back(text);
+    if (rows > 1) out.twice.push_back(text);
+  }
+  return out;
+}
+
+std::vector<std::string> messageFaults(const MessagesAfterEnd& messages, const std::string& when) {
+  std::vector<std::string> out;
+  const std::string of = " of " + std::to_string(messages.compared) + " received messages shown before it ";
+  if (!messages.lost.empty())
+    out.push_back(std::to_string(messages.lost.size()) + of + "are in no row of their chat " + when + ": " +
+                  quoted(messages.lost));
+  if (!messages.twice.empty())
+    out.push_back(std::to_string(messages.twice.size()) + of + "are shown twice in their chat " + when + ": " +
+                  quoted(messages.twice));
+  return out;
+}
+
+std::optional<std::string> notWhole(const std::optional<std::string>& kept, const std::string& served) {
+  if (!kept) return std::string("no file");
+  if (kept->size() != served.size())
+    return std::to_string(kept->size()) + " of " + std::to_string(served.size()) + " bytes";
+  if (*kept != served) return std::string("its bytes differ");
+  return std::nullopt;
+}
+
+std::vector<std::string> storesNotWhole(const fs::path& home) {
+  std::vector<std::string> out;
+  std::error_code failed;
+  std::vector<fs::path> stores;
+  for (fs::recursive_directory_iterator it(home, fs::directory_options::skip_permission_denied, failed), end;
+       !failed && it != end; it.increment(failed)) {
+    std::error_code kind;
+    if (!it->is_regular_file(kind)) continue;
+    // A database is known by its first bytes, whatever its name.
+    char header[16] = {};
+    if (FILE* file = std::fopen(it->path().c_str(), "rb")) {
+      const auto read = std::fread(header, 1, sizeof header, file);
+      std::fclose(file);
+      if (read == sizeof header && std::string_view(header, sizeof header) == std::string_view("SQLite format 3\0", 16))
+        stores.push_back(it->path());
+    }
+  }
+  std::sort(stores.begin(), stores.end());
+  for (const auto& store : stores) {
+    const std::string name = store.lexically_relative(home).string();
+    sqlite3* connection = nullptr;
+    // SQLite's own layer, past the application's: the check reads the file as it lies.
+    if (sqlite3_open_v2(store.c_str(), &connection, SQLITE_OPEN_READWRITE, "unix") != SQLITE_OK) {
+      out.push_back(name + ": " + (connection ? sqlite3_errmsg(connection) : "it does not open"));
+      sqlite3_close(connection);
+      continue;
+    }
+    sqlite3_stmt* check = nullptr;
+    std::vector<std::string> said;
+    int status = sqlite3_prepare_v2(connection, "PRAGMA integrity_check", -1, &check, nullptr);
+    while (status == SQLITE_OK && sqlite3_step(check) == SQLITE_ROW)
+      said.push_back(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)));
+    if (status != SQLITE_OK || said.empty()) said.push_back(sqlite3_errmsg(connection));
+    sqlite3_finalize(check);
+    sqlite3_close(connection);
+    if (said != std::vector<std::string>{"ok"}) out.push_back(name + ": " + joined(said));
+  }
+  return out;
+}
+
+std::vector<std::string> writeFaults(const WriteOutcome& outcome) {
+  std::vector<std::string> out;
+  for (const auto& store : outcome.storesNotWhole) out.push_back("a store is not whole after it: " + store);
+  if (!outcome.ranBadly.empty()) out.push_back("the run " + outcome.ranBadly);
+  if (!outcome.startedBadly.empty()) out.push_back("the next start " + outcome.startedBadly);
+  const std::string error = base::durable::nameOfError(outcome.error);
+  const bool interrupted = outcome.error == EINTR;
+  const auto toldStorage = [](const std::vector<std::string>& told) {
+    return std::any_of(told.begin(), told.end(), [](const std::string& text) { return namesStorage(text); });
+  };
+  for (const auto& told : outcome.told) {
+    if (interrupted && (saysFailure(told) || namesStorage(told)))
+      out.push_back("an interrupted write, which is written again, was told as a failure: \"" + told + "\"");
+    else if (!interrupted && outcome.error != 0 && tellsOfNetworkFailure(told))
+      out.push_back("a write failed on the phone (" + error + ") was told as a network failure: \"" + told + "\"");
+    else if (!interrupted && outcome.error != 0 && saysFailure(told) && !namesStorage(told))
+      out.push_back("a write failed on the phone (" + error + ") was told in words that name no storage: \"" + told + "\"");
+  }
+  if (!outcome.logInWentThrough && (interrupted || outcome.told.empty()))
+    out.push_back("the doctor's log-in did not go through" +
+                  std::string(interrupted ? " for an interrupted write" : ", with no word"));
+  if (!outcome.typedLost.empty())
+    out.push_back("what the doctor typed is lost at the next start: " + lostWords(outcome.typedLost));
+  if (!outcome.shownLost.empty())
+    out.push_back("what the doctor was shown is lost at the next start: " + lostWords(outcome.shownLost));
+  const bool keptTold = !interrupted && outcome.error != 0 && toldStorage(outcome.told);
+  if (!outcome.keptLost.empty() && !keptTold)
+    out.push_back("a change the doctor made is lost at the next start with no word that names storage: " +
+                  lostWords(outcome.keptLost));
+  if (outcome.loggedInBefore && outcome.loggedOutAfter && !keptTold && (interrupted || outcome.toldAtStart.empty()))
+    out.push_back("the next start asks the doctor to log in again with no word");
+  return out;
+}
+
+}  // namespace exploration

@@ -1,0 +1,117 @@
+#pragma once
+// The faults pass's oracles, one set for all it brings: the faults from outside (a store held,
+// the storage full, replies bent), the ends of the application while one holds, and the
+// failures and ends of its own writes (WriteFaults.h). Each reads what the doctor is shown, or
+// what the home keeps, and says whether it is a fault, in the words the report gives.
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace exploration {
+
+// What the screen shows.
+
+// The rows the top screen shows, each as its texts.
+std::vector<std::vector<std::string>> rowsOfTopScreen();
+// Every text and picture of the key window, a line each: what a glance at the screen takes in.
+std::string everythingShown();
+// The texts, " | " between them.
+std::string joined(const std::vector<std::string>& parts);
+// The text without its figures (a count or a time in a row changes as the doctor goes).
+std::string withoutFigures(std::string text);
+// The first few of `texts`, quoted, for a fault's words.
+std::string quoted(const std::vector<std::string>& texts);
+
+// Whether the screen says that something failed: an alert stands, a brief message was shown
+// (`briefMessages`, as the console gives them), or the key window shows a failure mark (a
+// picture named for a failure) or words of one ("失败", "无法", "不足", "异常", "稍后", "重试", "错误").
+bool failureShown(const std::vector<std::string>& briefMessages);
+// Whether a text told to the doctor says that something failed, in the words above.
+bool saysFailure(std::string_view told);
+// Whether a text told to the doctor names the storage: it holds one of the application's own
+// texts for its storage failing (every text of Classes/*/*Texts.h that names the phone's storage,
+// "存储", or keeping, "保存", with a word of failing: StorageTexts.cmake). A network failure's words
+// are ScreenFaults.h's.
+bool namesStorage(std::string_view told);
+
+// What the doctor sees of what he keeps, by list: each row by what tells it from the others.
+// A conversation is told by its name and shows its last message; a downloaded guide or document
+// by its title; his records and quick replies by their words.
+using Look = std::map<std::string, std::vector<std::string>>;
+inline constexpr const char* kConversations = "the conversations";
+inline constexpr const char* kLastMessages = "the conversations' last messages";
+inline constexpr const char* kGuidesDownloaded = "the guides listed as downloaded";
+inline constexpr const char* kDocumentsDownloaded = "the documents listed as downloaded";
+inline constexpr const char* kRecords = "the doctor's records";
+inline constexpr const char* kQuickReplies = "the quick replies";
+
+// A row of the conversation list (its time first, then its last message, its name and its
+// count of unread messages, "99+" past 99): its name (the last text without a figure) and its
+// last message; nothing for a row without a name.
+struct ConversationRow {
+  std::string name, lastMessage;
+};
+std::optional<ConversationRow> conversationOf(const std::vector<std::string>& row);
+// The rows of `look` listed twice in a list (the conversations' last messages aside, which may
+// repeat), each "LIST: ROW".
+std::vector<std::string> listedTwice(const Look& look);
+// What `before` showed that `after` does not, each "LIST: ROW". A conversation's last message
+// may have given way to one of `written` (sent to the patient or by him meanwhile).
+std::vector<std::string> lostBetween(const Look& before, const Look& after, const std::vector<std::string>& written);
+
+// What an end of the application left of the received messages the doctor was shown before it
+// (`shownBefore`): each looked for in the rows of its chat after the new start (`rowsAfter`, each
+// row's texts), found in none (lost) or in more than one (shown twice). A message never shown
+// before the end is not weighed.
+struct MessagesAfterEnd {
+  int compared = 0;
+  std::vector<std::string> lost, twice;
+};
+MessagesAfterEnd compareMessages(const std::vector<std::string>& shownBefore, const std::vector<std::string>& rowsAfter);
+// The faults it is, each told with `when`.
+std::vector<std::string> messageFaults(const MessagesAfterEnd& messages, const std::string& when);
+
+// Why a document kept (`kept`, its bytes; none when there is no file) is not the server's file
+// `served` whole, byte for byte; nothing when it is.
+std::optional<std::string> notWhole(const std::optional<std::string>& kept, const std::string& served);
+
+// What the home keeps.
+
+// Each store of the home (every SQLite database under it, its journal rolled back as the next
+// start's would be) that SQLite's own check (`PRAGMA integrity_check`) does not find whole, or
+// that does not open: "FILE: what the check says", FILE relative to the home.
+std::vector<std::string> storesNotWhole(const std::filesystem::path& home);
+
+// A write of the application's own that failed or was the last.
+
+// What came of it, as the run it failed in and the start after it saw.
+struct WriteOutcome {
+  int error = 0;             // the error number the write failed with; 0: the process ended there
+  bool came = true;          // the step came in the run (a run may take another way)
+  std::vector<std::string> told;          // what the run told the doctor once the write failed
+  std::vector<std::string> toldAtStart;   // what the next start told him before anything else
+  std::string ranBadly;      // how the run ended otherwise than asked ("" when it ended so)
+  std::string startedBadly;  // how the next start ended when not well
+  bool logInWentThrough = true;  // the run's log-in brought the doctor in
+  bool loggedInBefore = false;  // the doctor was logged in before the run ended (his log-in done)
+  bool loggedOutAfter = false;  // the next start asked him to log in
+  // What the doctor typed and was shown in the run and the next start does not show: `typed`
+  // (a text he sent, a draft he kept), `shown` (a conversation, a received message, a guide
+  // offered "打开"), and `kept` (a setting he changed: a state the run may tell it could not keep).
+  // What an ended process was doing at its end is not among them: no application keeps what it
+  // had no moment to write.
+  std::vector<std::string> typedLost, shownLost, keptLost;
+  std::vector<std::string> storesNotWhole;
+};
+// The faults it is: a store not whole; a start that died or hung; an interrupted write told as a
+// failure or losing anything (an interrupted call is written again, never a failure); a write
+// failed for a local cause told as a network failure, or in words that name no storage; what the
+// doctor typed or was shown lost; a setting, or his log-in, lost with no word (none told in words
+// that name storage when the write failed, nor, for the log-in, at the next start).
+std::vector<std::string> writeFaults(const WriteOutcome& outcome);
+
+}  // namespace exploration

@@ -1,0 +1,761 @@
+#include "WriteFaults.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
+#include <thread>
+#include <utility>
+
+#include "Console.h"
+#include "Exploration.h"
+#include "Explorer.h"
+#include "FaultsOracles.h"
+#include "base/DurableSteps.h"
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "base/Text.h"
+#include "base/Value.h"
+#include "demo/DemoAccounts.h"
+#include "demo/DemoChats.h"
+#include "demo/DemoReferences.h"
+#include "net/DemoServer.h"
+#include "services/im/LoopbackHub.h"
+#include "ui/AlertView.h"
+#include "ui/Application.h"
+#include "ui/Automation.h"
+#include "ui/Inspector.h"
+#include "ui/NavigationController.h"
+#include "ui/Switch.h"
+#include "ui/ViewController.h"
+
+namespace fs = std::filesystem;
+namespace automation = ui::automation;
+namespace durable = base::durable;
+
+namespace exploration {
+
+namespace {
+
+// What the doctor and his patient write in the walk, and what he keeps.
+constexpr const char* kPatient = "张三";
+constexpr const char* kReceived = "医生，药快吃完了";
+constexpr const char* kSent = "下周一上午来复诊";
+constexpr const char* kDraft = "今晚值班，祝大家平安。";
+constexpr const char* kGuideList = "临床指南";
+constexpr const char* kGuideTitle = "中国高血压防治指南";
+constexpr const char* kGuideId = "8";
+constexpr const char* kSetting = "消息声音";
+constexpr const char* kOpen = "打开";
+const std::vector<std::string> kDownloadButtons = {"下载", "继续下载", "重新下载"};
+
+// The files of a run's folder, and of the pass's.
+constexpr const char* kRunReport = "run.json";
+constexpr const char* kAgainReport = "again.json";
+constexpr const char* kStepsFile = "steps.txt";
+constexpr const char* kCountFolder = "count";
+constexpr const char* kRunsFolder = "runs";
+// The seed of the runs drawn: given to replay a pass, else drawn and told in the report.
+constexpr const char* kSeedVariable = "DOCTOR_EXPLORE_SEED";
+// Only the steps whose file's name holds this text have runs: a fault replayed alone.
+constexpr const char* kStepsVariable = "DOCTOR_EXPLORE_STEPS";
+// How long a start may take before it counts as hung; a walk of a few dozen commands on script
+// time takes seconds.
+constexpr std::chrono::seconds kStartTime{180};
+
+// The walk's steps, in their order.
+enum class Stage { LogIn, Receive, Chat, Send, Download, Setting, Draft, Quit };
+constexpr std::array kStages = {Stage::LogIn, Stage::Receive, Stage::Chat,  Stage::Send,
+                                Stage::Download, Stage::Setting, Stage::Draft, Stage::Quit};
+const char* nameOf(Stage stage) {
+  switch (stage) {
+    case Stage::LogIn:
+      return "the first log-in";
+    case Stage::Receive:
+      return "a message received from 张三";
+    case Stage::Chat:
+      return "张三's chat opened";
+    case Stage::Send:
+      return "a text sent to 张三";
+    case Stage::Download:
+      return "a guide downloaded";
+    case Stage::Setting:
+      return "a setting changed";
+    case Stage::Draft:
+      return "a post kept as a draft";
+    case Stage::Quit:
+      return "the quit";
+  }
+  return "";
+}
+
+base::Value toValue(const std::vector<std::string>& texts) {
+  base::Value out = base::Value::array();
+  for (const auto& text : texts) out.push_back(text);
+  return out;
+}
+std::vector<std::string> fromValue(const base::Value& value) {
+  std::vector<std::string> out;
+  if (value.is_array())
+    for (const auto& text : value)
+      if (text.is_string()) out.push_back(text.get<std::string>());
+  return out;
+}
+
+// A report's yes or no; no when it says neither.
+bool yes(const base::Value& report, std::string_view key) {
+  const auto& value = base::member(report, key);
+  return value.is_boolean() && value.get<bool>();
+}
+
+base::Value readReport(const fs::path& path) {
+  const auto text = base::files::read(path);
+  return text ? base::parseJson(*text) : base::Value();
+}
+bool writeReport(const fs::path& path, const base::Value& report) {
+  return base::files::writeAtomically(path, report.dump(1, ' ', false, base::Value::error_handler_t::replace) + "\n");
+}
+
+// A start the pass drives: its console, and what the doctor is told meanwhile, from the moment
+// the armed step failed (`from`) on.
+class Driver {
+ public:
+  Driver() {
+    if (auto started = automation::settle(); !started) std::cerr << "explore: the first screen: " << started.error << "\n";
+  }
+
+  // One command; an alert no command waits for is read and answered first with its first
+  // button, as a doctor reads it and goes on. False when the console refused the command.
+  bool step(const std::string& command) {
+    if (command.rfind("alert ", 0) != 0) answerAlerts();
+    const bool done = console_.execute(command) != Console::Result::Failed;
+    noteTold();
+    return done;
+  }
+  bool steps(const std::vector<std::string>& commands) {
+    for (const auto& command : commands)
+      if (!step(command)) return false;
+    return true;
+  }
+  void answerAlerts() {
+    for (int i = 0; i < 4 && !ui::Application::shared().standingAlerts().empty(); ++i) {
+      const auto alert = ui::Application::shared().standingAlerts().front();
+      noteTold();
+      const auto button = alert->buttonTitleAtIndex(0);
+      if (button.empty() || console_.execute("alert " + button) == Console::Result::Failed) return;
+    }
+  }
+  // Back to the first screen of the tab on top.
+  void backToTabs() {
+    for (int i = 0; i < 8; ++i) {
+      answerAlerts();
+      const auto top = automation::topViewController();
+      if (!top || !automation::topTabBarController()) return;
+      const auto stack = top->navigationController();
+      if (stack && stack->viewControllers().size() <= 1 && !top->presentingViewController()) return;
+      if (console_.execute("back") == Console::Result::Failed) return;
+    }
+  }
+
+  // What the doctor is told from now on: alerts, brief messages, and the application's words for
+  // its storage or the network failing wherever the screen shows them.
+  void listen() { listening_ = true; }
+  bool listening() const { return listening_; }
+  const std::vector<std::string>& told() const { return told_; }
+
+ private:
+  void noteTold() {
+    if (!listening_) return;
+    std::vector<std::string> now;
+    for (const auto& alert : ui::Application::shared().standingAlerts())
+      now.push_back(alert->title() + (alert->message().empty() ? "" : " " + alert->message()));
+    for (const auto& brief : console_.lastBriefMessages()) now.push_back(brief);
+    std::istringstream shown(everythingShown());
+    for (std::string line; std::getline(shown, line);)
+      if (namesStorage(line) || tellsOfNetworkFailure(line)) now.push_back(line);
+    for (auto& text : now)
+      if (std::find(told_.begin(), told_.end(), text) == told_.end()) told_.push_back(std::move(text));
+  }
+
+  std::ostringstream sink_;
+  Console console_{sink_, true};
+  bool listening_ = false;
+  std::vector<std::string> told_;
+};
+
+// The conversations the message tab lists, by name.
+std::vector<std::string> conversationsListed(Driver& driver) {
+  std::vector<std::string> out;
+  driver.backToTabs();
+  if (!driver.step("tab 1")) return out;
+  for (const auto& row : rowsOfTopScreen())
+    if (const auto conversation = conversationOf(row)) out.push_back(conversation->name);
+  return out;
+}
+
+// The patient's chat, open: its rows' texts, and everything it shows (its input among them).
+struct Chat {
+  std::vector<std::string> rows;
+  std::string shown;
+};
+std::optional<Chat> openChat(Driver& driver) {
+  driver.backToTabs();
+  if (!driver.steps({"tab 1", std::string("tap ") + kPatient, "wait 1"})) return std::nullopt;
+  Chat chat;
+  for (const auto& row : rowsOfTopScreen()) chat.rows.push_back(joined(row));
+  chat.shown = everythingShown();
+  return chat;
+}
+
+bool openGuide(Driver& driver) {
+  driver.backToTabs();
+  return driver.steps({"tab 0", std::string("tap ") + kGuideList, "wait 1", std::string("tap ") + kGuideTitle, "wait 1"});
+}
+
+// The message settings' first switch ("消息声音"), its state; nothing when it is not reached.
+std::optional<bool> openSetting(Driver& driver) {
+  driver.backToTabs();
+  if (!driver.steps({"tab 3", "scroll 200", "tap 设置", "tap 消息设置"})) return std::nullopt;
+  const auto found = std::dynamic_pointer_cast<ui::Switch>(automation::findTarget("@Switch", nullptr));
+  if (!found) return std::nullopt;
+  return found->isOn();
+}
+
+bool openComposer(Driver& driver) {
+  driver.backToTabs();
+  return driver.steps({"tab 0", "tap 医圈", "wait 1", "tap #1000001", "tap 发表匿名动态"});
+}
+
+// Whether this process is the counting run, which is told what the walk tells when nothing
+// fails: the words the runs' are weighed beside.
+bool counting = false;
+
+fs::path guideFile() {
+  return base::paths::caches() / "BreakpointContinuingly" /
+         (std::string("id=") + kGuideId + "&userid=" + DemoChats::kDoctorPid + ".pdf");
+}
+
+// Why the guide's file is not the demo's document whole; nothing when it is.
+std::optional<std::string> guideNotWhole(net::DemoServer& demo) {
+  const auto served = base::files::read(demo.folder() / DemoReferences::kDocumentFile);
+  if (!served) return std::string("the demo's document cannot be read");
+  return notWhole(base::files::read(guideFile()), *served);
+}
+
+}  // namespace
+
+std::string ordinal(int number) {
+  const int lastTwo = number % 100;
+  const char* suffix = lastTwo >= 11 && lastTwo <= 13 ? "th"
+                       : number % 10 == 1            ? "st"
+                       : number % 10 == 2            ? "nd"
+                       : number % 10 == 3            ? "rd"
+                                                     : "th";
+  return std::to_string(number) + suffix;
+}
+
+bool watchTheWrites(const std::string& folder, const std::string& trigger) {
+  if (trigger == kCountTheSteps) {
+    counting = true;
+    auto out = std::make_shared<std::ofstream>(fs::path(folder) / kStepsFile, std::ios::trunc);
+    auto mutex = std::make_shared<std::mutex>();
+    durable::record([out, mutex](const durable::Step& step) {
+      std::lock_guard lock(*mutex);
+      *out << step.number << '\t' << (step.layer == durable::Layer::Stores ? "stores" : "files") << '\t'
+           << durable::describe({step.kind, step.file, step.occurrence, 0}) << std::endl;
+    });
+    return true;
+  }
+  const auto armed = durable::triggerNamed(trigger);
+  if (!armed) return false;
+  durable::arm(*armed);
+  return true;
+}
+
+int exploreWriteFaultsRun(const std::string& folder, net::DemoServer&, services::im::LoopbackHub& hub) {
+  Driver driver;
+  base::Value record = base::Value::object();
+  record["done"] = base::Value::array();
+  const fs::path report = fs::path(folder) / kRunReport;
+  // What the doctor was shown and told so far, kept after each step: the process may end at any.
+  const auto keep = [&](Stage done) {
+    if (done != Stage::Quit) record["done"].push_back(nameOf(done));
+    if (const auto fired = durable::fired()) {
+      record["fired"] = {{"number", fired->number}, {"file", fired->file}};
+      if (!record.contains("during")) record["during"] = nameOf(done);
+    }
+    record["told"] = toValue(driver.told());
+    writeReport(report, record);
+  };
+  const auto walk = [&](Stage stage, const std::function<void()>& act) {
+    if (!driver.listening() && durable::fired()) driver.listen();
+    act();
+    if (!driver.listening() && durable::fired()) {
+      // What failed on this step is told on it: its screens are looked at once more.
+      driver.listen();
+      driver.step("screen");
+    }
+    keep(stage);
+  };
+  if (counting) driver.listen();
+  // Before anything the walk does, the start may have failed a write already.
+  if (durable::fired()) {
+    driver.listen();
+    driver.step("screen");
+    record["during"] = "the start";
+  }
+
+  walk(Stage::LogIn, [&] {
+    driver.steps(Explorer::wayIn(DemoAccounts::kPhone, DemoAccounts::kPassword));
+    driver.step("wait 2");
+    record["loggedIn"] = static_cast<bool>(automation::topTabBarController());
+    if (const auto top = automation::topViewController(); top && !yes(record, "loggedIn"))
+      record["screen"] = ui::Inspector::className(*top);
+  });
+  if (!yes(record, "loggedIn")) {
+    keep(Stage::Quit);
+    return 0;
+  }
+  walk(Stage::Receive, [&] {
+    if (auto error = DemoChats::patientWrites(hub, kReceived)) std::cerr << "explore: the demo: " << *error << "\n";
+    driver.step("wait 2");
+  });
+  walk(Stage::Chat, [&] {
+    record["conversations"] = toValue(conversationsListed(driver));
+    if (const auto chat = openChat(driver); chat && chat->shown.find(kReceived) != std::string::npos)
+      record["received"] = toValue({kReceived});
+  });
+  walk(Stage::Send, [&] {
+    if (!driver.steps({"field 0 " + std::string(kSent), "return", "wait 1"})) return;
+    // Sent, it stands in a row; refused, it may stay in the input: either way he was shown it.
+    record["sent"] = everythingShown().find(kSent) != std::string::npos;
+  });
+  walk(Stage::Download, [&] {
+    if (!openGuide(driver)) return;
+    for (const auto& button : kDownloadButtons)
+      if (automation::findTarget(button, nullptr)) {
+        driver.steps({"tap " + button, "wait 2"});
+        break;
+      }
+    record["guideOffered"] = static_cast<bool>(automation::findTarget(kOpen, nullptr));
+  });
+  walk(Stage::Setting, [&] {
+    const auto before = openSetting(driver);
+    if (!before || !driver.step("tap @Switch")) return;
+    const auto after = std::dynamic_pointer_cast<ui::Switch>(automation::findTarget("@Switch", nullptr));
+    if (after && after->isOn() != *before) record["setting"] = after->isOn();
+  });
+  walk(Stage::Draft, [&] {
+    if (!openComposer(driver) || !driver.steps({"field 0 " + std::string(kDraft), "back"})) return;
+    if (driver.step("alert 保存")) record["draft"] = true;
+  });
+  driver.backToTabs();
+  // The quit path writes too (the settings, what waits for a store): the report says the walk
+  // came to it, and the run's end is what the driver sees of it.
+  record["quitting"] = true;
+  keep(Stage::Quit);
+  return 0;
+}
+
+int exploreWriteFaultsAgain(const std::string& folder, net::DemoServer& demo) {
+  Driver driver;
+  driver.listen();
+  base::Value again = base::Value::object();
+  driver.step("wait 1");
+  again["toldAtStart"] = toValue(driver.told());
+  again["loggedIn"] = static_cast<bool>(automation::topTabBarController());
+  if (!again["loggedIn"].get<bool>()) {
+    // The doctor logs in again, as he is asked; the guide pages come only at a first start.
+    for (const auto& command : Explorer::wayIn(DemoAccounts::kPhone, DemoAccounts::kPassword))
+      if (command.rfind("field ", 0) == 0 || command.rfind("tap ", 0) != 0 || automation::findTarget(command.substr(4), nullptr))
+        driver.step(command);
+    driver.step("wait 2");
+    again["loggedInAgain"] = static_cast<bool>(automation::topTabBarController());
+  }
+  if (automation::topTabBarController()) {
+    again["conversations"] = toValue(conversationsListed(driver));
+    if (const auto chat = openChat(driver)) {
+      again["chatRows"] = toValue(chat->rows);
+      again["chatShown"] = chat->shown;
+    }
+    if (openGuide(driver)) {
+      again["guideOffered"] = static_cast<bool>(automation::findTarget(kOpen, nullptr));
+      if (const auto why = guideNotWhole(demo)) again["guideNotWhole"] = *why;
+    }
+    if (const auto setting = openSetting(driver)) again["setting"] = *setting;
+    if (openComposer(driver)) again["draftShown"] = everythingShown().find(kDraft) != std::string::npos;
+    driver.backToTabs();
+  }
+  again["told"] = toValue(driver.told());
+  return writeReport(fs::path(folder) / kAgainReport, again) ? 0 : 1;
+}
+
+namespace {
+
+// A durable step of the counting run, and the runs it has.
+struct CountedStep {
+  int number = 0;
+  bool stores = false;
+  durable::Trigger trigger;  // its error set by each run
+};
+
+std::vector<CountedStep> countedSteps(const fs::path& file) {
+  std::vector<CountedStep> out;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    CountedStep step;
+    std::string layer, described;
+    if (!(fields >> step.number >> layer) || !std::getline(fields >> std::ws, described)) continue;
+    const auto trigger = durable::triggerNamed(described);
+    if (!trigger) continue;
+    step.stores = layer == "stores";
+    step.trigger = *trigger;
+    out.push_back(step);
+  }
+  return out;
+}
+
+// The errors a step fails with in its runs, and 0 for its end: an interrupted call only where
+// the system's call may be interrupted and answers the caller (SQLite's own layer takes one
+// again; a rename or a removal is not interrupted).
+std::vector<int> actionsOf(const CountedStep& step) {
+  std::vector<int> out = {ENOSPC, EIO, EROFS};
+  const auto kind = step.trigger.kind;
+  if (!step.stores && kind != durable::Kind::Rename && kind != durable::Kind::Remove) out.push_back(EINTR);
+  out.push_back(0);
+  return out;
+}
+
+struct Run {
+  CountedStep step;
+  int error = 0;
+  fs::path folder;
+  pid_t pid = -1;
+  bool again = false;  // the start after it runs
+  std::chrono::steady_clock::time_point started;
+  bool killed = false;
+  std::optional<int> runStatus, againStatus;
+};
+
+std::string stemOf(const CountedStep& step, int error) {
+  return std::to_string(step.number) + "-" + durable::nameOfError(error);
+}
+
+pid_t startRun(const std::string& program, Run& run) {
+  const bool again = run.again;
+  const auto value = again ? std::string("again") : durable::describe({run.step.trigger.kind, run.step.trigger.file,
+                                                                       run.step.trigger.occurrence, run.error});
+  run.started = std::chrono::steady_clock::now();
+  run.killed = false;
+  return startProgram({program, again ? "--explore-faults-write-again" : "--explore-faults-write", value,
+                       "--explore-out", run.folder.string(), "--home", (run.folder / "home").string()},
+                      run.folder / (again ? "again.log" : "run.log"));
+}
+
+// Runs each of `runs` and the start after it, `jobs` at once.
+void runAll(const std::string& program, std::vector<Run>& runs, int jobs) {
+  std::vector<Run*> waiting, running;
+  for (auto it = runs.rbegin(); it != runs.rend(); ++it) waiting.push_back(&*it);
+  while (!waiting.empty() || !running.empty()) {
+    while (!waiting.empty() && static_cast<int>(running.size()) < jobs) {
+      Run* run = waiting.back();
+      waiting.pop_back();
+      fs::create_directories(run->folder);
+      run->pid = startRun(program, *run);
+      if (run->pid < 0) {
+        std::cerr << "explore: cannot start " << program << "\n";
+        continue;
+      }
+      running.push_back(run);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (auto it = running.begin(); it != running.end();) {
+      Run& run = **it;
+      int status = 0;
+      if (::waitpid(run.pid, &status, WNOHANG) == run.pid) {
+        const std::optional<int> ended = run.killed ? std::nullopt : std::optional<int>(status);
+        if (!run.again) {
+          run.runStatus = ended;
+          run.again = true;
+          run.pid = startRun(program, run);
+          if (run.pid >= 0) {
+            ++it;
+            continue;
+          }
+        } else {
+          run.againStatus = ended;
+        }
+        it = running.erase(it);
+        continue;
+      }
+      if (!run.killed && std::chrono::steady_clock::now() - run.started > kStartTime) {
+        ::kill(run.pid, SIGKILL);
+        run.killed = true;
+      }
+      ++it;
+    }
+  }
+}
+
+std::string endedBadly(const std::optional<int>& status) {
+  if (!status) return "did not end within its time";
+  if (WIFSIGNALED(*status)) return std::string("died of ") + strsignal(WTERMSIG(*status));
+  return WEXITSTATUS(*status) == 0 ? "" : "ended with status " + std::to_string(WEXITSTATUS(*status));
+}
+
+bool has(const std::vector<std::string>& texts, const std::string& text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// What came of a run, weighed: the outcome the oracles judge, and the words of the report's line
+// for it after "the next start: ".
+struct Weighed {
+  WriteOutcome outcome;
+  std::string during, after;
+};
+
+// What every start shows and tells when nothing fails, as the counting run and the start after it
+// saw it.
+struct Usual {
+  std::vector<std::string> conversations, told, toldAtStart;
+};
+
+// The texts of `told` that the walk tells when nothing fails.
+std::vector<std::string> unusual(std::vector<std::string> told, const std::vector<std::string>& usual) {
+  std::erase_if(told, [&](const std::string& text) { return std::find(usual.begin(), usual.end(), text) != usual.end(); });
+  return told;
+}
+
+Weighed weigh(const Run& run, const Usual& usual) {
+  Weighed out;
+  WriteOutcome& outcome = out.outcome;
+  outcome.error = run.error;
+  const base::Value record = readReport(run.folder / kRunReport);
+  const base::Value again = readReport(run.folder / kAgainReport);
+  const auto done = fromValue(base::member(record, "done"));
+  const bool killedByItsStep = run.error == 0 && run.runStatus && WIFSIGNALED(*run.runStatus) &&
+                               WTERMSIG(*run.runStatus) == SIGKILL;
+  outcome.came = killedByItsStep || !base::member(record, "fired").is_null();
+  // The stage the ended process was on: what it did there it had no moment to keep.
+  std::string inProgress;
+  for (const Stage stage : kStages)
+    if (!has(done, nameOf(stage))) {
+      inProgress = nameOf(stage);
+      break;
+    }
+  out.during = killedByItsStep ? inProgress : base::stringMember(record, "during");
+  const auto weighs = [&](Stage stage) { return has(done, nameOf(stage)) && !(killedByItsStep && inProgress == nameOf(stage)); };
+  if (run.error == 0 && !killedByItsStep && outcome.came) outcome.ranBadly = "went on past the step it was to end at";
+  if (run.error != 0 || !killedByItsStep) {
+    const auto badly = endedBadly(run.runStatus);
+    if (!badly.empty()) outcome.ranBadly = badly;
+  }
+  // A process ended before its first step was done had no moment to write its report.
+  if (!record.is_object() && !killedByItsStep)
+    outcome.ranBadly += (outcome.ranBadly.empty() ? "" : ", and ") + std::string("wrote no report");
+  outcome.startedBadly = endedBadly(run.againStatus);
+  if (outcome.startedBadly.empty() && !again.is_object()) outcome.startedBadly = "wrote no report";
+  outcome.told = unusual(fromValue(base::member(record, "told")), usual.told);
+  outcome.toldAtStart = unusual(fromValue(base::member(again, "toldAtStart")), usual.toldAtStart);
+  outcome.loggedInBefore = yes(record, "loggedIn") && weighs(Stage::LogIn);
+  outcome.logInWentThrough = yes(record, "loggedIn") || killedByItsStep || !has(done, nameOf(Stage::LogIn));
+  outcome.loggedOutAfter = !yes(again, "loggedIn");
+  const bool in = yes(again, "loggedIn") || yes(again, "loggedInAgain");
+
+  std::ostringstream after;
+  after << (yes(again, "loggedIn") ? "logged in"
+            : in                           ? "asked to log in, and logged in again"
+                                           : "not logged in");
+  if (!outcome.toldAtStart.empty()) after << " (told " << quoted(outcome.toldAtStart) << ")";
+  if (in) {
+    // Every conversation shown before, and those every start shows once logged in.
+    std::vector<std::string> expected = usual.conversations;
+    if (weighs(Stage::Chat))
+      for (const auto& name : fromValue(base::member(record, "conversations")))
+        if (!has(expected, name)) expected.push_back(name);
+    const auto listed = fromValue(base::member(again, "conversations"));
+    int kept = 0;
+    for (const auto& name : expected) {
+      if (has(listed, name)) ++kept;
+      else outcome.shownLost.push_back("the conversation " + name);
+    }
+    after << ", chats " << kept << " of " << expected.size();
+    const auto rows = fromValue(base::member(again, "chatRows"));
+    if (weighs(Stage::Chat)) {
+      const auto messages = compareMessages(fromValue(base::member(record, "received")), rows);
+      for (const auto& text : messages.lost) outcome.shownLost.push_back("the received message \"" + text + "\"");
+      for (const auto& text : messages.twice) outcome.shownLost.push_back("the received message \"" + text + "\", shown twice");
+      after << ", received messages " << messages.compared - static_cast<int>(messages.lost.size()) << " of " << messages.compared;
+    }
+    if (weighs(Stage::Send) && yes(record, "sent")) {
+      const bool kept = base::stringMember(again, "chatShown").find(kSent) != std::string::npos;
+      if (!kept) outcome.typedLost.push_back(std::string("the text sent to ") + kPatient + " \"" + kSent + "\"");
+      after << ", the text sent " << (kept ? "kept" : "lost");
+    }
+    if (weighs(Stage::Download) && yes(record, "guideOffered")) {
+      const bool offered = yes(again, "guideOffered");
+      const auto why = base::stringMember(again, "guideNotWhole");
+      if (!offered || !why.empty())
+        outcome.shownLost.push_back(std::string("the guide ") + kGuideTitle + " offered \"" + kOpen + "\"" +
+                                    (offered ? ", not whole: " + why : ", offered it no more"));
+      after << ", the guide " << (offered && why.empty() ? "offered \"打开\" whole" : "lost");
+    }
+    if (weighs(Stage::Setting) && base::member(record, "setting").is_boolean()) {
+      const bool turned = yes(record, "setting");
+      const bool kept = base::member(again, "setting").is_boolean() && yes(again, "setting") == turned;
+      if (!kept) outcome.keptLost.push_back(std::string("the setting ") + kSetting + " turned " + (turned ? "on" : "off"));
+      after << ", the setting " << (kept ? "kept" : "lost");
+    }
+    if (weighs(Stage::Draft) && yes(record, "draft")) {
+      const bool kept = yes(again, "draftShown");
+      if (!kept) outcome.typedLost.push_back(std::string("the draft \"") + kDraft + "\"");
+      after << ", the draft " << (kept ? "kept" : "lost");
+    }
+  }
+  outcome.storesNotWhole = storesNotWhole(run.folder / "home");
+  after << (outcome.storesNotWhole.empty() ? ", every store whole" : ", a store not whole");
+  out.after = after.str();
+  return out;
+}
+
+// The report's line for a run.
+std::string lineOf(const Run& run, const Weighed& weighed) {
+  std::ostringstream line;
+  const std::string kind = durable::nameOf(run.step.trigger.kind);
+  line << "the " << ordinal(run.step.number) << " durable step, " << (kind == "open" ? "an " : "a ") << kind << " of "
+       << run.step.trigger.file;
+  if (run.step.trigger.occurrence > 1) line << " (its " << ordinal(run.step.trigger.occurrence) << ")";
+  if (!weighed.outcome.came) return line.str() + ", never came in its run (" +
+                                    (run.error == 0 ? std::string("SIGKILL") : durable::nameOfError(run.error)) + ")";
+  line << (run.error == 0 ? ", ended the process (SIGKILL)" : ", failed with " + durable::nameOfError(run.error));
+  if (!weighed.during.empty()) line << " during " << weighed.during;
+  line << ": ";
+  if (run.error != 0) line << (weighed.outcome.told.empty() ? "told nothing" : "told " + quoted(weighed.outcome.told)) << "; ";
+  line << "the next start: " << weighed.after;
+  return line.str();
+}
+
+Usual usualOf(const fs::path& counted) {
+  const auto run = readReport(counted / kRunReport);
+  const auto again = readReport(counted / kAgainReport);
+  Usual out;
+  out.conversations = fromValue(base::member(again, "conversations"));
+  out.told = fromValue(base::member(run, "told"));
+  out.toldAtStart = fromValue(base::member(again, "toldAtStart"));
+  return out;
+}
+
+}  // namespace
+
+int exploreWriteFaults(const WriteFaultsPlan& plan) {
+  takeTheWalksWorld();
+  const auto began = std::chrono::steady_clock::now();
+  const fs::path folder = plan.folder.empty() ? freshFolder("doctor-write-faults") : fs::path(plan.folder);
+  if (folder.empty()) return 2;
+  fs::remove_all(folder / kCountFolder);
+  fs::remove_all(folder / kRunsFolder);
+  const std::uint64_t seed = [] {
+    if (const char* given = std::getenv(kSeedVariable); given && *given) return std::strtoull(given, nullptr, 10);
+    return static_cast<unsigned long long>(std::random_device{}());
+  }();
+
+  // The counting run: the walk as it goes when nothing fails, each step recorded, and the start
+  // after it, which shows what every start shows once the doctor is logged in.
+  Run counting;
+  counting.folder = folder / kCountFolder;
+  counting.step.trigger.file = kCountTheSteps;
+  {
+    fs::create_directories(counting.folder);
+    const auto status = [&](bool again) {
+      const pid_t pid = startProgram({plan.program, again ? "--explore-faults-write-again" : "--explore-faults-write",
+                                      again ? "again" : kCountTheSteps, "--explore-out", counting.folder.string(),
+                                      "--home", (counting.folder / "home").string()},
+                                     counting.folder / (again ? "again.log" : "run.log"));
+      int ended = 0;
+      if (pid < 0 || ::waitpid(pid, &ended, 0) != pid) return std::string("did not start");
+      return endedBadly(ended);
+    };
+    const auto ran = status(false);
+    const auto startedAgain = ran.empty() ? status(true) : std::string();
+    if (!ran.empty() || !startedAgain.empty()) {
+      std::cout << "fault: the counting run " << (ran.empty() ? "'s next start " + startedAgain : ran) << " (" << counting.folder.string()
+                << ")\nfailed and ended 0 of 0 durable steps in 0 runs, 1 faults" << std::endl;
+      return 1;
+    }
+  }
+  const auto steps = countedSteps(counting.folder / kStepsFile);
+  const auto usual = usualOf(counting.folder);
+
+  std::vector<Run> runs;
+  const char* only = std::getenv(kStepsVariable);
+  for (const auto& step : steps)
+    for (const int error : actionsOf(step)) {
+      if (only && *only && step.trigger.file.find(only) == std::string::npos) continue;
+      Run run;
+      run.step = step;
+      run.error = error;
+      run.folder = folder / kRunsFolder / stemOf(step, error);
+      runs.push_back(run);
+    }
+  const std::size_t all = runs.size();
+  if (plan.sample > 0 && static_cast<std::size_t>(plan.sample) < runs.size()) {
+    std::mt19937_64 random(seed);
+    std::shuffle(runs.begin(), runs.end(), random);
+    runs.resize(static_cast<std::size_t>(plan.sample));
+    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) {
+      return std::pair(a.step.number, a.error) < std::pair(b.step.number, b.error);
+    });
+  }
+  runAll(plan.program, runs, plan.jobs > 0 ? plan.jobs : coresAllowed());
+
+  std::ostringstream lines, faultLines;
+  int faults = 0;
+  std::set<int> stepsRun;
+  std::map<std::string, int> kinds;
+  for (const auto& run : runs) {
+    const auto weighed = weigh(run, usual);
+    const auto line = lineOf(run, weighed);
+    lines << line << "\n";
+    if (weighed.outcome.came) stepsRun.insert(run.step.number);
+    for (const auto& fault : writeFaults(weighed.outcome)) {
+      ++faults;
+      faultLines << "fault: " << fault << "\n  " << line << " (" << run.folder.string() << ")\n";
+    }
+  }
+  for (const auto& step : steps) ++kinds[durable::nameOf(step.trigger.kind)];
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - began).count();
+  std::cout << lines.str() << faultLines.str();
+  std::cout << "the walk took " << steps.size() << " durable steps (";
+  bool first = true;
+  for (const auto& [kind, count] : kinds) {
+    std::cout << (first ? "" : ", ") << count << " " << kind;
+    first = false;
+  }
+  std::cout << "); " << runs.size() << " of their " << all << " runs "
+            << (plan.sample > 0 ? "drawn by the seed " + std::to_string(seed) + " (" + kSeedVariable + " replays them)"
+                                : std::string("run"))
+            << ", in " << seconds << " s\n";
+  std::cout << "failed and ended " << stepsRun.size() << " of " << steps.size() << " durable steps in " << runs.size()
+            << " runs, " << faults << " faults" << std::endl;
+  if (faults == 0 && plan.folder.empty()) fs::remove_all(folder);
+  return faults > 0 ? 1 : 0;
+}
+
+}  // namespace exploration

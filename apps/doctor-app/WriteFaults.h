@@ -1,0 +1,72 @@
+#pragma once
+// `doctor-app --explore-faults-writes all|N [--explore-out DIR]`: the faults pass's own writes.
+// Where the pass brings its faults from outside (FaultsPass.h), this fails and ends the
+// application's own writes, one at a time. A walk of the demo doctor 13800000000 on a fresh
+// home: his first log-in; a message from 张三 received and his chat opened; a text sent to him;
+// a guide downloaded; a setting changed ("消息声音"); an anonymous post kept as a draft ("保存");
+// the quit. A counting run takes the walk with each durable step of the process recorded
+// (base/DurableSteps.h: each open, write, sync, rename, truncation and removal in the home, what
+// kind and which file), then each step has runs of its own, each on a fresh home: one where the
+// step fails with ENOSPC, EIO, EROFS and (where the system's call may be interrupted) EINTR, and
+// one where the process ends at it (SIGKILL); then the application starts again on that home.
+// With "all" every step has its runs; with N, N runs drawn by the seed (DOCTOR_EXPLORE_SEED
+// replays them). The runs go several at once, as many as the cores the pass may use.
+//
+// Its oracles (FaultsOracles.h, writeFaults): every start works or tells in words; nothing the
+// doctor typed or was shown before is lost after it (his conversations, the received message,
+// the text he sent, the guide offered "打开" whole, his draft), a setting or his log-in not
+// without a word naming storage; every store passes SQLite's integrity check; a write failed on
+// the phone is told in words that name storage, never as a network failure; an interrupted
+// write is written again, never told as a failure.
+//
+// It prints a line for each run, naming its step and what came of it
+//
+//   the 25th durable step, a rename of Library/SecureStore/store.json, failed with EIO during
+//   the first log-in: told "…"; the next start: logged in, chats 3 of 3, …
+//
+// then each fault, and ends with
+//
+//   failed and ended S of D durable steps in R runs, F faults
+//
+// exiting non-zero when F > 0.
+
+#include <string>
+
+namespace net {
+class DemoServer;
+}
+namespace services::im {
+class LoopbackHub;
+}
+
+namespace exploration {
+
+struct WriteFaultsPlan {
+  std::string program;  // this executable, started for each start
+  std::string folder;   // the homes, the runs and the reports; a fresh one when empty
+  int sample = 0;       // runs drawn by the seed; 0: every step's
+  int jobs = 0;         // runs at once; the cores the pass may use when 0
+};
+
+// The counting run, the runs and the report; the process's exit status.
+int exploreWriteFaults(const WriteFaultsPlan& plan);
+
+// The value the counting run is given for its trigger: the walk with each step recorded.
+inline constexpr const char* kCountTheSteps = "count";
+
+// Watches the durable steps of this process as `trigger` asks: kCountTheSteps records each in
+// FOLDER/steps.txt, a trigger (base/DurableSteps.h, triggerNamed) fails or ends the process at
+// its step. False for a trigger that names none. Before anything is written.
+bool watchTheWrites(const std::string& folder, const std::string& trigger);
+
+// One run's walk, in this process, on a fresh home: writes FOLDER/run.json with what the doctor
+// was shown and told, after each of its steps.
+int exploreWriteFaultsRun(const std::string& folder, net::DemoServer& demo, services::im::LoopbackHub& hub);
+// The start after it on that home, in this process: writes FOLDER/again.json with what the
+// doctor is shown and told.
+int exploreWriteFaultsAgain(const std::string& folder, net::DemoServer& demo);
+
+// "1st", "2nd", "3rd", "4th", … "11th", "21st", …
+std::string ordinal(int number);
+
+}  // namespace exploration
