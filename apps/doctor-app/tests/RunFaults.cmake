@@ -12,13 +12,27 @@
 # report holds a fault whose words hold FAULT.
 #
 #   cmake -DPROGRAM=doctor-app -DFOLDER=DIR -DSECONDS=S -DSETTINGS=FILE -DFAULT=TEXT -P RunFaults.cmake
+#
+# With WRITES instead of SECONDS, it runs the pass's own writes (`--explore-faults-writes`):
+# WRITES runs drawn by the seed ("all" for every step's), each failing or ending one durable
+# step of the walk, and passes when it ends without a fault, its last line
+# "failed and ended S of D durable steps in R runs, 0 faults".
+#
+#   cmake -DPROGRAM=doctor-app -DFOLDER=DIR -DWRITES=N [-DKEEP=ON] -P RunFaults.cmake
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${FOLDER})
 if(DEFINED SETTINGS)
   set(ENV{DOCTOR_APP_SETTINGS} ${SETTINGS})
 endif()
+if(DEFINED WRITES)
+  set(pass --explore-faults-writes ${WRITES})
+  set(last "failed and ended [0-9]+ of [0-9]+ durable steps in [0-9]+ runs, 0 faults\n$")
+else()
+  set(pass --explore-faults ${SECONDS})
+  set(last "explored [0-9]+ screens under ([0-9]+) kinds of fault, 0 faults\n$")
+endif()
 execute_process(
-  COMMAND ${PROGRAM} --explore-faults ${SECONDS} --explore-out ${FOLDER}
+  COMMAND ${PROGRAM} ${pass} --explore-out ${FOLDER}
   OUTPUT_VARIABLE report
   ERROR_VARIABLE errors
   RESULT_VARIABLE status)
@@ -33,7 +47,7 @@ else()
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "the faults pass ended with status ${status}")
   endif()
-  if(NOT report MATCHES "explored [0-9]+ screens under ([0-9]+) kinds of fault, 0 faults\n$")
+  if(NOT report MATCHES "${last}")
     message(FATAL_ERROR "no last line of a pass without faults")
   endif()
   if(report MATCHES ": never\n")

@@ -1,0 +1,177 @@
+// The faults pass's oracles for the application's own writes: what a write that failed or was the
+// last left the doctor is a fault only where he loses what he typed or was shown, or is not told
+// in words that fit (storage, never the network); an interrupted write is written again. And the
+// words that name storage, the stores' own check, and what the lists lost between two looks.
+
+#include "FaultsOracles.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "WriteFaults.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using exploration::WriteOutcome;
+
+TEST(FaultsOracles, AWriteThatFailedOrEndedIsAFaultOnlyWhereTheDoctorLosesOrIsNotToldInWordsThatFit) {
+  const std::string storage = "提示 手机存储空间已满,聊天记录暂时无法读取和保存";
+  const std::string settingsNotKept = "设置暂时无法保存,退出应用后可能丢失";
+  struct Case {
+    const char* name;
+    std::function<void(WriteOutcome&)> outcome;
+    std::vector<std::string> faults;  // each the start of a fault's words, in order
+  } cases[] = {
+      {"no room, told in words that name storage, nothing lost", [&](WriteOutcome& o) { o.error = ENOSPC; o.told = {storage}; }, {}},
+      {"an I/O error absorbed: nothing told, nothing lost", [&](WriteOutcome& o) { o.error = EIO; }, {}},
+      {"an I/O error told as a network failure",
+       [&](WriteOutcome& o) { o.error = EIO; o.told = {"对不起！网络原因发送失败！"}; },
+       {"a write failed on the phone (EIO) was told as a network failure"}},
+      {"a read-only file system told in words that name no storage",
+       [&](WriteOutcome& o) { o.error = EROFS; o.told = {"发送失败"}; },
+       {"a write failed on the phone (EROFS) was told in words that name no storage"}},
+      {"an interrupted write written again: nothing told, nothing lost", [&](WriteOutcome& o) { o.error = EINTR; }, {}},
+      {"an interrupted write told as a failure",
+       [&](WriteOutcome& o) { o.error = EINTR; o.told = {settingsNotKept}; },
+       {"an interrupted write, which is written again, was told as a failure"}},
+      {"an interrupted write losing the setting, told or not",
+       [&](WriteOutcome& o) { o.error = EINTR; o.told = {settingsNotKept}; o.keptLost = {"the setting 消息声音 turned on"}; },
+       {"an interrupted write", "a change the doctor made is lost"}},
+      {"a setting lost where its loss was told", [&](WriteOutcome& o) { o.error = EIO; o.told = {settingsNotKept}; o.keptLost = {"消息声音"}; }, {}},
+      {"a setting lost with no word", [&](WriteOutcome& o) { o.error = EIO; o.keptLost = {"消息声音"}; }, {"a change the doctor made is lost"}},
+      {"a typed text lost, though the failure was told",
+       [&](WriteOutcome& o) { o.error = ENOSPC; o.told = {storage}; o.typedLost = {"下周一上午来复诊"}; },
+       {"what the doctor typed is lost"}},
+      {"an end losing a received message", [&](WriteOutcome& o) { o.error = 0; o.shownLost = {"医生，药快吃完了"}; }, {"what the doctor was shown is lost"}},
+      {"an end after which the next start asks for the log-in with no word",
+       [&](WriteOutcome& o) { o.error = 0; o.loggedInBefore = true; o.loggedOutAfter = true; },
+       {"the next start asks the doctor to log in again with no word"}},
+      {"an end after which the next start asks for the log-in in words",
+       [&](WriteOutcome& o) { o.error = 0; o.toldAtStart = {"登录信息无法读取,请重新输入密码登录"}; o.loggedInBefore = true; o.loggedOutAfter = true; },
+       {}},
+      {"an end before the log-in was done: the next start asks for it", [&](WriteOutcome& o) { o.error = 0; o.loggedOutAfter = true; }, {}},
+      {"an I/O error that ends the log-in with no word",
+       [&](WriteOutcome& o) { o.error = EIO; o.logInWentThrough = false; },
+       {"the doctor's log-in did not go through, with no word"}},
+      {"a store not whole", [&](WriteOutcome& o) { o.error = 0; o.storesNotWhole = {"Documents/a.sqlite: malformed"}; }, {"a store is not whole"}},
+      {"a run that died otherwise than asked", [&](WriteOutcome& o) { o.error = EIO; o.ranBadly = "died of Aborted"; }, {"the run died"}},
+      {"a next start that hung", [&](WriteOutcome& o) { o.error = 0; o.startedBadly = "did not end within its time"; }, {"the next start did not end"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteOutcome outcome;
+    c.outcome(outcome);
+    const auto faults = exploration::writeFaults(outcome);
+    ASSERT_EQ(faults.size(), c.faults.size()) << (faults.empty() ? std::string() : faults.front());
+    for (std::size_t i = 0; i < faults.size(); ++i) EXPECT_EQ(faults[i].rfind(c.faults[i], 0), 0u) << faults[i];
+  }
+}
+
+TEST(FaultsOracles, WordsThatNameStorageAreTheApplicationsOwnTextsForItsStorageFailing) {
+  struct Case {
+    const char* told;
+    bool names;
+  } cases[] = {
+      {"手机存储空间已满,聊天记录暂时无法读取和保存", true},
+      {"提示 登录信息无法保存,退出应用后需重新登录", true},
+      {"下载记录暂时无法读取或保存,稍后将重试", true},
+      {"手机存储空间不足，请清理后重新下载", true},
+      {"对不起！网络原因发送失败！", false},
+      {"发送失败", false},
+      {"是否要保存发表的内容？", false},
+      {"保存成功", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(exploration::namesStorage(c.told), c.names) << c.told;
+}
+
+struct FaultsOraclesStores : ::testing::Test {
+  fs::path home = fs::temp_directory_path() / ("doctor-oracles-" + std::to_string(::getpid()));
+  FaultsOraclesStores() { fs::create_directories(home / "Library" / "IM"); }
+  ~FaultsOraclesStores() override { fs::remove_all(home); }
+
+  void makeStore(const fs::path& path) {
+    sqlite3* connection = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &connection), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(connection,
+                           "CREATE TABLE message (body TEXT); CREATE INDEX byBody ON message (body);"
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                           "INSERT INTO message SELECT printf('message %05d', i) FROM n;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(connection);
+  }
+};
+
+TEST_F(FaultsOraclesStores, EveryStoreOfTheHomeIsCheckedAndOnlyOneThatIsNotWholeIsNamed) {
+  makeStore(home / "Documents.sqlite");
+  makeStore(home / "Library" / "IM" / "im.sqlite");
+  std::ofstream(home / "notes.txt") << "no store";
+  EXPECT_TRUE(exploration::storesNotWhole(home).empty());
+  // A page in the middle of the index written over, as a torn write would leave it.
+  {
+    std::fstream file(home / "Library" / "IM" / "im.sqlite", std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(4096 * 6 + 100);
+    const std::string garbage(900, '\x5a');
+    file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+  }
+  const auto found = exploration::storesNotWhole(home);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found.front().rfind("Library/IM/im.sqlite: ", 0), 0u) << found.front();
+}
+
+TEST(FaultsOracles, WhatAListShowedBeforeAndNotAfterIsLostButALastMessageMayGiveWayToANewerOne) {
+  const exploration::Look before = {{exploration::kConversations, {"张三", "李医生"}},
+                                    {exploration::kLastMessages, {"张三 | 好的，谢谢医生！", "李医生 | 分享了一个链接给您"}}};
+  struct Case {
+    const char* name;
+    exploration::Look after;
+    std::vector<std::string> lost;
+  } cases[] = {
+      {"all kept", before, {}},
+      {"a conversation gone",
+       {{exploration::kConversations, {"张三"}}, {exploration::kLastMessages, {"张三 | 好的，谢谢医生！"}}},
+       {"the conversations: 李医生", "the conversations' last messages: 李医生 | 分享了一个链接给您"}},
+      {"a last message given way to one written since",
+       {{exploration::kConversations, {"张三", "李医生"}},
+        {exploration::kLastMessages, {"张三 | 下周一上午来复诊", "李医生 | 分享了一个链接给您"}}},
+       {}},
+      {"a last message given way to one nobody wrote",
+       {{exploration::kConversations, {"张三", "李医生"}},
+        {exploration::kLastMessages, {"张三 | [图片]", "李医生 | 分享了一个链接给您"}}},
+       {"the conversations' last messages: 张三 | 好的，谢谢医生！"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(exploration::lostBetween(before, c.after, {"下周一上午来复诊"}), c.lost);
+  }
+}
+
+TEST(FaultsOracles, AConversationRowIsToldByItsNameWithoutItsTimeAndCount) {
+  const auto row = exploration::conversationOf({"昨天 05:10", "分享了一个链接给您", "李医生", "99+"});
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->name, "李医生");
+  EXPECT_EQ(row->lastMessage, "分享了一个链接给您");
+  EXPECT_FALSE(exploration::conversationOf({"07:10", "2"}));
+  EXPECT_EQ(exploration::listedTwice({{exploration::kConversations, {"张三", "张三"}},
+                                      {exploration::kLastMessages, {"张三 | 好", "张三 | 好"}}}),
+            std::vector<std::string>{"the conversations: 张三"});
+}
+
+TEST(FaultsOracles, AStepIsNamedByItsOrdinal) {
+  const std::pair<int, const char*> cases[] = {{1, "1st"},   {2, "2nd"},   {3, "3rd"},   {4, "4th"},    {11, "11th"},
+                                               {12, "12th"}, {13, "13th"}, {21, "21st"}, {112, "112th"}, {123, "123rd"}};
+  for (const auto& [number, named] : cases) EXPECT_EQ(exploration::ordinal(number), named);
+}
+
+}  // namespace
