@@ -9,12 +9,14 @@
 # script fails on a fault or on fewer kinds of screen than the test doctor_app_explore asks for.
 # Then it runs the faults pass on the same build (the demo doctor walked while the stores are
 # held, the storage is full, the replies are bent and the server moves), which must bring every
-# kind of fault and find none, as the test doctor_app_explore_faults asks.
+# kind of fault and find none, as the test doctor_app_explore_faults asks; and its own writes,
+# a hundred runs drawn by the seed each failing or ending one durable step of the walk, with no
+# fault, as the test doctor_app_explore_faults_writes asks.
 #
 #   fuzz/explore.sh [build-folder] [seconds]      (defaults: build-fuzz, 1800 a user)
 #
 # Walks, reports and each user's log stay in the build folder, under explore/ and
-# explore-faults/.
+# explore-faults/ and explore-faults-writes/.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -28,7 +30,7 @@ cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DDOCTOR_FUZZ=ON -DDOCTOR_BUILD_TESTS=OFF -DDOCTOR_BUILD_BENCH=OFF >/dev/null
 cmake --build "$out" --target doctor-app -j "$jobs"
 
-rm -rf "$out/explore" "$out/explore-faults"
+rm -rf "$out/explore" "$out/explore-faults" "$out/explore-faults-writes"
 # The walks see the world the console's walks see, so that each replays as it was found.
 export TZ=Asia/Shanghai DOCTOR_APP_NOW="2025-03-14 09:30" DOCTOR_APP_NETWORK=wifi
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
@@ -36,4 +38,6 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 cmake -DPROGRAM="$out/apps/doctor-app/doctor-app" -DFOLDER="$out/explore" -DSECONDS="$seconds" -DKEEP=ON \
   -P "$root/apps/doctor-app/tests/RunExplorer.cmake"
 cmake -DPROGRAM="$out/apps/doctor-app/doctor-app" -DFOLDER="$out/explore-faults" -DSECONDS="$seconds" -DKEEP=ON \
+  -P "$root/apps/doctor-app/tests/RunFaults.cmake"
+cmake -DPROGRAM="$out/apps/doctor-app/doctor-app" -DFOLDER="$out/explore-faults-writes" -DWRITES=100 -DKEEP=ON \
   -P "$root/apps/doctor-app/tests/RunFaults.cmake"

@@ -782,6 +782,200 @@ int exploreFaultsAgain(const std::string& folder, int, net::DemoServer& demo) {
   return pass.write(pass.report(0)) ? 0 : 1;
 }
 
+namespace {
+
+// What the start of an end saw of what the start before it recorded, weighed against what it
+// shows now: what was compared (null for the first end's start, which has none before it).
+base::Value compareWithTheStartBefore(Pass& pass, const std::string& folder, int number, Look& look) {
+  if (number == 0) {
+    look = pass.look();
+    return {};
+  }
+  const auto planned = ends();
+  const base::Value before = base::parseJson(readFile(fs::path(folder) / (endStem(number - 1) + ".json")));
+  const base::Value record = base::member(before, "record");
+  const std::string when = "after the application " + endedHow(planned[number - 1]) + " and started again";
+  for (const auto& text : fromValue(base::member(record, "heard"))) pass.wrote(text);
+  base::Value compared = compareAfterEnd(pass, record, when);
+  look = pass.look();
+  // The demo keeps the quick replies for its run alone.
+  Look kept = lookFrom(base::member(record, "look"));
+  kept.erase(kQuickReplies);
+  pass.keptBetween(kept, look, when);
+  return compared;
+}
+
+// What the doctor does and is shown while an end's fault holds, a step at a time: the messages
+// 张三 sends (`heard`), those the screen showed (`shown`), and the guides the end's downloads
+// touched.
+class EndWalk {
+ public:
+  EndWalk(Pass& pass, net::DemoServer& demo, services::im::LoopbackHub& hub, int number)
+      : pass_(pass), demo_(demo), hub_(hub) {
+    char mark[16];
+    std::snprintf(mark, sizeof mark, "E%02d", number);
+    mark_ = mark;
+  }
+
+  // The end's steps, and the first the end may come after: the doctor was shown something. The
+  // fault is brought on the way, held to the process's end (`held`).
+  std::vector<std::function<void()>> stepsOf(const End& end, std::size_t& first, std::function<void()>& held) {
+    // The guide list asks the held download store of each guide it shows: its page is opened
+    // before, and the download begins on it while the store is held. A message the doctor saw
+    // before, which the chat store took, is in his chat after the end whatever else it loses.
+    if (end.kind == kDownloadStoreHeld) {
+      receive(1);
+      lookAtChat();
+      openUndownloaded();
+    }
+    if (end.kind != kBurst) {
+      held = bring(end.kind);
+      pass_.began(end.kind);
+    }
+    first = 1;
+    if (end.kind == kChatStoreHeld) {
+      first = 2;
+      return {[this] { receive(1); }, [this] { lookAtChat(); }, [this] { receive(2); },
+              [this] { lookAtChat(); }, [this] { receive(3); }, [this] { lookAtChat(); }};
+    }
+    // Each command waits a moment for the stalled transfer, and the guide list asks the held
+    // store of each guide again when it shows: the doctor stays on the guide's page.
+    if (end.kind == kDownloadStoreHeld) return {[this] { downloadStalling(); }, [this] { receive(2); }};
+    if (end.kind == kStorageFull) {
+      first = 2;
+      return {[this] { receive(1); }, [this] { lookAtChat(); },
+              [this] {
+                openUndownloaded();
+                downloadStalling();
+              },
+              [this] { receive(2); }};
+    }
+    return {[this, &held] { burst(held); }, [this] { openChat(); }};
+  }
+
+  base::Value record(const Look& look) const {
+    return {{"shown", toValue(shown_)}, {"heard", toValue(heard_)}, {"guides", touched_}, {"look", toValue(look)}};
+  }
+
+ private:
+  // Short enough for the conversation list to show whole.
+  std::string text(int i) const {
+    char serial[16];
+    std::snprintf(serial, sizeof serial, "-%04d", i);
+    return std::string("血压 ") + mark_ + serial;
+  }
+  // The received texts the screen shows now count as shown.
+  void note() {
+    const std::string screen = everythingShown();
+    for (const auto& sent : heard_)
+      if (screen.find(sent) != std::string::npos && std::find(shown_.begin(), shown_.end(), sent) == shown_.end())
+        shown_.push_back(sent);
+  }
+  // Each command once the alerts a held store or a full storage brought are answered. No step
+  // waits once a download stalls (a wait is for every transfer to end): each command's settling
+  // runs what came meanwhile.
+  bool act(const std::string& command) {
+    pass_.answerAlerts();
+    return pass_.step(command);
+  }
+  void receive(int i) {
+    heard_.push_back(text(i));
+    pass_.heard(heard_.back());
+    if (auto error = DemoChats::patientWrites(hub_, heard_.back()))
+      pass_.fault("the demo could not deliver a message: " + *error);
+    act("screen");
+  }
+  void lookAtChat() {
+    pass_.backToTabs();
+    if (!act("tab 1")) return;
+    pass_.answerAlerts();
+    note();
+    if (!act(std::string("tap ") + kPatient)) return;
+    pass_.answerAlerts();
+    note();
+    act("back");
+  }
+  // The page of a guide not downloaded, and its download, which stalls on its way with its first
+  // bytes kept.
+  void openUndownloaded() {
+    for (const auto& guide : kStalledGuides) {
+      pass_.backToTabs();
+      if (!openGuide(pass_, guide) || automation::findTarget(kOpen, nullptr)) continue;
+      touched_.push_back({{"id", guide.id}, {"title", guide.title}});
+      return;
+    }
+  }
+  void downloadStalling() {
+    demo_.answerDocuments(net::DemoServer::DocumentAnswer::Stalls);
+    pass_.answerAlerts();
+    for (const auto& button : kDownloadButtons)
+      if (automation::findTarget(button, nullptr)) {
+        act("tap " + button);
+        return;
+      }
+  }
+  // The doctor logs out; while the chat store is held, the burst waits for him at the service,
+  // each message a moment after the one before; it comes at his log-in.
+  void burst(std::function<void()>& held) {
+    pass_.backToTabs();
+    for (const char* command : {"tab 3", "scroll 200", "tap 设置", "tap 退出登录", "wait 1"})
+      if (!act(command)) break;
+    // Were he still logged in, each message would meet the held store on its own.
+    if (hub_.isLoggedIn(DemoAccounts::imUsername(DemoChats::kDoctorPid))) {
+      pass_.fault("the doctor is still logged in to the chat service after logging out");
+      return;
+    }
+    held = bring(kChatStoreHeld);
+    pass_.began(kBurst);
+    auto* clock = dynamic_cast<base::ManualClock*>(&base::Clock::current());
+    for (int i = 1; i <= kBurstMessages; ++i) {
+      heard_.push_back(text(i));
+      pass_.wrote(heard_.back());
+      if (auto error = DemoChats::patientWrites(hub_, heard_.back())) {
+        pass_.fault("the demo could not deliver a message: " + *error);
+        break;
+      }
+      if (clock) clock->setNow(clock->now() + std::chrono::milliseconds(10));
+    }
+    for (const auto& command : {std::string("field 0 ") + DemoAccounts::kPhone,
+                                std::string("field 1 ") + DemoAccounts::kPassword, std::string("tap 登录"),
+                                std::string("wait 2")})
+      if (!act(command)) break;
+    pass_.backToTabs();
+    if (act("tab 1")) {
+      pass_.answerAlerts();
+      note();
+    }
+  }
+  void openChat() {
+    if (!act(std::string("tap ") + kPatient) || !act("wait 1")) return;
+    pass_.answerAlerts();
+    note();
+    act("back");
+  }
+
+  Pass& pass_;
+  net::DemoServer& demo_;
+  services::im::LoopbackHub& hub_;
+  std::string mark_;
+  std::vector<std::string> heard_, shown_;
+  base::Value touched_ = base::Value::array();
+};
+
+// An end's start, its report written, goes on as an application does until the driver's signal
+// ends it; 1 when none came.
+int awaitTheSignal(Console& console, Way way) {
+  const pid_t driver = ::getppid();
+  for (int waited = 0; waited < kSignalWaitSeconds * 10 && ::getppid() == driver; ++waited) {
+    console.execute("wait 0.1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  std::cerr << "explore: no " << nameOf(way) << " came\n";
+  return 1;
+}
+
+}  // namespace
+
 int exploreFaultsEnd(const std::string& folder, int number, net::DemoServer& demo, services::im::LoopbackHub& hub) {
   const auto planned = ends();
   if (number < 0 || static_cast<std::size_t>(number) > planned.size()) return 2;
@@ -798,23 +992,8 @@ int exploreFaultsEnd(const std::string& folder, int number, net::DemoServer& dem
     clock->setNow(clock->now() + std::chrono::hours(number + 1));
   pass.backToTabs();
 
-  // What the start before saw before it ended, weighed against what this one shows.
-  base::Value compared;
   Look look;
-  if (number > 0) {
-    const base::Value before = base::parseJson(readFile(fs::path(folder) / (endStem(number - 1) + ".json")));
-    const base::Value record = base::member(before, "record");
-    const std::string when = "after the application " + endedHow(planned[number - 1]) + " and started again";
-    for (const auto& text : fromValue(base::member(record, "heard"))) pass.wrote(text);
-    compared = compareAfterEnd(pass, record, when);
-    look = pass.look();
-    // The demo keeps the quick replies for its run alone.
-    Look kept = lookFrom(base::member(record, "look"));
-    kept.erase(kQuickReplies);
-    pass.keptBetween(kept, look, when);
-  } else {
-    look = pass.look();
-  }
+  const base::Value compared = compareWithTheStartBefore(pass, folder, number, look);
   base::Value report = pass.report(0);
   report["compared"] = compared;
   if (static_cast<std::size_t>(number) == planned.size()) {
@@ -824,164 +1003,27 @@ int exploreFaultsEnd(const std::string& folder, int number, net::DemoServer& dem
   }
 
   // The fault, and what the doctor does and is shown while it holds, a step at a time; the end
-  // comes after the step the seed chooses, once he was shown something.
+  // comes after the step the seed chooses, once he was shown something. The fault holds on
+  // through the end.
   const End& end = planned[static_cast<std::size_t>(number)];
-  std::vector<std::string> heard, shown;
-  base::Value touched = base::Value::array();
-  char mark[16];
-  std::snprintf(mark, sizeof mark, "E%02d", number);
-  const auto text = [&](int i) {
-    char serial[16];
-    std::snprintf(serial, sizeof serial, "-%04d", i);
-    // Short enough for the conversation list to show whole.
-    return std::string("血压 ") + mark + serial;
-  };
-  // The received texts the screen shows now count as shown.
-  const auto note = [&] {
-    const std::string screen = everythingShown();
-    for (const auto& sent : heard)
-      if (screen.find(sent) != std::string::npos && std::find(shown.begin(), shown.end(), sent) == shown.end())
-        shown.push_back(sent);
-  };
-  // Each command once the alerts a held store or a full storage brought are answered. No step
-  // waits once a download stalls (a wait is for every transfer to end): each command's settling
-  // runs what came meanwhile.
-  const auto act = [&](const std::string& command) {
-    pass.answerAlerts();
-    return pass.step(command);
-  };
-  const auto receive = [&](int i) {
-    return [&, i] {
-      heard.push_back(text(i));
-      pass.heard(heard.back());
-      if (auto error = DemoChats::patientWrites(hub, heard.back()))
-        pass.fault("the demo could not deliver a message: " + *error);
-      act("screen");
-    };
-  };
-  const auto lookAtChat = [&] {
-    pass.backToTabs();
-    if (!act("tab 1")) return;
-    pass.answerAlerts();
-    note();
-    if (!act(std::string("tap ") + kPatient)) return;
-    pass.answerAlerts();
-    note();
-    act("back");
-  };
-  // The page of a guide not downloaded, and its download, which stalls on its way with its first
-  // bytes kept.
-  const auto openUndownloaded = [&] {
-    for (const auto& guide : kStalledGuides) {
-      pass.backToTabs();
-      if (!openGuide(pass, guide) || automation::findTarget(kOpen, nullptr)) continue;
-      touched.push_back({{"id", guide.id}, {"title", guide.title}});
-      return;
-    }
-  };
-  const auto downloadStalling = [&] {
-    demo.answerDocuments(net::DemoServer::DocumentAnswer::Stalls);
-    pass.answerAlerts();
-    for (const auto& button : kDownloadButtons)
-      if (automation::findTarget(button, nullptr)) {
-        act("tap " + button);
-        return;
-      }
-  };
-  // The doctor logs out; while the chat store is held, the burst waits for him at the service,
-  // each message a moment after the one before; it comes at his log-in.
-  const auto burst = [&] {
-    pass.backToTabs();
-    for (const char* command : {"tab 3", "scroll 200", "tap 设置", "tap 退出登录", "wait 1"})
-      if (!act(command)) break;
-    // Were he still logged in, each message would meet the held store on its own.
-    if (hub.isLoggedIn(DemoAccounts::imUsername(DemoChats::kDoctorPid))) {
-      pass.fault("the doctor is still logged in to the chat service after logging out");
-      return;
-    }
-    heldToTheEnd = bring(kChatStoreHeld);
-    pass.began(kBurst);
-    auto* clock = dynamic_cast<base::ManualClock*>(&base::Clock::current());
-    for (int i = 1; i <= kBurstMessages; ++i) {
-      heard.push_back(text(i));
-      pass.wrote(heard.back());
-      if (auto error = DemoChats::patientWrites(hub, heard.back())) {
-        pass.fault("the demo could not deliver a message: " + *error);
-        break;
-      }
-      if (clock) clock->setNow(clock->now() + std::chrono::milliseconds(10));
-    }
-    for (const auto& command : {std::string("field 0 ") + DemoAccounts::kPhone,
-                                std::string("field 1 ") + DemoAccounts::kPassword, std::string("tap 登录"),
-                                std::string("wait 2")})
-      if (!act(command)) break;
-    pass.backToTabs();
-    if (act("tab 1")) {
-      pass.answerAlerts();
-      note();
-    }
-  };
-  const auto openChat = [&] {
-    if (!act(std::string("tap ") + kPatient) || !act("wait 1")) return;
-    pass.answerAlerts();
-    note();
-    act("back");
-  };
-
-  std::vector<std::function<void()>> steps;
-  std::size_t first = 1;  // the first step the end may come after: the doctor was shown something
-  // The guide list asks the held download store of each guide it shows: its page is opened
-  // before, and the download begins on it while the store is held. A message the doctor saw
-  // before, which the chat store took, is in his chat after the end whatever else it loses.
-  if (end.kind == kDownloadStoreHeld) {
-    receive(1)();
-    lookAtChat();
-    openUndownloaded();
-  }
-  if (end.kind != kBurst) {
-    heldToTheEnd = bring(end.kind);
-    pass.began(end.kind);
-  }
-  if (end.kind == kChatStoreHeld) {
-    steps = {receive(1), lookAtChat, receive(2), lookAtChat, receive(3), lookAtChat};
-    first = 2;
-  } else if (end.kind == kDownloadStoreHeld) {
-    // Each command waits a moment for the stalled transfer, and the guide list asks the held
-    // store of each guide again when it shows: the doctor stays on the guide's page.
-    steps = {downloadStalling, receive(2)};
-  } else if (end.kind == kStorageFull) {
-    steps = {receive(1), lookAtChat,
-             [&] {
-               openUndownloaded();
-               downloadStalling();
-             },
-             receive(2)};
-    first = 2;
-  } else {
-    steps = {burst, openChat};
-  }
+  EndWalk walk(pass, demo, hub, number);
+  std::size_t first = 1;
+  const auto steps = walk.stepsOf(end, first, heldToTheEnd);
   std::mt19937_64 random(seedOfTheEnds() + static_cast<std::uint64_t>(number));
   const std::size_t moment = std::uniform_int_distribution<std::size_t>(first, steps.size())(random);
   for (std::size_t i = 0; i < moment; ++i) steps[i]();
-  // The fault was brought; it holds on through the end.
   pass.ended();
   pass.checkThrown(pass.way());
   report = pass.report(0);
   report["compared"] = compared;
   report["moment"] = static_cast<int>(moment);
   report["moments"] = static_cast<int>(steps.size());
-  report["record"] = {{"shown", toValue(shown)}, {"heard", toValue(heard)}, {"guides", touched}, {"look", toValue(look)}};
+  report["record"] = walk.record(look);
   if (!pass.write(report)) return 1;
   // A quit ends the pass here: the application's quit path follows, the fault still held.
   if (end.way == Way::Quit) return console.execute("quit") == Console::Result::Quit ? 0 : 1;
   // The driver sends the signal now; meanwhile the application goes on, as one does.
-  const pid_t driver = ::getppid();
-  for (int waited = 0; waited < kSignalWaitSeconds * 10 && ::getppid() == driver; ++waited) {
-    console.execute("wait 0.1");
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  std::cerr << "explore: no " << nameOf(end.way) << " came\n";
-  return 1;
+  return awaitTheSignal(console, end.way);
 }
 
 namespace {

@@ -13,7 +13,8 @@
 // brought through the seams the platform offers (db/HeldStore.h, base/Storage.h,
 // net::DemoServer's bends), never by touching the home.
 //
-// Its oracles, each a fault told with the walk that led to it: a task that throws out to the
+// Its oracles (FaultsOracles.h, shared with the failures and ends of the application's own writes,
+// WriteFaults.h), each a fault told with the walk that led to it: a task that throws out to the
 // run loop; what the doctor saw kept before a fault (his conversations and their last
 // messages, the guides and documents listed as downloaded, his records, his quick replies)
 // and does not see after it, or after the relaunch; a row listed twice; a document offered
