@@ -65,7 +65,8 @@ struct Request {
   std::function<std::optional<Error>(const Response& head)> downloadBegins;
   // A redirect is followed to the same host only (http and https), so a form never goes to a
   // host it was not written for. Pictures and pages set this to follow one to any host; a
-  // request with a body still never does.
+  // request with a body still never does. Whatever this says, a request that went over TLS
+  // never goes on without it.
   bool followsRedirectsAcrossHosts = false;
 
   std::string header(const std::string& name) const { return headerValue(headers, name); }
