@@ -333,7 +333,7 @@ struct HttpClient::Driver {
     switch (code) {
       case CURLE_UNSUPPORTED_PROTOCOL:
       case CURLE_URL_MALFORMAT:
-        return Error::transport(Error::badURL, "Bad URL " + t.request.url + ": " + detail);
+        return Error::transport(Error::badURL, "Bad URL " + t.request.loggedAddress() + ": " + detail);
       case CURLE_COULDNT_RESOLVE_PROXY:
       case CURLE_COULDNT_RESOLVE_HOST:
       case CURLE_COULDNT_CONNECT:
@@ -622,7 +622,7 @@ std::shared_ptr<HttpTask> HttpClient::start(Request request, Callbacks callbacks
   auto task = HttpTask::create(request.method, request.url, [this](HttpTask& t) { cancel(t.identifier()); });
   auto id = task->identifier();
   if (!isWebAddress(request.url)) {
-    auto error = Error::transport(Error::badURL, "Bad URL \"" + request.url + "\": only http and https are served.");
+    auto error = Error::transport(Error::badURL, "Bad URL \"" + request.loggedAddress() + "\": only http and https are served.");
     pending_.emplace(id, Pending{task, std::move(callbacks), nullptr, base::activity::begin()});
     base::RunLoop::main().post([this, id, error] { deliverCompletion(id, Response{}, error); });
     return task;

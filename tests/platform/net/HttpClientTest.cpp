@@ -474,6 +474,27 @@ TEST_F(HttpClientTest, UnreachableServerAndForeignSchemesFailWithoutTouchingAnyt
   EXPECT_TRUE(foreign->response.body.empty());
 }
 
+// The error of a request that carries a secret names its address without the query that holds
+// it, so that a caller logging the error logs no secret; any other names its whole address.
+TEST_F(HttpClientTest, AnErrorNamesNoQueryOfARequestCarryingASecret) {
+  for (const auto secrecy : {net::Secrecy::secret, net::Secrecy::none}) {
+    SCOPED_TRACE(secrecy == net::Secrecy::secret ? "secret" : "plain");
+    for (const std::string url : {std::string("ftp://api/pointApp.php?command=addpoint&password=Q2lwaGVy"),
+                                  std::string("http://api host/pointApp.php?command=addpoint&password=Q2lwaGVy")}) {
+      Request request;
+      request.url = url;
+      request.secrecy = secrecy;
+      auto outcome = send(request);
+      ASSERT_TRUE(waitFor(outcome));
+      ASSERT_TRUE(outcome->error);
+      EXPECT_TRUE(outcome->error->is(Error::kTransportDomain, Error::badURL)) << outcome->error->text;
+      EXPECT_NE(outcome->error->text.find("pointApp.php"), std::string::npos) << outcome->error->text;
+      EXPECT_EQ(outcome->error->text.find("Q2lwaGVy") != std::string::npos, secrecy == net::Secrecy::none)
+          << outcome->error->text;
+    }
+  }
+}
+
 TEST_F(HttpClientTest, RedirectToAForeignSchemeIsRefused) {
   FakeReply moved = FakeReply::text("moved", "text/plain", 302);
   moved.headers = {{"Location", "file:///etc/passwd"}};
