@@ -50,6 +50,7 @@ struct SecretRequestsTest : ::testing::Test {
                             {"data", {{"pid", "10086"}, {"huanxin_password", kChatPassword}}}};
     for (const char* path : {"club/doctorApp.interface.php", "club/pointApp.interface.php", "index.interface.php"})
       server.on(path, FakeReply::json(accepted));
+    server.on("club/doctorApp.interface.php?command=sendCode", FakeReply::json({{"code", 0}, {"msg", "sent"}}));
   }
   ~SecretRequestsTest() override {
     net::HttpClient::shared().cancelAll();

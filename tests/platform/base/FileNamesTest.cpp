@@ -52,7 +52,7 @@ std::string repeated(const std::string& piece, int times) {
 }
 
 TEST(FileNamesTest, ANameThatFitsStaysAsItIs) {
-  for (const std::string name : {std::string("scan.jpg"), std::string(255, 'x'), escaped("图片.jpg"), std::string()})
+  for (const std::string& name : {std::string("scan.jpg"), std::string(255, 'x'), escaped("图片.jpg"), std::string()})
     EXPECT_EQ(fittedName(name), name);
 }
 

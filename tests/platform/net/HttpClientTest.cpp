@@ -479,7 +479,7 @@ TEST_F(HttpClientTest, UnreachableServerAndForeignSchemesFailWithoutTouchingAnyt
 TEST_F(HttpClientTest, AnErrorNamesNoQueryOfARequestCarryingASecret) {
   for (const auto secrecy : {net::Secrecy::secret, net::Secrecy::none}) {
     SCOPED_TRACE(secrecy == net::Secrecy::secret ? "secret" : "plain");
-    for (const std::string url : {std::string("ftp://api/pointApp.php?command=addpoint&password=Q2lwaGVy"),
+    for (const std::string& url : {std::string("ftp://api/pointApp.php?command=addpoint&password=Q2lwaGVy"),
                                   std::string("http://api host/pointApp.php?command=addpoint&password=Q2lwaGVy")}) {
       Request request;
       request.url = url;
