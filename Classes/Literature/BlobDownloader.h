@@ -62,7 +62,8 @@ class BlobDownloader : public std::enable_shared_from_this<BlobDownloader> {
   // The file name of a download address: split at "=", "id=" + A + "=" + B + ".pdf" with B
   // the last part and A the second from the end (the fourth on the literature host,
   // setting "LiteratureHostURL"). Nothing when the address has too few parts or a part
-  // would lead out of the folder ("/", "\", a NUL, an empty A).
+  // would lead out of the folder ("/", "\", a NUL, an empty A). A name longer than the file
+  // system takes is fitted (base::files::fittedName).
   static std::optional<std::string> fileNameOf(const std::string& url);
   // Whether the file is a whole PDF: its head, and its end marker in its last kilobyte (a
   // partial one waits there for its download to resume). Only such a file ends a download well.

@@ -9,6 +9,7 @@
 #include "References/ReferencesScreens.h"
 #include "base/CheckedNumber.h"
 #include "db/Database.h"
+#include "net/FormEncoding.h"
 #include "net/ResumeRecord.h"
 
 RecordDownloader::RecordDownloader() : DownloadRecordStore(statements()) {}
@@ -35,9 +36,10 @@ void RecordDownloader::relistFolder(db::Database& database) {
     const std::string_view middle = std::string_view(name).substr(3, name.size() - 7);
     const std::size_t at = middle.rfind(kDoctor);
     if (at == std::string_view::npos || at == 0 || at + kDoctor.size() == middle.size()) continue;
+    // The id and the doctor stand escaped in the address, and so in the name.
     ClinicGuideModel guide;
-    guide.id = std::string(middle.substr(0, at));
-    const std::string pid(middle.substr(at + kDoctor.size()));
+    guide.id = net::form::unescape(middle.substr(0, at));
+    const std::string pid = net::form::unescape(middle.substr(at + kDoctor.size()));
     ReferencesScreens::setUpGuideTask(guide, pid);
     // Only a name that the guide's own address gives back is that guide's; a guide recorded
     // already keeps its record, whatever address it was fetched from; a file is a whole guide

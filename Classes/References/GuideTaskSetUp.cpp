@@ -10,13 +10,8 @@
 namespace GuideTaskSetUp {
 
 void prepare(ClinicGuideModel& guide, const std::string& pid) {
-  std::string address = base::Settings::shared().apiBaseURL();
-  address += ApiPaths::kHandbook;
-  address += "?c=download&a=download&id=";
-  address += guide.id;
-  address += "&userid=";
-  address += pid;
-  guide.downloadurl = std::move(address);
+  guide.downloadurl = ApiPaths::withQuery(base::Settings::shared().apiBaseURL() + std::string(ApiPaths::kHandbook),
+                                          {{"c", "download"}, {"a", "download"}, {"id", guide.id}, {"userid", pid}});
   guide.userid = pid;
   guide.reset();
   guide.pathToFile = LiteratureScreens::downloadFolder().string();

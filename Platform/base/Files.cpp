@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/FileNames.h"
 #include "base/Log.h"
 #include "base/Paths.h"
 #include "base/ReadLimits.h"
@@ -376,7 +377,10 @@ PendingFile::PendingFile(const fs::path& path, fs::perms permissions) : path_(pa
     logError() << "cannot write " << path.string();
     return;
   }
-  temp_ = path.filename().string() + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(tempCounter++);
+  // A name near the longest the file system takes leaves no room for the suffix: the helper
+  // name is fitted, as every name from outside text is.
+  temp_ = fittedName(path.filename().string() + ".tmp." + std::to_string(::getpid()) + "." +
+                     std::to_string(tempCounter++));
   const int fd = ::openat(folder_, temp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                           static_cast<mode_t>(permissions));
   if (fd < 0) {

@@ -229,7 +229,12 @@ struct HttpClient::Driver {
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A request begun over TLS goes on over TLS only (refusedRedirect says why it stopped).
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, placeOf(nullptr, r.url).scheme == "https" ? "https" : "http,https");
+    if (!client->authorities_.empty()) {
+      curl_blob authorities{client->authorities_.data(), client->authorities_.size(), CURL_BLOB_COPY};
+      curl_easy_setopt(e, CURLOPT_CAINFO_BLOB, &authorities);
+    }
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 16L);
     curl_easy_setopt(e, CURLOPT_NOPROXY, noProxy.c_str());
@@ -328,7 +333,7 @@ struct HttpClient::Driver {
     switch (code) {
       case CURLE_UNSUPPORTED_PROTOCOL:
       case CURLE_URL_MALFORMAT:
-        return Error::transport(Error::badURL, "Bad URL " + t.request.url + ": " + detail);
+        return Error::transport(Error::badURL, "Bad URL " + t.request.loggedAddress() + ": " + detail);
       case CURLE_COULDNT_RESOLVE_PROXY:
       case CURLE_COULDNT_RESOLVE_HOST:
       case CURLE_COULDNT_CONNECT:
@@ -477,38 +482,53 @@ struct HttpClient::Driver {
                                                       std::to_string(t.request.maxDownloadBytes) + " bytes.");
   }
 
-  // The host and port an address names, lower case; "" when it names none. `base` resolves a
-  // relative address.
-  static std::string origin(const char* base, const std::string& url) {
+  // Where an address leads: its scheme, and its host and port ("host:port"), lower case; both
+  // empty when it names none. `base` resolves a relative address.
+  struct Place {
+    std::string scheme;
+    std::string origin;
+  };
+  static Place placeOf(const char* base, const std::string& url) {
     CURLU* parts = curl_url();
-    std::string result;
+    Place place;
     if ((!base || curl_url_set(parts, CURLUPART_URL, base, 0) == CURLUE_OK) &&
         curl_url_set(parts, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+      char* scheme = nullptr;
       char* host = nullptr;
       char* port = nullptr;
-      if (curl_url_get(parts, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+      if (curl_url_get(parts, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+          curl_url_get(parts, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
           curl_url_get(parts, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
-        result = std::string(host) + ":" + port;
-        for (auto& c : result) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        place.scheme = scheme;
+        place.origin = std::string(host) + ":" + port;
+        for (auto* text : {&place.scheme, &place.origin})
+          for (auto& c : *text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       }
+      curl_free(scheme);
       curl_free(host);
       curl_free(port);
     }
     curl_url_cleanup(parts);
-    return result;
+    return place;
   }
 
-  // A redirect to another host is followed only by a request that allows it and carries no body.
+  // A request that went over TLS goes on over TLS only, whatever it carries: what it sends again
+  // would otherwise cross the network in clear. A redirect to another host is followed only by
+  // a request that allows it and carries no body.
   static std::optional<Error> refusedRedirect(const Transfer& t) {
     char* effective = nullptr;
     curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &effective);
-    const std::string here = origin(nullptr, effective ? effective : t.request.url);
-    const std::string there = origin(effective, t.response.header("Location"));
-    if (!here.empty() && here == there) return std::nullopt;
+    const Place here = placeOf(nullptr, effective ? effective : t.request.url);
+    const Place there = placeOf(effective, t.response.header("Location"));
+    if (here.scheme == "https" && there.scheme != "https")
+      return Error::transport(Error::redirectRefused,
+                              "The server sent the request on without TLS: " +
+                                  (there.origin.empty() ? std::string("none") : there.scheme + "://" + there.origin));
+    if (!here.origin.empty() && here.origin == there.origin) return std::nullopt;
     const bool bodiless = t.request.body.empty() && (t.request.method == "GET" || t.request.method == "HEAD");
-    if (t.request.followsRedirectsAcrossHosts && bodiless && !there.empty()) return std::nullopt;
-    return Error::transport(Error::redirectRefused,
-                            "The server sent the request on to another host: " + (there.empty() ? "none" : there));
+    if (t.request.followsRedirectsAcrossHosts && bodiless && !there.origin.empty()) return std::nullopt;
+    return Error::transport(Error::redirectRefused, "The server sent the request on to another host: " +
+                                                        (there.origin.empty() ? "none" : there.origin));
   }
 
   static Error tooLarge(const Transfer& t) {
@@ -602,7 +622,7 @@ std::shared_ptr<HttpTask> HttpClient::start(Request request, Callbacks callbacks
   auto task = HttpTask::create(request.method, request.url, [this](HttpTask& t) { cancel(t.identifier()); });
   auto id = task->identifier();
   if (!isWebAddress(request.url)) {
-    auto error = Error::transport(Error::badURL, "Bad URL \"" + request.url + "\": only http and https are served.");
+    auto error = Error::transport(Error::badURL, "Bad URL \"" + request.loggedAddress() + "\": only http and https are served.");
     pending_.emplace(id, Pending{task, std::move(callbacks), nullptr, base::activity::begin()});
     base::RunLoop::main().post([this, id, error] { deliverCompletion(id, Response{}, error); });
     return task;

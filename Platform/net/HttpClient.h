@@ -49,6 +49,10 @@ class HttpClient {
   // A later call for the same address replaces the earlier one; `toPort` equal to `port`
   // ends the lead.
   void connectTo(const std::string& host, int port, int toPort);
+  // The authorities (PEM certificates) that servers' certificates are checked against in place
+  // of the system's bundle, for servers of a private authority; empty: the system's again.
+  // Verification itself is never turned off.
+  void setAuthorities(std::string pem) { authorities_ = std::move(pem); }
 
  private:
   struct Driver;
@@ -72,6 +76,7 @@ class HttpClient {
 
   std::unordered_map<std::uint64_t, Pending> pending_;
   std::map<std::pair<std::string, int>, int> connectTo_;
+  std::string authorities_;
   std::unique_ptr<Driver> driver_;
 };
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/CheckedNumber.h"
+#include "base/FileNames.h"
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/Paths.h"
@@ -154,7 +155,7 @@ bool prepare(db::Database& database) {
 }  // namespace
 
 std::filesystem::path Store::folderFor(const std::string& username) {
-  return base::paths::library() / "IM" / safeFileName(username);
+  return base::paths::library() / "IM" / base::files::fittedName(safeFileName(username));
 }
 
 std::shared_ptr<Store> Store::open(const std::string& username, db::Opening* opening) {
@@ -180,7 +181,9 @@ Store::Store(std::string username, std::filesystem::path folder, std::shared_ptr
     : username_(std::move(username)), folder_(std::move(folder)), db_(std::move(database)) {}
 
 std::filesystem::path Store::attachmentPath(const std::string& messageId, const std::string& name) const {
-  return folder_ / "attachments" / (safeFileName(messageId) + "-" + safeFileName(name));
+  // Escaped, each byte of a name takes three: thirty Chinese characters pass what the file
+  // system takes.
+  return folder_ / "attachments" / base::files::fittedName(safeFileName(messageId) + "-" + safeFileName(name));
 }
 
 std::vector<Store::ConversationRow> Store::conversations() {

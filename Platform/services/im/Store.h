@@ -61,7 +61,8 @@ class Store {
 
   const std::string& username() const { return username_; }
   const std::filesystem::path& folder() const { return folder_; }
-  // Where an attachment of a message is kept; `name` is a file name from any source.
+  // Where an attachment of a message is kept; `name` is a file name from any source, escaped
+  // and fitted to what the file system takes.
   std::filesystem::path attachmentPath(const std::string& messageId, const std::string& name) const;
 
   std::vector<ConversationRow> conversations();

@@ -1,6 +1,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <set>
 
 #include "ImFixture.h"
 #include "base/Dispatch.h"
@@ -98,6 +99,38 @@ TEST_F(MessagingTest, TextAndPictureReachThePeerWithTheirExtensionAndCountAsUnre
   // What was fetched is kept: a reload from the store knows the files.
   auto reloaded = patient.client->conversationForChatter("did_1", false)->loadMessage(gotImage->messageId());
   EXPECT_EQ(reloaded->bodies().at(0).localPath, body.localPath);
+}
+
+// A peer names an attachment as it likes: however long the name, escaped, the picture and its
+// thumbnail are saved, under names the file system takes that keep the extension, cut between
+// characters, and apart from the names of other attachments that begin alike.
+TEST_F(MessagingTest, APeersAttachmentOfAnyLongNameIsSavedUnderANameThatFits) {
+  User doctor = loggedIn("did_1");
+  User patient = loggedIn("uid_2");
+  std::string chinese;
+  for (int i = 0; i < 100; ++i) chinese += "图";
+  const std::string longLatin(300, 'a');
+  const std::vector<std::string> names = {longLatin + ".jpg", longLatin.substr(1) + "b.jpg", chinese + ".jpg",
+                                          chinese + "2.jpg", "短.jpg"};
+  std::set<std::string> saved;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    const std::string bytes = std::string("\xFF\xD8picture-", 10) + std::to_string(i);
+    auto image = Message::create(
+        "uid_2", {MessageBody::makeImage(pictureFile("scan" + std::to_string(i) + ".jpg", bytes), {64, 48}, 0.6, names[i])});
+    ASSERT_FALSE(send(doctor, image).has_value());
+    auto received = patient.delegate->received.back();
+    fetched(patient, received, true);
+    fetched(patient, received, false);
+    const auto body = received->bodies().at(0);
+    for (const std::string& path : {body.localPath, body.thumbnailLocalPath}) {
+      const std::string name = std::filesystem::path(path).filename().string();
+      EXPECT_LE(name.size(), 255u) << name;
+      EXPECT_TRUE(name.ends_with(".jpg")) << name;
+      EXPECT_EQ(base::files::read(path), bytes) << name;
+      EXPECT_TRUE(saved.insert(name).second) << "two attachments under one name: " << name;
+    }
+  }
 }
 
 TEST_F(MessagingTest, AVideoSendsItsFileAndItsThumbnailWithProgress) {
