@@ -222,7 +222,9 @@ void AccountApi::verifyExpert(const std::string& mobile, const std::string& depa
       address, parameters,
       [done](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
         if (!done) return;
-        const bool accepted = base::intValue(base::member(reply, "state")) == 1;
+        // The service answers by `state`; a `code` it adds must not refuse, and `state` is
+        // exactly 1, as written: 1.9, "1abc", true or " 1" is no acceptance.
+        const bool accepted = !ApiReply::codeRefuses(reply) && ApiReply::field(reply, "state") == 1;
         done(accepted ? ApiAnswer<std::monostate>::accepted({}) : ApiAnswer<std::monostate>::refused({}));
       },
       ApiReply::failing(done));

@@ -420,7 +420,7 @@ void ArticleViewController::touchesBegan(const ui::Touch&) {
 // ---- The field picker ----
 
 void ArticleViewController::openFieldPicker() {
-  if (searchTF_->text().empty()) return;
+  if (CommonTool::isBlankString(searchTF_->text())) return;
   view()->endEditing(true);
   auto picker = AllocDeallocViewController::create<ArticleSecViewController>();
   auto weak = weakSelf<ArticleViewController>();

@@ -619,6 +619,7 @@ void HttpClient::connectTo(const std::string& host, int port, int toPort) {
 }
 
 std::shared_ptr<HttpTask> HttpClient::start(Request request, Callbacks callbacks) {
+  ++started_;
   auto task = HttpTask::create(request.method, request.url, [this](HttpTask& t) { cancel(t.identifier()); });
   auto id = task->identifier();
   if (!isWebAddress(request.url)) {

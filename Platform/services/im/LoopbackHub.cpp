@@ -327,6 +327,8 @@ std::optional<Error> LoopbackHub::send(LoopbackConnection& connection, MessageRe
   std::optional<Error> error;
   if (!sessionAccount(connection, &error)) return error;
   message.from = connection.username_;
+  // Taken from the client, whatever becomes of it here.
+  sent_.fetch_add(1, std::memory_order_relaxed);
   if (message.bodies.empty()) return makeError(Error::Code::EmptyBody, "the message has no body");
   if (auto refused = checkExtension(message)) return refused;
   if (message.isGroup) {

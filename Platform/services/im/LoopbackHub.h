@@ -8,6 +8,7 @@
 // it): one not acknowledged goes out again, in order, at the account's next log-in. Safe to
 // call from any thread; answers and events go out on the main run loop.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -78,6 +79,10 @@ class LoopbackHub : public std::enable_shared_from_this<LoopbackHub> {
   // behind what waits already, each file read again from the local file named (a message whose
   // file is gone keeps the rest). A message the account has waiting already is not kept twice.
   std::optional<Error> restoreUnacknowledged(const std::string& username, std::vector<MessageRecord> messages);
+
+  // How many messages the clients' connections have sent it since it was made: what went out
+  // to the service, as a walk that sends forms counts it.
+  std::uint64_t messagesSent() const { return sent_.load(std::memory_order_relaxed); }
 
   // What the service holds of an account.
   bool isLoggedIn(const std::string& username) const;
@@ -167,6 +172,7 @@ class LoopbackHub : public std::enable_shared_from_this<LoopbackHub> {
   };
 
   mutable std::mutex mutex_;
+  std::atomic<std::uint64_t> sent_{0};
   std::map<std::string, Account> accounts_;
   std::map<std::string, Group> groups_;
   std::map<std::string, std::string> files_;  // remote path -> bytes

@@ -135,7 +135,7 @@ MessageRecord MessageRecord::forWire() const {
 
 MessageRecord MessageRecord::received(const MessageRecord& wire, std::int64_t receivedAt) {
   MessageRecord record = wire.forWire();
-  if (record.timestamp < kEarliestTimestamp || record.timestamp > kLatestTimestamp) record.timestamp = receivedAt;
+  record.timestamp = readableTimestamp(record.timestamp, receivedAt);
   // Some senders' libraries write the extension as JSON text: it is read as the dictionary
   // it holds, as replies are, so the names and avatars it carries still reach the rows.
   // Anything else that is no dictionary is no extension.

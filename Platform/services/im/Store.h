@@ -80,6 +80,9 @@ class Store {
   bool saveMessages(const std::vector<MessageRecord>& records, db::Failure* why = nullptr);
   bool saveMessage(const MessageRecord& record, db::Failure* why = nullptr) { return saveMessages({record}, why); }
   std::optional<MessageRecord> message(const std::string& messageId);
+  // Every stamp the store hands out is read as a received one is (MessageRecord::
+  // readableTimestamp): one stored with a stamp no clock shows reads as the moment it is read,
+  // and is placed there, among the others, in every list and as a conversation's latest.
   // Up to `limit` messages of a conversation older than `beforeTimestamp` (ms), oldest first.
   std::vector<MessageRecord> messages(const std::string& chatter, std::int64_t beforeTimestamp, std::size_t limit);
   std::optional<MessageRecord> latestMessage(const std::string& chatter);

@@ -643,6 +643,43 @@ TEST_F(ChatScreenTest, AStampOutsideWhatTheClockShowsIsPlacedAtTheTimeTheMessage
     }
 }
 
+// A stamp no time text can show that the store already held (the largest 64-bit number, 9999,
+// 2100, 0, negative, seconds) is read as a received one is: the message is in its chat, at the
+// moment it is read, in the order it was stored, after the messages of earlier times and before
+// one a peer's clock put later, and its time row reads that moment.
+TEST_F(ChatScreenTest, AStoredStampOutsideWhatTheClockShowsIsReadAsAReceivedOneIs) {
+  const std::int64_t stamps[] = {INT64_MAX, 253402300800000, 4102444800000, 0, -1, INT64_MIN, 1741910400};
+  store(text("earlier", "早些", kNow - kHour));
+  int n = 0;
+  for (const std::int64_t stamp : stamps) {
+    ++n;
+    auto message = text("stored-" + std::to_string(n), "第" + std::to_string(n) + "条", 0);
+    message->update([&](services::im::MessageRecord& record) { record.timestamp = stamp; });
+    ASSERT_FALSE(conversation()->insertMessage(message));
+  }
+  store(text("ahead", "明天见", kNow + kDay));
+  openChat();
+  const std::vector<std::string> ids{"earlier",  "stored-1", "stored-2", "stored-3", "stored-4",
+                                     "stored-5", "stored-6", "stored-7", "ahead"};
+  EXPECT_EQ(rowIds(), ids);
+  // Each read as the same moment, each of them is given its time row, as history rows of one
+  // moment are.
+  std::vector<std::string> expected{"time 08:30", "text 早些"};
+  for (int i = 1; i <= 7; ++i) {
+    expected.push_back("time 09:30");
+    expected.push_back("text 第" + std::to_string(i) + "条");
+  }
+  auto shown = rows();
+  ASSERT_GE(shown.size(), expected.size());
+  EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(expected.size())),
+            expected);
+  for (const auto& row : shown) EXPECT_EQ(row.find("00-1-1"), std::string::npos) << row;
+  // The conversation's latest, as the store gives it, is the one a peer's clock put later; without
+  // it, the last stored.
+  ASSERT_TRUE(conversation()->latestMessage());
+  EXPECT_EQ(conversation()->latestMessage()->messageId(), "ahead");
+}
+
 // The chat screen as the table sees it: how often the number of rows it answers changes, which
 // is how often rows went in.
 class CountingChat : public ChatViewController {

@@ -133,6 +133,25 @@ TEST_F(MessagingTest, APeersAttachmentOfAnyLongNameIsSavedUnderANameThatFits) {
   }
 }
 
+// The service counts what its clients' connections send it, a message a send, refused or not;
+// what it delivers of its own (another account's message) is none of it.
+TEST_F(MessagingTest, TheServiceCountsTheMessagesItsClientsSent) {
+  User doctor = loggedIn("did_1");
+  User patient = loggedIn("uid_2");
+  const std::uint64_t before = hub->messagesSent();
+  ASSERT_FALSE(send(doctor, text("uid_2", "您好", names("王医生", "李患者"))).has_value());
+  EXPECT_EQ(hub->messagesSent(), before + 1);
+  ASSERT_FALSE(send(patient, text("did_1", "医生好", names("李患者", "王医生"))).has_value());
+  EXPECT_EQ(hub->messagesSent(), before + 2);
+  MessageRecord other;
+  other.messageId = "m-other";
+  other.from = "uid_2";
+  other.to = "did_1";
+  other.bodies = {MessageBody::makeText("另一条")};
+  ASSERT_FALSE(hub->deliverMessage(other).has_value());
+  EXPECT_EQ(hub->messagesSent(), before + 2);
+}
+
 TEST_F(MessagingTest, AVideoSendsItsFileAndItsThumbnailWithProgress) {
   User doctor = loggedIn("did_1");
   User patient = loggedIn("uid_2");

@@ -87,6 +87,26 @@ TEST_F(HttpClientTest, GetDeliversStatusHeadersAndBodyOnTheMainThread) {
   EXPECT_EQ(requests[0].header("devicetype"), "ios");
 }
 
+// What went out is counted as it starts, once a request, whatever becomes of it: answered,
+// failed at once for its address, or cancelled.
+TEST_F(HttpClientTest, EachRequestStartedIsCountedOnceWhateverBecomesOfIt) {
+  server.on("pages/a.html", FakeReply::text("<html>a</html>", "text/html"));
+  const std::uint64_t before = client.startedCount();
+  ASSERT_TRUE(waitFor(send(get("pages/a.html"))));
+  EXPECT_EQ(client.startedCount(), before + 1);
+  Request nowhere;
+  nowhere.url = "none:sent";
+  ASSERT_TRUE(waitFor(send(nowhere)));
+  EXPECT_EQ(client.startedCount(), before + 2);
+  auto slow = FakeReply::text("<html>b</html>", "text/html");
+  slow.delay = 5;
+  server.on("pages/b.html", slow);
+  send(get("pages/b.html"));
+  client.cancelAll();
+  EXPECT_EQ(client.startedCount(), before + 3);
+  EXPECT_EQ(client.runningCount(), 0u);
+}
+
 TEST_F(HttpClientTest, AnAddressLedToAnotherPortReachesTheServerThere) {
   server.on("pages/a.html", FakeReply::text("<html>a</html>", "text/html"));
   int gone = 0;
