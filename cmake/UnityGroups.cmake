@@ -13,15 +13,16 @@ set(DOCTOR_UNITY_base_0
 )
 set(DOCTOR_UNITY_base_1
   DateFormatter.cpp
+  HomeClaim.cpp
   IcuSupport.cpp
   InsertionOrderedMap.cpp
   JsonDepth.cpp
   KeyValue.cpp
   KeyedArchiver.cpp
   LinkDetector.cpp
-  Locale.cpp
 )
 set(DOCTOR_UNITY_base_2
+  Locale.cpp
   LocalizedStrings.cpp
   Log.cpp
   NotificationCenter.cpp
@@ -29,9 +30,9 @@ set(DOCTOR_UNITY_base_2
   PasswordHash.cpp
   Paths.cpp
   PropertyList.cpp
-  PropertyListBinary.cpp
 )
 set(DOCTOR_UNITY_base_3
+  PropertyListBinary.cpp
   PropertyListXml.cpp
   Reachability.cpp
   Rsa.cpp
@@ -39,9 +40,9 @@ set(DOCTOR_UNITY_base_3
   SecureStore.cpp
   Settings.cpp
   Storage.cpp
-  Text.cpp
 )
 set(DOCTOR_UNITY_base_4
+  Text.cpp
   TimeZone.cpp
   UserDefaults.cpp
   Value.cpp

@@ -52,6 +52,14 @@ HeldRecord& held() {
 
 std::optional<DoctorInfo>& heldRecord() { return held().record; }
 
+// Whether the record's file stood at its last read and did not read: it went aside then (the
+// archive reader never leaves such a file to be written over), so the log-in screen says why
+// the doctor is signed out until a record is saved or removed.
+bool& foundUnreadable() {
+  static base::SandboxScoped<bool> found;
+  return *found.get([] { return std::make_shared<bool>(false); });
+}
+
 void tellNotKept() {
   base::logError() << "doctor record: it could not be written; it is held for this run";
   if (std::exchange(held().told, true)) return;
@@ -89,6 +97,7 @@ DoctorInfo DoctorInfo::doctorInfo() {
     auto stored = base::KeyedArchiver::unarchiveObjectWithFile<DoctorInfo>(path);
     if (!stored) {
       record.reset();
+      foundUnreadable() = true;
       return {};
     }
     record = DecodedRecord{path, *version, std::move(*stored)};
@@ -112,6 +121,7 @@ bool DoctorInfo::saveUserInfo(const DoctorInfo& info) const {
     return false;
   }
   heldRecord().reset();
+  foundUnreadable() = false;
   auto& secrets = base::SecureStore::shared();
   if (info.huanxin_password.empty() ? secrets.remove(kImPasswordSecret)
                                     : secrets.set(kImPasswordSecret, info.huanxin_password))
@@ -123,11 +133,13 @@ bool DoctorInfo::saveUserInfo(const DoctorInfo& info) const {
 bool DoctorInfo::recordUnreadable() {
   if (heldRecord()) return false;
   const auto path = recordPath();
-  return base::files::version(path) && !base::KeyedArchiver::unarchiveObjectWithFile<DoctorInfo>(path);
+  if (base::files::version(path)) return !base::KeyedArchiver::unarchiveObjectWithFile<DoctorInfo>(path);
+  return foundUnreadable();
 }
 
 void DoctorInfo::removeDoctorInfo() {
   heldRecord().reset();
+  foundUnreadable() = false;
   base::SecureStore::shared().remove(std::string(AccountKeys::kPassword));
   base::UserDefaults::standard().removeObjectForKey(AccountKeys::kPhone);
   base::SecureStore::shared().remove(kImPasswordSecret);

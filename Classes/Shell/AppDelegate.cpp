@@ -138,6 +138,10 @@ bool AppDelegate::didFinishLaunchingWithOptions(ui::Application& app, const base
   window_->makeKeyAndVisible();
 
   ChooseControllerTool().chooseController();
+  // Settings that did not read were set aside, or stay, at their first read: told once.
+  if (const auto unreadable = base::UserDefaults::standard().takeUnreadable())
+    ScreenMessage::showMessage(unreadable->setAside.empty() ? ShellTexts::App::kSettingsUnreadableText
+                                                            : ShellTexts::App::kSettingsSetAsideText);
 
   checkUpdate();
   return true;

@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/Clock.h"
 #include "base/FileNames.h"
 #include "base/Log.h"
 #include "base/Paths.h"
@@ -116,6 +117,12 @@ bool exists(const fs::path& path) {
 bool isDirectory(const fs::path& path) {
   std::error_code ec;
   return fs::is_directory(path, ec);
+}
+
+bool standsAsFile(const fs::path& path) {
+  std::error_code ec;
+  const auto status = fs::symlink_status(path, ec);
+  return fs::exists(status) && !fs::is_directory(status);
 }
 
 std::uint64_t size(const fs::path& path) {
@@ -688,6 +695,16 @@ std::optional<std::string> moveAsideInHome(const fs::path& path, const std::stri
   else
     aside = moveAsideAt(dir, name, suffix, companions);
   ::close(dir);
+  return aside;
+}
+
+std::optional<std::string> setAsideUnreadable(const fs::path& path) {
+  const auto stamp = std::to_string(static_cast<long long>(Clock::current().wallNow() * 1000));
+  const auto aside = moveAsideInHome(path, ".unreadable-" + stamp);
+  if (aside)
+    logError() << path.string() << " does not read; moved aside to " << *aside << ", never to be written over";
+  else
+    logError() << path.string() << " does not read and cannot be moved aside; nothing is written over it";
   return aside;
 }
 

@@ -58,6 +58,9 @@ class PendingFile {
 
 bool exists(const fs::path& path);
 bool isDirectory(const fs::path& path);
+// Whether anything but a folder (a file, a link, whatever it leads to) stands at `path`, its own
+// name not followed.
+bool standsAsFile(const fs::path& path);
 // Size of a file in bytes; 0 when missing.
 std::uint64_t size(const fs::path& path);
 // Total size of the regular files under a folder.
@@ -136,5 +139,10 @@ bool removeHardLinkedInHome(const fs::path& path);
 // names are free, and nothing moves unless all of them do.
 std::optional<std::string> moveAsideInHome(const fs::path& path, const std::string& suffix,
                                            const std::vector<std::string>& companions = {});
+// Moves a file (or link) of the home that stands at `path` but does not read (garbage, cut
+// short, beyond what its reader takes, no longer readable) aside as moveAsideInHome does, to
+// "<name>.unreadable-<milliseconds>", so that what is written at its name next never replaces
+// what it held; logged. The name taken; nothing when it could not be moved, and it stays.
+std::optional<std::string> setAsideUnreadable(const fs::path& path);
 
 }  // namespace base::files

@@ -13,6 +13,7 @@
 #include "demo/Demo.h"
 #include "base/Clock.h"
 #include "base/Files.h"
+#include "base/HomeClaim.h"
 #include "base/Paths.h"
 #include "base/Rsa.h"
 #include "base/Value.h"
@@ -142,6 +143,13 @@ int main(int argc, char** argv) {
   if (!home.empty()) {
     ::setenv("DOCTOR_APP_HOME", home.c_str(), 1);
     base::paths::setHome(home);
+  }
+  // One application per home, from before anything is written to it: a second one would lose
+  // the other's writes.
+  if (base::home::claim() == base::home::Claim::InUse) {
+    std::cerr << "doctor-app: the home " << base::paths::home().string()
+              << " is in use by another doctor-app; one application runs per home\n";
+    return 1;
   }
   if (!apiBase.empty()) {
     auto& settings = base::Settings::shared();

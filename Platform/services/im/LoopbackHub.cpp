@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "base/Dispatch.h"
 #include "base/Files.h"
 #include "base/JsonDepth.h"
 #include "base/Log.h"
@@ -173,19 +174,56 @@ void LoopbackHub::deliver(const std::string& username, ServerEvent event, bool t
   auto found = accounts_.find(username);
   if (found == accounts_.end()) return;
   auto& account = found->second;
+  if (event.kind != ServerEvent::Kind::Message || !tellKeeper || !keeper_.kept) {
+    handOn(username, account, std::move(event));
+    return;
+  }
+  account.unkept.push_back(std::move(event));
+  keepWhatWaits(username, account);
+}
+
+void LoopbackHub::handOn(const std::string& username, Account& account, ServerEvent event) {
   const bool message = event.kind == ServerEvent::Kind::Message;
   auto connection = account.connection.lock();
   const bool live = connection && connection->username_ == username;
   if (live) connection->dispatch(event);
   if (!live || message) account.waiting.push_back(std::move(event));
-  if (!message || !tellKeeper || !keeper_.kept) return;
-  MessageRecord kept = account.waiting.back().message;
-  for (auto& body : kept.bodies) {
-    if (auto source = fileSources_.find(body.remotePath); source != fileSources_.end()) body.localPath = source->second;
-    if (auto source = fileSources_.find(body.thumbnailRemotePath); source != fileSources_.end())
-      body.thumbnailLocalPath = source->second;
+}
+
+void LoopbackHub::keepWhatWaits(const std::string& username, Account& account) {
+  std::size_t kept = 0;
+  for (; kept < account.unkept.size(); ++kept) {
+    MessageRecord message = account.unkept[kept].message;
+    for (auto& body : message.bodies) {
+      if (auto source = fileSources_.find(body.remotePath); source != fileSources_.end()) body.localPath = source->second;
+      if (auto source = fileSources_.find(body.thumbnailRemotePath); source != fileSources_.end())
+        body.thumbnailLocalPath = source->second;
+    }
+    if (!keeper_.kept || !keeper_.kept(username, message)) break;
+    handOn(username, account, std::move(account.unkept[kept]));
   }
-  keeper_.kept(username, kept);
+  account.unkept.erase(account.unkept.begin(), account.unkept.begin() + static_cast<std::ptrdiff_t>(kept));
+  if (!account.unkept.empty()) {
+    base::logOnce(base::LogLevel::Warning, "im-hub-unkept:" + username,
+                  "im hub: messages for " + username + " cannot be kept now; they wait, undelivered, for a later try");
+    retryKeepingLater();
+  }
+}
+
+void LoopbackHub::retryKeepingLater() {
+  if (retryPlanned_) return;
+  retryPlanned_ = true;
+  // The timer is made on the main run loop, wherever the message came from.
+  base::RunLoop::main().post([weak = weak_from_this()] {
+    base::dispatch::after(kRetryKeepingSeconds, [weak] {
+      auto hub = weak.lock();
+      if (!hub) return;
+      std::lock_guard lock(hub->mutex_);
+      hub->retryPlanned_ = false;
+      for (auto& [username, account] : hub->accounts_)
+        if (!account.unkept.empty()) hub->keepWhatWaits(username, account);
+    });
+  });
 }
 
 void LoopbackHub::setKeeper(Keeper keeper) {
@@ -257,6 +295,8 @@ void LoopbackHub::login(const std::shared_ptr<LoopbackConnection>& connection, c
     previous->username_.clear();
     previous->dispatch(eventOf(ServerEvent::Kind::LoggedInElsewhere));
   }
+  // What could not be kept before is tried again first: only what is kept goes out.
+  if (!account.unkept.empty()) keepWhatWaits(username, account);
   account.connection = connection;
   connection->username_ = username;
   if (!deviceToken.empty()) account.deviceToken = deviceToken;

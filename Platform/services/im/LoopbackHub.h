@@ -67,10 +67,18 @@ class LoopbackHub : public std::enable_shared_from_this<LoopbackHub> {
   // What a hosted service keeps on its own disk, told with the hub's lock held (neither may
   // call the hub): `kept`, each message as it comes for an account, as restoreUnacknowledged
   // takes it back (each file of an attachment named, beside its remote path, by the local
-  // file it was read from); `acknowledged`, the ids of those the account acknowledged. An
-  // in-process hub ends with its process; its keeper makes the next one deliver them.
+  // file it was read from), answering whether it is kept (or needs no keeping);
+  // `acknowledged`, the ids of those the account acknowledged. An in-process hub ends with its
+  // process; its keeper makes the next one deliver them.
+  //
+  // A hub stores, then forwards: a message goes to its receiver only once kept, and in its
+  // order. One its keeper cannot keep now (a full disk, a folder that takes no file) waits,
+  // with those that come after it for the account, and is kept and delivered at the next
+  // attempt that succeeds: the next message for the account, its next log-in, or a retry
+  // kRetryKeepingSeconds later.
+  static constexpr double kRetryKeepingSeconds = 5;
   struct Keeper {
-    std::function<void(const std::string& username, const MessageRecord& message)> kept;
+    std::function<bool(const std::string& username, const MessageRecord& message)> kept;
     std::function<void(const std::string& username, const std::vector<std::string>& messageIds)> acknowledged;
   };
   void setKeeper(Keeper keeper);
@@ -109,6 +117,8 @@ class LoopbackHub : public std::enable_shared_from_this<LoopbackHub> {
     // For delivery at the next log-in, in the order they came: the events that found no
     // session, and every message not acknowledged, handed to a session or not.
     std::vector<ServerEvent> waiting;
+    // Messages not kept yet, in the order they came: none is handed on before it is kept.
+    std::vector<ServerEvent> unkept;
   };
 
   LoopbackHub() = default;
@@ -158,9 +168,17 @@ class LoopbackHub : public std::enable_shared_from_this<LoopbackHub> {
   // giving it its remote path; the first file that cannot be read, if any. Called with the lock held.
   std::optional<std::string> keepFiles(MessageRecord& message);
   // Hands an event to the account's client now, and keeps it for its next log-in when it
-  // found no session or is a message (until it is acknowledged), telling the keeper of a
-  // message unless asked not to. Called with the lock held.
+  // found no session or is a message (until it is acknowledged). A message goes to the keeper
+  // first, unless asked not to (one it kept already), and on only once kept. Called with the
+  // lock held.
   void deliver(const std::string& username, ServerEvent event, bool tellKeeper = true);
+  void handOn(const std::string& username, Account& account, ServerEvent event);
+  // Gives the keeper the account's messages not kept yet, in order, handing on each it keeps;
+  // the first it cannot keep stops the rest, and a retry is planned. Called with the lock held.
+  void keepWhatWaits(const std::string& username, Account& account);
+  // Plans, once, a try of every account's messages not kept yet kRetryKeepingSeconds from now.
+  // Called with the lock held.
+  void retryKeepingLater();
   // Whether the account has a live session. Called with the lock held.
   bool online(const std::string& username) const;
   bool inCall(const std::string& username) const;
@@ -182,6 +200,7 @@ class LoopbackHub : public std::enable_shared_from_this<LoopbackHub> {
   std::map<std::string, Call> calls_;  // by id, while they ring or run
   std::uint64_t nextGroup_ = 1;
   std::uint64_t nextFile_ = 1;
+  bool retryPlanned_ = false;
 };
 
 }  // namespace services::im

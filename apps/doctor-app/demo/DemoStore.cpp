@@ -5,6 +5,7 @@
 
 #include "base/Files.h"
 #include "base/Log.h"
+#include "base/Storage.h"
 
 namespace {
 
@@ -55,6 +56,8 @@ bool DemoStore::update(const std::string& name, const std::function<bool(base::V
   if (!change(sections_[name])) return true;
   const std::string text = rewritten(sections_, rootURL_, kRootMark).dump(2);
   namespace fs = std::filesystem;
+  // The server's disk, not the phone's: a full phone does not stop what the server keeps.
+  base::storage::Elsewhere server;
   return base::files::writeAtomically(file_, text, fs::perms::owner_read | fs::perms::owner_write);
 }
 

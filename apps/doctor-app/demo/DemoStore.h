@@ -3,7 +3,8 @@
 // home with a section per piece of the demo ("accounts", "uploads", ...). The file is
 // written whole after each change, atomically and readable by its owner only; a missing
 // file reads as empty, and so does a corrupt one, with a log line. Addresses of the demo
-// server itself are kept without its host and port, which change from run to run.
+// server itself are kept without its host and port, which change from run to run. The file
+// stands for the server's own disk: a full phone does not stop its writes.
 // Safe to use from the server's threads.
 
 #include <filesystem>

@@ -11,6 +11,7 @@
 #include "net/DemoServer.h"
 #include "net/HttpClient.h"
 #include "base/RunLoop.h"
+#include "base/Storage.h"
 #include "support/HangGuard.h"
 #include "support/Sandbox.h"
 
@@ -36,6 +37,19 @@ TEST_F(DemoStoreTest, SectionsComeBackInTheNextRunFromAnOwnerOnlyFile) {
   DemoStore next(file, kRoot);
   EXPECT_EQ(next.section("accounts"), (base::Value{{"nextPid", 20002}}));
   EXPECT_EQ(next.section("uploads"), (base::Value{{"count", 3}}));
+}
+
+// The demo server stands for a hosted service, whose disk is not the phone's: what it keeps
+// while the phone's storage is full is kept, as the hub's messages are.
+TEST_F(DemoStoreTest, AFullPhoneDoesNotStopWhatTheServerKeeps) {
+  {
+    DemoStore store(file, kRoot);
+    base::storage::setFull(true);
+    const bool saved = store.save("uploads", {{"count", 4}});
+    base::storage::setFull(false);
+    ASSERT_TRUE(saved);
+  }
+  EXPECT_EQ(DemoStore(file, kRoot).section("uploads"), (base::Value{{"count", 4}}));
 }
 
 TEST_F(DemoStoreTest, TheServersOwnAddressesOutliveItsPort) {

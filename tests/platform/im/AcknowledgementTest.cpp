@@ -44,17 +44,35 @@ class AcknowledgementTest : public ImTest {
   // What the hub's keeper holds, by account: the texts not acknowledged, in the order they came.
   std::map<std::string, std::vector<std::string>> kept;
   std::map<std::string, std::string> textOf;  // by message id
+  // Whether the keeper's disk takes what it is given now.
+  bool keeping = true;
 
   void SetUp() override {
     ImTest::SetUp();
     hub->setKeeper({[this](const std::string& username, const MessageRecord& message) {
+                      if (!keeping) return false;
                       textOf[message.messageId] = message.bodies.at(0).text;
                       kept[username].push_back(textOf[message.messageId]);
+                      return true;
                     },
                     [this](const std::string& username, const std::vector<std::string>& ids) {
                       for (const auto& id : ids) std::erase(kept[username], textOf.at(id));
                     }});
   }
+
+  // The accounts did_1 and did_2, and a line of did_1's own to the hub, as a client's transport.
+  std::shared_ptr<Listener> listener = std::make_shared<Listener>();
+  std::shared_ptr<Transport> connection;
+  void openTwoAccounts() {
+    ASSERT_FALSE(hub->createAccount("did_1", "pw-did_1").has_value());
+    ASSERT_FALSE(hub->createAccount("did_2", "pw-did_2").has_value());
+    connection = hub->connect();
+    connection->setListener(listener);
+  }
+  void logIn() {
+    ASSERT_FALSE(wait([&](auto done) { connection->login(kAppKey, "did_1", "pw-did_1", "", done); }).has_value());
+  }
+  void logOff() { ASSERT_FALSE(wait([&](auto done) { connection->logoff(false, done); }).has_value()); }
 
   // A message from `from` to `to`, as an account no client drives sends it.
   void deliver(const std::string& from, const std::string& to, const std::string& body) {
@@ -97,16 +115,11 @@ std::vector<std::string> numbered(const std::string& prefix, int count) {
 // not acknowledged goes out again at the account's next log-in, in the order it came, framed as
 // the messages that waited; its keeper hears each change.
 TEST_F(AcknowledgementTest, TheHubDeliversWhatIsNotAcknowledgedAgainInOrderAtTheNextLogIn) {
-  ASSERT_FALSE(hub->createAccount("did_1", "pw-did_1").has_value());
-  ASSERT_FALSE(hub->createAccount("did_2", "pw-did_2").has_value());
-  auto listener = std::make_shared<Listener>();
-  auto connection = hub->connect();
-  connection->setListener(listener);
+  openTwoAccounts();
   auto logIn = [&] {
     listener->heard.clear();
-    ASSERT_FALSE(wait([&](auto done) { connection->login(kAppKey, "did_1", "pw-did_1", "", done); }).has_value());
+    this->logIn();
   };
-  auto logOff = [&] { ASSERT_FALSE(wait([&](auto done) { connection->logoff(false, done); }).has_value()); };
   auto acknowledge = [&](const std::vector<std::string>& texts) {
     std::vector<std::string> ids;
     for (const auto& text : texts) ids.push_back(listener->ids.at(text));
@@ -133,6 +146,54 @@ TEST_F(AcknowledgementTest, TheHubDeliversWhatIsNotAcknowledgedAgainInOrderAtThe
   EXPECT_EQ(wait([&](auto done) { hub->connect()->acknowledge({"x"}, done); }).value_or(Error{}).code,
             Error::Code::NotLoggedIn)
       << "only a session acknowledges";
+}
+
+// A hub stores, then forwards: a message its keeper cannot keep now (a full disk) goes to no
+// client, nor does any that comes after it for the account; they go out kept, in their order,
+// at the first try that keeps them: a retry a few seconds later, the account's next message,
+// or its next log-in.
+TEST_F(AcknowledgementTest, AMessageTheHubCannotKeepIsNotDeliveredUntilItIsKept) {
+  openTwoAccounts();
+  auto acknowledgeAll = [&] {
+    std::vector<std::string> ids;
+    for (const auto& [text, id] : listener->ids) ids.push_back(id);
+    ASSERT_FALSE(wait([&](auto done) { connection->acknowledge(ids, done); }).has_value());
+    listener->ids.clear();
+  };
+  struct Case {
+    const char* resumed;
+    std::function<void()> resume;
+    std::vector<std::string> heard;
+  };
+  const Case cases[] = {
+      {"by a retry", [&] { clock.advance(LoopbackHub::kRetryKeepingSeconds); }, {"一", "二"}},
+      {"by the next message", [&] { deliver("did_2", "did_1", "三"); }, {"一", "二", "三"}},
+      {"at the next log-in",
+       [&] {
+         logOff();
+         logIn();
+       },
+       {"(begin)", "一", "二", "(end)"}},
+  };
+  logIn();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.resumed);
+    listener->heard.clear();
+    keeping = false;
+    deliver("did_2", "did_1", "一");
+    deliver("did_2", "did_1", "二");
+    pump();
+    EXPECT_TRUE(listener->heard.empty()) << "delivered before it was kept: " << listener->heard.front();
+    EXPECT_TRUE(kept["did_1"].empty());
+    keeping = true;
+    c.resume();
+    pump();
+    EXPECT_EQ(listener->heard, c.heard);
+    EXPECT_EQ(kept["did_1"], std::vector<std::string>(c.heard.begin() + (c.heard.front() == "(begin)"),
+                                                      c.heard.end() - (c.heard.back() == "(end)")));
+    acknowledgeAll();
+    EXPECT_TRUE(kept["did_1"].empty());
+  }
 }
 
 // A message the client's store cannot take is shown from memory and not acknowledged: when the
