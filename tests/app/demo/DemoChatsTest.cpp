@@ -61,6 +61,18 @@ struct DemoChatsTest : ::testing::Test {
     base::RunLoop::main().runPending();
   }
 
+  // The next run of the application on the home, the process having ended: a hub, a client and
+  // a demo server of their own.
+  void startAgain() {
+    client.reset();
+    hub.reset();
+    hub = services::im::LoopbackHub::create();
+    client = services::im::Client::create(hub->connect());
+    EXPECT_FALSE(client->registerSDK("clinic#doctors", "apns").has_value());
+    store = std::make_shared<DemoStore>(file, kRoot);
+    accounts = DemoAccounts::create(store, "", base::Value::object(), hub);
+  }
+
   std::size_t unread(const std::string& peer) {
     return client->conversationForChatter(peer, false)->unreadMessagesCount();
   }
@@ -120,11 +132,7 @@ TEST_F(DemoChatsTest, WhatTheDoctorCouldNotStoreComesAgainAtTheNextRun) {
     client.reset();
     hub.reset();
   }
-  hub = services::im::LoopbackHub::create();
-  client = services::im::Client::create(hub->connect());
-  ASSERT_FALSE(client->registerSDK("clinic#doctors", "apns").has_value());
-  store = std::make_shared<DemoStore>(file, kRoot);
-  accounts = DemoAccounts::create(store, "", base::Value::object(), hub);
+  startAgain();
   auto chats = DemoChats::install(hub, client, store, *accounts, folder, kRoot);
   EXPECT_TRUE(chats) << "the messages still wait";
   logIn();
@@ -185,14 +193,8 @@ TEST_F(DemoChatsTest, ADoctorsMessageTheHubCannotKeepIsShownFailedAndStaysHisToS
   };
   EXPECT_TRUE(heardBy(*hub).empty()) << "delivered though shown failed";
 
-  // The next run, the process having ended: the doctor's text is still his.
-  client.reset();
-  hub.reset();
-  hub = services::im::LoopbackHub::create();
-  client = services::im::Client::create(hub->connect());
-  ASSERT_FALSE(client->registerSDK("clinic#doctors", "apns").has_value());
-  store = std::make_shared<DemoStore>(file, kRoot);
-  accounts = DemoAccounts::create(store, "", base::Value::object(), hub);
+  // The next run: the doctor's text is still his.
+  startAgain();
   accounts->openImAccount(DemoChats::kDoctorPid);
   DemoChats::install(hub, client, store, *accounts, folder, kRoot);
   logIn();
