@@ -26,13 +26,15 @@
 // writer), listed first among their new notices; "comment_del" and "dynamic_del" delete only
 // the asker's own comment or post and answer anybody else with `code` -1 and "请勿非法操作".
 // Posts, comments, praises, notices and their counts are kept in the demo's store (section
-// "circle") after each change, so a later run on the same home goes on from them; the seed
-// files are read at the first request of a home that holds none of it.
+// "circle") after each change, so a later run on the same home goes on from them; a change the
+// store cannot keep is taken back and answered DemoStore::notKept(). The seed files are read
+// at the first request of a home that holds none of it.
 // Publishes ("dynamic_add", multipart): a post of a demo account on top of its feed, "刚刚"
 // as its time, with up to nine pictures of the parts "Filedata1" ... kept in the uploads
 // folder (and a small copy of each for the grid); a blank text is refused unless the post
 // shares a link (`source` 3), and so is a real-name post or share from an account whose
-// profile is not complete enough (`is_doctor` "0").
+// profile is not complete enough (`is_doctor` "0"); a post whose pictures the server's disk
+// cannot take is answered DemoStore::notKept(), none of it kept.
 
 #include <map>
 #include <memory>
