@@ -217,7 +217,7 @@ bool DemoJobs::seed(const std::string& doctor) const {
   if (store_->listHolds(kSection, doctor, "seeded", "resume")) return true;
   const base::Value seeded = seedOf(doctor);
   // The lists, their days and the mark that they are in place, in one write.
-  return store_->updateSections([&](base::Value& sections) {
+  return store_->updateSections([&](DemoStore::Sections& sections) {
     for (const char* kind : {"collected", "delivered"}) {
       const base::Value& jobs = base::member(seeded, kind);
       if (!jobs.is_array()) continue;
@@ -238,7 +238,7 @@ bool DemoJobs::changeLists(const std::string& doctor, const char* kind, const st
                            bool noteDay) {
   if (!store_) return true;
   const std::string today = noteDay ? DemoDay::today() : std::string();
-  return store_->updateSections([&](base::Value& sections) {
+  return store_->updateSections([&](DemoStore::Sections& sections) {
     if (!DemoStore::markIn(sections[kSection], doctor, kind, job, on)) return false;
     if (noteDay) noteDayIn(sections[kDaysSection], doctor, kind, job, today);
     return true;

@@ -282,7 +282,7 @@ base::Value DemoLiterature::downReply(const net::form::Pairs& parameters) const 
   }
   // The charge and the moment it frees the next download for, in one write.
   bool paid = true;
-  const auto pay = [&](base::Value& sections) {
+  const auto pay = [&](auto& sections) {
     if (byPoints) paid = mine_->spendIn(sections[DemoMine::kSection], pid, kCost, "文献下载");
     if (!paid) return false;
     base::Value& section = sections[kSection];

@@ -170,7 +170,7 @@ base::Value DemoReferences::praiseReply(const net::form::Pairs& parameters) cons
   // The doctor's praise and, for a comment, its count, in one write.
   std::lock_guard lock(commentsMutex_);
   bool praised = false;
-  const bool kept = store_->updateSections([&](base::Value& sections) {
+  const bool kept = store_->updateSections([&](DemoStore::Sections& sections) {
     praised = DemoStore::markIn(sections[kSection], doctor, guide ? "praised" : "praisedComments", id, true);
     if (praised && !guide) countPraise(sections[kCommentsSection], id);
     return praised;

@@ -1,6 +1,7 @@
 #include "demo/DemoStore.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "base/Files.h"
@@ -54,17 +55,48 @@ bool DemoStore::save(const std::string& name, base::Value value) {
 }
 
 bool DemoStore::update(const std::string& name, const std::function<bool(base::Value&)>& change) {
-  return updateSections([&](base::Value& sections) { return change(sections[name]); });
+  return updateSections([&](Sections& sections) { return change(sections[name]); });
 }
 
-bool DemoStore::updateSections(const std::function<bool(base::Value& sections)>& change) {
+base::Value& DemoStore::Sections::operator[](const std::string& name) {
+  const auto taken = taken_.find(name);
+  if (taken != taken_.end()) return taken->second;
+  return taken_.emplace(name, base::member(kept_, name)).first->second;
+}
+
+bool DemoStore::updateSections(const std::function<bool(Sections& sections)>& change) {
   std::lock_guard lock(mutex_);
-  // Changed on a copy: the memory takes the change only once the file holds it.
-  base::Value changed = sections_;
+  // Changed on copies of the sections it touches: the memory takes the change only once the
+  // file holds it.
+  Sections changed(sections_);
   if (!change(changed)) return true;
-  if (!write(changed)) return false;
-  sections_ = std::move(changed);
-  return true;
+  // The changed sections stand in the memory for the write; those they replaced (none, for a
+  // section that was not there) go back when the file does not take them, or the write throws.
+  std::vector<std::pair<std::string, std::optional<base::Value>>> replaced;
+  replaced.reserve(changed.taken_.size());
+  const auto restore = [&] {
+    for (auto& [name, was] : replaced) {
+      if (was)
+        sections_[name] = std::move(*was);
+      else
+        sections_.erase(name);
+    }
+  };
+  try {
+    for (auto& [name, section] : changed.taken_) {
+      const bool held = sections_.contains(name);
+      // Only read, where there was none: nothing to write.
+      if (!held && section.is_null()) continue;
+      replaced.emplace_back(name, held ? std::optional(std::move(sections_[name])) : std::nullopt);
+      sections_[name] = std::move(section);
+    }
+    if (write(sections_)) return true;
+  } catch (...) {
+    restore();
+    throw;
+  }
+  restore();
+  return false;
 }
 
 bool DemoStore::write(const base::Value& sections) const {

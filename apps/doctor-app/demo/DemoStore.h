@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -47,9 +48,22 @@ class DemoStore {
   // the file when `change` answers that it changed something; `change` must not call the
   // store. False, and nothing changed, when the file cannot be written.
   bool update(const std::string& name, const std::function<bool(base::Value&)>& change);
-  // The same for a change of several sections together (the object of every section), kept
-  // in one write: all of it or none.
-  bool updateSections(const std::function<bool(base::Value& sections)>& change);
+  // The sections a change of several is given. Each is copied from the store the first time
+  // the change asks for it by name, so a change costs what it touches, and every section it
+  // asked for is what the store takes back from it: none it changed can be left behind.
+  class Sections {
+   public:
+    base::Value& operator[](const std::string& name);
+
+   private:
+    friend class DemoStore;
+    explicit Sections(const base::Value& kept) : kept_(kept) {}
+    const base::Value& kept_;
+    // A node each, so that a section the change holds stays put while it asks for another.
+    std::map<std::string, base::Value> taken_;
+  };
+  // The same for a change of several sections together, kept in one write: all of it or none.
+  bool updateSections(const std::function<bool(Sections& sections)>& change);
 
   // A list of ids kept per owner in a section ({"OWNER": {"LIST": [ids]}}), as the pieces
   // keep what each doctor collected, praised or delivered.
