@@ -170,16 +170,16 @@ LoopbackHub::Account* LoopbackHub::sessionAccount(LoopbackConnection& connection
   return &found->second;
 }
 
-void LoopbackHub::deliver(const std::string& username, ServerEvent event, bool tellKeeper) {
+bool LoopbackHub::deliver(const std::string& username, ServerEvent event, bool tellKeeper, Unkept unkept) {
   auto found = accounts_.find(username);
-  if (found == accounts_.end()) return;
+  if (found == accounts_.end()) return true;
   auto& account = found->second;
   if (event.kind != ServerEvent::Kind::Message || !tellKeeper || !keeper_.kept) {
     handOn(username, account, std::move(event));
-    return;
+    return true;
   }
   account.unkept.push_back(std::move(event));
-  keepWhatWaits(username, account);
+  return keepWhatWaits(username, account, unkept == Unkept::Refuse);
 }
 
 void LoopbackHub::handOn(const std::string& username, Account& account, ServerEvent event) {
@@ -190,7 +190,7 @@ void LoopbackHub::handOn(const std::string& username, Account& account, ServerEv
   if (!live || message) account.waiting.push_back(std::move(event));
 }
 
-void LoopbackHub::keepWhatWaits(const std::string& username, Account& account) {
+bool LoopbackHub::keepWhatWaits(const std::string& username, Account& account, bool refuseNewest) {
   std::size_t kept = 0;
   for (; kept < account.unkept.size(); ++kept) {
     MessageRecord message = account.unkept[kept].message;
@@ -203,11 +203,15 @@ void LoopbackHub::keepWhatWaits(const std::string& username, Account& account) {
     handOn(username, account, std::move(account.unkept[kept]));
   }
   account.unkept.erase(account.unkept.begin(), account.unkept.begin() + static_cast<std::ptrdiff_t>(kept));
+  // A message a client sent goes back to it: its sender keeps it, and nobody has it.
+  const bool refused = refuseNewest && !account.unkept.empty();
+  if (refused) account.unkept.pop_back();
   if (!account.unkept.empty()) {
     base::logOnce(base::LogLevel::Warning, "im-hub-unkept:" + username,
                   "im hub: messages for " + username + " cannot be kept now; they wait, undelivered, for a later try");
     retryKeepingLater();
   }
+  return !refused;
 }
 
 void LoopbackHub::retryKeepingLater() {
@@ -378,15 +382,17 @@ std::optional<Error> LoopbackHub::send(LoopbackConnection& connection, MessageRe
     if (std::find(members.begin(), members.end(), message.from) == members.end()) {
       return makeError(Error::Code::NotGroupMember, "only members write to the group");
     }
+    std::size_t refused = 0;
     for (const auto& member : members) {
       if (member == message.from) continue;
       ServerEvent event;
       event.message = message;
-      deliver(member, std::move(event));
+      refused += !deliver(member, std::move(event), true, Unkept::Refuse);
     }
+    if (refused > 0) return notKept();
     return std::nullopt;
   }
-  return route(std::move(message));
+  return route(std::move(message), Unkept::Refuse);
 }
 
 // A message is copied on its way to every receiver: an extension nested deeper than any
@@ -396,19 +402,24 @@ std::optional<Error> LoopbackHub::checkExtension(const MessageRecord& message) {
   return makeError(Error::Code::InvalidExtension, "the message extension is nested too deeply");
 }
 
-std::optional<Error> LoopbackHub::route(MessageRecord message) {
+std::optional<Error> LoopbackHub::route(MessageRecord message, Unkept unkept) {
   auto receiver = accounts_.find(message.to);
   if (receiver == accounts_.end()) return makeError(Error::Code::UserNotFound, "no user " + message.to);
   if (receiver->second.blocked.count(message.from)) {
     return makeError(Error::Code::Blocked, message.to + " takes no messages from us");
   }
-  if (auto handler = handlers_.find(message.to); handler != handlers_.end()) {
-    base::RunLoop::main().post([handler = handler->second, message] { handler(message); });
-  }
+  const auto handler = handlers_.find(message.to);
+  std::optional<MessageRecord> told;
+  if (handler != handlers_.end()) told = message;
   ServerEvent event;
   event.message = std::move(message);
-  deliver(receiver->first, std::move(event));
+  if (!deliver(receiver->first, std::move(event), true, unkept)) return notKept();
+  if (told) base::RunLoop::main().post([handler = handler->second, message = std::move(*told)] { handler(message); });
   return std::nullopt;
+}
+
+Error LoopbackHub::notKept() {
+  return Error{Error::Code::ServiceUnavailable, "the service cannot keep the message now; it was not sent"};
 }
 
 std::optional<Error> LoopbackHub::deliverMessage(MessageRecord message) {

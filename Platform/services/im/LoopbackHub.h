@@ -72,10 +72,12 @@ class LoopbackHub : public std::enable_shared_from_this<LoopbackHub> {
   // process; its keeper makes the next one deliver them.
   //
   // A hub stores, then forwards: a message goes to its receiver only once kept, and in its
-  // order. One its keeper cannot keep now (a full disk, a folder that takes no file) waits,
-  // with those that come after it for the account, and is kept and delivered at the next
-  // attempt that succeeds: the next message for the account, its next log-in, or a retry
-  // kRetryKeepingSeconds later.
+  // order. One a client sends that its keeper cannot keep now (a full disk, a folder that takes
+  // no file), or that comes behind one it could not keep, is refused to the client
+  // (ServiceUnavailable), which keeps it as failed to send again, and nobody has it. One the
+  // hub's own accounts write (deliverMessage) waits instead, with those that come after it for
+  // the account, and is kept and delivered at the next attempt that succeeds: the next message
+  // for the account, its next log-in, or a retry kRetryKeepingSeconds later.
   static constexpr double kRetryKeepingSeconds = 5;
   struct Keeper {
     std::function<bool(const std::string& username, const MessageRecord& message)> kept;
@@ -154,10 +156,15 @@ class LoopbackHub : public std::enable_shared_from_this<LoopbackHub> {
 
   // The account of a connection's session, or why there is none. Called with the lock held.
   Account* sessionAccount(LoopbackConnection& connection, std::optional<Error>* error);
+  // What becomes of a message its keeper cannot keep now: held back for a later try (one the
+  // hub's own accounts write), or refused to its sender (one a client sent).
+  enum class Unkept { Hold, Refuse };
+  // What a client hears of a message refused so.
+  static Error notKept();
   // A one-to-one message from an account to another, checked and handed on. Called with
   // the lock held.
   static std::optional<Error> checkExtension(const MessageRecord& message);
-  std::optional<Error> route(MessageRecord message);
+  std::optional<Error> route(MessageRecord message, Unkept unkept = Unkept::Hold);
   // A buddy request from one account to another. Called with the lock held.
   std::optional<Error> request(Account& account, const std::string& me, const std::string& username,
                                const std::string& message);
@@ -169,13 +176,15 @@ class LoopbackHub : public std::enable_shared_from_this<LoopbackHub> {
   std::optional<std::string> keepFiles(MessageRecord& message);
   // Hands an event to the account's client now, and keeps it for its next log-in when it
   // found no session or is a message (until it is acknowledged). A message goes to the keeper
-  // first, unless asked not to (one it kept already), and on only once kept. Called with the
-  // lock held.
-  void deliver(const std::string& username, ServerEvent event, bool tellKeeper = true);
+  // first, unless asked not to (one it kept already), and on only once kept; false when it is
+  // refused as `unkept` says. Called with the lock held.
+  bool deliver(const std::string& username, ServerEvent event, bool tellKeeper = true, Unkept unkept = Unkept::Hold);
   void handOn(const std::string& username, Account& account, ServerEvent event);
   // Gives the keeper the account's messages not kept yet, in order, handing on each it keeps;
-  // the first it cannot keep stops the rest, and a retry is planned. Called with the lock held.
-  void keepWhatWaits(const std::string& username, Account& account);
+  // the first it cannot keep stops the rest, and a retry is planned. With `refuseNewest`, the
+  // last of them, when it is not kept, is taken back, and false answered. Called with the lock
+  // held.
+  bool keepWhatWaits(const std::string& username, Account& account, bool refuseNewest = false);
   // Plans, once, a try of every account's messages not kept yet kRetryKeepingSeconds from now.
   // Called with the lock held.
   void retryKeepingLater();

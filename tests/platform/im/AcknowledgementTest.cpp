@@ -196,6 +196,66 @@ TEST_F(AcknowledgementTest, AMessageTheHubCannotKeepIsNotDeliveredUntilItIsKept)
   }
 }
 
+// A message a client sends the hub cannot keep is refused to it, to a user or to a group, alone
+// or behind a message the hub holds back for the same receiver: nobody has it, so the client
+// that keeps it as failed loses nothing, and what the hub held back still goes out once kept.
+// Sent again once the hub keeps, it is delivered.
+TEST_F(AcknowledgementTest, AMessageAClientSendsIsRefusedUnlessTheHubKeepsIt) {
+  openTwoAccounts();
+  ASSERT_FALSE(hub->createAccount("did_3", "pw-did_3").has_value());
+  const auto group = hub->createGroup("会诊", "did_1", {"did_2", "did_3"}, false);
+  ASSERT_TRUE(group.has_value());
+  logIn();
+  auto receiver = hub->connect();
+  auto heard = std::make_shared<Listener>();
+  receiver->setListener(heard);
+  ASSERT_FALSE(wait([&](auto done) { receiver->login(kAppKey, "did_2", "pw-did_2", "", done); }).has_value());
+  struct Case {
+    const char* name;
+    std::string to;
+    bool isGroup;
+    bool behindHeldBack;
+  };
+  const Case cases[] = {
+      {"to a user", "did_2", false, false},
+      {"to a group", *group, true, false},
+      {"to a user, behind a message held back for him", "did_2", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    heard->heard.clear();
+    MessageRecord message;
+    message.messageId = std::string("sent-") + c.name;
+    message.to = c.to;
+    message.isGroup = c.isGroup;
+    message.bodies = {MessageBody::makeText("请按时复查")};
+    keeping = false;
+    if (c.behindHeldBack) deliver("did_3", "did_2", "先到的");
+    const auto refused = wait([&](auto done) { connection->send(message, done); });
+    ASSERT_TRUE(refused.has_value()) << "taken though not kept";
+    EXPECT_EQ(refused->code, Error::Code::ServiceUnavailable);
+    pump();
+    EXPECT_TRUE(heard->heard.empty()) << "delivered though refused: " << heard->heard.front();
+    keeping = true;
+    clock.advance(LoopbackHub::kRetryKeepingSeconds);
+    pump();
+    const std::vector<std::string> heldBack =
+        c.behindHeldBack ? std::vector<std::string>{"先到的"} : std::vector<std::string>{};
+    EXPECT_EQ(heard->heard, heldBack) << "the refused message never comes";
+    EXPECT_EQ(kept["did_2"], heldBack);
+    ASSERT_FALSE(wait([&](auto done) { connection->send(message, done); }).has_value());
+    pump();
+    std::vector<std::string> all = heldBack;
+    all.push_back("请按时复查");
+    EXPECT_EQ(heard->heard, all);
+    EXPECT_EQ(kept["did_2"], all);
+    std::vector<std::string> ids;
+    for (const auto& [text, id] : heard->ids) ids.push_back(id);
+    ASSERT_FALSE(wait([&](auto done) { receiver->acknowledge(ids, done); }).has_value());
+    heard->ids.clear();
+  }
+}
+
 // A message the client's store cannot take is shown from memory and not acknowledged: when the
 // process ends (a quit, or a kill that runs nothing) before the store works again, the service
 // delivers it again at the next start's log-in, in its order, and it is stored and acknowledged
