@@ -76,7 +76,7 @@ CREATE TABLE IF NOT EXISTS push_options (
 const char* const kMessageColumns =
     "id, chatter, sender, receiver, timestamp, is_group, group_sender, is_read, is_played, delivery, bodies, ext";
 
-// The moment the store hands out what it holds, on the clock that stamps received messages.
+// The moment on the clock that stamps received messages.
 std::int64_t nowMilliseconds() { return static_cast<std::int64_t>(base::Clock::current().wallNow() * 1000); }
 
 // The rows of `table` whose stamp no clock can show (MessageRecord::isReadableTimestamp), in the
@@ -203,7 +203,10 @@ std::shared_ptr<Store> Store::open(const std::string& username, db::Opening* ope
 }
 
 Store::Store(std::string username, std::filesystem::path folder, std::shared_ptr<db::Database> database)
-    : username_(std::move(username)), folder_(std::move(folder)), db_(std::move(database)) {}
+    : username_(std::move(username)),
+      folder_(std::move(folder)),
+      db_(std::move(database)),
+      openedAt_(nowMilliseconds()) {}
 
 std::filesystem::path Store::attachmentPath(const std::string& messageId, const std::string& name) const {
   // Escaped, each byte of a name takes three: thirty Chinese characters pass what the file
@@ -236,7 +239,7 @@ std::vector<Store::Summary<Latest>> Store::summaries(const char* columns, MakeRe
   // later; else the latest readable one. Index look-ups a conversation, whatever its size: the
   // (chatter, timestamp) index and the partial index of unreadable stamps; the badge from the
   // counts the triggers keep.
-  const std::int64_t now = nowMilliseconds();
+  const std::int64_t now = openedAt_;
   auto rows = db_->query(
       std::string("SELECT c.chatter AS conversation, c.is_group AS conversation_is_group, "
                   "coalesce(u.n, 0) AS unread, m.rowid AS latest, ") +
@@ -348,7 +351,7 @@ std::optional<MessageRecord> Store::message(const std::string& messageId) {
   std::lock_guard lock(mutex_);
   auto rows = db_->query(std::string("SELECT ") + kMessageColumns + " FROM messages WHERE id = ?", messageId);
   if (!rows.next()) return std::nullopt;
-  return recordFrom(rows, MessageColumns(rows), nowMilliseconds());
+  return recordFrom(rows, MessageColumns(rows), openedAt_);
 }
 
 std::vector<MessageRecord> Store::messages(const std::string& chatter, std::int64_t beforeTimestamp,
@@ -357,7 +360,7 @@ std::vector<MessageRecord> Store::messages(const std::string& chatter, std::int6
   // Placed by the stamps as read: those stored with a stamp no clock shows come at now, in the
   // order they were stored; the others by their own. Each part is read newest first through
   // its index, at most `limit` of each, and the two are merged.
-  const std::int64_t now = nowMilliseconds();
+  const std::int64_t now = openedAt_;
   const auto count = static_cast<std::int64_t>(limit);
   struct Placed {
     std::int64_t position;

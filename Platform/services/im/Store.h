@@ -81,8 +81,9 @@ class Store {
   bool saveMessage(const MessageRecord& record, db::Failure* why = nullptr) { return saveMessages({record}, why); }
   std::optional<MessageRecord> message(const std::string& messageId);
   // Every stamp the store hands out is read as a received one is (MessageRecord::
-  // readableTimestamp): one stored with a stamp no clock shows reads as the moment it is read,
-  // and is placed there, among the others, in every list and as a conversation's latest.
+  // readableTimestamp): one stored with a stamp no clock shows reads as the moment the store
+  // was opened (no time received is known of it), the same at every read of it, and is placed
+  // there, among the others, in every list and as a conversation's latest.
   // Up to `limit` messages of a conversation older than `beforeTimestamp` (ms), oldest first.
   std::vector<MessageRecord> messages(const std::string& chatter, std::int64_t beforeTimestamp, std::size_t limit);
   std::optional<MessageRecord> latestMessage(const std::string& chatter);
@@ -116,6 +117,9 @@ class Store {
   std::filesystem::path folder_;
   std::shared_ptr<db::Database> db_;
   std::size_t listedBefore_ = 0;  // rows of the last summary: room made at once for the next
+  // The moment that stands for the time a stored row came when its stamp is none a clock shows:
+  // one moment, so that a chat, the message tab and a second look all read the row alike.
+  const std::int64_t openedAt_;
 };
 
 }  // namespace services::im

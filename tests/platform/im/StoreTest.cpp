@@ -274,6 +274,40 @@ TEST_F(StoreTest, AStampNoClockShowsIsReadAsTheMomentTheStoreHandsItOut) {
     }
 }
 
+// Such a row reads alike at every look, however long the doctor takes between them: the chat,
+// the message tab and the row itself never disagree on its time.
+TEST_F(StoreTest, AStampNoClockShowsReadsAsOneMomentAtEveryLook) {
+  const std::int64_t opened = 1500000000000;  // the fixture's clock
+  auto store = Store::open("did_1");
+  ASSERT_TRUE(store);
+  MessageRecord record;
+  record.messageId = "zero";
+  record.from = record.conversationChatter = "uid_a";
+  record.to = "did_1";
+  record.timestamp = 0;
+  record.bodies = {MessageBody::makeText("zero")};
+  ASSERT_TRUE(store->addConversation("uid_a", false));
+  ASSERT_TRUE(store->saveMessage(record));
+  for (double later : {0.0, 0.0004, 1.0, 90.0}) {
+    SCOPED_TRACE(later);
+    clock.advance(later);
+    ASSERT_TRUE(store->message("zero"));
+    EXPECT_EQ(store->message("zero")->timestamp, opened);
+    const auto history = store->messages("uid_a", std::numeric_limits<std::int64_t>::max(), 10);
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(history[0].timestamp, opened);
+    EXPECT_EQ(store->latestMessage("uid_a")->timestamp, opened);
+    const auto listing = store->conversationListing();
+    ASSERT_EQ(listing.size(), 1u);
+    ASSERT_TRUE(listing[0].latestMessage);
+    EXPECT_EQ(listing[0].latestMessage->timestamp, opened);
+    const auto summaries = store->conversationSummaries();
+    ASSERT_EQ(summaries.size(), 1u);
+    ASSERT_TRUE(summaries[0].latestMessage);
+    EXPECT_EQ(summaries[0].latestMessage->timestamp, opened);
+  }
+}
+
 namespace store_kept {
 
 namespace fs = std::filesystem;
