@@ -39,10 +39,11 @@ struct MessageRecord {
   static std::string newMessageId();
 
   // The part that leaves the device: no local paths, download states or local flags.
-  MessageRecord forWire() const;
+  MessageRecord forWire() const&;
+  MessageRecord forWire() &&;
   // The record a receiver keeps of a message that came over the wire, at `receivedAt` (ms): a
   // stamp outside the range above is read as the time received.
-  static MessageRecord received(const MessageRecord& wire, std::int64_t receivedAt);
+  static MessageRecord received(MessageRecord wire, std::int64_t receivedAt);
 
   // The bodies and the extension as the store keeps them: JSON texts. What another writer
   // left in their texts that JSON refuses (bytes that are no UTF-8, a raw NUL, half a surrogate

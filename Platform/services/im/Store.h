@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -79,6 +80,10 @@ class Store {
   bool saveMessages(const std::vector<MessageRecord>& records, db::Failure* why = nullptr);
   bool saveMessage(const MessageRecord& record, db::Failure* why = nullptr) { return saveMessages({record}, why); }
   std::optional<MessageRecord> message(const std::string& messageId);
+  // Whether a message of that id is stored, without reading it.
+  bool holds(const std::string& messageId);
+  // Those of the ids whose messages are stored, in one read of the store.
+  std::unordered_set<std::string> held(const std::vector<std::string>& messageIds);
   // Up to `limit` messages of a conversation older than `beforeTimestamp` (ms), oldest first.
   std::vector<MessageRecord> messages(const std::string& chatter, std::int64_t beforeTimestamp, std::size_t limit);
   std::optional<MessageRecord> latestMessage(const std::string& chatter);
