@@ -79,6 +79,8 @@ void pageAppended(benchmark::State& state) {
     const auto answer = LiteratureApi::searchPageFrom(last);
     screen->appendRecords(*answer.value().records);
     screen->view()->layoutIfNeeded();
+    if (screen->dataArray().size() != static_cast<std::size_t>(kPages * kPageSize))
+      state.SkipWithError("the page was not appended");
   }
   state.counters["rows"] = static_cast<double>(screen->dataArray().size());
 }
@@ -95,6 +97,9 @@ void replyRead(benchmark::State& state) {
   for (auto _ : state) {
     auto answer = LiteratureApi::searchPageFrom(last);
     benchmark::DoNotOptimize(answer);
+    if (!answer.isAccepted() || !answer.value().records ||
+        answer.value().records->size() != static_cast<std::size_t>(kPageSize))
+      state.SkipWithError("the reply was not read");
   }
 }
 BENCHMARK(replyRead)
@@ -116,6 +121,7 @@ void bareMeasure(benchmark::State& state) {
                                                shown.isTitle ? title : line)
                      .height();
     benchmark::DoNotOptimize(total);
+    if (!(total > 0)) state.SkipWithError("the records have no height");
   }
 }
 BENCHMARK(bareMeasure)
