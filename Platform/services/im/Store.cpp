@@ -409,8 +409,9 @@ std::size_t Store::totalUnreadCount() {
 
 std::size_t Store::markAllRead(const std::string& chatter, bool read) {
   std::lock_guard lock(mutex_);
-  // The flags written out, so that marking read finds the unread through their own index
-  // rather than reading every message of the conversation.
+  // The flags written out: the unread are found through their own index, a plan SQLite makes
+  // from a flag written in the statement (one bound to it would have the kept statement
+  // parsed again at each run).
   const char* sql = read ? "UPDATE messages SET is_read = 1 WHERE chatter = ? AND is_read = 0"
                          : "UPDATE messages SET is_read = 0 WHERE chatter = ? AND is_read = 1";
   if (!db_->execute(sql, chatter)) return 0;

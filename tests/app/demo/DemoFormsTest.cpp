@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -253,10 +252,7 @@ TEST_F(DemoFormsTest, AnAddressBookOfThousandsIsListedRowByRow) {
     harness.host(navigation);
     auto screen = ContactsScreens::friendAddressBookState();
     navigation->pushViewController(screen, false);
-    auto refusedForLength = [&] {
-      const auto brief = harness.briefMessages();
-      return harness.shows(kTooLong) || std::find(brief.begin(), brief.end(), kTooLong) != brief.end();
-    };
+    auto refusedForLength = [&] { return harness.dump().find(kTooLong) != std::string::npos; };
     std::shared_ptr<ui::TableView> table;
     EXPECT_TRUE(harness.runUntil([&] {
       table = firstTable(screen->view());
