@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "Messaging/ChatRows.h"
@@ -195,7 +196,7 @@ class ChatViewController : public BasicViewController,
   void reloadTableViewDataWithMessage(const std::shared_ptr<services::im::Message>& message);
   void replaceRow(ChatRow row);
   std::optional<std::size_t> rowOfMessage(const std::string& messageId) const;
-  void downloadMessageAttachments(const MessageModel& model);
+  void downloadMessageAttachments(const std::shared_ptr<services::im::Message>& message);
   void onclickMoreView(const std::string& item);
   void markAllRead();
   void popThisScreen(bool animated);
@@ -209,6 +210,8 @@ class ChatViewController : public BasicViewController,
 
   // Kept by the main queue alone.
   std::vector<std::shared_ptr<services::im::Message>> messages_;
+  // Their ids, kept with them: a message added is looked for here, not among all shown.
+  std::unordered_set<std::string> shownIds_;
   std::vector<ChatRow> dataSource_;
   base::Date chatTagDate_;
   // Counts the times the rows were made anew; an added message formatted against older

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <exception>
 #include <limits>
 #include <system_error>
@@ -90,6 +91,10 @@ std::shared_ptr<Database> Database::open(const std::string& name) {
 }
 
 namespace {
+
+// Statements kept ready: more than a store runs in turn in one of its operations (a batch's
+// look-up, its write and its count), few enough that looking through them costs nothing.
+constexpr std::size_t kKeptStatements = 16;
 
 // How long a statement waits for another connection's lock before it counts as busy: long
 // enough for another program's short write, short enough that a start is not held up.
@@ -205,6 +210,8 @@ Database::Database(std::filesystem::path path, Connection connection)
     : path_(std::move(path)), connection_(std::move(connection.database)), folder_(connection.folder) {}
 
 Database::~Database() {
+  // A statement kept open would keep the connection from closing.
+  kept_.clear();
   // The connection names its files under the folder: it goes first.
   connection_.reset();
   ::close(folder_);
@@ -236,13 +243,15 @@ bool Database::execute(const std::string& sql, const Params& params) {
     return true;
   }
   try {
-    SQLite::Statement statement(*connection_, sql);
-    if (std::string error = bindAll(statement, params); !error.empty()) {
+    auto statement = prepared(sql);
+    if (std::string error = bindAll(*statement, params); !error.empty()) {
       fail(sql, error);
+      keep(std::move(statement));
       return false;
     }
-    while (statement.executeStep()) {
+    while (statement->executeStep()) {
     }
+    keep(std::move(statement));
     return true;
   } catch (const SQLite::Exception& e) {
     fail(sql, e.what(), e.getErrorCode());
@@ -260,9 +269,10 @@ bool Database::hasTable(const std::string& name) {
 Rows Database::query(const std::string& sql, const Params& params) {
   succeeded();
   try {
-    auto statement = std::make_unique<SQLite::Statement>(*connection_, sql);
+    auto statement = prepared(sql);
     if (std::string error = bindAll(*statement, params); !error.empty()) {
       fail(sql, error);
+      keep(std::move(statement));
       return Rows(shared_from_this(), nullptr, error);
     }
     return Rows(shared_from_this(), std::move(statement), {});
@@ -273,6 +283,22 @@ Rows Database::query(const std::string& sql, const Params& params) {
     fail(sql, e.what());
     return Rows(shared_from_this(), nullptr, e.what());
   }
+}
+
+std::unique_ptr<SQLite::Statement> Database::prepared(const std::string& sql) {
+  const auto found = std::find_if(kept_.begin(), kept_.end(), [&](const auto& kept) { return kept->getQuery() == sql; });
+  if (found == kept_.end()) return std::make_unique<SQLite::Statement>(*connection_, sql);
+  auto statement = std::move(*found);
+  kept_.erase(found);
+  return statement;
+}
+
+void Database::keep(std::unique_ptr<SQLite::Statement> statement) {
+  // Reset, it holds no lock on the file; its values go, however large.
+  if (statement->tryReset() != SQLITE_OK) return;
+  statement->clearBindings();
+  kept_.insert(kept_.begin(), std::move(statement));
+  if (kept_.size() > kKeptStatements) kept_.pop_back();
 }
 
 std::int64_t Database::lastInsertRowId() const { return connection_->getLastInsertRowid(); }

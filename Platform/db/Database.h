@@ -1,8 +1,10 @@
 #pragma once
 // One SQLite database file, by default in the sandbox's Documents folder. Values
 // reach SQL only as bound parameters; a failure comes back as false or as rows
-// carrying an error, is logged, and never throws. One thread at a time uses a database
-// and its rows: an owner shared between threads holds its own lock around them.
+// carrying an error, is logged, and never throws. A statement run again (the same text,
+// a row after row) is parsed once and kept ready. One thread at a time uses a database
+// and its rows, their ending included: an owner shared between threads holds its own
+// lock around them.
 
 #include <cstdint>
 #include <filesystem>
@@ -96,9 +98,15 @@ class Database : public std::enable_shared_from_this<Database> {
   // Keeps the failure of a step through rows, which logs its own.
   void failedStep(const std::string& error, int code);
   void succeeded();
+  // The statement of that text ready to run: one kept from before, else prepared now (which
+  // may throw). Kept again once run or read through, reset and its values let go.
+  std::unique_ptr<SQLite::Statement> prepared(const std::string& sql);
+  void keep(std::unique_ptr<SQLite::Statement> statement);
 
   std::filesystem::path path_;
   std::unique_ptr<SQLite::Database> connection_;
+  // The statements kept, the latest used first; ended before the connection.
+  std::vector<std::unique_ptr<SQLite::Statement>> kept_;
   // The folder the connection opened its files under, open while it lives.
   int folder_;
   std::string lastError_;

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <unordered_set>
 #include <string>
 #include <vector>
 
@@ -208,9 +209,10 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
   std::vector<MessagePtr> unstoredOf(const std::string& account, const std::string& chatter) const;
   std::vector<MessagePtr> dropUnstored(const std::string& account, const std::string& chatter,
                                        const std::string& messageId);
-  // Where a received message's id is found: nowhere, among those waiting for the store, or in the store.
+  // Where a received message's id is found: nowhere, among those waiting for the store, or in
+  // the store (`stored`: the ids of its batch the store holds).
   enum class Known { No, Waiting, Stored };
-  Known knownLocked(const std::string& messageId) const;
+  Known knownLocked(const std::string& messageId, const std::unordered_set<std::string>& stored) const;
   // Tells the service that the store holds these received messages, or that they are done
   // with for good (deleted, or refused): it delivers them no more.
   void acknowledge(std::vector<std::string> messageIds);
@@ -247,7 +249,7 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
   bool receiveQueuedBatch();
   // Receives every queued message, a batch at a time: before any later event is handled.
   void flushReceived();
-  void receiveMessages(const std::vector<MessageRecord>& wires);
+  void receiveMessages(std::vector<MessageRecord> wires);
   void uploadPushOptions(const std::shared_ptr<Store>& store, const PushOptions& options,
                          std::vector<std::string> ignored, Done completion);
   void updateBuddy(const std::string& username, std::optional<Buddy> buddy);

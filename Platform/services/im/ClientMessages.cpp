@@ -517,16 +517,12 @@ void Client::acknowledge(std::vector<std::string> messageIds) {
   });
 }
 
-Client::Known Client::knownLocked(const std::string& messageId) const {
+Client::Known Client::knownLocked(const std::string& messageId, const std::unordered_set<std::string>& stored) const {
   if (auto kept = unstored_.find(username_); kept != unstored_.end()) {
     for (const auto& message : kept->second)
       if (message->messageId() == messageId) return Known::Waiting;
   }
-  // A store that failed within the offline batch is not asked: a copy it holds is found when
-  // the kept one is written.
-  const bool stored =
-      store_ && !(inOfflineBatch_ && storeFailedInBatch_) && store_->message(messageId).has_value();
-  return stored ? Known::Stored : Known::No;
+  return stored.contains(messageId) ? Known::Stored : Known::No;
 }
 
 void Client::noteStoreFailureLocked(db::Failure failure) {
@@ -565,7 +561,7 @@ bool Client::storeUnstoredLocked() {
       const auto record = waiting.front()->record();
       // The same id stored meanwhile (a message received again before its first copy was
       // written) is that message; the store keeps the copy it holds.
-      if (store_->message(record.messageId)) {
+      if (store_->holds(record.messageId)) {
         base::logWarning() << "im: a received message with an id already stored was dropped";
       } else if (!store_->saveMessage(record, &why)) {
         noteStoreFailureLocked(why);
@@ -622,7 +618,7 @@ bool Client::receiveQueuedBatch() {
     }
     more = !received_.empty();
   }
-  if (!batch.empty()) receiveMessages(batch);
+  if (!batch.empty()) receiveMessages(std::move(batch));
   return more;
 }
 
@@ -631,35 +627,45 @@ void Client::flushReceived() {
   }
 }
 
-void Client::receiveMessages(const std::vector<MessageRecord>& wires) {
+void Client::receiveMessages(std::vector<MessageRecord> wires) {
   bool offline;
+  // The ids of the batch the store holds, asked once for all of it. A store that failed within
+  // the offline batch is not asked: a copy it holds is found when the kept one is written.
+  std::unordered_set<std::string> stored;
   {
     std::lock_guard lock(mutex_);
     // Within an offline batch a store that failed is not tried again for each message.
     if (!(inOfflineBatch_ && storeFailedInBatch_) && !reopenStoreLocked() && inOfflineBatch_)
       storeFailedInBatch_ = true;
     offline = inOfflineBatch_;
+    if (store_ && !(inOfflineBatch_ && storeFailedInBatch_)) {
+      std::vector<std::string> asked;
+      asked.reserve(wires.size());
+      for (const auto& wire : wires) asked.push_back(wire.messageId);
+      stored = store_->held(asked);
+    }
   }
   const std::int64_t receivedAt = nowMilliseconds();
-  std::vector<MessagePtr> messages;
+  // The batch's messages for the chats, each with its conversation, in the order they came.
   std::vector<MessageRecord> records;
-  std::set<std::string> ids;
+  std::vector<ConversationPtr> conversations;
+  std::unordered_set<std::string> ids;
   // Done with for good (a duplicate the store holds, a command, a message no chat takes):
   // acknowledged at once, so the service brings them no more.
   std::vector<std::string> done;
-  for (const auto& wire : wires) {
+  for (auto& wire : wires) {
     if (!base::depthWithin(wire.ext)) {
       base::logWarning() << "im: a received message whose extension is nested too deeply was dropped";
       done.push_back(wire.messageId);
       continue;
     }
-    auto record = MessageRecord::received(wire, receivedAt);
+    auto record = MessageRecord::received(std::move(wire), receivedAt);
     Known known;
     {
       std::lock_guard lock(mutex_);
       // A message arrives once: the same id again (in this batch too) is a duplicate, or a
       // sender's claim on a message of somebody else's.
-      known = ids.contains(record.messageId) ? Known::Waiting : knownLocked(record.messageId);
+      known = ids.contains(record.messageId) ? Known::Waiting : knownLocked(record.messageId, stored);
     }
     if (known != Known::No) {
       base::logWarning() << "im: a received message with an id already stored was dropped";
@@ -681,33 +687,41 @@ void Client::receiveMessages(const std::vector<MessageRecord>& wires) {
       done.push_back(record.messageId);
       continue;
     }
-    auto message = conversation->intern(record);
-    message->update([&](MessageRecord& r) { r = record; });
     ids.insert(record.messageId);
     records.push_back(std::move(record));
-    messages.push_back(std::move(message));
+    conversations.push_back(std::move(conversation));
   }
   acknowledge(std::move(done));
-  if (!messages.empty()) {
+  bool saved = false;
+  if (!records.empty()) {
     std::lock_guard lock(mutex_);
     // The batch waits behind the messages the store could not take before, or for the store
     // to open; it is written in one transaction, or kept whole.
     db::Failure why = db::Failure::None;
     const bool tried = store_ && !(inOfflineBatch_ && storeFailedInBatch_) && storeUnstoredLocked();
-    if (!tried || !store_->saveMessages(records, &why)) {
-      if (tried) noteStoreFailureLocked(why);
+    saved = tried && store_->saveMessages(records, &why);
+    if (tried && !saved) noteStoreFailureLocked(why);
+  }
+  // The live objects, each taking its record as it came.
+  std::vector<MessagePtr> messages;
+  std::vector<std::string> held;
+  messages.reserve(records.size());
+  if (saved) held.reserve(records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (saved) held.push_back(records[i].messageId);
+    messages.push_back(conversations[i]->internReceived(std::move(records[i])));
+  }
+  if (!messages.empty()) {
+    std::lock_guard lock(mutex_);
+    if (!saved) {
       // Not acknowledged: should the process end before they are written, the service delivers them again.
       base::logError() << "im: received messages are kept until the store can take them";
       auto& waiting = unstored_[username_];
       waiting.insert(waiting.end(), messages.begin(), messages.end());
-    } else {
-      std::vector<std::string> held;
-      held.reserve(records.size());
-      for (const auto& record : records) held.push_back(record.messageId);
-      acknowledge(std::move(held));
     }
     if (offline) offlineMessages_.insert(offlineMessages_.end(), messages.begin(), messages.end());
   }
+  acknowledge(std::move(held));
   tellStoreOpening();
   if (offline || messages.empty()) return;
   notify([messages](ClientDelegate& d) { d.didReceiveMessages(messages); });

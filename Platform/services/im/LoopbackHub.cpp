@@ -186,8 +186,13 @@ void LoopbackHub::handOn(const std::string& username, Account& account, ServerEv
   const bool message = event.kind == ServerEvent::Kind::Message;
   auto connection = account.connection.lock();
   const bool live = connection && connection->username_ == username;
-  if (live) connection->dispatch(event);
-  if (!live || message) account.waiting.push_back(std::move(event));
+  // One event, handed on and kept: a burst costs the hub a copy of each message, not two.
+  auto shared = std::make_shared<const ServerEvent>(std::move(event));
+  if (live) connection->dispatch(shared);
+  if (!live || message) {
+    account.waiting.push_back(shared);
+    if (message) account.waitingMessages.emplace(shared->message.messageId, std::prev(account.waiting.end()));
+  }
 }
 
 bool LoopbackHub::keepWhatWaits(const std::string& username, Account& account, bool refuseNewest) {
@@ -240,12 +245,9 @@ std::optional<Error> LoopbackHub::restoreUnacknowledged(const std::string& usern
   std::lock_guard lock(mutex_);
   auto found = accounts_.find(username);
   if (found == accounts_.end()) return makeError(Error::Code::UserNotFound, "no user " + username);
-  auto& waiting = found->second.waiting;
+  const auto& waiting = found->second.waitingMessages;
   for (auto& message : messages) {
-    if (std::any_of(waiting.begin(), waiting.end(), [&](const ServerEvent& event) {
-          return event.kind == ServerEvent::Kind::Message && event.message.messageId == message.messageId;
-        }))
-      continue;
+    if (waiting.contains(message.messageId)) continue;
     // The remote paths name files of the hub that kept them: each is read again from its local file.
     for (auto& body : message.bodies) {
       if (!body.localPath.empty()) body.remotePath.clear();
@@ -307,12 +309,12 @@ void LoopbackHub::login(const std::shared_ptr<LoopbackConnection>& connection, c
   answer(std::nullopt);
 
   // What waited goes out in its order; the messages stay until they are acknowledged.
-  const auto isMessage = [](const ServerEvent& e) { return e.kind == ServerEvent::Kind::Message; };
+  const auto isMessage = [](const auto& e) { return e->kind == ServerEvent::Kind::Message; };
   const bool hasMessages = std::any_of(account.waiting.begin(), account.waiting.end(), isMessage);
   if (hasMessages) connection->dispatch(eventOf(ServerEvent::Kind::OfflineMessagesBegin));
   for (const auto& event : account.waiting) connection->dispatch(event);
   if (hasMessages) connection->dispatch(eventOf(ServerEvent::Kind::OfflineMessagesEnd));
-  std::erase_if(account.waiting, [&](const ServerEvent& e) { return !isMessage(e); });
+  std::erase_if(account.waiting, [&](const auto& e) { return !isMessage(e); });
 }
 
 std::optional<Error> LoopbackHub::logoff(LoopbackConnection& connection, bool unbindDeviceToken) {
@@ -355,13 +357,14 @@ std::optional<Error> LoopbackHub::acknowledge(LoopbackConnection& connection,
   std::optional<Error> error;
   auto* account = sessionAccount(connection, &error);
   if (!account) return error;
-  const std::set<std::string> held(messageIds.begin(), messageIds.end());
   std::vector<std::string> acknowledged;
-  std::erase_if(account->waiting, [&](const ServerEvent& event) {
-    if (event.kind != ServerEvent::Kind::Message || !held.contains(event.message.messageId)) return false;
-    acknowledged.push_back(event.message.messageId);
-    return true;
-  });
+  for (const auto& id : messageIds) {
+    const auto [first, last] = account->waitingMessages.equal_range(id);
+    if (first == last) continue;
+    for (auto held = first; held != last; ++held) account->waiting.erase(held->second);
+    account->waitingMessages.erase(first, last);
+    acknowledged.push_back(id);
+  }
   if (!acknowledged.empty() && keeper_.acknowledged) keeper_.acknowledged(connection.username_, acknowledged);
   return std::nullopt;
 }

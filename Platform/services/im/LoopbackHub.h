@@ -11,12 +11,14 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/PasswordHash.h"
@@ -117,8 +119,12 @@ class LoopbackHub : public std::enable_shared_from_this<LoopbackHub> {
     std::vector<std::string> ignoredGroupIds;
     std::weak_ptr<LoopbackConnection> connection;
     // For delivery at the next log-in, in the order they came: the events that found no
-    // session, and every message not acknowledged, handed to a session or not.
-    std::vector<ServerEvent> waiting;
+    // session, and every message not acknowledged, handed to a session or not; and the
+    // messages among them by id, so that an acknowledgement costs what it names, however
+    // many wait.
+    using Waiting = std::list<std::shared_ptr<const ServerEvent>>;
+    Waiting waiting;
+    std::unordered_multimap<std::string, Waiting::iterator> waitingMessages;
     // Messages not kept yet, in the order they came: none is handed on before it is kept.
     std::vector<ServerEvent> unkept;
   };

@@ -337,12 +337,20 @@ bool Store::saveMessages(const std::vector<MessageRecord>& records, db::Failure*
                           // An id names one message of one conversation and sender: a record
                           // that claims the id of another never rewrites it.
                           "WHERE messages.chatter = excluded.chatter AND messages.sender = excluded.sender";
+  db::Database::Params params;
   for (const auto& r : records) {
-    bool ok = db_->execute(sql, db::Database::Params{r.messageId, r.conversationChatter, r.from, r.to, r.timestamp,
-                                                     r.isGroup, r.groupSenderName, r.isRead, r.isPlayed,
-                                                     static_cast<int>(r.deliveryState), MessageRecord::bodiesJson(r.bodies),
-                                                     MessageRecord::extJson(r.ext)});
-    if (!ok) return failed();
+    params.clear();
+    params.reserve(12);
+    for (const std::string* text : {&r.messageId, &r.conversationChatter, &r.from, &r.to}) params.emplace_back(*text);
+    params.emplace_back(r.timestamp);
+    params.emplace_back(r.isGroup);
+    params.emplace_back(r.groupSenderName);
+    params.emplace_back(r.isRead);
+    params.emplace_back(r.isPlayed);
+    params.emplace_back(static_cast<int>(r.deliveryState));
+    params.emplace_back(MessageRecord::bodiesJson(r.bodies));
+    params.emplace_back(MessageRecord::extJson(r.ext));
+    if (!db_->execute(sql, params)) return failed();
   }
   return transaction.commit() || failed();
 }
@@ -352,6 +360,21 @@ std::optional<MessageRecord> Store::message(const std::string& messageId) {
   auto rows = db_->query(std::string("SELECT ") + kMessageColumns + " FROM messages WHERE id = ?", messageId);
   if (!rows.next()) return std::nullopt;
   return recordFrom(rows, MessageColumns(rows), openedAt_);
+}
+
+bool Store::holds(const std::string& messageId) {
+  std::lock_guard lock(mutex_);
+  return db_->query("SELECT 1 FROM messages WHERE id = ?", messageId).next();
+}
+
+std::unordered_set<std::string> Store::held(const std::vector<std::string>& messageIds) {
+  std::lock_guard lock(mutex_);
+  std::unordered_set<std::string> out;
+  // One read transaction for them all, rather than one each.
+  db::Transaction reading(*db_);
+  for (const auto& id : messageIds)
+    if (db_->query("SELECT 1 FROM messages WHERE id = ?", id).next()) out.insert(id);
+  return out;
 }
 
 std::vector<MessageRecord> Store::messages(const std::string& chatter, std::int64_t beforeTimestamp,
@@ -459,9 +482,12 @@ std::size_t Store::totalUnreadCount() {
 
 std::size_t Store::markAllRead(const std::string& chatter, bool read) {
   std::lock_guard lock(mutex_);
-  if (!db_->execute("UPDATE messages SET is_read = ? WHERE chatter = ? AND is_read = ?", read, chatter, !read)) {
-    return 0;
-  }
+  // The flags written out: the unread are found through their own index, a plan SQLite makes
+  // from a flag written in the statement (one bound to it would have the kept statement
+  // parsed again at each run).
+  const char* sql = read ? "UPDATE messages SET is_read = 1 WHERE chatter = ? AND is_read = 0"
+                         : "UPDATE messages SET is_read = 0 WHERE chatter = ? AND is_read = 1";
+  if (!db_->execute(sql, chatter)) return 0;
   return static_cast<std::size_t>(db_->changes());
 }
 

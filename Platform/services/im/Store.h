@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -80,6 +81,10 @@ class Store {
   bool saveMessages(const std::vector<MessageRecord>& records, db::Failure* why = nullptr);
   bool saveMessage(const MessageRecord& record, db::Failure* why = nullptr) { return saveMessages({record}, why); }
   std::optional<MessageRecord> message(const std::string& messageId);
+  // Whether a message of that id is stored, without reading it.
+  bool holds(const std::string& messageId);
+  // Those of the ids whose messages are stored, in one read of the store.
+  std::unordered_set<std::string> held(const std::vector<std::string>& messageIds);
   // Every stamp the store hands out is read as a received one is (MessageRecord::
   // readableTimestamp): one stored with a stamp no clock shows reads as the moment the store
   // was opened (no time received is known of it), the same at every read of it, and is placed

@@ -696,9 +696,22 @@ class CountingChat : public ChatViewController {
 };
 
 // A burst of 1,200 messages arriving at once while the chat is open: every one is stored and
-// shown, in order, and the rows go in once per batch the client receives, not once each.
+// shown, once and in order, and the rows go in once per batch the client receives, not once
+// each. Each is acknowledged to the service once, and only once the store holds it.
 TEST_F(ChatScreenTest, ABurstOfMessagesIsStoredWholeAndDrawnOncePerBatch) {
   constexpr int kBurst = 1200;
+  // The store as another reader of its file sees it, when the service hears an acknowledgement.
+  auto reader = services::im::Store::open(kDoctorIm);
+  ASSERT_TRUE(reader);
+  std::vector<std::string> acknowledged;
+  std::vector<std::string> acknowledgedUnstored;
+  hub->setKeeper({nullptr, [&](const std::string&, const std::vector<std::string>& ids) {
+                    const auto held = reader->held(ids);
+                    for (const auto& id : ids) {
+                      acknowledged.push_back(id);
+                      if (!held.contains(id)) acknowledgedUnstored.push_back(id);
+                    }
+                  }});
   auto counting = AllocDeallocViewController::create<CountingChat>(kPatientIm, false);
   chat = counting;
   auto root = AllocDeallocViewController::create<BasicViewController>();
@@ -723,10 +736,13 @@ TEST_F(ChatScreenTest, ABurstOfMessagesIsStoredWholeAndDrawnOncePerBatch) {
   for (int i = 0; i < kBurst; ++i) expected.push_back("burst-" + std::to_string(i));
   EXPECT_EQ(storedIds(), expected);
   EXPECT_EQ(rowIds(), expected);
+  EXPECT_EQ(acknowledged, expected);
+  EXPECT_TRUE(acknowledgedUnstored.empty()) << acknowledgedUnstored.size() << " acknowledged before they were stored";
   const int batches = static_cast<int>((kBurst + services::im::Client::kReceivedBatch - 1) /
                                        services::im::Client::kReceivedBatch);
   EXPECT_LE(counting->changes - changesBefore, batches);
   EXPECT_EQ(conversation()->unreadMessagesCount(), 0u) << "read as they show";
+  hub->setKeeper({});
 }
 
 }  // namespace

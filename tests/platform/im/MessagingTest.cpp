@@ -1,6 +1,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "ImFixture.h"
@@ -230,6 +231,45 @@ TEST_F(MessagingTest, MarkingReadLowersTheUnreadCountAndSaysSo) {
   EXPECT_FALSE(conversation->markAllMessagesAsRead(true));
   pump();
   EXPECT_EQ(patient.delegate->count("unread"), 2);
+}
+
+// Every message a screen holds takes the flag a conversation is marked with, however it came
+// to be unread: received, read from the store, or marked unread, one or all.
+TEST_F(MessagingTest, MarkingAllReadOrUnreadReachesEveryMessageAScreenHolds) {
+  User doctor = loggedIn("did_1");
+  User patient = loggedIn("uid_2");
+  for (const char* t : {"one", "two", "three", "four"}) ASSERT_FALSE(send(doctor, text("uid_2", t)).has_value());
+  auto conversation = patient.client->conversationForChatter("did_1", false);
+  const auto received = patient.delegate->received;
+  ASSERT_EQ(received.size(), 4u);
+  const auto page = conversation->loadNumbersOfMessages(20, INT64_MAX);
+  ASSERT_EQ(page.size(), 4u);
+  EXPECT_EQ(page[0], received[0]) << "one object a message while a screen holds it";
+  auto allAre = [&](bool read) {
+    for (const auto& message : received)
+      if (message->isRead() != read) return false;
+    return true;
+  };
+  const struct {
+    const char* name;
+    std::function<void()> unread;
+  } ways[] = {
+      {"as received", [] {}},
+      {"one marked unread", [&] { conversation->markMessageWithId(received[2]->messageId(), false); }},
+      {"all marked unread", [&] { conversation->markAllMessagesAsRead(false); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    way.unread();
+    EXPECT_TRUE(conversation->markAllMessagesAsRead(true));
+    EXPECT_TRUE(allAre(true));
+    EXPECT_EQ(conversation->unreadMessagesCount(), 0u);
+  }
+  EXPECT_TRUE(conversation->markAllMessagesAsRead(false));
+  EXPECT_TRUE(allAre(false));
+  EXPECT_EQ(conversation->unreadMessagesCount(), 4u);
+  // Read back from the store, the flags are those it was marked with.
+  for (const auto& message : conversation->loadNumbersOfMessages(20, INT64_MAX)) EXPECT_FALSE(message->isRead());
 }
 
 TEST_F(MessagingTest, LoadsTwentyMessagesBeforeATimeStampOldestFirst) {
