@@ -9,14 +9,18 @@
 
 namespace GuideTaskSetUp {
 
-void prepare(ClinicGuideModel& guide, const std::string& pid) {
+std::string address(const std::string& id, const std::string& pid) {
   std::string address = base::Settings::shared().apiBaseURL();
   address += ApiPaths::kHandbook;
   address += "?c=download&a=download&id=";
-  address += guide.id;
+  address += id;
   address += "&userid=";
   address += pid;
-  guide.downloadurl = std::move(address);
+  return address;
+}
+
+void prepare(ClinicGuideModel& guide, const std::string& pid) {
+  guide.downloadurl = address(guide.id, pid);
   guide.userid = pid;
   guide.reset();
   guide.pathToFile = LiteratureScreens::downloadFolder().string();
