@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <cerrno>
 #include <mutex>
 
@@ -22,11 +23,6 @@ unsigned forksSoFar() {
   static std::once_flag counting;
   std::call_once(counting, [] { ::pthread_atfork(nullptr, nullptr, [] { forks.fetch_add(1); }); });
   return forks.load();
-}
-
-bool isLink(const std::filesystem::path& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
 constexpr std::uint32_t kFileNotices = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVE_SELF | IN_DELETE_SELF |
@@ -60,31 +56,56 @@ void FileWatch::watch(const std::vector<std::filesystem::path>& paths) {
   armed_ = true;
   changed_ = false;
   blind_ = fd_ < 0;
-  if (blind_) return;
-  for (const auto& path : paths) {
-    if (path.empty()) continue;
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    const std::string name = path.filename().string();
-    // A link may be pointed elsewhere, or its target replaced, with no notice here.
-    if (name.empty() || name == "." || name == ".." || isLink(path) || isLink(folder)) {
-      blind_ = true;
+  for (const auto& path : paths)
+    if (!blind_ && !path.empty() && !watchPath(path, 0)) blind_ = true;
+}
+
+bool FileWatch::watchName(const std::filesystem::path& folder, const std::string& name) {
+  const int descriptor = ::inotify_add_watch(fd_, folder.c_str(), kFolderNotices);
+  if (descriptor < 0) return false;
+  Watched& holder = watched_[descriptor];
+  holder.folder = true;
+  holder.names.push_back(name);
+  return true;
+}
+
+bool FileWatch::watchPath(const std::filesystem::path& path, int links) {
+  // As the kernel gives up on a chain of links.
+  constexpr int kMostLinks = 40;
+  std::error_code failed;
+  const std::filesystem::path whole = std::filesystem::absolute(path, failed);
+  if (failed || links > kMostLinks) return false;
+  std::filesystem::path reached = whole.root_path();
+  const std::filesystem::path parts = whole.relative_path();
+  for (auto part = parts.begin(); part != parts.end(); ++part) {
+    if (part->empty() || *part == ".") continue;
+    if (*part == "..") {
+      reached = reached.parent_path();
       continue;
     }
-    const int inFolder = ::inotify_add_watch(fd_, folder.c_str(), kFolderNotices);
-    if (inFolder < 0) {
-      blind_ = true;
+    const std::filesystem::path next = reached / *part;
+    struct stat info {};
+    if (::lstat(next.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+      reached = next;
       continue;
     }
-    Watched& holder = watched_[inFolder];
-    holder.folder = true;
-    holder.names.push_back(name);
-    // A file that is not there yet is told by its folder when it comes.
-    const int itself = ::inotify_add_watch(fd_, path.c_str(), kFileNotices);
-    if (itself >= 0)
-      watched_[itself].folder = false;
-    else if (errno != ENOENT)
-      blind_ = true;
+    // A link pointed elsewhere is told by the folder that holds it; the way on is its target's.
+    if (!watchName(reached, part->string())) return false;
+    const std::filesystem::path target = std::filesystem::read_symlink(next, failed);
+    if (failed) return false;
+    std::filesystem::path rest = target.is_absolute() ? target : reached / target;
+    for (auto after = std::next(part); after != parts.end(); ++after) rest /= *after;
+    return watchPath(rest, links + 1);
   }
+  const std::string name = reached.filename().string();
+  if (name.empty() || !watchName(reached.parent_path(), name)) return false;
+  // A file that is not there yet is told by its folder when it comes.
+  const int itself = ::inotify_add_watch(fd_, reached.c_str(), kFileNotices);
+  if (itself >= 0) {
+    watched_[itself].folder = false;
+    return true;
+  }
+  return errno == ENOENT;
 }
 
 bool FileWatch::drain() {

@@ -3,12 +3,13 @@
 // notices (inotify) instead of asked of each file: a reader that keeps what it decoded of a
 // file looks at the file again only after a notice. Each file is watched itself (written,
 // truncated, its mode or times set, moved or removed) and through the folder that holds its
-// name (a file made there, replaced by a rename, moved away or removed). The kernel queues a
-// notice before the call that changed the file returns, in any process, so a change made just
-// before a question is always told. Where no notice can be had (no watch left to take, no folder
-// there, a name or its folder that is a link) every question answers yes, and so does the first
-// one in the child of a fork, which watches anew. A folder further up moved or replaced goes
-// unseen.
+// name (a file made there, replaced by a rename, moved away or removed); a link on the way to
+// it (the file's own name, or a folder of its path) through the folder that holds the link, so
+// a link pointed elsewhere is told too. The kernel queues a notice before the call that changed
+// the file returns, in any process, so a change made just before a question is always told.
+// Where no notice can be had (no watch left to take, a folder of the path not there) every
+// question answers yes, and so does the first one in the child of a fork, which watches anew.
+// A folder further up the path that is itself moved or replaced goes unseen.
 
 #include <cstdint>
 #include <filesystem>
@@ -40,6 +41,10 @@ class FileWatch {
   };
   void open();
   void close();
+  // Watches the folder `folder` for notices of the name `name` in it; whether it could.
+  bool watchName(const std::filesystem::path& folder, const std::string& name);
+  // Watches the file at `path`, reached through `links` links so far; whether it could.
+  bool watchPath(const std::filesystem::path& path, int links);
   // Reads the queued notices; whether one of them tells of a watched file.
   bool drain();
 

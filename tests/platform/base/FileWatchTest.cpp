@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "base/Files.h"
 #include "support/Sandbox.h"
@@ -89,21 +90,68 @@ TEST_F(FileWatchTest, AFileThatComesLaterIsTold) {
   EXPECT_TRUE(watch.mayHaveChanged()) << "made by a plain write";
 }
 
-TEST_F(FileWatchTest, WhatCannotBeWatchedIsAlwaysSaidToHaveChanged) {
-  const fs::path target = sandbox.home() / "target.json";
-  write(target, "{}");
-  const fs::path link = folder / "link.json";
-  fs::create_symlink(target, link);
+// A file reached through links is watched where it lies, and each link on the way where it
+// lies, so that a link pointed elsewhere is told as well as a change to the file.
+TEST_F(FileWatchTest, AFileReachedThroughLinksIsWatchedAndSoIsEachLink) {
+  const fs::path elsewhere = sandbox.home() / "elsewhere";
+  fs::create_directories(elsewhere);
+  write(elsewhere / "settings.json", "{}");
+  const fs::path linkToFile = sandbox.home() / "link.json";
   const fs::path linkedFolder = sandbox.home() / "linked";
-  fs::create_directory_symlink(folder, linkedFolder);
+  const fs::path relativeLink = folder / "relative.json";
+  struct Case {
+    const char* what;
+    fs::path path;
+    std::function<void()> change;
+    bool told;
+  };
+  const std::vector<Case> cases = {
+      {"a link to the file, nothing done", linkToFile, [] {}, false},
+      {"a link to the file, the file written", linkToFile, [&] { write(file, R"({"a": 5})"); }, true},
+      {"a link to the file, the file replaced", linkToFile,
+       [&] { ASSERT_TRUE(base::files::writeAtomically(file, "{}")); }, true},
+      {"a link to the file, pointed elsewhere", linkToFile,
+       [&] {
+         fs::remove(linkToFile);
+         fs::create_symlink(elsewhere / "settings.json", linkToFile);
+       },
+       true},
+      {"a linked folder, another file of it written", linkedFolder / "settings.json",
+       [&] { write(folder / "other.json", "{}"); }, false},
+      {"a linked folder, the file written", linkedFolder / "settings.json", [&] { write(file, R"({"a": 6})"); },
+       true},
+      {"a linked folder, pointed elsewhere", linkedFolder / "settings.json",
+       [&] {
+         fs::remove(linkedFolder);
+         fs::create_directory_symlink(elsewhere, linkedFolder);
+       },
+       true},
+      {"a relative link, the file written", relativeLink, [&] { write(file, R"({"a": 7})"); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& link : {linkToFile, linkedFolder, relativeLink}) fs::remove(link);
+    fs::create_symlink(file, linkToFile);
+    fs::create_directory_symlink(folder, linkedFolder);
+    fs::create_symlink("settings.json", relativeLink);
+    base::FileWatch watch;
+    watch.watch({c.path});
+    EXPECT_FALSE(watch.mayHaveChanged()) << "nothing yet";
+    c.change();
+    EXPECT_EQ(watch.mayHaveChanged(), c.told);
+  }
+}
+
+TEST_F(FileWatchTest, WhatCannotBeWatchedIsAlwaysSaidToHaveChanged) {
+  const fs::path loop = sandbox.home() / "loop";
+  fs::create_symlink(loop, loop);
   struct Case {
     const char* what;
     fs::path path;
   };
   const Case cases[] = {
-      {"a link to the file", link},
-      {"a file in a linked folder", linkedFolder / "settings.json"},
       {"a file in a folder that is not there", sandbox.home() / "missing" / "settings.json"},
+      {"a link to itself", loop},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -122,6 +122,24 @@ TEST_F(SettingsTest, TheFileIsReadOnceAndAgainOnlyAfterAChange) {
   }
 }
 
+// The bundle as the build lays it out, a link to the resource folder: its Info.json is read once
+// too, and again after a change.
+TEST_F(SettingsTest, InfoReachedThroughALinkedBundleIsReadOnceAndAgainAfterAChange) {
+  const auto bundle = sandbox.home() / "Bundle";
+  const auto linked = sandbox.home() / "Resources";
+  ASSERT_TRUE(base::files::writeAtomically(bundle / "Info.json", R"({"CFBundleShortVersionString": "9.9.1"})"));
+  std::filesystem::create_directory_symlink(bundle, linked);
+  base::Bundle::main().setResourcePath(linked);
+  testing_support::FileOpens opens({bundle / "Info.json"});
+  ASSERT_TRUE(opens.watching());
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(settings.version(), "9.9.1");
+  EXPECT_EQ(opens.take(), 1) << "read once";
+  std::ofstream(bundle / "Info.json", std::ios::trunc) << R"({"CFBundleShortVersionString": "9.9.2"})";
+  opens.take();
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(settings.version(), "9.9.2");
+  EXPECT_EQ(opens.take(), 1) << "read once again after the change";
+}
+
 // Whatever way the file changes, the next call sees it: written in place or replaced, removed,
 // reached through a link whose target changes or that is pointed elsewhere, or its folder replaced.
 TEST_F(SettingsTest, EveryKindOfChangeIsSeenAtTheNextCall) {
