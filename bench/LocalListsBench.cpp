@@ -183,7 +183,7 @@ bool openHistory(int count) {
   std::shared_ptr<ui::TableView> table;
   for (const auto& view : root->subviews())
     if (auto found = std::dynamic_pointer_cast<ui::TableView>(view);
-        found && !std::dynamic_pointer_cast<ComboBoxView>(view))
+        found && !table && !std::dynamic_pointer_cast<ComboBoxView>(view))
       table = found;
   if (!table || table->numberOfRowsInSection(0) != 10) return failed("the history has no table of ten rows");
   const auto terms = shownTexts(*table);
@@ -255,6 +255,9 @@ int main() {
     const fs::path results = scratch / "figures";
     const ChildRun run = inChild([&] {
       base::paths::setHome(home);
+      // The history's step of the launch.
+      DataBase::sharedDemoDB()->createDataBase();
+      DataBase::sharedDemoDB()->createTable();
       bool shown = true;
       Figures f;
       f.list = medianMs(runs, openDownloads, shown);
