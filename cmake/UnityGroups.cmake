@@ -9,19 +9,20 @@ set(DOCTOR_UNITY_base_0
   Date.cpp
   Dispatch.cpp
   FileNames.cpp
-  Files.cpp
+  FileWatch.cpp
 )
 set(DOCTOR_UNITY_base_1
   DateFormatter.cpp
+  Files.cpp
   HomeClaim.cpp
   IcuSupport.cpp
   InsertionOrderedMap.cpp
   JsonDepth.cpp
   KeyValue.cpp
   KeyedArchiver.cpp
-  LinkDetector.cpp
 )
 set(DOCTOR_UNITY_base_2
+  LinkDetector.cpp
   Locale.cpp
   LocalizedStrings.cpp
   Log.cpp
@@ -29,9 +30,9 @@ set(DOCTOR_UNITY_base_2
   NumberFormatter.cpp
   PasswordHash.cpp
   Paths.cpp
-  PropertyList.cpp
 )
 set(DOCTOR_UNITY_base_3
+  PropertyList.cpp
   PropertyListBinary.cpp
   PropertyListXml.cpp
   Reachability.cpp
@@ -39,9 +40,9 @@ set(DOCTOR_UNITY_base_3
   RunLoop.cpp
   SecureStore.cpp
   Settings.cpp
-  Storage.cpp
 )
 set(DOCTOR_UNITY_base_4
+  Storage.cpp
   Text.cpp
   TimeZone.cpp
   UserDefaults.cpp

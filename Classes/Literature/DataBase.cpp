@@ -46,6 +46,9 @@ void DataBase::createDataBase() {
 void DataBase::createTable() {
   if (!open()) return;
   dataBase_->execute("CREATE TABLE IF NOT EXISTS Article(ArticleHistory text)");
+  // A term searched again is found without reading the whole history; a store that cannot take
+  // the index now works without it.
+  dataBase_->execute("CREATE INDEX IF NOT EXISTS ArticleHistoryTerm ON Article(ArticleHistory)");
   close();
 }
 
@@ -69,6 +72,18 @@ std::vector<std::string> DataBase::selectAllArticle() {
   if (!open()) return terms;
   {
     auto rows = dataBase_->query("select * from Article");
+    while (rows.next()) terms.push_back(rows.text("ArticleHistory"));
+  }
+  close();
+  return terms;
+}
+
+std::vector<std::string> DataBase::selectNewestArticle(int count) {
+  std::vector<std::string> terms;
+  if (count <= 0 || !open()) return terms;
+  {
+    // The table's order is the order of insertion: its rowids.
+    auto rows = dataBase_->query("select ArticleHistory from Article order by rowid desc limit ?", count);
     while (rows.next()) terms.push_back(rows.text("ArticleHistory"));
   }
   close();
