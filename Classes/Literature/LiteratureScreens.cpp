@@ -65,6 +65,8 @@ void createArticleStores() {
   StoreNotice::tellSoon();
 }
 
+bool forgetSearchHistory() { return DataBase::sharedDemoDB()->deleteEveryArticle(); }
+
 std::optional<base::Value> downloadRecord(const std::string& url, const std::string& pid) {
   auto records = ClinicGuideDownloadShareContent::sharedContext()->recordDb();
   if (!records->isExistUrl(url, pid)) return std::nullopt;

@@ -96,6 +96,9 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
   // Remembers the account (the password in the secure store) to log in again at launch.
   void setIsAutoLoginEnabled(bool enabled);
   bool isAutoLoginEnabled() const;
+  // The account that launching logs in automatically: the user name remembered with a
+  // password; "" when none is, or only half of it was kept.
+  std::string rememberedUsername();
   void setIsAutoFetchBuddyList(bool enabled);
   bool isAutoFetchBuddyList() const;
 

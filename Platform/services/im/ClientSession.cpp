@@ -75,9 +75,21 @@ bool Client::isAutoFetchBuddyList() const {
   return autoFetchBuddies_;
 }
 
-void Client::rememberAccount(const std::string& username, const std::string& password) {
+std::string Client::rememberedUsername() {
   auto& secrets = base::SecureStore::shared();
-  if (!secrets.set(kRememberedUsername, username) || !secrets.set(kRememberedPassword, password)) {
+  auto username = secrets.get(kRememberedUsername);
+  if (!username || !secrets.get(kRememberedPassword)) return {};
+  return *username;
+}
+
+void Client::rememberAccount(const std::string& username, const std::string& password) {
+  // The user name goes last, and another's first: the process may end between two writes, and
+  // no start may find one account's name with another's password.
+  auto& secrets = base::SecureStore::shared();
+  const auto remembered = secrets.get(kRememberedUsername);
+  const bool another = remembered && *remembered != username;
+  if ((another && !secrets.remove(kRememberedUsername)) || !secrets.set(kRememberedPassword, password) ||
+      !secrets.set(kRememberedUsername, username)) {
     base::logError() << "im: the account for automatic log-in could not be remembered";
   }
 }
