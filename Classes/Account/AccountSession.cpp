@@ -16,6 +16,7 @@
 #include "Account/PhotoZBar.h"
 #include "Circle/CircleScreens.h"
 #include "Literature/LiteratureScreens.h"
+#include "Messaging/MessagingScreens.h"
 #include "Mine/MineScreens.h"
 #include "Shell/AppDelegate.h"
 #include "Tool/ApiSessionManager.h"
@@ -147,9 +148,9 @@ void markEnding(bool ending) {
 // doctor's, personal and clinic records with the secrets they keep (the typed password, the IM
 // password), then the account's data that is kept under no doctor's name: the stored replies
 // and pages, the pictures and the lists kept for offline use, the circle's unsent posts and
-// profile flag, the literature's search history. The remembered log-in stays for the log-in
-// screen, and what is kept under the doctor's own name (his picture stores, downloads, comment
-// drafts, and his chats under his IM account) stays his.
+// profile flag, the literature's search history, the chat's voice recordings. The remembered
+// log-in stays for the log-in screen, and what is kept under the doctor's own name (his picture
+// stores, downloads, comment drafts, and his chats under his IM account) stays his.
 void dropSession() {
   services::im::Client::shared()->signOutLocally();
   DoctorInfo::removeDoctorInfo();
@@ -161,6 +162,7 @@ void dropSession() {
   if (!MineScreens::clearCaches()) base::logError() << "session end: the caches were not emptied";
   CircleScreens::forgetDoctor();
   if (!LiteratureScreens::forgetSearchHistory()) base::logError() << "session end: the search history was not emptied";
+  if (!MessagingScreens::forgetRecordings()) base::logError() << "session end: the voice recordings stay";
 }
 
 // The launch found the record without its IM password (its write failed, and was told): the

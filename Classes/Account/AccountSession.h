@@ -87,8 +87,9 @@ class AccountSession {
   // signed out and forgets the account, and what the session held goes: the doctor's,
   // personal and clinic records with the secrets they keep, and the account's data kept under
   // no doctor's name (stored replies and pages, pictures and lists kept for offline use, the
-  // circle's unsent posts, the literature's search history). The remembered log-in stays for
-  // the log-in screen. Begun, it is finished by the next start should the process end first.
+  // circle's unsent posts, the literature's search history, the chat's voice recordings). The
+  // remembered log-in stays for the log-in screen. Begun, it is finished by the next start
+  // should the process end first.
   static void endSession();
 
   // At launch, before the IM service hears of it: finishes a session's end an earlier run

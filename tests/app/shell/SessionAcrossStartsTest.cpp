@@ -283,7 +283,8 @@ TEST_F(SessionAcrossStartsTest, ASessionTheServerEndsTakesItsSecretsAndTheNextSt
 // One doctor logs out (or the server or another device ends his session), another logs in on
 // the same phone: nothing the first typed or was shown under no doctor's name is offered to the
 // second: the circle's unsent posts, the literature's search history, the stored replies and
-// pages, the pictures and the lists kept for offline use, the circle's profile flag.
+// pages, the pictures and the lists kept for offline use, the chat's voice recordings, the
+// circle's profile flag.
 TEST_F(SessionAcrossStartsTest, WhatOneDoctorKeptIsNotOfferedToTheNext) {
   server.on("records/blood.html", FakeReply::text("<p>患者 王某 血糖 12.1</p>"));
   server.on("records/blood.png", FakeReply::text(std::string("\x89PNG") + std::string(64, 'p'), "image/png"));
@@ -321,6 +322,7 @@ TEST_F(SessionAcrossStartsTest, WhatOneDoctorKeptIsNotOfferedToTheNext) {
   const fs::path documents = base::paths::documents();
   const fs::path replies = base::paths::caches() / "URLCache";
   const fs::path pages = base::paths::caches() / "WebViewCache";
+  const fs::path recordings = base::paths::home() / "Library" / "appdata" / "chatbuffer";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     DoctorInfo::removeDoctorInfo();
@@ -346,6 +348,8 @@ TEST_F(SessionAcrossStartsTest, WhatOneDoctorKeptIsNotOfferedToTheNext) {
     net::ImageLoader::shared()->load(server.url("records/blood.png"), [&](const auto&, const auto&) { pictured = true; });
     ASSERT_TRUE(harness->runUntil([&] { return pictured; }));
     ASSERT_TRUE(base::files::writeAtomically(documents / "courseni.plist", "kept feed"));
+    ASSERT_TRUE(base::files::createDirectories(recordings));
+    ASSERT_TRUE(base::files::writeAtomically(recordings / "voice.amr", "#!AMR\n"));
     base::UserDefaults::standard().setObject(base::Value("1"), "is_doctor");
     ASSERT_FALSE(fs::is_empty(replies)) << "the replies are stored";
     ASSERT_FALSE(fs::is_empty(pages));
@@ -357,6 +361,7 @@ TEST_F(SessionAcrossStartsTest, WhatOneDoctorKeptIsNotOfferedToTheNext) {
     EXPECT_TRUE(fs::is_empty(pages)) << "the stored pages";
     EXPECT_FALSE(net::ImageLoader::shared()->cachedPicture(server.url("records/blood.png"))) << "the pictures";
     EXPECT_FALSE(fs::exists(documents / "courseni.plist")) << "the kept lists";
+    EXPECT_FALSE(fs::exists(recordings / "voice.amr")) << "the voice recordings";
     EXPECT_TRUE(base::UserDefaults::standard().objectForKey("is_doctor").is_null()) << "the profile flag";
 
     // The next doctor, on the same phone.
