@@ -152,7 +152,8 @@ void markEnding(bool ending) {
 // log-in stays for the log-in screen, and what is kept under the doctor's own name (his picture
 // stores, downloads, comment drafts, and his chats under his IM account) stays his.
 void dropSession() {
-  services::im::Client::shared()->signOutLocally();
+  // The device leaves the account's push notices with it.
+  services::im::Client::shared()->signOutLocally(true);
   DoctorInfo::removeDoctorInfo();
   PersonalInfo::removePersonInfo();
   ClinicInfo::removeClinicInfo();
@@ -194,7 +195,7 @@ void resumeChat(const DoctorInfo& doctor) {
         const DoctorInfo now = DoctorInfo::doctorInfo();
         if (now.pid != pid || now.huanxin_username != username) {
           // The session it was made for ended meanwhile: the chat goes with it.
-          if (!error) services::im::Client::shared()->signOutLocally();
+          if (!error) services::im::Client::shared()->signOutLocally(true);
           return;
         }
         // As the log-in screen's road goes on, the session's flag aside.

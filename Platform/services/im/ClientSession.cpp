@@ -227,8 +227,14 @@ void Client::autoLogin() {
                         signedIn = self->loggedIn_;
                       }
                       if (!stillWanted) {
-                        // Signed out while the service was answering: its session goes too.
-                        if (!error) self->transport_->logoff(false, nullptr);
+                        // Signed out while the service was answering: its session goes too,
+                        // as the sign-out asked.
+                        bool unbind;
+                        {
+                          std::lock_guard lock(self->mutex_);
+                          unbind = self->signedOutUnbinding_;
+                        }
+                        if (!error) self->transport_->logoff(unbind, nullptr);
                         return;
                       }
                       if (!error) {
@@ -278,15 +284,16 @@ void Client::asyncLogin(const std::string& username, const std::string& password
                     });
 }
 
-void Client::signOutLocally() {
+void Client::signOutLocally(bool unbindDeviceToken) {
   bool openOnService;
   {
     std::lock_guard lock(mutex_);
     openOnService = loggedIn_;
+    signedOutUnbinding_ = unbindDeviceToken;
   }
   forgetAccount();
   closeSession();
-  if (openOnService) transport_->logoff(false, nullptr);
+  if (openOnService) transport_->logoff(unbindDeviceToken, nullptr);
 }
 
 void Client::asyncLogoff(bool unbindDeviceToken, Done completion) {

@@ -28,6 +28,7 @@
 #include "services/im/MessageRecord.h"
 #include "support/DemoKey.h"
 #include "support/FakeApiServer.h"
+#include "ui/Application.h"
 #include "ui/TableView.h"
 #include "ui/WebView.h"
 
@@ -245,6 +246,8 @@ TEST_F(SessionAcrossStartsTest, ALogInWhoseRememberedLogInIsNotWrittenNeverRenew
 // no chat.
 TEST_F(SessionAcrossStartsTest, ASessionTheServerEndsTakesItsSecretsAndTheNextStartIsNobodys) {
   ASSERT_NO_FATAL_FAILURE(firstLogIn());
+  ui::Application::shared().deliverDeviceToken("c0ffee");
+  ASSERT_TRUE(harness->runUntil([&] { return hub->deviceToken("im_10086") == "c0ffee"; }));
   ASSERT_TRUE(hasSecret("pwd"));
   ASSERT_TRUE(hasSecret("userInfo.huanxin_password"));
   endProcess();
@@ -254,6 +257,7 @@ TEST_F(SessionAcrossStartsTest, ASessionTheServerEndsTakesItsSecretsAndTheNextSt
   ASSERT_NO_FATAL_FAILURE(expectLogInScreenSaying("账号已停用"));
   ASSERT_TRUE(harness->runUntil([&] { return !hub->isLoggedIn("im_10086"); }));
   EXPECT_FALSE(client->isLoggedIn());
+  EXPECT_EQ(hub->deviceToken("im_10086"), "") << "the device no longer hears the account's notices";
   for (const auto& secret : {"pwd", "userInfo.huanxin_password", kImName.c_str(), kImPassword.c_str()})
     EXPECT_FALSE(hasSecret(secret)) << secret;
   for (const char* file : {"userInfo.arch", "personalInfo.arch", "clinicInfo.arch"})

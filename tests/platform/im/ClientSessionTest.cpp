@@ -443,6 +443,36 @@ TEST_F(ClientSessionTest, SigningOutLocallyForgetsTheAccountSoTheNextLaunchLogsN
   EXPECT_FALSE(login(third, "pw8").has_value());
 }
 
+// A session the server ended takes the device's push notices with it when asked; a sign-out of
+// a session lost on the device alone leaves the binding to the service.
+TEST_F(ClientSessionTest, SigningOutLocallyUnbindsTheDeviceTokenOnlyWhenAsked) {
+  for (bool unbind : {false, true}) {
+    SCOPED_TRACE(unbind);
+    User user = loggedIn("did_7");
+    user.client->applicationDidRegisterForRemoteNotifications("c0ffee");
+    pump();
+    ASSERT_EQ(hub->deviceToken("did_7"), "c0ffee");
+    user.client->signOutLocally(unbind);
+    pump();
+    EXPECT_FALSE(hub->isLoggedIn("did_7"));
+    EXPECT_EQ(hub->deviceToken("did_7"), unbind ? "" : "c0ffee");
+  }
+
+  // An automatic log-in still on its way is logged off as the sign-out asked once it lands.
+  User remembered = loggedIn("did_7");
+  remembered.client->setIsAutoLoginEnabled(true);
+  remembered.client->applicationDidRegisterForRemoteNotifications("c0ffee");
+  pump();
+  ASSERT_EQ(hub->deviceToken("did_7"), "c0ffee");
+  User relaunched = makeClient("did_7");
+  relaunched.client->applicationDidFinishLaunching();
+  relaunched.client->signOutLocally(true);
+  pump();
+  EXPECT_FALSE(relaunched.client->isLoggedIn());
+  EXPECT_FALSE(hub->isLoggedIn("did_7"));
+  EXPECT_EQ(hub->deviceToken("did_7"), "");
+}
+
 TEST_F(ClientSessionTest, DelegatesWhoseOwnerIsGoneAreSkipped) {
   User user = loggedIn("did_7");
   auto transient = std::make_shared<RecordingDelegate>();
