@@ -12,6 +12,7 @@
 #include "Shell/ZVTabBarController.h"
 #include "support/FakeApiServer.h"
 #include "ui/AlertView.h"
+#include "ui/ProgressHUD.h"
 #include "ui/Window.h"
 
 namespace shell_test {
@@ -42,9 +43,10 @@ class RelaunchTest : public ShellTest {
     return std::dynamic_pointer_cast<ZVTabBarController>(delegate->window()->rootViewController()) != nullptr;
   }
 
-  // The log-in screen stands (an alert may say why); logs in there as a user would.
+  // The log-in screen stands (an alert may say why); logs in there as a user would, once a
+  // message the screen before left (one that goes by itself) has gone.
   void logIn(const std::string& phone, const std::string& password = "demo1234") {
-    ASSERT_TRUE(harness->runUntil([&] { return harness->shows("登录"); }));
+    ASSERT_TRUE(harness->runUntil([&] { return harness->shows("登录") && !harness->find<ui::ProgressHUD>(); }));
     while (!harness->alerts().empty()) ASSERT_TRUE(harness->pressAlertButton("确定"));
     ASSERT_TRUE(harness->fillField(0, phone)) << harness->lastError();
     ASSERT_TRUE(harness->fillField(1, password)) << harness->lastError();

@@ -29,6 +29,7 @@
 #include "support/DemoKey.h"
 #include "support/FakeApiServer.h"
 #include "ui/Application.h"
+#include "ui/ProgressHUD.h"
 #include "ui/TableView.h"
 #include "ui/WebView.h"
 
@@ -70,9 +71,10 @@ class SessionAcrossStartsTest : public RelaunchTest {
     ASSERT_FALSE(hub->deliverMessage(record).has_value());
   }
 
-  // The requests in flight answered and handled.
+  // The requests in flight answered and handled, and the messages that go by themselves gone.
   void settle() {
-    ASSERT_TRUE(harness->runUntil([] { return net::HttpClient::shared().runningCount() == 0; }));
+    ASSERT_TRUE(harness->runUntil(
+        [&] { return net::HttpClient::shared().runningCount() == 0 && !harness->find<ui::ProgressHUD>(); }));
     base::RunLoop::main().runPending();
   }
 
