@@ -1,15 +1,15 @@
 #include "Account/DoctorInfo.h"
 
+#include <cerrno>
 #include <memory>
 #include <optional>
 #include <utility>
 
 #include "Account/AccountKeys.h"
-#include "Account/AccountTexts.h"
+#include "Account/LoginNotKept.h"
 #include "Account/RecordArchive.h"
 #include "Account/UserInfoTool.h"
 #include "Tool/ApiSession.h"
-#include "Tool/ScreenMessage.h"
 #include "base/FileVersion.h"
 #include "base/Log.h"
 #include "base/SandboxScoped.h"
@@ -42,7 +42,6 @@ std::optional<DecodedRecord>& decodedRecord() {
 // so once, whichever save found it.
 struct HeldRecord {
   std::optional<DoctorInfo> record;
-  bool told = false;
 };
 
 HeldRecord& held() {
@@ -61,9 +60,9 @@ bool& foundUnreadable() {
 }
 
 void tellNotKept() {
+  const int error = errno;
   base::logError() << "doctor record: it could not be written; it is held for this run";
-  if (std::exchange(held().told, true)) return;
-  ScreenMessage::showMessage(AccountTexts::kRecordNotKeptText);
+  LoginNotKept::tell(error);
 }
 
 // The API clients read the signed-in doctor through Tool; this record is where he or she is

@@ -1,6 +1,7 @@
 #include "Literature/DataBase.h"
 
 #include "Literature/StoreNotice.h"
+#include "base/Files.h"
 #include "base/Log.h"
 #include "base/Paths.h"
 #include "db/Database.h"
@@ -88,6 +89,13 @@ std::vector<std::string> DataBase::selectNewestArticle(int count) {
   }
   close();
   return terms;
+}
+
+bool DataBase::deleteEveryArticle() {
+  const auto path = getPath();
+  if (!base::files::exists(path)) return true;
+  auto store = db::Database::openExistingAtPath(path);
+  return store && (!store->hasTable("Article") || store->execute("delete from Article"));
 }
 
 void DataBase::deleteArticle() {

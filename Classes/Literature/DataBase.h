@@ -36,6 +36,9 @@ class DataBase {
   std::vector<std::string> selectNewestArticle(int count);
   // Drops the table; the caller makes it again with createTable.
   void deleteArticle();
+  // Every term goes, the table stays; whether none is left. Also before the launch has set the
+  // store up (a start that finishes what an earlier run began): an absent file holds none.
+  bool deleteEveryArticle();
 
  private:
   DataBase();

@@ -65,6 +65,8 @@ void createArticleStores() {
   StoreNotice::tellSoon();
 }
 
+bool forgetSearchHistory() { return DataBase::sharedDemoDB()->deleteEveryArticle(); }
+
 std::optional<base::Value> downloadRecord(const std::string& url, const std::string& pid) {
   // The record found tells that there is one: the store is asked once.
   return ClinicGuideDownloadShareContent::sharedContext()->recordDb()->getInfoForUrl(url, pid);

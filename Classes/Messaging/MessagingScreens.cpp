@@ -2,11 +2,13 @@
 
 #include "Messaging/ChatViewController.h"
 #include "Messaging/ChooseFriendViewController.h"
+#include "Messaging/EMCDDeviceManager.h"
 #include "Messaging/ImName.h"
 #include "Messaging/MessageSettingViewController.h"
 #include "Messaging/MessageViewController.h"
 #include "Messaging/MessagingApi.h"
 #include "Tool/AllocDeallocViewController.h"
+#include "base/Files.h"
 
 namespace MessagingScreens {
 
@@ -47,6 +49,8 @@ std::shared_ptr<ui::ViewController> chooseFriendToShare(const std::string& image
 std::string doctorImName(const std::string& pid) { return ImName::doctor(pid); }
 
 void loadFriends(ApiDone<std::vector<FriendModel>> done) { MessagingApi::getRelation(std::move(done)); }
+
+bool forgetRecordings() { return base::files::remove(EMCDDeviceManager::voiceFolder()); }
 
 std::shared_ptr<ui::ViewController> messageSetting() {
   return AllocDeallocViewController::create<MessageSettingViewController>();

@@ -43,4 +43,7 @@ void loadFriends(ApiDone<std::vector<FriendModel>> done);
 // The message settings.
 std::shared_ptr<ui::ViewController> messageSetting();
 
+// The voice recordings the chat's recorder left go with the doctor's session; whether none is left.
+bool forgetRecordings();
+
 }  // namespace MessagingScreens

@@ -146,6 +146,8 @@ std::shared_ptr<ApiSessionManager> ApiSessionManager::manager() {
   });
 }
 
+void ApiSessionManager::removeStoredReplies() { manager()->session_->configuration().urlCache->removeAll(); }
+
 std::shared_ptr<net::HttpTask> ApiSessionManager::GET(const std::string& path, const base::Value& parameters,
                                                       Success success, Failure failure, net::Secrecy secrecy) {
   session_->requestSerializer().setCachePolicy(net::CachePolicy::reload);

@@ -39,6 +39,10 @@ class ApiSessionManager {
   // it starts the reachability monitor.
   static std::shared_ptr<ApiSessionManager> manager();
 
+  // Empties the stored replies of the home, those of earlier runs too: they are the signed-in
+  // doctor's, and go with his session.
+  static void removeStoredReplies();
+
   // `path` relative to the API base address (it may carry a query), or absolute. Both
   // blocks run on the main run loop; the reply is a cleaned object (empty for an empty body).
   // A command whose parameters hold a secret (a password, its ciphertext, an SMS code) says so

@@ -88,8 +88,10 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
   void asyncLogoff(bool unbindDeviceToken, Done completion);
   // Ends the session without waiting for the service and forgets the remembered account,
   // so the next launch logs nobody in: for an application that has lost its own records
-  // of who is signed in. Called before launching, no service is asked at all.
-  void signOutLocally();
+  // of who is signed in, or whose session the server ended. Called before launching, no
+  // service is asked at all; a session open on the service is logged off, the device leaving
+  // its push notices when `unbindDeviceToken` says so.
+  void signOutLocally(bool unbindDeviceToken = false);
   bool isLoggedIn() const;
   // The log-in information ({"username": ...}) of the signed-in account; null when nobody is.
   base::Value loginInfo() const;
@@ -97,6 +99,9 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
   // Remembers the account (the password in the secure store) to log in again at launch.
   void setIsAutoLoginEnabled(bool enabled);
   bool isAutoLoginEnabled() const;
+  // The account that launching logs in automatically: the user name remembered with a
+  // password; "" when none is, or only half of it was kept.
+  std::string rememberedUsername();
   void setIsAutoFetchBuddyList(bool enabled);
   bool isAutoFetchBuddyList() const;
 
@@ -273,6 +278,8 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
   int loginsInFlight_ = 0;
   // Counts closed sessions, so a log-in answered after its session was closed changes nothing.
   std::uint64_t sessionGeneration_ = 0;
+  // How the last sign-out left the service: an automatic log-in it overtook is logged off so.
+  bool signedOutUnbinding_ = false;
   bool autoLogin_ = false;
   bool autoFetchBuddies_ = false;
   std::shared_ptr<Store> store_;
