@@ -12,6 +12,8 @@
 #include "LiteratureFixture.h"
 #include "Literature/ArticleSecViewController.h"
 #include "Literature/ComboBoxView.h"
+#include "Literature/LiteratureTexts.h"
+#include "Literature/StoreNotice.h"
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "db/Database.h"
@@ -193,6 +195,7 @@ TEST_F(PickerTest, AnUnreadableHistoryShowsNothingAndTheFieldStillSearches) {
   std::ofstream(file, std::ios::trunc) << "this is not a database, only text that claims a name";
   auto broken = DataBase::create();
   broken->createDataBase();
+  EXPECT_EQ(StoreNotice::take(), LiteratureTexts::Stores::kHistoryStartedAnew) << "the doctor is told";
   open();
   EXPECT_TRUE(history()->isHidden());
   ASSERT_TRUE(harness.fillField(0, "糖尿病"));

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "Literature/DataBase.h"
+#include "Literature/LiteratureTexts.h"
+#include "Literature/StoreNotice.h"
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "db/Database.h"
@@ -152,6 +154,7 @@ TEST_F(SearchHistoryTest, AStoreThatIsALinkOrNoDatabaseGoesAsideAndTheHistorySta
     EXPECT_FALSE(fs::is_symlink(store));
     EXPECT_EQ(fs::hard_link_count(store), 1u);
     EXPECT_EQ(*base::files::read(theirs), before);
+    EXPECT_EQ(StoreNotice::take(), LiteratureTexts::Stores::kHistoryStartedAnew) << "the doctor is told";
     fs::remove(theirs);
   }
   fs::remove_all(outside);
