@@ -8,20 +8,21 @@ set(DOCTOR_UNITY_base_0
   Clock.cpp
   Date.cpp
   Dispatch.cpp
+  FileCalls.cpp
   Files.cpp
-  IcuSupport.cpp
 )
 set(DOCTOR_UNITY_base_1
   DateFormatter.cpp
+  IcuSupport.cpp
   InsertionOrderedMap.cpp
   JsonDepth.cpp
   KeyValue.cpp
   KeyedArchiver.cpp
   LinkDetector.cpp
   Locale.cpp
-  LocalizedStrings.cpp
 )
 set(DOCTOR_UNITY_base_2
+  LocalizedStrings.cpp
   Log.cpp
   NotificationCenter.cpp
   NumberFormatter.cpp
@@ -29,9 +30,9 @@ set(DOCTOR_UNITY_base_2
   Paths.cpp
   PropertyList.cpp
   PropertyListBinary.cpp
-  PropertyListXml.cpp
 )
 set(DOCTOR_UNITY_base_3
+  PropertyListXml.cpp
   Reachability.cpp
   Rsa.cpp
   RunLoop.cpp
@@ -39,9 +40,9 @@ set(DOCTOR_UNITY_base_3
   Settings.cpp
   Storage.cpp
   Text.cpp
-  TimeZone.cpp
 )
 set(DOCTOR_UNITY_base_4
+  TimeZone.cpp
   UserDefaults.cpp
   Value.cpp
 )
