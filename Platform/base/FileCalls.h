@@ -42,7 +42,7 @@ struct FileCallFault {
   // 0 fails no call but lets a write take one byte at a time.
   int errnum = 0;
   FileCall call = FileCall::Write;
-  std::string name;
+  std::string name = {};
   unsigned skip = 0;
   unsigned times = UINT_MAX;
 };
