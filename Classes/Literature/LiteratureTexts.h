@@ -149,11 +149,15 @@ inline constexpr const char* kStartedAnew = "下载记录已损坏,已重新开�
 inline constexpr const char* kDamagedKept = "下载记录已损坏,暂时无法保存";
 // The phone's storage is full: the records are kept, a new one waits.
 inline constexpr const char* kFull = "手机存储空间已满,下载记录暂时无法保存";
+// Read-only, refused or a link in the way: the records are kept, and stay unsaved until that
+// changes.
+inline constexpr const char* kLasting = "手机存储无法写入,下载记录无法保存";
 // Busy, locked or an I/O error: the records are kept and opened again at their next use.
 inline constexpr const char* kNotNow = "下载记录暂时无法读取或保存,稍后将重试";
 inline constexpr const char* kHistoryStartedAnew = "搜索记录已损坏,已重新开始保存";
 inline constexpr const char* kHistoryDamagedKept = "搜索记录已损坏,暂时无法保存";
 inline constexpr const char* kHistoryFull = "手机存储空间已满,搜索记录暂时无法保存";
+inline constexpr const char* kHistoryLasting = "手机存储无法写入,搜索记录无法保存";
 inline constexpr const char* kHistoryNotNow = "搜索记录暂时无法读取或保存,稍后将重试";
 
 }  // namespace LiteratureTexts::Stores

@@ -48,6 +48,9 @@ inline constexpr const char* kStoreDamagedKeptText = "聊天记录已损坏,暂�
 // The phone's storage is full: the history is kept, and opened again later; what arrives
 // meanwhile is kept until it can be written.
 inline constexpr const char* kStoreFullText = "手机存储空间已满,聊天记录暂时无法读取和保存";
+// Read-only, refused or a link in the way: the history is kept, and what arrives meanwhile is
+// kept until it can be written, which waits for that to change.
+inline constexpr const char* kStoreLastingText = "手机存储无法写入,聊天记录无法保存";
 // Busy, locked or an I/O error: the history is kept, and opened again later; what arrives
 // meanwhile is kept until it can be written.
 inline constexpr const char* kStoreNotNowText = "聊天记录暂时无法读取或保存,稍后将重试";

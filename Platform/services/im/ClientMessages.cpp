@@ -530,17 +530,8 @@ Client::Known Client::knownLocked(const std::string& messageId) const {
 }
 
 void Client::noteStoreFailureLocked(db::Failure failure) {
-  switch (failure) {
-    case db::Failure::Full:
-      storeOpening_ = db::Opening::Full;
-      break;
-    case db::Failure::InTheFile:
-      storeOpening_ = db::Opening::DamagedKept;
-      break;
-    default:
-      storeOpening_ = db::Opening::NotNow;
-      break;
-  }
+  storeOpening_ = db::openingOf(failure);
+  if (storeOpening_ == db::Opening::Opened) storeOpening_ = db::Opening::NotNow;
   if (inOfflineBatch_) storeFailedInBatch_ = true;
 }
 
