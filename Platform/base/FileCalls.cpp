@@ -82,15 +82,6 @@ Due dueOnName(FileCall call, const char* name) {
   return due(call, [name] { return std::string(name); }, false);
 }
 
-// Makes `attempt` again while it fails with EINTR; its result.
-template <typename Attempt>
-auto again(Attempt attempt) {
-  for (;;) {
-    auto result = attempt();
-    if (result != -1 || errno != EINTR) return result;
-  }
-}
-
 // One call, or the failure a test's fault makes of it.
 template <typename Call>
 auto faulted(const Due& fault, Call call) -> decltype(call()) {
@@ -137,24 +128,24 @@ bool writeAllAt(int fd, std::string_view bytes, std::uint64_t offset) {
 }
 
 bool syncFile(int fd) {
-  return again([fd] { return faulted(dueOnFile(FileCall::Sync, fd), [fd] { return ::fsync(fd); }); }) == 0;
+  return retryInterrupted([fd] { return faulted(dueOnFile(FileCall::Sync, fd), [fd] { return ::fsync(fd); }); }) == 0;
 }
 
 bool truncateFile(int fd, std::uint64_t size) {
-  return again([fd, size] {
+  return retryInterrupted([fd, size] {
            return faulted(dueOnFile(FileCall::Truncate, fd),
                           [fd, size] { return ::ftruncate(fd, static_cast<off_t>(size)); });
          }) == 0;
 }
 
 int openFileAt(int dir, const char* name, int flags, mode_t mode) {
-  return again([=] {
+  return retryInterrupted([=] {
     return faulted(dueOnName(FileCall::Open, name), [=] { return ::openat(dir, name, flags, mode); });
   });
 }
 
 bool renameFileAt(int dir, const char* from, const char* to) {
-  return again([=] {
+  return retryInterrupted([=] {
            return faulted(dueOnName(FileCall::Rename, to), [=] { return ::renameat(dir, from, dir, to); });
          }) == 0;
 }

@@ -11,6 +11,7 @@
 
 #include <sys/types.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <string>
@@ -18,6 +19,16 @@
 #include <vector>
 
 namespace base::files {
+
+// Makes `call`, a system call's wrapper that answers -1 with errno on failure, again while a
+// signal interrupts it (EINTR); its last answer. Not for close(), which is never made again.
+template <typename Call>
+auto retryInterrupted(Call call) {
+  for (;;) {
+    auto result = call();
+    if (result != -1 || errno != EINTR) return result;
+  }
+}
 
 // Writes every byte of `bytes` to the open file at its offset (or its end, opened to append).
 bool writeAll(int fd, std::string_view bytes);

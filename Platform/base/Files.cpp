@@ -39,7 +39,7 @@ int openRegular(const fs::path& path) {
   const fs::path asked = fs::absolute(path, ec).lexically_normal();
   const fs::path home = fs::absolute(paths::homeLocation(), ec).lexically_normal();
   // Opening a FIFO must not wait for a writer: O_NONBLOCK, then it is refused below.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  int fd = retryInterrupted([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY); });
   if (fd < 0) return -1;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -177,15 +177,12 @@ constexpr unsigned kAsideNames = 1000;
 
 // Renames `from` of the open folder to `to`, never over what stands there; 0, or the error.
 int renameNoReplace(int dir, const std::string& from, const std::string& to) {
-  int renamed;
-  do renamed = ::renameat2(dir, from.c_str(), dir, to.c_str(), RENAME_NOREPLACE);
-  while (renamed != 0 && errno == EINTR);
-  if (renamed == 0) return 0;
+  if (retryInterrupted([&] { return ::renameat2(dir, from.c_str(), dir, to.c_str(), RENAME_NOREPLACE); }) == 0) return 0;
   int failure = errno;
   if (failure == EINVAL || failure == ENOSYS) {
     // A file system that cannot rename without replacing: a second name is made only where
     // none is, and then the first one goes.
-    if (::linkat(dir, from.c_str(), dir, to.c_str(), 0) == 0) {
+    if (retryInterrupted([&] { return ::linkat(dir, from.c_str(), dir, to.c_str(), 0); }) == 0) {
       if (::unlinkat(dir, from.c_str(), 0) == 0) return 0;
       failure = errno;
       ::unlinkat(dir, to.c_str(), 0);
@@ -247,7 +244,7 @@ bool createDirectoriesAsNamed(const fs::path& path) {
   if (fs::is_directory(path, ec)) return true;
   const fs::path parent = path.parent_path();
   if (!parent.empty() && parent != path && !createDirectoriesAsNamed(parent)) return false;
-  if (::mkdir(path.c_str(), static_cast<mode_t>(kPrivateFolder)) == 0) {
+  if (retryInterrupted([&] { return ::mkdir(path.c_str(), static_cast<mode_t>(kPrivateFolder)); }) == 0) {
     ::chmod(path.c_str(), static_cast<mode_t>(kPrivateFolder));  // the umask may have taken rights away
   } else if (errno != EEXIST) {
     logError() << "cannot create " << path.string() << ": " << std::strerror(errno);
@@ -274,7 +271,7 @@ int openFolderInHome(const fs::path& folder, bool make, bool moveLinksAside, boo
   // The home is made as named: where it lies is the user's choice, links and all.
   if (make) createDirectoriesAsNamed(home);
   const fs::path realHome = fs::canonical(home, ec);
-  int dir = ec ? -1 : ::open(realHome.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dir = ec ? -1 : retryInterrupted([&] { return ::open(realHome.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
   if (dir < 0) {
     missing = true;
     errno = ENOENT;
@@ -283,7 +280,7 @@ int openFolderInHome(const fs::path& folder, bool make, bool moveLinksAside, boo
   for (const auto& step : asked.lexically_relative(home)) {
     if (step.empty() || step == ".") continue;
     const char* name = step.c_str();
-    int next = ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int next = retryInterrupted([&] { return ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     int failure = errno;
     bool leadsOut = next >= 0 && !inside(placeOf(next), realHome);
     if (leadsOut) {
@@ -303,8 +300,8 @@ int openFolderInHome(const fs::path& folder, bool make, bool moveLinksAside, boo
       }
     }
     if (next < 0 && !leadsOut && !dangling && failure == ENOENT && make) {
-      if (::mkdirat(dir, name, static_cast<mode_t>(kPrivateFolder)) == 0)
-        next = ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (retryInterrupted([&] { return ::mkdirat(dir, name, static_cast<mode_t>(kPrivateFolder)); }) == 0)
+        next = retryInterrupted([&] { return ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); });
       failure = errno;
       if (next >= 0) ::fchmod(next, static_cast<mode_t>(kPrivateFolder));  // the umask may have taken rights away
     }
@@ -330,7 +327,8 @@ int openFolder(const fs::path& folder, bool make, bool& missing) {
   if (liesInHome(folder)) return openFolderInHome(folder, make, false, missing);
   missing = false;
   if (make && !folder.empty() && !createDirectories(folder)) return -1;
-  const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dir =
+      retryInterrupted([&] { return ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
   missing = dir < 0 && errno == ENOENT;
   return dir;
 }
@@ -347,7 +345,7 @@ bool removeEntryAt(int dir, const std::string& name) {
   struct stat st {};
   if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
   if (S_ISDIR(st.st_mode)) {
-    const int sub = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int sub = retryInterrupted([&] { return ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); });
     DIR* listing = sub < 0 ? nullptr : ::fdopendir(sub);
     if (!listing) {
       if (sub >= 0) ::close(sub);
@@ -503,7 +501,7 @@ bool removeRegularFileInside(const fs::path& folder, const fs::path& file) {
   const fs::path realFolder = fs::canonical(folder, ec);
   if (ec) return false;
   const fs::path parent = file.has_parent_path() ? file.parent_path() : fs::path(".");
-  const int dir = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dir = retryInterrupted([&] { return ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
   if (dir < 0) return false;
   // The removal goes through the open folder, so a link swapped in after the check cannot lead it elsewhere.
   struct stat st {};
@@ -679,7 +677,8 @@ OwnFile readOwnFileInHome(const fs::path& path, std::size_t maxBytes) {
     return own;
   }
   // A FIFO must not hold the open until a writer comes: O_NONBLOCK, then it is refused below.
-  const int fd = ::openat(dir, path.filename().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int fd = retryInterrupted(
+      [&] { return ::openat(dir, path.filename().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
   const int failure = errno;
   ::close(dir);
   if (fd < 0) {

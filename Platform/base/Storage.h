@@ -39,6 +39,18 @@ bool isNoRoom(int errnum);
 // itself (an I/O error, a busy or interrupted device, a lack of memory or open files).
 enum class WriteFault { NoRoom, Lasting, NotNow };
 WriteFault writeFaultOf(int errnum);
+// Of a screen's three words for a write that failed, the one that fits `fault`.
+constexpr const char* wordsFor(WriteFault fault, const char* noRoom, const char* lasting, const char* notNow) {
+  switch (fault) {
+    case WriteFault::NoRoom:
+      return noRoom;
+    case WriteFault::Lasting:
+      return lasting;
+    case WriteFault::NotNow:
+      break;
+  }
+  return notNow;
+}
 
 // Makes a write past the process's file-size limit (ulimit -f) fail with EFBIG, a want of room
 // as any other, where the system would end the process (SIGXFSZ); once, as the process starts.

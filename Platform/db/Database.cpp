@@ -157,6 +157,7 @@ Connection connect(const std::filesystem::path& path, int flags, Failure& why) {
   }
   // Through the layer that lets the storage fill (StorageLayer.h).
   storage_layer::install();
+  storage_layer::forgetLastSystemError();
   try {
     opened.database = std::make_unique<SQLite::Database>(
         storage_layer::nameInFolder(opened.folder, path.filename().string()), flags | SQLITE_OPEN_NOFOLLOW);
@@ -240,12 +241,17 @@ void Database::fail(const std::string& sql, const std::string& error, int code) 
 
 void Database::failedStep(const std::string& error, int code) {
   lastError_ = error;
-  lastFailure_ = code == 0 ? Failure::OfTheCall : failureOf(code, sqlite3_system_errno(connection_->getHandle()));
+  // SQLite keeps the system's error of some failures only (not a WAL's failed commit): the
+  // layer's, met since the statement began, stands in for it.
+  const int systemError = sqlite3_system_errno(connection_->getHandle());
+  lastFailure_ =
+      code == 0 ? Failure::OfTheCall : failureOf(code, systemError != 0 ? systemError : storage_layer::lastSystemError());
 }
 
 void Database::succeeded() {
   lastError_.clear();
   lastFailure_ = Failure::None;
+  storage_layer::forgetLastSystemError();
 }
 
 bool Database::execute(const std::string& sql, const Params& params) {

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <mutex>
 #include <string_view>
-#include <utility>
 
 #include "base/FileCalls.h"
 #include "base/Storage.h"
@@ -213,7 +212,7 @@ int layerGetLastError(sqlite3_vfs*, int size, char* out) {
     case Fault::IoError:
       return EIO;
     default:
-      if (const int kept = std::exchange(lastFailure, 0)) return kept;
+      if (const int kept = lastFailure) return kept;
       return realVfs->xGetLastError(realVfs, size, out);
   }
 }
@@ -263,5 +262,7 @@ void endTestScope() {
 void setTestFault(Fault fault) { testFault = fault; }
 
 int lastSystemError() { return lastFailure; }
+
+void forgetLastSystemError() { lastFailure = 0; }
 
 }  // namespace db::storage_layer
