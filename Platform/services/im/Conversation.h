@@ -74,7 +74,8 @@ class Conversation {
   template <typename Make>
   MessagePtr intern(const std::string& messageId, Make make);
   // Stores a message (new or changed) and keeps its object live.
-  bool save(const MessagePtr& message);
+  // Whether the store took the message; when not, `why` says what of it.
+  bool save(const MessagePtr& message, db::Failure* why = nullptr);
   void forget(const std::string& messageId);
   void unreadCountChanged();
 
