@@ -281,7 +281,7 @@ TEST_F(UnreadCounterTest, AStoreThatCannotBeWrittenForGoodIsToldSoAtALogIn) {
   harness->host(ui::ViewController::create());
   receiveText("第1条");
   const auto folder = services::im::Store::folderFor(kDoctorIm);
-  const auto outside = folder.parent_path().parent_path() / "elsewhere";
+  const auto outside = sandbox.home().parent_path() / (sandbox.home().filename().string() + "-outside");
   struct Case {
     const char* what;
     std::function<std::function<void()>()> trouble;  // sets it up; gives what ends it
@@ -301,6 +301,7 @@ TEST_F(UnreadCounterTest, AStoreThatCannotBeWrittenForGoodIsToldSoAtALogIn) {
          return [&] {
            std::filesystem::remove(folder);
            std::filesystem::rename(outside / "kept", folder);
+           std::filesystem::remove_all(outside);
          };
        }},
   };
