@@ -1,6 +1,8 @@
 #pragma once
 // The texts the literature search shows, each named once.
 
+#include "base/Storage.h"
+
 namespace LiteratureTexts {
 
 inline constexpr const char* kTitle = "医学文献";
@@ -95,6 +97,13 @@ inline constexpr const char* kCostFailed = "网络异常，请重新加载";
 inline constexpr const char* kOffline = "网络出错，请重新加载!";
 inline constexpr const char* kDownFailed = "网络异常，请返回重新下载";
 inline constexpr const char* kStorageFull = "手机存储空间不足，请清理后返回重新下载";
+// The phone's storage could not take the file for another reason: one that lasts until someone
+// changes it (read-only, a link in the way, a name past the system's limit), or one that may pass.
+inline constexpr const char* kStorageLasting = "手机存储无法写入，文件无法下载";
+inline constexpr const char* kStorageNotNow = "手机存储暂时无法写入，请稍后返回重新下载";
+inline constexpr const char* storageText(base::storage::WriteFault fault) {
+  return base::storage::wordsFor(fault, kStorageFull, kStorageLasting, kStorageNotNow);
+}
 inline constexpr const char* kTransactionFailed = "交易失败,请检查万方账户是否有余额";
 inline constexpr const char* kRechargeEvent = "lianjie";
 inline constexpr const char* kDownloadEvent = "download";
