@@ -8,20 +8,21 @@ set(DOCTOR_UNITY_base_0
   Clock.cpp
   Date.cpp
   Dispatch.cpp
+  FileCalls.cpp
   FileNames.cpp
-  FileWatch.cpp
 )
 set(DOCTOR_UNITY_base_1
   DateFormatter.cpp
+  FileWatch.cpp
   Files.cpp
   HomeClaim.cpp
   IcuSupport.cpp
   InsertionOrderedMap.cpp
   JsonDepth.cpp
   KeyValue.cpp
-  KeyedArchiver.cpp
 )
 set(DOCTOR_UNITY_base_2
+  KeyedArchiver.cpp
   LinkDetector.cpp
   Locale.cpp
   LocalizedStrings.cpp
@@ -29,9 +30,9 @@ set(DOCTOR_UNITY_base_2
   NotificationCenter.cpp
   NumberFormatter.cpp
   PasswordHash.cpp
-  Paths.cpp
 )
 set(DOCTOR_UNITY_base_3
+  Paths.cpp
   PropertyList.cpp
   PropertyListBinary.cpp
   PropertyListXml.cpp
@@ -39,9 +40,9 @@ set(DOCTOR_UNITY_base_3
   Rsa.cpp
   RunLoop.cpp
   SecureStore.cpp
-  Settings.cpp
 )
 set(DOCTOR_UNITY_base_4
+  Settings.cpp
   Storage.cpp
   Text.cpp
   TimeZone.cpp

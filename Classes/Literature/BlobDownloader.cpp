@@ -106,6 +106,11 @@ bool BlobDownloader::isWholePdf(const std::filesystem::path& file) {
 
 bool BlobDownloader::isStorageFull(const net::Error& error) { return error.is(kErrorDomain, NotEnoughFreeDiskSpace); }
 
+std::optional<base::storage::WriteFault> BlobDownloader::storageFaultOf(const net::Error& error) {
+  if (isStorageFull(error)) return base::storage::WriteFault::NoRoom;
+  return error.writeFault();
+}
+
 std::uint64_t BlobDownloader::freeDiskSpace() {
   if (freeSpaceMeasure()) return freeSpaceMeasure()();
   return base::files::freeSpace(base::paths::home());

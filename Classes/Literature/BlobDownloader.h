@@ -70,6 +70,9 @@ class BlobDownloader : public std::enable_shared_from_this<BlobDownloader> {
   static bool isWholePdf(const std::filesystem::path& file);
   // Whether a download failed for want of room on the phone's storage (code 2).
   static bool isStorageFull(const net::Error& error);
+  // What of the phone's storage a download's failure says: no room (code 2), or what a file that
+  // could not be written, cut or kept met; nothing for the network, the server or its answer.
+  static std::optional<base::storage::WriteFault> storageFaultOf(const net::Error& error);
   // Free bytes of the file system holding the home; tests replace the measure.
   static std::uint64_t freeDiskSpace();
   static void setFreeDiskSpaceMeasure(std::function<std::uint64_t()> measure);

@@ -220,6 +220,7 @@ void DownloadRecordStore::keep(const Record& record) {
   unreadyFiles().insert(store);
   StoreNotice::note(StoreNotice::Kind::Downloads, store,
                     written == Written::Full               ? db::Opening::Full
+                    : written == Written::Lasting          ? db::Opening::Lasting
                     : written == Written::RefusedByTheFile ? db::Opening::DamagedKept
                                                            : db::Opening::NotNow);
   StoreNotice::tellSoon();
@@ -233,6 +234,8 @@ DownloadRecordStore::Written DownloadRecordStore::write(const Record& r) {
         return Written::RefusedByTheFile;
       case db::Failure::Full:
         return Written::Full;
+      case db::Failure::Lasting:
+        return Written::Lasting;
       default:
         return Written::NotNow;
     }

@@ -150,7 +150,7 @@ class DownloadRecordStore {
                                                             const std::string& url, const std::string& userid);
 
  private:
-  enum class Written { Yes, Full, NotNow, RefusedByTheFile };
+  enum class Written { Yes, Full, Lasting, NotNow, RefusedByTheFile };
   // A record as updateOrInsertUrl writes it.
   struct Record {
     std::string fileUrl;

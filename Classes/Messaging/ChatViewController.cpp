@@ -1,5 +1,6 @@
 #include "Messaging/ChatViewController.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <limits>
 #include <unordered_set>
@@ -14,8 +15,10 @@
 #include "Messaging/MessageExtension.h"
 #include "Messaging/MessageModelManager.h"
 #include "Messaging/MessagingKeys.h"
+#include "Messaging/MessagingScreens.h"
 #include "Messaging/MessagingTexts.h"
 #include "Tool/CommonTool.h"
+#include "Tool/PlaceholderTextView.h"
 #include "Tool/ScreenMessage.h"
 #include "Tool/UIViewControllerHUD.h"
 #include "base/Dispatch.h"
@@ -468,8 +471,35 @@ void ChatViewController::didFinishedReceiveOfflineMessages(const std::vector<Mes
 void ChatViewController::didChangeDeliveryState(const MessagePtr& message,
                                                 const std::optional<services::im::Error>& error) {
   if (!message || message->conversationChatter() != chatter_) return;
+  if (error && error->code == services::im::Error::Code::StoreFailure) return messageNotKept(message, error->storage);
   if (error) message->setDeliveryState(services::im::DeliveryState::Failed);
   reloadTableViewDataWithMessage(message);
+}
+
+void ChatViewController::messageNotKept(const MessagePtr& message, base::storage::WriteFault storage) {
+  // No later start would show it, nor would its peer ever have it: no row stands for it. Its row
+  // may be made already, or still on its way.
+  const std::string id = message->messageId();
+  const auto sameMessage = [&id](const MessagePtr& m) { return m->messageId() == id; };
+  std::erase_if(messages_, sameMessage);
+  for (auto& add : adds_) std::erase_if(add.messages, sameMessage);
+  reloadData();
+  // A text goes back to the input, before whatever was typed since; a picture or a place stays
+  // where it was picked.
+  std::string text;
+  for (const auto& body : message->bodies())
+    if (body.type == services::im::BodyType::Text) text += body.text;
+  if (!text.empty() && chatToolBar_) {
+    auto input = chatToolBar_->inputTextView();
+    input->setText(text + input->text());
+    chatToolBar_->textViewDidChange(*input);
+  }
+  tellNotKept(storage);
+}
+
+void ChatViewController::tellNotKept(base::storage::WriteFault storage) {
+  // Told once: a notice of the store that stands already says the same.
+  ScreenMessage::showFailure(MessagingScreens::notKeptText(storage));
 }
 
 void ChatViewController::didMessageAttachmentsStatusChanged(const MessagePtr& message,
@@ -597,10 +627,12 @@ void ChatViewController::sendImageMessage(const std::shared_ptr<const ui::Image>
   if (!conversation_ || !image || image->isEmpty()) return;
   // The picture is written out off the main thread; the message goes once it is.
   const auto file = base::paths::tmp() / ("chat-" + services::im::MessageRecord::newMessageId() + ".jpg");
-  onQueue([image, file] { return base::files::writeAtomically(file, image->jpegData(kPictureQuality)); },
-          [image, file](ChatViewController& self, bool written) {
-            if (!written) {
+  // The picture goes nowhere that its file could not be written: told as the store's failure is.
+  onQueue([image, file] { return base::files::writeAtomically(file, image->jpegData(kPictureQuality)) ? 0 : errno; },
+          [image, file](ChatViewController& self, int failure) {
+            if (failure != 0) {
               base::logError() << "chat: the picture could not be written to " << file.string();
+              tellNotKept(base::storage::writeFaultOf(failure));
               return;
             }
             auto sent = ChatSendHelper::sendMessage(

@@ -29,6 +29,7 @@
 #include "Tool/UIResponderRouter.h"
 #include "base/Date.h"
 #include "base/NotificationCenter.h"
+#include "base/Storage.h"
 #include "media/ImagePickerControllerDelegate.h"
 #include "services/im/ClientDelegate.h"
 #include "ui/TableViewDataSource.h"
@@ -200,6 +201,10 @@ class ChatViewController : public BasicViewController,
   void onclickMoreView(const std::string& item);
   void markAllRead();
   void popThisScreen(bool animated);
+  // A message the store could not keep was not sent: it leaves the screen, what was typed goes
+  // back to the input, and the doctor is told what of the phone's storage.
+  void messageNotKept(const std::shared_ptr<services::im::Message>& message, base::storage::WriteFault storage);
+  static void tellNotKept(base::storage::WriteFault storage);
 
   std::string chatter_;
   bool isChatGroup_;

@@ -7,6 +7,7 @@
 #include "Messaging/MessageSettingViewController.h"
 #include "Messaging/MessageViewController.h"
 #include "Messaging/MessagingApi.h"
+#include "Messaging/MessagingTexts.h"
 #include "Tool/AllocDeallocViewController.h"
 #include "base/Files.h"
 
@@ -47,6 +48,12 @@ std::shared_ptr<ui::ViewController> chooseFriendToShare(const std::string& image
 }
 
 std::string doctorImName(const std::string& pid) { return ImName::doctor(pid); }
+
+const char* notKeptText(base::storage::WriteFault storage) {
+  // No room, or a condition that lasts, in the words of the store's own notice.
+  return base::storage::wordsFor(storage, MessagingTexts::Notice::kStoreFullText,
+                                 MessagingTexts::Notice::kStoreLastingText, MessagingTexts::Chat::kNotKeptNotNowText);
+}
 
 void loadFriends(ApiDone<std::vector<FriendModel>> done) { MessagingApi::getRelation(std::move(done)); }
 

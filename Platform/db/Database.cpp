@@ -100,6 +100,22 @@ constexpr std::size_t kKeptStatements = 16;
 // enough for another program's short write, short enough that a start is not held up.
 constexpr int kBusyTimeoutMilliseconds = 1000;
 
+}  // namespace
+
+Failure failureOfSystemError(int errnum) {
+  switch (base::storage::writeFaultOf(errnum)) {
+    case base::storage::WriteFault::NoRoom:
+      return Failure::Full;
+    case base::storage::WriteFault::Lasting:
+      return Failure::Lasting;
+    case base::storage::WriteFault::NotNow:
+      break;
+  }
+  return Failure::NotNow;
+}
+
+namespace {
+
 // What SQLite's result code, and the system's error behind an I/O error, say of the store.
 Failure failureOf(int code, int systemError) {
   switch (code & 0xff) {
@@ -115,10 +131,15 @@ Failure failureOf(int code, int systemError) {
       return Failure::InTheFile;
     case SQLITE_FULL:
       return Failure::Full;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      return Failure::Lasting;
     case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
       // A journal or its index that cannot grow on a full device, or a file past the process's
-      // size limit, is an I/O error to SQLite.
-      return base::storage::isNoRoom(systemError) ? Failure::Full : Failure::NotNow;
+      // size limit, is an I/O error to SQLite; so is a read-only file system.
+      return systemError == 0 ? Failure::NotNow : failureOfSystemError(systemError);
     case SQLITE_RANGE:
     case SQLITE_TOOBIG:
       return Failure::OfTheCall;
@@ -135,11 +156,13 @@ Connection connect(const std::filesystem::path& path, int flags, Failure& why) {
   why = Failure::NotNow;
   Connection opened{nullptr, base::files::openHolderFolder(path)};
   if (opened.folder < 0) {
+    why = failureOfSystemError(errno);
     base::logError() << "db: cannot reach " << path.string();
     return {};
   }
   // Through the layer that lets the storage fill (StorageLayer.h).
   storage_layer::install();
+  storage_layer::forgetLastSystemError();
   try {
     opened.database = std::make_unique<SQLite::Database>(
         storage_layer::nameInFolder(opened.folder, path.filename().string()), flags | SQLITE_OPEN_NOFOLLOW);
@@ -155,7 +178,7 @@ Connection connect(const std::filesystem::path& path, int flags, Failure& why) {
       why = Failure::None;
     }
   } catch (const SQLite::Exception& e) {
-    why = failureOf(e.getErrorCode(), 0);
+    why = failureOf(e.getErrorCode(), storage_layer::lastSystemError());
     base::logError() << "db: cannot open " << path.string() << ": " << e.what();
   } catch (const std::exception& e) {
     base::logError() << "db: cannot open " << path.string() << ": " << e.what();
@@ -177,8 +200,8 @@ std::shared_ptr<Database> Database::openAtPath(const std::filesystem::path& path
 std::shared_ptr<Database> Database::openAtPath(const std::filesystem::path& path, Failure& why) {
   // SQLite would make the file with the umask's rights, and its journals take the file's.
   if (!base::files::createPrivateFile(path)) {
+    why = failureOfSystemError(errno);
     base::logError() << "db: cannot create " << path.string();
-    why = Failure::NotNow;
     return nullptr;
   }
   // One thread at a time uses a connection (its owner serializes it), so SQLite's own lock
@@ -225,12 +248,17 @@ void Database::fail(const std::string& sql, const std::string& error, int code) 
 
 void Database::failedStep(const std::string& error, int code) {
   lastError_ = error;
-  lastFailure_ = code == 0 ? Failure::OfTheCall : failureOf(code, sqlite3_system_errno(connection_->getHandle()));
+  // SQLite keeps the system's error of some failures only (not a WAL's failed commit): the
+  // layer's, met since the statement began, stands in for it.
+  const int systemError = sqlite3_system_errno(connection_->getHandle());
+  lastFailure_ =
+      code == 0 ? Failure::OfTheCall : failureOf(code, systemError != 0 ? systemError : storage_layer::lastSystemError());
 }
 
 void Database::succeeded() {
   lastError_.clear();
   lastFailure_ = Failure::None;
+  storage_layer::forgetLastSystemError();
 }
 
 bool Database::execute(const std::string& sql, const Params& params) {

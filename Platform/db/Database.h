@@ -25,9 +25,15 @@ struct Connection;
 
 // What a failure says of a store: nothing failed; damage in the file itself (damaged pages or
 // schema, a table that cannot run the statement or refuses its row); the storage is full; a state
-// of the device or the connection that may pass (busy, locked, an I/O error, a file that cannot be
-// opened now, read-only, out of memory); or the caller's own parameters that do not fit.
-enum class Failure { None, InTheFile, Full, NotNow, OfTheCall };
+// of the device that stays until someone changes it (a read-only file system or file, rights
+// refused, a name past the system's limit, a link in the way); a state of the device or the
+// connection that may pass (busy, locked, an I/O error, a file that cannot be opened now, out of
+// memory); or the caller's own parameters that do not fit.
+enum class Failure { None, InTheFile, Full, Lasting, NotNow, OfTheCall };
+
+// What a file of a store that could not be made, reached or written says, by the system's error
+// number (base/Storage.h, writeFaultOf): Full, Lasting or NotNow.
+Failure failureOfSystemError(int errnum);
 
 class Database : public std::enable_shared_from_this<Database> {
  public:

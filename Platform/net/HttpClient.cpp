@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/Activity.h"
+#include "base/FileCalls.h"
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/RunLoop.h"
@@ -85,7 +86,8 @@ struct HttpClient::Driver {
     char errorBuffer[CURL_ERROR_SIZE] = {};
     Response response;
     bool headersDone = false;
-    std::FILE* file = nullptr;
+    // The download's file, open for writing; -1 for any other answer.
+    int file = -1;
     // Of a download: bytes the file kept from before, bytes written to it since, and the
     // length the answer announced (-1 when it announced none).
     std::uint64_t kept = 0, written = 0;
@@ -280,9 +282,9 @@ struct HttpClient::Driver {
   }
 
   void release(Transfer& t) {
-    if (t.file) {
-      std::fclose(t.file);
-      t.file = nullptr;
+    if (t.file >= 0) {
+      ::close(t.file);
+      t.file = -1;
     }
     curl_multi_remove_handle(multi, t.easy);
     curl_easy_cleanup(t.easy);
@@ -302,13 +304,14 @@ struct HttpClient::Driver {
     if (curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
       t.response.url = effective;
     std::optional<Error> error = reason ? std::move(reason) : errorFor(t, code);
-    if (t.file) {
-      if (std::fclose(t.file) != 0) {
-        // The last bytes could not be flushed; that there is no room says more than how the answer ended.
+    if (t.file >= 0) {
+      // Closing is never made again: the descriptor is gone whatever it says.
+      if (::close(t.file) != 0 && errno != EINTR) {
+        // The last bytes did not reach the file; that there is no room says more than how the answer ended.
         Error failed = writeFailed(t);
         if (!error || failed.code == Error::storageFull) error = std::move(failed);
       }
-      t.file = nullptr;
+      t.file = -1;
       // A body that ended before the length it announced (chunked, so curl holds it whole) is
       // cut short all the same: what came stays for a resume. A range is another matter: an
       // answer that ends, by its own framing, short of the range it stated leaves no true file.
@@ -422,7 +425,7 @@ struct HttpClient::Driver {
     // A link at the file or out of the home on its way is refused here and again, for good, at the open.
     const auto size = base::files::sizeInHome(path);
     if (!size) {
-      t.abortReason = cannotOpen(path);
+      t.abortReason = Error::writeFailed(errno, "Could not open " + path.string());
       return false;
     }
     if (status == 206) {
@@ -457,12 +460,9 @@ struct HttpClient::Driver {
       }
     }
     // Appended to on a 206, written afresh on a 200; private, and never through a link.
-    const int fd = base::files::openInHome(path, status == 206);
-    t.file = fd >= 0 ? ::fdopen(fd, status == 206 ? "ab" : "wb") : nullptr;
-    if (!t.file) {
-      const int failure = errno;
-      if (fd >= 0) ::close(fd);
-      t.abortReason = Error::writeFailed(failure, "Could not open " + path.string());
+    t.file = base::files::openInHome(path, status == 206);
+    if (t.file < 0) {
+      t.abortReason = Error::writeFailed(errno, "Could not open " + path.string());
       return false;
     }
     return true;
@@ -471,10 +471,6 @@ struct HttpClient::Driver {
   // The download's file would not take its bytes; errno says why.
   static Error writeFailed(const Transfer& t) {
     return Error::writeFailed(errno, "Could not write " + t.request.downloadFile.string());
-  }
-
-  static Error cannotOpen(const std::filesystem::path& path) {
-    return Error::transport(Error::fileFailed, "Could not open " + path.string());
   }
 
   static Error tooLargeFile(const Transfer& t) {
@@ -540,7 +536,7 @@ struct HttpClient::Driver {
     auto& t = *static_cast<Transfer*>(user);
     size_t length = size * count;
     t.lastActivity = WallClock::now();
-    if (t.file) {
+    if (t.file >= 0) {
       t.written += length;
       if (t.announced >= 0 && t.written > static_cast<std::uint64_t>(t.announced)) {
         t.abortReason = Error::transport(Error::replyTooLarge, "The server sent more than the " +
@@ -552,7 +548,8 @@ struct HttpClient::Driver {
         return 0;
       }
       // A phone whose storage fills takes no more of the file.
-      if ((base::storage::isFull() && !base::storage::refuse()) || std::fwrite(data, 1, length, t.file) != length) {
+      if ((base::storage::isFull() && !base::storage::refuse()) ||
+          !base::files::writeAll(t.file, std::string_view(data, length))) {
         t.abortReason = writeFailed(t);
         return 0;
       }

@@ -135,7 +135,10 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
                                      bool notifyConversationList);
 
   // Messages. Sending fills in the sender, id and time, keeps the message in its
-  // conversation and returns it at once in the delivering state.
+  // conversation and returns it at once in the delivering state. A message the store cannot
+  // keep (the store not open, full, refusing the write, or its files not copied) is not sent:
+  // it fails at once with StoreFailure, whose `storage` says what of the phone's storage, and
+  // leaves nothing in the store.
   MessagePtr asyncSendMessage(const MessagePtr& message, Progress progress, MessageDone completion);
   MessagePtr asyncResendMessage(const MessagePtr& message, Progress progress, MessageDone completion);
   void asyncFetchMessageThumbnail(const MessagePtr& message, Progress progress, MessageDone completion);
@@ -244,7 +247,7 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
   void finishSend(const MessagePtr& message, std::optional<Error> error, MessageDone completion);
   void fetch(const MessagePtr& message, bool thumbnail, Progress progress, MessageDone completion);
   void failMessage(const MessagePtr& message, const Error& error, MessageDone completion);
-  bool saveMessage(const MessagePtr& message);
+  bool saveMessage(const MessagePtr& message, db::Failure* why = nullptr);
 
   // Queues a received message for the batch it came with; the first of a batch posts the
   // task that receives it, after the messages queued on the run loop with it.

@@ -1,6 +1,7 @@
 #include "services/im/Client.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <set>
 #include <utility>
@@ -242,11 +243,45 @@ bool Client::removeConversationsByChatters(const std::vector<std::string>& chatt
 
 // MARK: - Sending
 
-bool Client::saveMessage(const MessagePtr& message) {
+bool Client::saveMessage(const MessagePtr& message, db::Failure* why) {
   auto record = message->record();
   auto conversation = conversationForChatter(record.conversationChatter, record.isGroup);
-  return conversation && conversation->save(message);
+  if (!conversation && why) *why = db::Failure::NotNow;
+  return conversation && conversation->save(message, why);
 }
+
+namespace {
+
+// A message the store could not keep, with what that says of the phone's storage.
+Error notKept(std::string description, base::storage::WriteFault storage) {
+  Error error = makeError(Error::Code::StoreFailure, std::move(description));
+  error.storage = storage;
+  return error;
+}
+
+base::storage::WriteFault storageOf(db::Failure failure) {
+  switch (failure) {
+    case db::Failure::Full:
+      return base::storage::WriteFault::NoRoom;
+    case db::Failure::Lasting:
+      return base::storage::WriteFault::Lasting;
+    default:
+      return base::storage::WriteFault::NotNow;
+  }
+}
+
+base::storage::WriteFault storageOf(db::Opening opening) {
+  switch (opening) {
+    case db::Opening::Full:
+      return base::storage::WriteFault::NoRoom;
+    case db::Opening::Lasting:
+      return base::storage::WriteFault::Lasting;
+    default:
+      return base::storage::WriteFault::NotNow;
+  }
+}
+
+}  // namespace
 
 void Client::failMessage(const MessagePtr& message, const Error& error, MessageDone completion) {
   message->setDeliveryState(DeliveryState::Failed);
@@ -260,10 +295,13 @@ Client::MessagePtr Client::asyncSendMessage(const MessagePtr& message, Progress 
   std::shared_ptr<Store> store;
   std::int64_t sentAt = nowMilliseconds();
   bool loggedIn;
+  db::Opening opening = db::Opening::Opened;
   {
     std::lock_guard lock(mutex_);
     loggedIn = loggedIn_;
-    if (loggedIn_ && reopenStoreLocked()) {
+    const bool open = loggedIn_ && reopenStoreLocked();
+    opening = storeOpening_;
+    if (open) {
       storeUnstoredLocked();
       username = username_;
       store = store_;
@@ -274,7 +312,7 @@ Client::MessagePtr Client::asyncSendMessage(const MessagePtr& message, Progress 
   tellStoreOpening();
   if (!store) {
     failMessage(message,
-                loggedIn ? makeError(Error::Code::StoreFailure, "the message store cannot be opened now")
+                loggedIn ? notKept("the message store cannot be opened now", storageOf(opening))
                          : makeError(Error::Code::NotLoggedIn, "log in before sending"),
                 std::move(completion));
     return message;
@@ -283,6 +321,9 @@ Client::MessagePtr Client::asyncSendMessage(const MessagePtr& message, Progress 
     failMessage(message, *error, std::move(completion));
     return message;
   }
+  // The files the store could not take, with why: the message goes without them nowhere.
+  std::vector<std::filesystem::path> copies;
+  int notCopied = 0;
   message->update([&](MessageRecord& r) {
     r.from = username;
     if (r.messageId.empty()) r.messageId = MessageRecord::newMessageId();
@@ -296,7 +337,18 @@ Client::MessagePtr Client::asyncSendMessage(const MessagePtr& message, Progress 
       if (!body.hasAttachment()) continue;
       auto copied = store->attachmentPath(r.messageId, std::filesystem::path(body.localPath).filename().string());
       bool thumbnailIsPicture = body.thumbnailLocalPath == body.localPath;
-      if (base::files::copy(body.localPath, copied)) {
+      // A file that is there and cannot be copied is one the store has no room or right for; a
+      // missing one is the send's own failure, told as such below.
+      const auto copy = [&](const std::string& from, const std::filesystem::path& to) {
+        if (base::files::copy(from, to)) {
+          copies.push_back(to);
+          return true;
+        }
+        const int failure = errno != 0 ? errno : EIO;
+        if (notCopied == 0 && base::files::exists(from)) notCopied = failure;
+        return false;
+      };
+      if (copy(body.localPath, copied)) {
         body.fileLength = static_cast<std::int64_t>(base::files::size(copied));
         body.localPath = copied.string();
         body.attachmentStatus = DownloadStatus::Succeeded;
@@ -307,14 +359,18 @@ Client::MessagePtr Client::asyncSendMessage(const MessagePtr& message, Progress 
         } else {
           auto thumb = store->attachmentPath(
               r.messageId, "thumb-" + std::filesystem::path(body.thumbnailLocalPath).filename().string());
-          if (base::files::copy(body.thumbnailLocalPath, thumb)) body.thumbnailLocalPath = thumb.string();
+          if (copy(body.thumbnailLocalPath, thumb)) body.thumbnailLocalPath = thumb.string();
         }
         body.thumbnailStatus = DownloadStatus::Succeeded;
       }
     }
   });
-  if (!saveMessage(message)) {
-    failMessage(message, makeError(Error::Code::StoreFailure, "the message could not be stored"),
+  db::Failure why = db::Failure::None;
+  if (notCopied != 0 || !saveMessage(message, &why)) {
+    for (const auto& copy : copies) base::files::remove(copy);
+    failMessage(message,
+                notCopied != 0 ? notKept("the message's files could not be stored", base::storage::writeFaultOf(notCopied))
+                               : notKept("the message could not be stored", storageOf(why)),
                 std::move(completion));
     return message;
   }
@@ -526,17 +582,8 @@ Client::Known Client::knownLocked(const std::string& messageId, const std::unord
 }
 
 void Client::noteStoreFailureLocked(db::Failure failure) {
-  switch (failure) {
-    case db::Failure::Full:
-      storeOpening_ = db::Opening::Full;
-      break;
-    case db::Failure::InTheFile:
-      storeOpening_ = db::Opening::DamagedKept;
-      break;
-    default:
-      storeOpening_ = db::Opening::NotNow;
-      break;
-  }
+  storeOpening_ = db::openingOf(failure);
+  if (storeOpening_ == db::Opening::Opened) storeOpening_ = db::Opening::NotNow;
   if (inOfflineBatch_) storeFailedInBatch_ = true;
 }
 

@@ -94,14 +94,18 @@ Conversation::MessagePtr Conversation::internReceived(MessageRecord record) {
   return message;
 }
 
-bool Conversation::save(const MessagePtr& message) {
+bool Conversation::save(const MessagePtr& message, db::Failure* why) {
   message->update([&](MessageRecord& r) {
     r.conversationChatter = chatter_;
     if (r.messageId.empty()) r.messageId = MessageRecord::newMessageId();
   });
   auto record = message->record();
   auto store = this->store();
-  if (!store || !store->saveMessage(record)) return false;
+  if (!store) {
+    if (why) *why = db::Failure::NotNow;
+    return false;
+  }
+  if (!store->saveMessage(record, why)) return false;
   std::lock_guard lock(mutex_);
   live_[record.messageId] = message;
   if (!record.isRead) noteUnreadLocked(message);

@@ -76,7 +76,8 @@ class Conversation {
   // The live object of a message received now, holding the record as it came.
   MessagePtr internReceived(MessageRecord record);
   // Stores a message (new or changed) and keeps its object live.
-  bool save(const MessagePtr& message);
+  // Whether the store took the message; when not, `why` says what of it.
+  bool save(const MessagePtr& message, db::Failure* why = nullptr);
   void forget(const std::string& messageId);
   void unreadCountChanged();
 

@@ -188,8 +188,9 @@ std::shared_ptr<Store> Store::open(const std::string& username, db::Opening* ope
   if (username.empty()) return nullptr;
   auto folder = folderFor(username);
   if (!base::files::createDirectories(folder / "attachments")) {
+    const int failure = errno;
     base::logError() << "im: cannot make the store folder " << folder.string();
-    if (opening) *opening = db::Opening::NotNow;
+    if (opening) *opening = db::openingOf(db::failureOfSystemError(failure));
     return nullptr;
   }
   // A damaged store must not lock the user out of chatting; one that cannot be opened now is

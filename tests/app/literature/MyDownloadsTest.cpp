@@ -23,6 +23,7 @@
 #include "Literature/articleDetailMode.h"
 #include "References/ReferencesScreens.h"
 #include "app/references/ReferencesFixture.h"
+#include "base/FileCalls.h"
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "db/Database.h"
@@ -794,6 +795,14 @@ TEST_F(MyDownloadsTest, AStoreThatCannotBeOpenedAtLaunchIsKeptToldAndListedLater
          return [storage]() mutable { storage.reset(); };
        },
        "提示|下载记录暂时无法读取或保存,稍后将重试\n搜索记录暂时无法读取或保存,稍后将重试"},
+      // Lasts until someone changes it: told so, never as passing.
+      {"a read-only home",
+       [] {
+         auto readOnly = std::make_shared<base::files::FailingFileCalls>(
+             std::vector<base::files::FileCallFault>{{EROFS, base::files::FileCall::Open}});
+         return [readOnly]() mutable { readOnly.reset(); };
+       },
+       "提示|手机存储无法写入,下载记录无法保存\n手机存储无法写入,搜索记录无法保存"},
   };
   guides()->updateOrInsertUrl("http://h/g1.pdf", fileNamed("g1.pdf"), 1, 2, "指南一", "10086");
   push(ui::ViewController::create());

@@ -13,6 +13,7 @@
 #include "Messaging/DXMessageToolBar.h"
 #include "Messaging/UnreadCounter.h"
 #include "Tool/PlaceholderTextView.h"
+#include "base/FileCalls.h"
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
 #include "db/Database.h"
@@ -21,6 +22,7 @@
 #include "services/im/Store.h"
 #include "support/BlankTexts.h"
 #include "support/FailingStorage.h"
+#include "support/FileSizeLimit.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Automation.h"
 #include "ui/Button.h"
@@ -513,6 +515,94 @@ TEST_F(ChatScreenTest, AStorageThatFillsDuringAChatKeepsTheNextAnswersAndWritesT
   EXPECT_EQ(stored, (std::vector<std::string>{"医生您好 read", "答1 read", "答2 read", "答3 read", "答4 unread"}));
   EXPECT_TRUE(harness->alerts().empty()) << "nothing else is told";
   counter->stop();
+}
+
+// A message the phone's storage cannot keep is not sent, for a text as for a picture: no row
+// stands for it (no later start would show it, and the patient never has it), the doctor reads
+// why in the words the storage's state takes (no room, a condition that lasts, one that may
+// pass), and a text goes back to the input. Once the storage takes it, it is sent and kept.
+TEST_F(ChatScreenTest, AMessageTheStorageCannotKeepLeavesNoRowIsToldAndItsTextGoesBackToTheInput) {
+  using base::files::FileCall;
+  using Faults = std::vector<base::files::FileCallFault>;
+  const auto failing = [](Faults faults) {
+    return [faults] { return std::shared_ptr<void>(std::make_shared<base::files::FailingFileCalls>(faults)); };
+  };
+  struct Case {
+    const char* what;
+    bool picture;
+    std::function<std::shared_ptr<void>()> trouble;  // holds while what it gives lives
+    const char* told;
+  };
+  const Case cases[] = {
+      {"a text on a full storage", false, failing({{ENOSPC, FileCall::Write, "im.sqlite"}}),
+       "手机存储空间已满,聊天记录暂时无法读取和保存"},
+      {"a text past the process's file-size limit", false,
+       [] { return std::shared_ptr<void>(std::make_shared<testing_support::FileSizeLimit>(1)); },
+       "手机存储空间已满,聊天记录暂时无法读取和保存"},
+      {"a text on a read-only file system", false, failing({{EROFS, FileCall::Write, "im.sqlite"}}),
+       "手机存储无法写入,聊天记录无法保存"},
+      {"a text meeting an I/O error", false, failing({{EIO, FileCall::Write, "im.sqlite"}}),
+       "手机存储暂时无法写入,请稍后重新发送"},
+      {"a picture that cannot be written out", true, failing({{ENOSPC, FileCall::Open, "chat-"}}),
+       "手机存储空间已满,聊天记录暂时无法读取和保存"},
+      // Its file, written out first, takes its name; the store's copy of it cannot.
+      {"a picture the store cannot take", true, failing({{EROFS, FileCall::Rename, "", 1, 1}}),
+       "手机存储无法写入,聊天记录无法保存"},
+  };
+  media::PhotoLibrary::shared()->setAuthorizationStatus(media::AuthorizationStatus::Authorized);
+  media::PhotoLibrary::shared()->setPictures({ui::Image::withPixels(
+      30, 40, std::vector<std::uint8_t>(std::size_t(30) * 40 * 4, 0x60))});
+  openChat();
+  auto input = bar()->inputTextView();
+  const auto pickPicture = [&] {
+    // The keyboard of the text before goes first, as a finger leaving the field would have it.
+    chat->keyBoardHidden();
+    settle();
+    ASSERT_TRUE(harness->tap(bar()->moreButton()));
+    settle();
+    ASSERT_TRUE(harness->tap("图片")) << harness->lastError();
+    settle();
+    auto picker = std::dynamic_pointer_cast<media::ImagePickerController>(chat->presentedViewController());
+    ASSERT_TRUE(picker);
+    picker->pick(0);
+  };
+  std::size_t sent = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto before = rows();
+    {
+      const auto held = c.trouble();
+      if (c.picture) {
+        ASSERT_NO_FATAL_FAILURE(pickPicture());
+      } else {
+        ASSERT_TRUE(harness->fillField(0, "请把今天的血压也发给我")) << harness->lastError();
+        ASSERT_TRUE(ui::automation::pressReturn().ok);
+      }
+      ASSERT_TRUE(harness->runUntil([&] { return !harness->alerts().empty(); }));
+      settle();
+    }
+    const auto alerts = harness->alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->message(), c.told);
+    ASSERT_TRUE(harness->pressAlertButton("确定"));
+    EXPECT_EQ(rows(), before) << "no row stands for it";
+    EXPECT_EQ(storedIds().size(), sent) << "nothing was kept";
+    EXPECT_EQ(input->text(), c.picture ? "" : "请把今天的血压也发给我") << "what was typed is back";
+
+    // The storage takes it now.
+    if (c.picture) {
+      ASSERT_NO_FATAL_FAILURE(pickPicture());
+    } else {
+      ASSERT_TRUE(harness->fillField(0, input->text())) << harness->lastError();
+      ASSERT_TRUE(ui::automation::pressReturn().ok);
+    }
+    ++sent;
+    ASSERT_TRUE(harness->runUntil([&] { return storedIds().size() == sent; }));
+    settle();
+    EXPECT_EQ(rows().size(), before.size() + 1 + (before.empty() ? 1 : 0)) << "its row, with its time row first";
+    EXPECT_EQ(input->text(), "");
+    EXPECT_TRUE(harness->alerts().empty());
+  }
 }
 
 // A stored text that is no UTF-8, as another writer may leave it, shows in the message tab and

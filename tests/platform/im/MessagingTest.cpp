@@ -1,11 +1,14 @@
 #include <atomic>
 #include <cstdint>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <set>
 
 #include "ImFixture.h"
 #include "base/Dispatch.h"
+#include "base/FileCalls.h"
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "services/im/Store.h"
@@ -471,6 +474,58 @@ TEST_F(MessagingTest, BadMessagesFailWithAClearErrorAndAreNotKept) {
   loggedOut->asyncSendMessage(text("did_2", "x"), nullptr, [&](const MessagePtr&, std::optional<Error> e) { error = e; });
   pump();
   EXPECT_EQ(error->code, Error::Code::NotLoggedIn);
+}
+
+// A message the store cannot keep (no room, a write the storage refuses for good or for now, a
+// file of it that cannot be copied in) is not sent: its peer never has what the doctor's history
+// would lack. It fails at once with what the storage said, and leaves nothing in the store.
+TEST_F(MessagingTest, AMessageTheStoreCannotKeepIsNotSentAndSaysWhatOfTheStorage) {
+  using base::files::FileCall;
+  using base::storage::WriteFault;
+  User doctor = loggedIn("did_1");
+  User peer = loggedIn("did_2");
+  const auto picture = pictureFile("scan.jpg", std::string("\xFF\xD8picture-bytes", 15));
+  struct Case {
+    const char* what;
+    bool isPicture;
+    base::files::FileCallFault fault;
+    WriteFault told;
+  };
+  const Case cases[] = {
+      {"a full storage", false, {ENOSPC, FileCall::Write, "im.sqlite"}, WriteFault::NoRoom},
+      {"a file that may grow no larger", false, {EFBIG, FileCall::Write, "im.sqlite"}, WriteFault::NoRoom},
+      {"a read-only file system", false, {EROFS, FileCall::Write, "im.sqlite"}, WriteFault::Lasting},
+      {"an I/O error", false, {EIO, FileCall::Write, "im.sqlite"}, WriteFault::NotNow},
+      {"a picture whose copy finds no room", true, {ENOSPC, FileCall::Write}, WriteFault::NoRoom},
+      {"a picture whose copy cannot be named", true, {EROFS, FileCall::Rename}, WriteFault::Lasting},
+  };
+  const auto attachments = services::im::Store::folderFor("did_1") / "attachments";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    doctor.delegate->deliveries.clear();
+    auto message = c.isPicture ? Message::create("did_2", {MessageBody::makeImage(picture, {1, 1}, 0.6)})
+                               : text("did_2", "请明早空腹复查血糖");
+    std::optional<Error> error;
+    {
+      base::files::FailingFileCalls failing({c.fault});
+      error = send(doctor, message);
+    }
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->code, Error::Code::StoreFailure) << error->description;
+    EXPECT_EQ(error->storage, c.told);
+    EXPECT_EQ(message->deliveryState(), DeliveryState::Failed);
+    ASSERT_EQ(doctor.delegate->deliveries.size(), 1u);
+    EXPECT_EQ(doctor.delegate->deliveries[0].second->storage, c.told) << "the delegates hear it too";
+    EXPECT_TRUE(peer.delegate->received.empty()) << "nothing was sent";
+    EXPECT_TRUE(doctor.client->conversationForChatter("did_2", false)->loadNumbersOfMessages(10, INT64_MAX).empty())
+        << "nothing was kept";
+    EXPECT_TRUE(!std::filesystem::exists(attachments) || std::filesystem::is_empty(attachments))
+        << "no copy of its files is left";
+  }
+  // Once the storage takes it, the same message goes.
+  auto again = text("did_2", "请明早空腹复查血糖");
+  EXPECT_FALSE(send(doctor, again).has_value());
+  EXPECT_EQ(peer.delegate->received.size(), 1u);
 }
 
 TEST_F(MessagingTest, MessageTextIsNeverSql) {
