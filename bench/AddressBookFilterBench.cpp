@@ -52,22 +52,29 @@ const std::vector<FriendAddressBookModel>& rows() {
   return out;
 }
 
-void bareFilter(benchmark::State& state, const std::string& text) {
+std::vector<std::size_t> bareKept(const std::string& text) {
   const auto& list = rows();
+  std::vector<std::size_t> kept;
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i].name.find(text) != std::string::npos || list[i].phoneNo.find(text) != std::string::npos)
+      kept.push_back(i);
+  return kept;
+}
+
+void bareFilter(benchmark::State& state, const std::string& text) {
   for (auto _ : state) {
-    std::vector<std::size_t> kept;
-    for (std::size_t i = 0; i < list.size(); ++i)
-      if (list[i].name.find(text) != std::string::npos || list[i].phoneNo.find(text) != std::string::npos)
-        kept.push_back(i);
+    auto kept = bareKept(text);
     benchmark::DoNotOptimize(kept);
   }
 }
 
 void screenFilter(benchmark::State& state, const std::string& text) {
   const auto& list = rows();
+  const auto expected = bareKept(text);
   for (auto _ : state) {
     auto kept = FriendAddressBookStateViewController::filtered(list, text);
     benchmark::DoNotOptimize(kept);
+    if (kept != expected) state.SkipWithError("the screen kept other rows than the containment test");
   }
 }
 
@@ -97,6 +104,7 @@ void readAndNormalise(benchmark::State& state) {
     const auto entries = FriendAddressBookStateViewController::entries(media::AddressBook::shared()->people());
     auto text = FriendAddressBookStateViewController::contactsText(entries);
     benchmark::DoNotOptimize(text);
+    if (entries.size() != 2 * kPeople) state.SkipWithError("the book was not read whole");
   }
   std::filesystem::remove_all(home);
 }

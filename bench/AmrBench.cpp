@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "media/AmrDecoder.h"
 #include "media/AmrEncoder.h"
 
@@ -43,6 +44,7 @@ void BM_AmrEncode(benchmark::State& state) {
     for (std::size_t at = 0; at + 160 <= input.size(); at += 160) {
       int n = encoder.encode(std::span<const std::int16_t, 160>(input.data() + at, 160), frame);
       benchmark::DoNotOptimize(n);
+      if (n <= 0) state.SkipWithError("a frame was not encoded");
     }
   }
   state.counters["realtime"] = benchmark::Counter(static_cast<double>(kSeconds), benchmark::Counter::kIsIterationInvariantRate);
@@ -57,11 +59,15 @@ void BM_AmrDecode(benchmark::State& state) {
     frames.push_back(encoder.encode(std::span<const std::int16_t, 160>(input.data() + at, 160)));
   media::AmrDecoder decoder;
   for (auto _ : state)
-    for (const auto& frame : frames) benchmark::DoNotOptimize(decoder.decode(frame));
+    for (const auto& frame : frames) {
+      auto samples = decoder.decode(frame);
+      benchmark::DoNotOptimize(samples);
+      if (!samples) state.SkipWithError("a frame was not decoded");
+    }
   state.counters["realtime"] = benchmark::Counter(static_cast<double>(kSeconds), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_AmrDecode)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::runSelected(&argc, argv) ? 0 : 1; }

@@ -232,13 +232,21 @@ void checkCount(benchmark::State& state, std::size_t count) {
 
 void BM_KeyedArchiverToData(benchmark::State& state) {
   RecordList list = makeList();
-  for (auto _ : state) benchmark::DoNotOptimize(base::KeyedArchiver::archivedDataWithRootObject(list));
+  for (auto _ : state) {
+    auto data = base::KeyedArchiver::archivedDataWithRootObject(list);
+    benchmark::DoNotOptimize(data);
+    if (!data || data->empty()) state.SkipWithError("the list was not archived");
+  }
 }
 BENCHMARK(BM_KeyedArchiverToData)->Unit(benchmark::kMillisecond);
 
 void BM_BarePlistToData(benchmark::State& state) {
   RecordList list = makeList();
-  for (auto _ : state) benchmark::DoNotOptimize(bareEncode(list));
+  for (auto _ : state) {
+    auto data = bareEncode(list);
+    benchmark::DoNotOptimize(data);
+    if (data.empty()) state.SkipWithError("the list was not written");
+  }
 }
 BENCHMARK(BM_BarePlistToData)->Unit(benchmark::kMillisecond);
 
@@ -277,7 +285,7 @@ BENCHMARK(BM_BarePlistToFile)->Unit(benchmark::kMillisecond);
 
 void BM_KeyedArchiverFromFile(benchmark::State& state) {
   auto file = benchFile("list.arch");
-  base::KeyedArchiver::archiveRootObject(makeList(), file);
+  if (!base::KeyedArchiver::archiveRootObject(makeList(), file)) state.SkipWithError("write failed");
   for (auto _ : state) {
     auto list = base::KeyedArchiver::unarchiveObjectWithFile<RecordList>(file);
     checkCount(state, list ? list->records.size() : 0);
@@ -287,7 +295,7 @@ BENCHMARK(BM_KeyedArchiverFromFile)->Unit(benchmark::kMillisecond);
 
 void BM_BarePlistFromFile(benchmark::State& state) {
   auto file = benchFile("list.plist");
-  base::files::writeAtomically(file, bareEncode(makeList()));
+  if (!base::files::writeAtomically(file, bareEncode(makeList()))) state.SkipWithError("write failed");
   for (auto _ : state) checkCount(state, bareDecode(base::files::read(file).value_or("")).records.size());
 }
 BENCHMARK(BM_BarePlistFromFile)->Unit(benchmark::kMillisecond);

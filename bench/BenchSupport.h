@@ -1,10 +1,14 @@
 #pragma once
-// What the benchmark programs share: medians, a thread's CPU clock, and a reporter that
-// keeps each benchmark's time (the median of repeated ones) for main() to print ratios.
+// What the benchmark programs share: medians, a thread's CPU clock, a reporter that keeps
+// each benchmark's time (the median of repeated ones) for main() to print ratios, and the
+// stop of a program whose timed work did not succeed: a figure that times a failure is no
+// figure, so the program ends with an error rather than print it.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <optional>
@@ -27,14 +31,30 @@ inline double threadCpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
+// Ends the program with an error, saying which work did not succeed.
+[[noreturn]] inline void fail(const std::string& what) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "benchmark failed: %s\n", what.c_str());
+  std::exit(1);
+}
+
+// Stops the program when `done` is false: the work it times did not succeed.
+inline void require(bool done, const std::string& what) {
+  if (!done) fail(what);
+}
+
 // Time per iteration by benchmark function name, in each benchmark's own unit: real time,
 // or the CPU time of the benchmark's threads, which a machine busy with other work
-// disturbs less.
+// disturbs less. A run that stopped with an error (SkipWithError) is kept in `failed`.
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
   explicit RecordingReporter(bool cpu = false) : cpu_(cpu) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const auto& run : runs) {
+      if (run.error_occurred) {
+        failed.push_back(run.benchmark_name() + ": " + run.error_message);
+        continue;
+      }
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
       if (run.run_type == Run::RT_Iteration && run.repetitions > 1) continue;
       times[run.run_name.function_name] = cpu_ ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
@@ -42,19 +62,25 @@ class RecordingReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
   }
   std::map<std::string, double> times;
+  std::vector<std::string> failed;
 
  private:
   bool cpu_;
 };
 
 // Runs the benchmarks the command line selects and answers their real times (CPU times
-// with `cpu`) by name; nothing for an argument it does not know.
+// with `cpu`) by name; nothing for an argument it does not know, or when a benchmark's work
+// did not succeed (told on the error stream).
 inline std::optional<std::map<std::string, double>> runSelected(int* argc, char** argv, bool cpu = false) {
   benchmark::Initialize(argc, argv);
   if (benchmark::ReportUnrecognizedArguments(*argc, argv)) return std::nullopt;
   RecordingReporter reporter(cpu);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  if (!reporter.failed.empty()) {
+    for (const auto& what : reporter.failed) std::fprintf(stderr, "benchmark failed: %s\n", what.c_str());
+    return std::nullopt;
+  }
   return std::move(reporter.times);
 }
 

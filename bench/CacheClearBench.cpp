@@ -40,7 +40,8 @@ void fill(const fs::path& folder, std::mt19937& random) {
   for (int i = 0; i < kPictures; ++i) {
     char name[80];
     std::snprintf(name, sizeof name, "%064x", static_cast<unsigned>(i * 2654435761u));
-    base::files::writeAtomically(folder / name, std::string_view(bytes).substr(0, size(random)));
+    bench::require(base::files::writeAtomically(folder / name, std::string_view(bytes).substr(0, size(random))),
+                   "the picture cache could not be filled");
   }
 }
 
@@ -91,15 +92,17 @@ int main() {
     start = std::chrono::steady_clock::now();
     const auto read = loader->diskSize();
     sizeRead.push_back(since(start));
-    if (read != bare) std::fprintf(stderr, "sizes differ: %ju and %ju\n", static_cast<std::uintmax_t>(read), bare);
+    bench::require(bare > 0 && read == bare, "the size read (" + std::to_string(read) + ") is not the cache's (" +
+                                                 std::to_string(bare) + ")");
 
     start = std::chrono::steady_clock::now();
     std::error_code ec;
     fs::remove_all(copy, ec);
     clearBare.push_back(since(start));
     start = std::chrono::steady_clock::now();
-    if (!loader->clearDisk()) std::fprintf(stderr, "the cache was not emptied\n");
+    const bool cleared = loader->clearDisk();
     clear.push_back(since(start));
+    bench::require(cleared && bareSize(folder) == 0 && !fs::exists(copy), "the cache was not emptied");
 
     sizeRatio.push_back(sizeRead.back() / sizeBare.back());
     clearRatio.push_back(clear.back() / clearBare.back());

@@ -99,6 +99,7 @@ void pageReceived(benchmark::State& state) {
     if (writer()->saveData(rows->rows, "physics.arch").empty()) state.SkipWithError("refused");
     table->reloadData();
     table->layoutIfNeeded();
+    if (page.rows.size() != static_cast<std::size_t>(kPageSize) || table->visibleCells().empty()) state.SkipWithError("the page was not shown");
   }
   state.counters["rows"] = static_cast<double>(rows->rows.size());
 }
@@ -133,8 +134,10 @@ Writes compareWrites(int rounds, int perRound) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / perRound;
   };
   for (int round = 0; round < rounds; ++round) {
-    writes.cache.push_back(timed([&] { writer()->saveData(rows, "physics.arch"); }));
-    writes.bare.push_back(timed([&] { base::writePropertyList(rows, bareFile); }));
+    writes.cache.push_back(
+        timed([&] { bench::require(!writer()->saveData(rows, "physics.arch").empty(), "the copy was not written"); }));
+    writes.bare.push_back(
+        timed([&] { bench::require(base::writePropertyList(rows, bareFile), "the bare copy was not written"); }));
   }
   return writes;
 }

@@ -51,7 +51,11 @@ std::vector<FriendModel> models() {
 
 void barePinyin(benchmark::State& state) {
   for (auto _ : state)
-    for (const auto& name : colleagues()) benchmark::DoNotOptimize(ChineseToPinyin::pinyinFromChineseString(name));
+    for (const auto& name : colleagues()) {
+      auto pinyin = ChineseToPinyin::pinyinFromChineseString(name);
+      benchmark::DoNotOptimize(pinyin);
+      if (!pinyin || pinyin->empty()) state.SkipWithError("a name has no pinyin");
+    }
 }
 BENCHMARK(barePinyin)->Unit(benchmark::kMillisecond)->Repetitions(9);
 
@@ -61,8 +65,13 @@ void chooserGrouping(benchmark::State& state) {
   for (auto _ : state) {
     const auto sorted = ChooseFriendViewController::sortDataArray(friends);
     groups = 0;
-    for (const auto& group : sorted) groups += group.empty() ? 0 : 1;
+    std::size_t filed = 0;
+    for (const auto& group : sorted) {
+      groups += group.empty() ? 0 : 1;
+      filed += group.size();
+    }
     benchmark::DoNotOptimize(sorted);
+    if (filed != friends.size() || groups < 2) state.SkipWithError("colleagues were not filed");
   }
   state.counters["groups"] = static_cast<double>(groups);
 }

@@ -63,6 +63,7 @@ void heightsOf(benchmark::State& state, std::size_t count) {
     double total = 0;
     for (std::size_t i = 0; i < count; ++i) total += CommentCell::getCellHeightWithCommentModel(all[i]);
     benchmark::DoNotOptimize(total);
+    if (!(total > 0)) state.SkipWithError("the rows have no height");
   }
 }
 
@@ -105,6 +106,7 @@ void bareMeasure(benchmark::State& state) {
                                        ui::LineBreakMode::WordWrap)
                    .height;
     benchmark::DoNotOptimize(total);
+    if (!(total > 0)) state.SkipWithError("the texts have no height");
   }
 }
 BENCHMARK(bareMeasure)->Unit(benchmark::kMicrosecond)->Repetitions(9);

@@ -73,7 +73,11 @@ double heights() {
 }
 
 void rowHeights(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(heights());
+  for (auto _ : state) {
+    const double total = heights();
+    benchmark::DoNotOptimize(total);
+    if (!(total > 0)) state.SkipWithError("the rows have no height");
+  }
 }
 BENCHMARK(rowHeights)->Unit(benchmark::kMicrosecond)->Repetitions(9);
 
@@ -87,6 +91,7 @@ void screenful(benchmark::State& state) {
       cell->setFrame({0, 0, 375, RelaNameView::rowHeight(post)});
       cell->layoutIfNeeded();
       total += cell->frame().height();
+      if (cell->subviews().empty()) state.SkipWithError("a post's cell shows nothing");
     }
     benchmark::DoNotOptimize(total);
   }
@@ -110,6 +115,7 @@ void bareMeasure(benchmark::State& state) {
       total += ui::TextMeasure::boundingRect(text, {limit, 8000}, ui::UsesLineFragmentOrigin | ui::UsesFontLeading, font)
                    .height();
     benchmark::DoNotOptimize(total);
+    if (!(total > 0)) state.SkipWithError("the texts have no height");
   }
 }
 BENCHMARK(bareMeasure)->Unit(benchmark::kMicrosecond)->Repetitions(9);

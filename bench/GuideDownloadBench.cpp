@@ -1,6 +1,8 @@
 // What a guide's PDF download costs through the application's machinery (the download
 // manager, a BlobDownloader and a ClinicGuideModel with an observer) over a bare
-// net::Download of the same 64 MiB from the same loopback server, in the same run.
+// net::Download of the same 64 MiB from the same loopback server, in the same run. The
+// document is shaped as a PDF is at its ends (the download's own check of a whole file), and
+// a download of either kind that does not end with the whole document stops the bench.
 // The two are timed in turns, run by run, so a drift of the machine's speed enters both;
 // each prints min/median/max seconds and MB/s, the ratio of the medians (budget 1.15),
 // and the longest stall of the main run loop during the managed downloads (and, to compare,
@@ -66,8 +68,12 @@ void printRow(const char* name, std::vector<double> seconds) {
 int main() {
   const auto home = std::filesystem::temp_directory_path() / ("guide-download-bench-" + std::to_string(::getpid()));
   base::paths::setHome(home);
+  // Letters between a PDF's head and its end mark.
   auto document = std::make_shared<std::string>(kBytes, '\0');
   for (std::size_t i = 0; i < kBytes; ++i) (*document)[i] = static_cast<char>('A' + i % 26);
+  constexpr std::string_view kHead = "%PDF-1.4\n", kEnd = "\n%%EOF\n";
+  document->replace(0, kHead.size(), kHead);
+  document->replace(kBytes - kEnd.size(), kEnd.size(), kEnd);
 
   httplib::Server server;
   server.Get(R"(/.*)", [document](const httplib::Request&, httplib::Response& res) {
@@ -90,8 +96,12 @@ int main() {
       const auto file = home / "bare.pdf";
       base::files::remove(file);
       bool done = false;
+      std::optional<net::Error> failure;
       net::Download::Callbacks callbacks;
-      callbacks.completion = [&](const std::optional<net::Error>&) { done = true; };
+      callbacks.completion = [&](const std::optional<net::Error>& error) {
+        done = true;
+        failure = error;
+      };
       auto download = net::Download::create(root + "bare?id=1&userid=2", file, callbacks);
       StallWatch watch;
       watch.start();
@@ -101,6 +111,7 @@ int main() {
       bare.push_back(std::chrono::duration<double>(Clock::now() - start).count());
       watch.stop();
       bareStall = std::max(bareStall, watch.longest);
+      bench::require(done && !failure && base::files::size(file) == kBytes, "the bare download failed");
     }
     {
       auto guide = std::make_shared<ClinicGuideModel>();
@@ -120,8 +131,11 @@ int main() {
       watch.stop();
       longestStall = std::max(longestStall, watch.longest);
       heard += observer->heard;
-      if (guide->state() != ClinicGuideModel::Done) std::printf("run %d: the managed download failed\n", run);
-      base::files::remove(BlobDownloader::downloadFolder() / *BlobDownloader::fileNameOf(guide->downloadurl));
+      const auto file = BlobDownloader::downloadFolder() / *BlobDownloader::fileNameOf(guide->downloadurl);
+      bench::require(guide->state() == ClinicGuideModel::Done && base::files::size(file) == kBytes &&
+                         BlobDownloader::isWholePdf(file),
+                     "the managed download failed in run " + std::to_string(run));
+      base::files::remove(file);
     }
   }
   server.stop();

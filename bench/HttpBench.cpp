@@ -164,23 +164,23 @@ Timing timeEach(int count, Get&& get) {
   return timing;
 }
 
-// Prints each run and the median of the runs' ratios; false when a request failed.
-bool compareWithBareCurl(int runs) {
+// Prints each run and the median of the runs' ratios; stops the program when a request failed.
+void compareWithBareCurl(int runs) {
   const std::string url = server().small();
   BareCurl bare(url);
-  getThroughClient(url);  // both connections opened before timing
-  bare.get();
+  // Both connections opened before timing.
+  bench::require(getThroughClient(url) && bare.get(), "the loopback server did not answer");
   server().takeConnections();
   std::vector<double> ratios, clientTimes, bareTimes;
   std::size_t clientConnections = 0, bareConnections = 0;
-  bool ok = true;
   std::printf("small GETs, %d a run, median of each run (us), this thread's CPU per GET (us):\n", kRequests);
   for (int run = 1; run <= runs; ++run) {
     const Timing client = timeEach(kRequests, [&] { return getThroughClient(url); });
     clientConnections = std::max(clientConnections, server().takeConnections());
     const Timing curl = timeEach(kRequests, [&] { return bare.get(); });
     bareConnections = std::max(bareConnections, server().takeConnections());
-    ok = ok && client.ok && curl.ok;
+    bench::require(client.ok, "a GET through the HTTP client failed");
+    bench::require(curl.ok, "a bare libcurl GET failed");
     const double ratio = client.medianMicroseconds / curl.medianMicroseconds;
     ratios.push_back(ratio);
     clientTimes.push_back(client.medianMicroseconds);
@@ -193,7 +193,6 @@ bool compareWithBareCurl(int runs) {
               *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
   std::printf("connections a run: HttpClient %zu, bare libcurl %zu (1 each: kept alive)\n\n", clientConnections,
               bareConnections);
-  return ok;
 }
 
 void jsonReplyParse20k(benchmark::State& state) {
@@ -204,7 +203,8 @@ void jsonReplyParse20k(benchmark::State& state) {
   net::JsonReplyParser parser;
   for (auto _ : state) {
     auto result = parser.parse(response);
-    if (result.error) state.SkipWithError("parse failed");
+    const auto list = result.object.find("list");
+    if (result.error || list == result.object.end() || !list->is_array()) state.SkipWithError("parse failed");
     benchmark::DoNotOptimize(result.object);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * response.body.size()));
@@ -234,10 +234,10 @@ BENCHMARK(operationManagerJson20k)->Iterations(kRequests)->UseRealTime()->Unit(b
 int main(int argc, char** argv) {
   const char* runsSetting = std::getenv("HTTP_BENCH_RUNS");
   const int runs = runsSetting ? std::max(1, std::atoi(runsSetting)) : 5;
-  const bool ok = compareWithBareCurl(runs);
+  compareWithBareCurl(runs);
   auto times = bench::runSelected(&argc, argv);
   if (!times) return 1;
   if (double parse = (*times)["jsonReplyParse20k"]; parse > 0)
     std::printf("20 KB JSON reply (%zu bytes) parsed in %.1f us\n", server().json.size(), parse);
-  return ok ? 0 : 1;
+  return 0;
 }

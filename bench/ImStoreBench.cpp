@@ -205,12 +205,12 @@ BENCHMARK(BM_ConversationListBareSqlite1000)->Unit(benchmark::kMillisecond);
 void printListInTurns(int runs, int callsEach) {
   LoggedInClient session(fillConversations);
   bench::BareConversationQuery bare("did_bench");
-  if (!bare.isOpen()) return;
+  bench::require(bare.isOpen(), "cannot open the store");
   auto medianMs = [&](auto call) {
     std::vector<double> times;
     for (int i = 0; i < callsEach; ++i) {
       const auto start = std::chrono::steady_clock::now();
-      if (call() != 2500) std::printf("  a list came out wrong\n");
+      bench::require(call() == 2500, "a list came out wrong");
       times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     return bench::median(times);

@@ -61,12 +61,11 @@ int main() {
 
   std::vector<double> ratios, fulls, shown, mainCpu;
   int width = 0, height = 0;
-  bool ok = true;
   for (int run = 1; run <= runs; ++run) {
     auto start = std::chrono::steady_clock::now();
     auto full = codec::decode(photo);
     const double fullMs = since(start);
-    ok = ok && full && full->width == 4000;
+    bench::require(full && full->width == 4000, "the full-size decode failed");
 
     // A fresh pipeline each run: nothing comes from its cache.
     ui::ImagePipeline::shared()->removeAll();
@@ -82,7 +81,9 @@ int main() {
     base::RunLoop::main().runUntil([&] { return done; }, base::seconds(30));
     const double shownMs = since(start);
     const double mainMs = threadCpuMilliseconds() - cpuBefore;
-    ok = ok && image && codec::mainThreadDecodes() == decodesBefore;
+    bench::require(image && image->pixelWidth() >= 750 && image->pixelWidth() < 4000,
+                   "the picture was not decoded to the size it is shown at");
+    bench::require(codec::mainThreadDecodes() == decodesBefore, "the main thread decoded");
     if (image) {
       width = image->pixelWidth();
       height = image->pixelHeight();
@@ -99,5 +100,5 @@ int main() {
               runs, median(fulls), median(shown), width, height, median(ratios),
               *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()),
               median(mainCpu));
-  return ok ? 0 : 1;
+  return 0;
 }

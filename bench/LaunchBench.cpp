@@ -201,10 +201,10 @@ double guideFirstPage() {
   const double start = processCpuMs();
   auto guide = std::make_shared<GuideViewController>();
   guide->view()->layoutIfNeeded();
-  base::RunLoop::main().runUntil([] { return ui::ImagePipeline::shared()->decodesInFlight() == 0; },
-                                 base::seconds(5));
+  const bool delivered = base::RunLoop::main().runUntil(
+      [] { return ui::ImagePipeline::shared()->decodesInFlight() == 0; }, base::seconds(5));
   base::RunLoop::main().runPending();
-  return processCpuMs() - start;
+  return delivered ? processCpuMs() - start : -1;
 }
 
 // "min to max" of the runs.
@@ -232,14 +232,14 @@ int main(int argc, char** argv) {
 
   std::vector<double> appCpu, trueCpu, appInstructions;
   std::vector<double> appPeak, truePeak;
-  bool ok = true;
   for (int run = 1; run <= runs; ++run) {
     const auto home = scratch / std::to_string(run);
     std::filesystem::create_directories(home);
     const Usage baseline = launch({"/bin/true"});
     const Usage first = launch({app, "--home", home.string()});
     std::filesystem::remove_all(home);
-    ok = ok && first.ok && baseline.ok;
+    bench::require(baseline.ok, "/bin/true did not run");
+    bench::require(first.ok, "a launch of the app failed");
     appCpu.push_back(first.cpuMs);
     trueCpu.push_back(baseline.cpuMs);
     if (first.instructions) appInstructions.push_back(static_cast<double>(*first.instructions));
@@ -253,7 +253,8 @@ int main(int argc, char** argv) {
   for (int run = 1; run <= runs; ++run) {
     demoCpu.push_back(timeInChild(scratch / ("demo-" + std::to_string(run)), demoSetUp));
     guideCpu.push_back(timeInChild(scratch / ("guide-" + std::to_string(run)), guideFirstPage));
-    ok = ok && demoCpu.back() >= 0 && guideCpu.back() >= 0;
+    bench::require(demoCpu.back() >= 0, "the demo's set-up failed");
+    bench::require(guideCpu.back() >= 0, "the guide's first page failed");
   }
   std::filesystem::remove_all(scratch);
   const double whole = bench::median(appCpu), demo = bench::median(demoCpu), guide = bench::median(guideCpu);
@@ -271,6 +272,5 @@ int main(int argc, char** argv) {
   std::printf("launch instructions in user space, all threads: %s\n", instructions.c_str());
   std::printf("dynamic loader: %ld symbol relocations, %ld relative relocations\n", relocations.symbol,
               relocations.relative);
-  if (!ok) std::printf("a launch failed\n");
-  return ok ? 0 : 1;
+  return 0;
 }

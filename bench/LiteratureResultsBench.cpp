@@ -65,7 +65,8 @@ std::vector<ArticleMode> page(int index) {
 double minimum(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 double maximum(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 
-void pageAppended(benchmark::State& state) {
+// The page read and appended, and (when `laidOut`) the table laid out as the screen shows it.
+void appended(benchmark::State& state, bool laidOut) {
   auto screen = AllocDeallocViewController::create<ArticleViewController>();
   screen->view()->setFrame({0, 64, kWidth, 603});
   std::vector<std::vector<ArticleMode>> earlier;
@@ -75,14 +76,27 @@ void pageAppended(benchmark::State& state) {
     state.PauseTiming();
     screen->removeAllRecords();
     for (const auto& rows : earlier) screen->appendRecords(rows);
+    screen->view()->layoutIfNeeded();
     state.ResumeTiming();
     const auto answer = LiteratureApi::searchPageFrom(last);
     screen->appendRecords(*answer.value().records);
-    screen->view()->layoutIfNeeded();
+    if (laidOut) screen->view()->layoutIfNeeded();
+    if (screen->dataArray().size() != static_cast<std::size_t>(kPages * kPageSize))
+      state.SkipWithError("the page was not appended");
   }
   state.counters["rows"] = static_cast<double>(screen->dataArray().size());
 }
+void pageAppended(benchmark::State& state) { appended(state, true); }
 BENCHMARK(pageAppended)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(20)
+    ->Repetitions(kRepetitions)
+    ->ComputeStatistics("min", minimum)
+    ->ComputeStatistics("max", maximum);
+
+// The same without the layout: what the table's own layout adds is the difference.
+void pageAppendedUnlaid(benchmark::State& state) { appended(state, false); }
+BENCHMARK(pageAppendedUnlaid)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(20)
     ->Repetitions(kRepetitions)
@@ -95,6 +109,9 @@ void replyRead(benchmark::State& state) {
   for (auto _ : state) {
     auto answer = LiteratureApi::searchPageFrom(last);
     benchmark::DoNotOptimize(answer);
+    if (!answer.isAccepted() || !answer.value().records ||
+        answer.value().records->size() != static_cast<std::size_t>(kPageSize))
+      state.SkipWithError("the reply was not read");
   }
 }
 BENCHMARK(replyRead)
@@ -116,6 +133,7 @@ void bareMeasure(benchmark::State& state) {
                                                shown.isTitle ? title : line)
                      .height();
     benchmark::DoNotOptimize(total);
+    if (!(total > 0)) state.SkipWithError("the records have no height");
   }
 }
 BENCHMARK(bareMeasure)
@@ -137,9 +155,10 @@ int main(int argc, char** argv) {
   const double appended = (*times)["pageAppended"];
   const double bare = (*times)["bareMeasure"];
   const double read = (*times)["replyRead"];
+  const double unlaid = (*times)["pageAppendedUnlaid"];
   if (appended > 0 && bare > 0)
-    std::printf("page appended at %d rows: %.1f us (of which the reply read %.1f us), bare measure of its 20 "
-                "records %.1f us, ratio %.2fx (goal 1.3x, under 8000 us)\n",
-                kPages * kPageSize, appended, read, bare, appended / bare);
+    std::printf("page appended at %d rows: %.1f us (of which the reply read %.1f us, the table's layout %.1f us), "
+                "bare measure of its 20 records %.1f us, ratio %.2fx (goal 1.3x, under 8000 us)\n",
+                kPages * kPageSize, appended, read, unlaid > 0 ? appended - unlaid : 0.0, bare, appended / bare);
   return 0;
 }

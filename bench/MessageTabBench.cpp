@@ -119,6 +119,7 @@ BENCHMARK(BM_MessageTabRebuild1000)->Unit(benchmark::kMillisecond);
 void BM_ConversationsBareQuery1000(benchmark::State& state) {
   Session session;
   bench::BareConversationQuery bare("did_10086");
+  if (!bare.isOpen()) state.SkipWithError("cannot open the store");
   for (auto _ : state)
     if (!bareQuery(bare)) state.SkipWithError("expected 1000 conversations");
 }
@@ -133,7 +134,7 @@ void printInTurns(int runs) {
     std::vector<double> times;
     for (int i = 0; i < 50; ++i) {
       const auto start = std::chrono::steady_clock::now();
-      if (!call()) std::printf("  a call came out wrong\n");
+      bench::require(call(), "a call came out wrong");
       times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     return bench::median(times);

@@ -63,6 +63,7 @@ void bareBucketing(benchmark::State& state) {
     std::vector<std::vector<FriendModel>> groups(kSections);
     for (std::size_t i = 0; i < list.size(); ++i) groups[sections[i]].push_back(list[i]);
     benchmark::DoNotOptimize(groups);
+    if (groups.back().empty()) state.SkipWithError("the empty names were not bucketed");
   }
 }
 BENCHMARK(bareBucketing)->Unit(benchmark::kMillisecond)->Repetitions(9);
@@ -72,6 +73,9 @@ void sortDataArray(benchmark::State& state) {
   for (auto _ : state) {
     auto groups = NameCardViewController::sortDataArray(list);
     benchmark::DoNotOptimize(groups);
+    std::size_t filed = 0;
+    for (const auto& group : groups) filed += group.size();
+    if (filed != list.size()) state.SkipWithError("friends were not filed");
   }
 }
 BENCHMARK(sortDataArray)->Unit(benchmark::kMillisecond)->Repetitions(9);

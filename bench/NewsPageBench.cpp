@@ -90,11 +90,16 @@ void pageHandled(benchmark::State& state) {
   for (auto _ : state) {
     rows->rows = first;
     const auto page = NewsApi::articlePageFrom(base::parseJson(reply()));
+    if (!page || page->rows.size() != static_cast<std::size_t>(kPageSize)) {
+      state.SkipWithError("the page was not read");
+      break;
+    }
     for (const auto& article : page->rows) rows->rows.push_back(article);
     const base::Value kept(rows->rows.begin(), rows->rows.begin() + kCached);
     if (!base::writePropertyList(CommonTool::nullArr(kept), file)) state.SkipWithError("not written");
     table->reloadData();
     table->layoutIfNeeded();
+    if (table->visibleCells().empty()) state.SkipWithError("no row was shown");
   }
   state.counters["rows"] = static_cast<double>(rows->rows.size());
 }
@@ -128,7 +133,9 @@ void bareParseAndWrite(benchmark::State& state) {
     if (fd < 0 || ::write(fd, xml, length) != static_cast<ssize_t>(length) || ::fsync(fd) != 0)
       state.SkipWithError("not written");
     if (fd >= 0) ::close(fd);
-    std::filesystem::rename(temp, file);
+    std::error_code renamed;
+    std::filesystem::rename(temp, file, renamed);
+    if (renamed) state.SkipWithError("not written");
     plist_to_xml_free(xml);
     plist_free(array);
   }

@@ -149,7 +149,11 @@ void BM_PatientFilter5000(benchmark::State& state) {
     patients.push_back({id, "uid_" + id, all[static_cast<std::size_t>(i)], "", "139000" + id});
   }
   for (auto _ : state)
-    for (const auto& text : kKeystrokes) benchmark::DoNotOptimize(ManagePatientsViewController::matches(patients, text));
+    for (const auto& text : kKeystrokes) {
+      auto found = ManagePatientsViewController::matches(patients, text);
+      benchmark::DoNotOptimize(found);
+      if (found.empty()) state.SkipWithError("a keystroke matched nobody");
+    }
 }
 BENCHMARK(BM_PatientFilter5000)->Unit(benchmark::kMicrosecond);
 
@@ -161,6 +165,7 @@ void BM_BareFind5000(benchmark::State& state) {
       for (const auto& name : all)
         if (name.find(text) != std::string::npos) found.push_back(name);
       benchmark::DoNotOptimize(found);
+      if (found.empty()) state.SkipWithError("a keystroke matched nobody");
     }
 }
 BENCHMARK(BM_BareFind5000)->Unit(benchmark::kMicrosecond);

@@ -84,7 +84,8 @@ enum class Part { Both, Request, Draft };
 
 // One preparation of `part` from the tap until its work is done: the request handed to the
 // HTTP client, the draft file written. Answers the whole time, and the longest main-thread
-// stretch meanwhile, in milliseconds; nothing when it never ends.
+// stretch meanwhile, in milliseconds; nothing when it never ends, or when the server did not
+// take the post or the draft was not written.
 std::optional<std::pair<double, double>> prepare(Part part, const CircleApi::NewPost& post) {
   const auto draft = base::paths::documents() / PublishDrafts::picturesFileName(PublishDrafts::Kind::RealName);
   PublishDrafts::remove(PublishDrafts::Kind::RealName);
@@ -92,9 +93,14 @@ std::optional<std::pair<double, double>> prepare(Part part, const CircleApi::New
   base::RunLoop::main().runPending();
 
   bool answered = part == Part::Draft;
+  bool accepted = part == Part::Draft;
   const auto start = std::chrono::steady_clock::now();
   double cpu = bench::threadCpuSeconds();
-  if (part != Part::Draft) CircleApi::dynamicAdd("10086", post, [&](const ApiAnswer<bool>&) { answered = true; });
+  if (part != Part::Draft)
+    CircleApi::dynamicAdd("10086", post, [&](const ApiAnswer<bool>& answer) {
+      answered = true;
+      accepted = answer.isAccepted();
+    });
   if (part != Part::Request) PublishDrafts::write(PublishDrafts::Kind::RealName, post.content, post.pictures);
   double longest = bench::threadCpuSeconds() - cpu;
   cpu = bench::threadCpuSeconds();
@@ -110,7 +116,7 @@ std::optional<std::pair<double, double>> prepare(Part part, const CircleApi::New
       std::chrono::seconds(60));
   const auto prepared = std::chrono::steady_clock::now();
   base::RunLoop::main().runUntil([&] { return answered; }, std::chrono::seconds(60));
-  if (!ready) return std::nullopt;
+  if (!ready || !accepted || (part != Part::Request && !base::files::exists(draft))) return std::nullopt;
   return std::make_pair(std::chrono::duration<double, std::milli>(prepared - start).count(), longest * 1000);
 }
 
@@ -129,7 +135,7 @@ void run(benchmark::State& state, Part part, std::vector<double>& times) {
   for (auto _ : state) {
     const auto made = prepare(part, post);
     if (!made) {
-      state.SkipWithError("the post was never prepared");
+      state.SkipWithError("the post was never prepared, or not taken");
       break;
     }
     state.SetIterationTime(made->first / 1000);
@@ -151,8 +157,11 @@ void BM_BareEighteenEncodes(benchmark::State& state) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     for (const auto& rgba : allPixels()) {
-      benchmark::DoNotOptimize(bench::bareJpegEncode(rgba, kWidth, kHeight, kRequestQuality));
-      benchmark::DoNotOptimize(bench::bareJpegEncode(rgba, kWidth, kHeight, kDraftQuality));
+      const std::size_t request = bench::bareJpegEncode(rgba, kWidth, kHeight, kRequestQuality);
+      const std::size_t draft = bench::bareJpegEncode(rgba, kWidth, kHeight, kDraftQuality);
+      benchmark::DoNotOptimize(request);
+      benchmark::DoNotOptimize(draft);
+      if (request == 0 || draft == 0) state.SkipWithError("a picture was not encoded");
     }
     bares.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }

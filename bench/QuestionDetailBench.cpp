@@ -83,7 +83,11 @@ const std::string& reply() {
 }
 
 void bareJsonParse(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(reply()));
+  for (auto _ : state) {
+    auto parsed = nlohmann::json::parse(reply());
+    benchmark::DoNotOptimize(parsed);
+    if (parsed["data"]["zhuiwen"].size() != static_cast<std::size_t>(kFollowUps)) state.SkipWithError("the reply was not read");
+  }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * reply().size()));
 }
 BENCHMARK(bareJsonParse)->Unit(benchmark::kMillisecond)->Repetitions(9);
@@ -103,6 +107,8 @@ void detailBuild(benchmark::State& state) {
     table->reloadData();
     table->layoutIfNeeded();
     shown = rows->rows().size();
+    if (shown <= static_cast<std::size_t>(kFollowUps) || table->visibleCells().empty())
+      state.SkipWithError("the detail was not built");
   }
   state.counters["rows"] = static_cast<double>(shown);
 }

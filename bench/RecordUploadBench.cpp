@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +49,9 @@ const std::vector<std::vector<std::uint8_t>>& allPixels() {
   return all;
 }
 
+// The pictures the picture host has taken.
+std::atomic<std::size_t> uploaded{0};
+
 // A signed-in doctor on a fresh home and a loopback picture host that answers every upload.
 struct World {
   std::filesystem::path home;
@@ -61,6 +65,7 @@ struct World {
     server = net::DemoServer::create(home);
     server->answerUploads("upload.php?command=imageUpload",
                           [](const net::form::Pairs&, const std::vector<net::DemoServer::Upload>& files) {
+                            uploaded += files.size();
                             base::Value data = base::Value::array();
                             for (std::size_t i = 0; i < files.size(); ++i)
                               data.push_back("http://127.0.0.1/100_100_" + std::to_string(i) + ".jpg");
@@ -91,6 +96,7 @@ void BM_AlbumPickOfNine(benchmark::State& state) {
   }
   std::vector<double> mainBusy;
   for (auto _ : state) {
+    const std::size_t before = uploaded;
     const auto start = std::chrono::steady_clock::now();
     const double cpu = bench::threadCpuSeconds();
     pictures->assetPickerControllerDidFinishPicking(*picker, assets);
@@ -109,6 +115,10 @@ void BM_AlbumPickOfNine(benchmark::State& state) {
     state.PauseTiming();
     base::RunLoop::main().runUntil([&] { return !pictures->isUploading(); }, std::chrono::seconds(30));
     state.ResumeTiming();
+    if (uploaded - before != static_cast<std::size_t>(kPictures)) {
+      state.SkipWithError("the pictures did not reach the picture host");
+      break;
+    }
   }
   state.counters["main_ms"] = bench::median(mainBusy);
   std::printf("main thread per pick (median): %.2f ms\n", bench::median(mainBusy));
@@ -117,8 +127,11 @@ BENCHMARK(BM_AlbumPickOfNine)->UseManualTime()->Unit(benchmark::kMillisecond)->I
 
 void BM_BareNineEncodes(benchmark::State& state) {
   for (auto _ : state)
-    for (const auto& rgba : allPixels())
-      benchmark::DoNotOptimize(bench::bareJpegEncode(rgba, kWidth, kHeight, kJpegQuality));
+    for (const auto& rgba : allPixels()) {
+      const std::size_t bytes = bench::bareJpegEncode(rgba, kWidth, kHeight, kJpegQuality);
+      benchmark::DoNotOptimize(bytes);
+      if (bytes == 0) state.SkipWithError("a picture was not encoded");
+    }
 }
 BENCHMARK(BM_BareNineEncodes)->Unit(benchmark::kMillisecond)->Iterations(10);
 

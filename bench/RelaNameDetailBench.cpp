@@ -89,7 +89,11 @@ double praiseAndReload(RelaNameDetailMode& post, std::shared_ptr<RelaNameDetailH
 void reload(benchmark::State& state, const RelaNameDetailMode& loaded) {
   RelaNameDetailMode post = loaded;
   std::shared_ptr<RelaNameDetailHeaderView> header;
-  for (auto _ : state) benchmark::DoNotOptimize(praiseAndReload(post, header));
+  for (auto _ : state) {
+    const double total = praiseAndReload(post, header);
+    benchmark::DoNotOptimize(total);
+    if (!(total > 0) || !header) state.SkipWithError("the page was not reloaded");
+  }
 }
 
 // What a praise costs the page now: the head's icon and count shown where the head stands,
@@ -100,7 +104,9 @@ void praise(benchmark::State& state, const RelaNameDetailMode& loaded) {
   for (auto _ : state) {
     RelaNameDetailViewController::turnPraise(post);
     header->showPraise(post);
-    benchmark::DoNotOptimize(RelaNameDetailViewController::rowHeight(post, 0));
+    const double height = RelaNameDetailViewController::rowHeight(post, 0);
+    benchmark::DoNotOptimize(height);
+    if (!(height > 0)) state.SkipWithError("the names row has no height");
   }
 }
 
@@ -127,6 +133,7 @@ void bare(benchmark::State& state, const RelaNameDetailMode& post) {
                    font)
                    .height();
     benchmark::DoNotOptimize(total);
+    if (!(total > 0)) state.SkipWithError("the texts have no height");
   }
 }
 

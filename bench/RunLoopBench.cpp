@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 
+#include "BenchSupport.h"
 #include "base/RunLoop.h"
 
 namespace {
@@ -20,6 +21,7 @@ void postedTasksThroughTheRunLoop(benchmark::State& state) {
     loop.runPending();
   }
   benchmark::DoNotOptimize(counter);
+  if (counter != static_cast<long>(state.iterations()) * kTasks) state.SkipWithError("tasks were not run");
   state.SetItemsProcessed(state.iterations() * kTasks);
 }
 BENCHMARK(postedTasksThroughTheRunLoop)->Unit(benchmark::kMillisecond);
@@ -36,10 +38,11 @@ void sameCallsFromAPlainDeque(benchmark::State& state) {
     }
   }
   benchmark::DoNotOptimize(counter);
+  if (counter != static_cast<long>(state.iterations()) * kTasks) state.SkipWithError("calls were not made");
   state.SetItemsProcessed(state.iterations() * kTasks);
 }
 BENCHMARK(sameCallsFromAPlainDeque)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::runSelected(&argc, argv) ? 0 : 1; }

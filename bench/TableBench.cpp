@@ -79,6 +79,8 @@ void reloadDataMeasuringEveryRow(benchmark::State& state) {
   auto source = std::make_shared<Comments>();
   auto table = makeTable(source);
   for (auto _ : state) table->reloadData();
+  if (table->numberOfRowsInSection(0) != kRows || !(table->contentSize().height > kRows * 20))
+    state.SkipWithError("the rows were not measured");
   state.counters["rows"] = kRows;
 }
 BENCHMARK(reloadDataMeasuringEveryRow)->Unit(benchmark::kMillisecond);
@@ -89,6 +91,8 @@ void reloadDataWithKeptHeights(benchmark::State& state) {
   source->measureEachTime = false;
   auto table = makeTable(source);
   for (auto _ : state) table->reloadData();
+  if (table->numberOfRowsInSection(0) != kRows || !(table->contentSize().height > kRows * 20))
+    state.SkipWithError("the rows were not laid out");
   state.counters["rows"] = kRows;
 }
 BENCHMARK(reloadDataWithKeptHeights)->Unit(benchmark::kMillisecond);
@@ -104,6 +108,7 @@ void fullScrollIn44PointSteps(benchmark::State& state) {
       table->layoutIfNeeded();
       ++steps;
     }
+    if (steps == 0 || table->visibleCells().empty()) state.SkipWithError("the list was not scrolled through");
     table->setContentOffset({0, 0});
   }
   state.counters["steps"] = static_cast<double>(steps) / state.iterations();
@@ -118,6 +123,7 @@ void measureOneThousandComments(benchmark::State& state) {
   for (auto _ : state)
     for (const auto& text : texts) total += measuredHeight(text);
   benchmark::DoNotOptimize(total);
+  if (!(total > 0)) state.SkipWithError("the texts have no height");
   state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(measureOneThousandComments)->Unit(benchmark::kMillisecond);

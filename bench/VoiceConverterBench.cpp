@@ -102,13 +102,17 @@ void BM_BareCodecEncodeDecode(benchmark::State& state) {
   std::vector<std::int16_t> decoded(samples.size());
   for (auto _ : state) {
     media::AmrEncoder encoder;
+    bool coded = true;
     for (std::size_t f = 0; f < frames.size(); ++f)
-      encoder.encode(std::span<const std::int16_t, kFrame>(samples.data() + f * kFrame, kFrame), frames[f]);
+      coded = encoder.encode(std::span<const std::int16_t, kFrame>(samples.data() + f * kFrame, kFrame), frames[f]) > 0 &&
+              coded;
     media::AmrDecoder decoder;
     for (std::size_t f = 0; f < frames.size(); ++f) {
       auto out = decoder.decode(frames[f]);
       if (out) std::copy(out->begin(), out->end(), decoded.begin() + static_cast<std::ptrdiff_t>(f * kFrame));
+      coded = out.has_value() && coded;
     }
+    if (!coded) state.SkipWithError("a frame was not coded");
     benchmark::DoNotOptimize(decoded.data());
   }
   realTime(state);

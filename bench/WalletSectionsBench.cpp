@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "Mine/IncomeModel.h"
 #include "Mine/WalletSections.h"
 
@@ -20,6 +21,7 @@ constexpr int kPages = 200;
 constexpr int kPageSize = 15;
 constexpr int kRows = kPages * kPageSize;
 constexpr int kRowsPerMonth = 120;
+constexpr std::size_t kMonths = kRows / kRowsPerMonth;
 
 const std::vector<IncomeModel>& rows() {
   static const std::vector<IncomeModel> out = [] {
@@ -36,10 +38,21 @@ const std::vector<IncomeModel>& rows() {
   return out;
 }
 
+// Whether `sections` files each of `count` rows under its month.
+bool filedWhole(const WalletSections& sections, std::size_t count, std::size_t months) {
+  std::size_t filed = 0;
+  for (const auto& section : sections.sortedIncomeArray) filed += section.size();
+  return filed == count && sections.sortedTitles.size() == months;
+}
+
 // The screen's work at the last page: all 3,000 rows grouped.
 void RebuildAtFullList(benchmark::State& state) {
   const auto& all = rows();
-  for (auto _ : state) benchmark::DoNotOptimize(WalletSections::sortIncomeArray(all));
+  for (auto _ : state) {
+    auto sections = WalletSections::sortIncomeArray(all);
+    benchmark::DoNotOptimize(sections);
+    if (!filedWhole(sections, all.size(), kMonths)) state.SkipWithError("the rows were not filed by month");
+  }
 }
 BENCHMARK(RebuildAtFullList)->Unit(benchmark::kMillisecond);
 
@@ -50,7 +63,9 @@ void RebuildAfterEveryPage(benchmark::State& state) {
     std::vector<IncomeModel> held;
     for (int page = 0; page < kPages; ++page) {
       held.insert(held.end(), all.begin() + page * kPageSize, all.begin() + (page + 1) * kPageSize);
-      benchmark::DoNotOptimize(WalletSections::sortIncomeArray(held));
+      auto sections = WalletSections::sortIncomeArray(held);
+      benchmark::DoNotOptimize(sections);
+      if (sections.sortedIncomeArray.empty()) state.SkipWithError("the rows were not filed by month");
     }
   }
 }
@@ -63,10 +78,11 @@ void BareMapGrouping(benchmark::State& state) {
     std::map<std::string, std::vector<std::size_t>> months;
     for (std::size_t i = 0; i < all.size(); ++i) months[all[i].incomeDate.substr(0, 7)].push_back(i);
     benchmark::DoNotOptimize(months);
+    if (months.size() != kMonths) state.SkipWithError("the rows were not grouped by month");
   }
 }
 BENCHMARK(BareMapGrouping)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::runSelected(&argc, argv) ? 0 : 1; }

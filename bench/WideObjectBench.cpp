@@ -76,6 +76,16 @@ double heldBytesPerObject(const std::string& text, int objects, Parse parse) {
   return static_cast<double>(after - before) / objects;
 }
 
+// Whether what was read holds `count` members.
+template <class Read>
+bool sizeIs(const Read& read, int count) {
+  return read.size() == static_cast<std::size_t>(count);
+}
+template <class Read>
+bool sizeIs(const std::optional<Read>& read, int count) {
+  return read && sizeIs(*read, count);
+}
+
 std::string asText(const base::Bytes& bytes) { return {reinterpret_cast<const char*>(bytes.data()), bytes.size()}; }
 
 struct Form {
@@ -85,8 +95,8 @@ struct Form {
   const char* unit;
   // The input of `keys` keys, made once per size.
   std::function<std::string(int keys)> make;
-  // One reading of it; false when it did not read.
-  std::function<bool(const std::string& input)> read;
+  // One reading of the input of `keys` keys; false when it did not read them all.
+  std::function<bool(const std::string& input, int keys)> read;
 };
 
 std::filesystem::path defaultsFile() { return base::paths::preferences() / "wide-defaults.plist"; }
@@ -94,32 +104,35 @@ std::filesystem::path defaultsFile() { return base::paths::preferences() / "wide
 const std::vector<Form>& forms() {
   static const std::vector<Form> all = {
       {"bare", "bare", "keys", replyText,
-       [](const std::string& input) { return nlohmann::json::parse(input)["data"].size() > 0; }},
-      {"reply", "bare", "keys", replyText, [](const std::string& input) { return base::parseJson(input)["data"].size() > 0; }},
+       [](const std::string& input, int keys) { return sizeIs(nlohmann::json::parse(input)["data"], keys); }},
+      {"reply", "bare", "keys", replyText,
+       [](const std::string& input, int keys) { return sizeIs(base::parseJson(input)["data"], keys); }},
       {"binaryPlist", "bare", "keys", [](int keys) { return *base::binaryPropertyList(wideObject(keys)); },
-       [](const std::string& input) { return base::propertyListFromBytes(input).has_value(); }},
+       [](const std::string& input, int keys) { return sizeIs(base::propertyListFromBytes(input), keys); }},
       {"xmlPlist", "bare", "keys",
        [](int keys) {
          const auto file = base::paths::documents() / "wide.plist";
          base::writePropertyList(wideObject(keys), file);
          return *base::files::read(file, base::files::SizeCap::Record);
        },
-       [](const std::string& input) { return base::propertyListFromBytes(input).has_value(); }},
+       [](const std::string& input, int keys) { return sizeIs(base::propertyListFromBytes(input), keys); }},
       {"archive", "bare", "keys", [](int keys) { return asText(*base::KeyedArchiver::archivedDataWithRootObject(wideObject(keys))); },
-       [](const std::string& input) {
+       [](const std::string& input, int keys) {
          const auto* first = reinterpret_cast<const std::uint8_t*>(input.data());
-         return base::KeyedArchiver::unarchiveValueWithData(base::Bytes(first, first + input.size())).has_value();
+         return sizeIs(base::KeyedArchiver::unarchiveValueWithData(base::Bytes(first, first + input.size())), keys);
        }},
       {"defaults", "bare", "keys",
        [](int keys) {
          base::files::writeAtomically(defaultsFile(), *base::binaryPropertyList(wideObject(keys)));
          return std::string();
        },
-       [](const std::string&) { return base::UserDefaults(defaultsFile()).integerForKey("key1") == 1; }},
+       [](const std::string&, int keys) {
+         return base::UserDefaults(defaultsFile()).integerForKey("key" + std::to_string(keys - 1)) == keys - 1;
+       }},
       {"bareSmall", "bareSmall", "objects", smallObjectsText,
-       [](const std::string& input) { return nlohmann::json::parse(input)["data"].size() > 0; }},
+       [](const std::string& input, int objects) { return sizeIs(nlohmann::json::parse(input)["data"], objects); }},
       {"smallObjects", "bareSmall", "objects", smallObjectsText,
-       [](const std::string& input) { return base::parseJson(input)["data"].size() > 0; }},
+       [](const std::string& input, int objects) { return sizeIs(base::parseJson(input)["data"], objects); }},
   };
   return all;
 }
@@ -144,7 +157,7 @@ int main(int argc, char** argv) {
         const std::string name = nameOf(form, keys);
         if (!inputs.contains(name)) inputs[name] = form.make(keys);
         for (auto _ : state)
-          if (!form.read(inputs[name])) state.SkipWithError("did not read");
+          if (!form.read(inputs[name], keys)) state.SkipWithError("did not read");
         state.counters["keys"] = keys;
       })->Unit(benchmark::kMillisecond);
     }

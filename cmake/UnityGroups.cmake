@@ -9,39 +9,43 @@ set(DOCTOR_UNITY_base_0
   Date.cpp
   Dispatch.cpp
   DurableSteps.cpp
-  Files.cpp
+  FileCalls.cpp
 )
 set(DOCTOR_UNITY_base_1
   DateFormatter.cpp
+  FileNames.cpp
+  FileWatch.cpp
+  Files.cpp
+  HomeClaim.cpp
   IcuSupport.cpp
   InsertionOrderedMap.cpp
   JsonDepth.cpp
+)
+set(DOCTOR_UNITY_base_2
   KeyValue.cpp
   KeyedArchiver.cpp
   LinkDetector.cpp
   Locale.cpp
-)
-set(DOCTOR_UNITY_base_2
   LocalizedStrings.cpp
   Log.cpp
   NotificationCenter.cpp
   NumberFormatter.cpp
+)
+set(DOCTOR_UNITY_base_3
   PasswordHash.cpp
   Paths.cpp
   PropertyList.cpp
   PropertyListBinary.cpp
-)
-set(DOCTOR_UNITY_base_3
   PropertyListXml.cpp
   Reachability.cpp
   Rsa.cpp
   RunLoop.cpp
+)
+set(DOCTOR_UNITY_base_4
   SecureStore.cpp
   Settings.cpp
   Storage.cpp
   Text.cpp
-)
-set(DOCTOR_UNITY_base_4
   TimeZone.cpp
   UserDefaults.cpp
   Value.cpp
@@ -286,12 +290,12 @@ set(DOCTOR_UNITY_app_1
 set(DOCTOR_UNITY_app_2
   Account/DoctorInfo.cpp
   Account/ExpertCertifyController.cpp
+  Account/LoginNotKept.cpp
   Account/LoginViewController.cpp
   Account/PhotoDoc.cpp
   Account/PhotoStore.cpp
   Account/RegisterViewController.cpp
   Account/ServiceTermsViewController.cpp
-  Account/SmsCodeSender.cpp
 )
 set(DOCTOR_UNITY_app_3
   Account/LogoutInfo.cpp
@@ -299,31 +303,32 @@ set(DOCTOR_UNITY_app_3
   Account/NextCertifyController.cpp
   Account/PhotoPersonal.cpp
   Account/SmallScreenKeyboard.cpp
+  Account/SmsCodeSender.cpp
   Account/StudentCertifyDoctorViewController.cpp
   Account/UpdateViewController.cpp
-  Account/UserInfoTool.cpp
 )
 set(DOCTOR_UNITY_app_4
   Account/PersonalInfo.cpp
   Account/PhotoStu.cpp
   Account/StudentCertifyViewController.cpp
+  Account/UserInfoTool.cpp
   Circle/BoolEstance.cpp
   Circle/CircleApi.cpp
   Circle/CircleCommentBar.cpp
   Circle/CircleCommentPages.cpp
-  Circle/CircleFeedBanner.cpp
 )
 set(DOCTOR_UNITY_app_5
   Account/PhotoZBar.cpp
+  Circle/CircleFeedBanner.cpp
   Circle/CircleFeedCache.cpp
   Circle/CircleFeedParts.cpp
   Circle/CircleFriends.cpp
   Circle/CircleMeasure.cpp
   Circle/CirclePostParts.cpp
   Circle/CirclePostShare.cpp
-  Circle/CircleRecords.cpp
 )
 set(DOCTOR_UNITY_app_6
+  Circle/CircleRecords.cpp
   Circle/CircleScreens.cpp
   Circle/DoctorGroupViewController.cpp
   Circle/DoctorListCell.cpp
@@ -331,163 +336,162 @@ set(DOCTOR_UNITY_app_6
   Circle/NoRelaNameView.cpp
   Circle/PhotoContainer.cpp
   Circle/PhotoView.cpp
-  Circle/PostPictures.cpp
 )
 set(DOCTOR_UNITY_app_7
   Circle/FalseDetailCell.cpp
+  Circle/PostPictures.cpp
   Circle/PublishDrafts.cpp
   Circle/PublishInforMationViewController.cpp
   Clinic/AddServiceTableViewCell.cpp
   Clinic/AddServiceViewController.cpp
   Clinic/CallDoctorInfoViewController.cpp
   Clinic/CallDoctorListModel.cpp
-  Clinic/CallDoctorTableView.cpp
 )
 set(DOCTOR_UNITY_app_8
   Circle/FalseReDetailViewController.cpp
   Clinic/AddStopDiagnosisViewController.cpp
+  Clinic/CallDoctorTableView.cpp
   Clinic/CallDoctorViewController.cpp
   Clinic/ChatPlusCollectionViewCell.cpp
   Clinic/ClinicApi.cpp
   Clinic/ClinicRowsViewController.cpp
   Clinic/ClinicScreens.cpp
-  Clinic/ClinicServiceState.cpp
 )
 set(DOCTOR_UNITY_app_9
   Circle/FalseRelaNameTableViewCell.cpp
   Clinic/BeginEndTimeViewController.cpp
+  Clinic/ClinicServiceState.cpp
   Clinic/ClinicStack.cpp
   Clinic/ClinicTime.cpp
   Clinic/DiscountInfoViewController.cpp
   Clinic/DoctorOneDayViewController.cpp
   Clinic/FamilyDoctorApplyForViewController.cpp
-  Clinic/FamilyDoctorEvaluteModel.cpp
 )
 set(DOCTOR_UNITY_app_10
   Circle/InterestedCell.cpp
   Clinic/ChatPlusViewController.cpp
+  Clinic/FamilyDoctorEvaluteModel.cpp
   Clinic/FamilyDoctorInfoModel.cpp
   Clinic/FamilyDoctorOrderModel.cpp
   Clinic/FamilyDoctorOrderView.cpp
   Clinic/FamilyDoctorPageView.cpp
   Clinic/FamilyDoctorPriceOption.cpp
-  Clinic/FamilyDoctorSetPriceViewController.cpp
 )
 set(DOCTOR_UNITY_app_11
   Circle/InterestedViewController.cpp
   Circle/MySelffViewController.cpp
   Circle/NotificationTableViewCell.cpp
   Clinic/DiscouyntInfoTableViewCell.cpp
+  Clinic/FamilyDoctorSetPriceViewController.cpp
   Clinic/FamilyDoctorSettingViewController.cpp
   Clinic/FamilyDoctorViewController.cpp
   Clinic/MyClinicFailedViewController.cpp
-  Clinic/MyClinicTimeInfoViewController.cpp
 )
 set(DOCTOR_UNITY_app_12
   Circle/NotificationViewController.cpp
   Circle/RelaDetailCell.cpp
   Clinic/CallDoctorTableViewCell.cpp
   Clinic/MyClinicIngViewController.cpp
+  Clinic/MyClinicTimeInfoViewController.cpp
   Clinic/MyClinicViewController.cpp
   Clinic/NewServiceViewController.cpp
   Clinic/OrderColumnTableView.cpp
-  Clinic/OrderColumnsViewController.cpp
 )
 set(DOCTOR_UNITY_app_13
   Circle/RelaNameDetailHeaderView.cpp
   Circle/RelaNameView.cpp
   Clinic/FamilyDoctorEvaluateTableViewCell.cpp
+  Clinic/OrderColumnsViewController.cpp
   Clinic/PhoneDoctorApplyForViewController.cpp
   Clinic/PhoneDoctorFeeInfoViewController.cpp
   Clinic/PhoneDoctorFeeModel.cpp
   Clinic/PhoneDoctorFeeTableViewCell.cpp
-  Clinic/PhoneDoctorFeeViewController.cpp
 )
 set(DOCTOR_UNITY_app_14
   Circle/RelaNameDetailViewController.cpp
   Clinic/FamilyDoctorEvaluateView.cpp
+  Clinic/PhoneDoctorFeeViewController.cpp
   Clinic/PhoneDoctorSettingViewController.cpp
   Clinic/PhoneDoctorTimeCollectionViewCell.cpp
   Clinic/PhoneDoctorTimeViewController.cpp
   Clinic/QuestionAreaTimeViewController.cpp
   Clinic/ReservationCollectionTimeInfoCollectionViewCell.cpp
-  Clinic/ReservationPlusApplyForViewController.cpp
 )
 set(DOCTOR_UNITY_app_15
   Circle/RelaNameTableCell.cpp
   Clinic/FamilyDoctorSetDeskPhoneViewController.cpp
+  Clinic/ReservationPlusApplyForViewController.cpp
   Clinic/ReservationPlusInfoEditViewController.cpp
   Clinic/ReservationPlusInfoModel.cpp
   Clinic/ReservationPlusListModel.cpp
   Clinic/ReservationPlusSettingViewController.cpp
   Clinic/ReservationPlusTimeCollectionViewCell.cpp
-  Clinic/ReservationPlusTimeInfoViewController.cpp
 )
 set(DOCTOR_UNITY_app_16
   Circle/RelaPraiseCell.cpp
   Clinic/MyClinicInfoTextViewController.cpp
   Clinic/ReservationPlusTableView.cpp
+  Clinic/ReservationPlusTimeInfoViewController.cpp
   Clinic/ReservationPlusTimeViewController.cpp
   Clinic/ReservationPlusViewController.cpp
   Clinic/ReservationRangeViewController.cpp
   Clinic/SecondDoctorOneDayViewController.cpp
-  Clinic/ServiceMidCollectionViewCell.cpp
 )
 set(DOCTOR_UNITY_app_17
   Circle/YCButton.cpp
   Clinic/MyClinicTimeInfoTableViewCell.cpp
+  Clinic/ServiceMidCollectionViewCell.cpp
   Clinic/ServiceMidTableViewCell.cpp
   Clinic/ServiceSelectManage.cpp
   Clinic/ServiceTableManage.cpp
   Clinic/ServiceViewController.cpp
   Clinic/SetFamilyDoctorViewController.cpp
-  Clinic/StopDiagnosisListModel.cpp
 )
 set(DOCTOR_UNITY_app_18
   Clinic/FamilyDoctorOrderTableViewCell.cpp
   Clinic/SetPhoneDoctorViewController.cpp
+  Clinic/StopDiagnosisListModel.cpp
   Clinic/StopDiagnosisListViewController.cpp
   Clinic/SureReservationViewController.cpp
   Clinic/TimeCollectionViewCell.cpp
   Clinic/TimeGridCell.cpp
   Clinic/TopImageInfoViewController.cpp
-  Clinic/TopImageModel.cpp
 )
 set(DOCTOR_UNITY_app_19
   Clinic/PhoneDoctorSelectTimeViewController.cpp
   Clinic/ServiceTopTableViewCell.cpp
   Clinic/SetReservationViewController.cpp
+  Clinic/TopImageModel.cpp
   Clinic/TopImageView.cpp
   Clinic/WeekGrid.cpp
   Clinic/WeekGridViewController.cpp
   Contacts/ApplyEntity.cpp
-  Contacts/ApplyFriendCell.cpp
 )
 set(DOCTOR_UNITY_app_20
   Clinic/PhoneDoctorSetServiceCallViewController.cpp
   Contacts/AddFriendCell.cpp
+  Contacts/ApplyFriendCell.cpp
   Contacts/ApplyFriendWaitConfirmViewController.cpp
   Contacts/ApplyViewController.cpp
   Contacts/ContactsApi.cpp
   Contacts/ContactsScreens.cpp
   Contacts/ContactsViewController.cpp
-  Contacts/DoctorCardViews.cpp
 )
 set(DOCTOR_UNITY_app_21
   Clinic/ReservationOrderPage.cpp
   Contacts/AddFriendViewController.cpp
+  Contacts/DoctorCardViews.cpp
   Contacts/FindColleaguesMenu.cpp
   Contacts/FriendAddressBookStateTableViewCell.cpp
   Contacts/FriendGreeting.cpp
-  Contacts/FriendListTableViewCell.cpp
   Contacts/FriendSearchMenuViewController.cpp
   Contacts/InputAuthViewController.cpp
 )
 set(DOCTOR_UNITY_app_22
   Clinic/ReservationPlusTableViewCell.cpp
   Contacts/FriendAddressBookStateViewController.cpp
+  Contacts/FriendListTableViewCell.cpp
   Contacts/InvitationManager.cpp
-  Contacts/InviteFriendTableViewCell.cpp
   Contacts/InviteFriendViewController.cpp
   Contacts/NameCardInfoViewController.cpp
   Contacts/NameCardTableViewCell.cpp
@@ -495,135 +499,136 @@ set(DOCTOR_UNITY_app_22
 )
 set(DOCTOR_UNITY_app_23
   Clinic/ReservationPlusTreatmentRangeViewController.cpp
+  Contacts/InviteFriendTableViewCell.cpp
   Contacts/NameCardViewController.cpp
   Contacts/QRCodeResultHtmlViewController.cpp
   Contacts/QRCodeResultTextViewController.cpp
   Contacts/QRCodeViewController.cpp
   Contacts/SameDepartmentViewController.cpp
   Contacts/SearchFriendInfoViewController.cpp
-  Jobs/AreaViewController.cpp
 )
 set(DOCTOR_UNITY_app_24
   Clinic/SelectTimeViewController.cpp
+  Jobs/AreaViewController.cpp
   Jobs/CompanyDetailViewController.cpp
   Jobs/EmployCenterViewController.cpp
   Jobs/EmployMyDeliveViewController.cpp
   Jobs/EmploymentViewController.cpp
   Jobs/JobsApi.cpp
   Jobs/JobsScreens.cpp
-  Jobs/MyAttentionCompanyViewController.cpp
 )
 set(DOCTOR_UNITY_app_25
   Clinic/ServiceIntroductionPage.cpp
   Jobs/EmployCenterCells.cpp
   Jobs/EmploymentViewTableViewCell.cpp
   Jobs/HIghSearchEmployViewSetController.cpp
+  Jobs/MyAttentionCompanyViewController.cpp
   Jobs/MyOwnResumeViewController.cpp
   Jobs/MyResumeViewController.cpp
   Jobs/PositionController.cpp
-  Jobs/PositionThreeController.cpp
 )
 set(DOCTOR_UNITY_app_26
   Clinic/SetDiscountViewController.cpp
   Jobs/MyJobsCells.cpp
+  Jobs/PositionThreeController.cpp
   Jobs/SalaryViewController.cpp
   Jobs/SearchResultController.cpp
   Literature/ArticleCollectController.cpp
   Literature/ArticleDataBase.cpp
   Literature/ArticleSearchRow.cpp
-  Literature/BlobDownloadManager.cpp
 )
 set(DOCTOR_UNITY_app_27
   Clinic/SetPriceHeadTableViewCell.cpp
   Jobs/MySendResumeViewController.cpp
   Literature/ArticleSecViewController.cpp
+  Literature/BlobDownloadManager.cpp
   Literature/BlobDownloader.cpp
   Literature/ClinicGuideDownloadShareContent.cpp
   Literature/CollectedController.cpp
   Literature/CollectionMessage.cpp
-  Literature/ComboBoxScrollView.cpp
 )
 set(DOCTOR_UNITY_app_28
   Clinic/StopDiagnosisTableViewCell.cpp
   Literature/ArticleTableViewCell.cpp
+  Literature/ComboBoxScrollView.cpp
   Literature/DataBase.cpp
   Literature/DownLoadedTableViewCell.cpp
   Literature/DownloadRecordStore.cpp
   Literature/HistoryTableViewCell.cpp
   Literature/LiteratureApi.cpp
-  Literature/LiteratureScreens.cpp
 )
 set(DOCTOR_UNITY_app_29
   Clinic/SureReservationTableViewCell.cpp
   Literature/ArticleViewController.cpp
   Literature/LiterTableViewCell.cpp
+  Literature/LiteratureScreens.cpp
   Literature/LiteratureViewController.cpp
   Literature/LoadedViewController.cpp
   Literature/MyCollectController.cpp
   Literature/MyLoadController.cpp
-  Literature/OpenPdfViewController.cpp
 )
 set(DOCTOR_UNITY_app_30
   Jobs/HighSearchEmploySetTableViewCell.cpp
   Literature/CollectedCell.cpp
   Literature/LoadMenuCell.cpp
+  Literature/OpenPdfViewController.cpp
   Literature/RecordDownloader.cpp
   Literature/StoreNotice.cpp
   Literature/ZVProgressView.cpp
   Literature/articleDetailMode.cpp
-  Messaging/CallSessionViewController.cpp
 )
 set(DOCTOR_UNITY_app_31
   Jobs/ResultEmployCell.cpp
   Literature/ComboBoxView.cpp
   Literature/LoadedViewTableViewCell.cpp
+  Messaging/CallSessionViewController.cpp
   Messaging/ChatListCell.cpp
   Messaging/ChatListViewController.cpp
   Messaging/ChatRows.cpp
   Messaging/ChatSendHelper.cpp
-  Messaging/ChatToolMoreCollectionViewCell.cpp
 )
 set(DOCTOR_UNITY_app_32
   Literature/DownLoadViewController.cpp
+  Messaging/ChatToolMoreCollectionViewCell.cpp
   Messaging/ChatToolMoreView.cpp
   Messaging/ChatViewController.cpp
   Messaging/ChatViewControllerActions.cpp
   Messaging/ChatViewControllerTools.cpp
   Messaging/ConvertToCommonEmoticonsHelper.cpp
   Messaging/DXChatBarMoreView.cpp
-  Messaging/DXFaceView.cpp
 )
 set(DOCTOR_UNITY_app_33
   Literature/MedicineViewController.cpp
+  Messaging/DXFaceView.cpp
   Messaging/DXMessageToolBar.cpp
   Messaging/DXRecordView.cpp
   Messaging/EMAudioPlayerUtil.cpp
   Messaging/EMAudioRecorderUtil.cpp
   Messaging/EMCDDeviceManager.cpp
   Messaging/EMChatAudioBubbleView.cpp
-  Messaging/EMChatBaseBubbleView.cpp
 )
 set(DOCTOR_UNITY_app_34
   Messaging/ChooseFriendViewController.cpp
+  Messaging/EMChatBaseBubbleView.cpp
   Messaging/EMChatImageBubbleView.cpp
   Messaging/EMChatLocationBubbleView.cpp
   Messaging/EMChatShareBubbleView.cpp
   Messaging/EMChatTimeCell.cpp
   Messaging/EMChatVideoBubbleView.cpp
   Messaging/EMChatViewBaseCell.cpp
-  Messaging/EMChatViewCell.cpp
 )
 set(DOCTOR_UNITY_app_35
   Messaging/EMChatTextBubbleView.cpp
+  Messaging/EMChatViewCell.cpp
   Messaging/EMChooseViewController.cpp
   Messaging/EMNavigationController.cpp
   Messaging/EMTextView.cpp
   Messaging/EMVoiceConverter.cpp
   Messaging/EMVoiceError.cpp
   Messaging/Emoji.cpp
-  Messaging/EmojiEmoticons.cpp
 )
 set(DOCTOR_UNITY_app_36
+  Messaging/EmojiEmoticons.cpp
   Messaging/FacialView.cpp
   Messaging/ImName.cpp
   Messaging/LastMessageText.cpp
@@ -631,9 +636,9 @@ set(DOCTOR_UNITY_app_36
   Messaging/LocationViewController.cpp
   Messaging/MessageAssistantInfoViewController.cpp
   Messaging/MessageAssitantInfoTableViewCell.cpp
-  Messaging/MessageAssitantViewController.cpp
 )
 set(DOCTOR_UNITY_app_37
+  Messaging/MessageAssitantViewController.cpp
   Messaging/MessageExtension.cpp
   Messaging/MessageModel.cpp
   Messaging/MessageModelManager.cpp
@@ -641,9 +646,9 @@ set(DOCTOR_UNITY_app_37
   Messaging/MessageSettingViewController.cpp
   Messaging/MessageViewController.cpp
   Messaging/MessagingApi.cpp
-  Messaging/MessagingScreens.cpp
 )
 set(DOCTOR_UNITY_app_38
+  Messaging/MessagingScreens.cpp
   Messaging/NoMessageView.cpp
   Messaging/NotificationInfoTableViewCell.cpp
   Messaging/ShareAlertView.cpp
@@ -651,23 +656,22 @@ set(DOCTOR_UNITY_app_38
   Mine/AboutMeHtmlViewController.cpp
   Mine/CacheClearer.cpp
   Mine/CopyableLabel.cpp
-  Mine/ExpertWalletViewController.cpp
 )
 set(DOCTOR_UNITY_app_39
   Messaging/RightSlideView.cpp
   Mine/AboutMeViewController.cpp
+  Mine/ExpertWalletViewController.cpp
   Mine/HospitalController.cpp
   Mine/MajorViewController.cpp
   Mine/MineApi.cpp
   Mine/MineScreens.cpp
   Mine/MySourceController.cpp
-  Mine/MyWalletTableViewCell.cpp
 )
 set(DOCTOR_UNITY_app_40
   Mine/BuyScoreCell.cpp
   Mine/MineViewController.cpp
+  Mine/MyWalletTableViewCell.cpp
   Mine/OfficeViewController.cpp
-  Mine/OtherStationCell.cpp
   Mine/PickerViewController.cpp
   Mine/PrivacyViewController.cpp
   Mine/SchoolCityController.cpp
@@ -676,19 +680,19 @@ set(DOCTOR_UNITY_app_40
 set(DOCTOR_UNITY_app_41
   Mine/IconCell.cpp
   Mine/MyWalletController.cpp
-  Mine/PersonalStyleController.cpp
+  Mine/OtherStationCell.cpp
   Mine/SendMoneyCollectionCell.cpp
   Mine/SendMoneyController.cpp
-  Mine/SendMoneyFirstCell.cpp
   Mine/SendMoneyHeaderView.cpp
   Mine/VersionTool.cpp
+  Mine/WalletSections.cpp
 )
 set(DOCTOR_UNITY_app_42
   Mine/LogoutTableViewCell.cpp
   Mine/OtherStationController.cpp
+  Mine/PersonalStyleController.cpp
   Mine/ScoreChangeController.cpp
-  Mine/SendMoneyFourthCell.cpp
-  Mine/WalletSections.cpp
+  Mine/SendMoneyFirstCell.cpp
   News/CommentDraft.cpp
   News/CommentModel.cpp
   News/ConsultShareController.cpp
@@ -697,7 +701,7 @@ set(DOCTOR_UNITY_app_43
   Mine/ModifyNameController.cpp
   Mine/ProfessController.cpp
   Mine/ScoreOverController.cpp
-  Mine/SendMoneyFriendNumberCell.cpp
+  Mine/SendMoneyFourthCell.cpp
   News/CommentListController.cpp
   News/NewsApi.cpp
   News/NewsScreens.cpp
@@ -706,52 +710,52 @@ set(DOCTOR_UNITY_app_43
 set(DOCTOR_UNITY_app_44
   Mine/OutstandingController.cpp
   Mine/PointsHud.cpp
-  Mine/SendMoneySecondCell.cpp
+  Mine/SendMoneyFriendNumberCell.cpp
+  Mine/SignView.cpp
   News/SearchController.cpp
   News/ShareButtom.cpp
   Patients/AddGroupTableViewCell.cpp
   Patients/CustomMedicalRecordInfoTableViewCell.cpp
-  Patients/FirstMedicalRecordInfoTableViewCell.cpp
 )
 set(DOCTOR_UNITY_app_45
   Mine/PersonalProfileController.cpp
   Mine/ProvinceViewController.cpp
-  Mine/SignView.cpp
+  Mine/SendMoneySecondCell.cpp
+  Patients/FirstMedicalRecordInfoTableViewCell.cpp
   Patients/MedicalRecordInfoViewController.cpp
   Patients/MedicalRecordViewController.cpp
   Patients/PatientsApi.cpp
   Patients/PatientsGroupSetViewController.cpp
-  Patients/PatientsScreens.cpp
 )
 set(DOCTOR_UNITY_app_46
   Mine/ProfileViewController.cpp
   Mine/ScoreListCell.cpp
   Mine/StationCell.cpp
+  Patients/PatientsScreens.cpp
   Patients/PhotoSelectCollectionViewCell.cpp
   Patients/RecordPictures.cpp
   Patients/ServicePatientViewController.cpp
   Patients/UpdateGroupViewController.cpp
-  Questions/AboutPerformanceViewController.cpp
 )
 set(DOCTOR_UNITY_app_47
   Mine/SettingViewController.cpp
   Mine/SourceCell.cpp
+  Questions/AboutPerformanceViewController.cpp
   Questions/BadgeView.cpp
   Questions/FisrtDepartmentTableViewCell.cpp
   Questions/MyReplyListViewController.cpp
   Questions/PhoneReplyView.cpp
   Questions/PromotionInfoModel.cpp
-  Questions/PromotionView.cpp
 )
 set(DOCTOR_UNITY_app_48
   Mine/StationViewController.cpp
   Mine/TwoColumnPicker.cpp
   Patients/AddMedicalRecordDetailViewController.cpp
+  Questions/PromotionView.cpp
   Questions/QuestionActionPanel.cpp
   Questions/QuestionAreaExpertsReplyViewController.cpp
   Questions/QuestionAreaFromReplyTableViewCell.cpp
   Questions/QuestionAreaImageTableViewCell.cpp
-  Questions/QuestionAreaInfoViewController.cpp
 )
 set(DOCTOR_UNITY_app_49
   Mine/TradeScoreController.cpp
@@ -766,175 +770,176 @@ set(DOCTOR_UNITY_app_49
 set(DOCTOR_UNITY_app_50
   News/CommenView.cpp
   Patients/AddPatientGroupViewController.cpp
+  Questions/QuestionAreaInfoViewController.cpp
   Questions/QuestionAreaSecondViewController.cpp
   Questions/QuestionBubbleCell.cpp
   Questions/QuestionColumnBar.cpp
   Questions/QuestionDetail.cpp
   Questions/QuestionDetailInfoTableViewCell.cpp
-  Questions/QuestionDetailRows.cpp
 )
 set(DOCTOR_UNITY_app_51
   News/CommentCell.cpp
+  Questions/QuestionDetailRows.cpp
   Questions/QuestionDetailTable.cpp
   Questions/QuestionInfoCollectionViewCell.cpp
   Questions/QuestionSelectDepartmentViewController.cpp
   Questions/QuestionStack.cpp
   Questions/QuestionTextLayout.cpp
   Questions/QuestionsApi.cpp
-  Questions/QuestionsKeys.cpp
 )
 set(DOCTOR_UNITY_app_52
   News/CommentComposer.cpp
   Patients/AddPatientsByPhoneViewController.cpp
+  Questions/QuestionsKeys.cpp
   Questions/QuestionsScreens.cpp
   Questions/QuickReplyModel.cpp
   Questions/QuickReplyStore.cpp
   Questions/TimeTableViewCell.cpp
   References/CheckBookController.cpp
-  References/CheckCell.cpp
 )
 set(DOCTOR_UNITY_app_53
   News/CommentController.cpp
   Patients/AddPatientsViewController.cpp
+  References/CheckCell.cpp
   References/ClinicDepartSecondTableViewCell.cpp
   References/ClinicGuideModel.cpp
   References/ClinicGuideSelectDepartViewController.cpp
   References/ClinicGuideViewController.cpp
   References/GuideTaskSetUp.cpp
-  References/HandbookItemList.cpp
 )
 set(DOCTOR_UNITY_app_54
   News/ConsultCell.cpp
   Patients/CourseRecordTableViewCell.cpp
   References/ClinicGuideSelectDepartTableViewCell.cpp
+  References/HandbookItemList.cpp
   References/HandbookItemPage.cpp
   References/HandbookRows.cpp
   References/HandbookTabs.cpp
   References/HandbookTabsController.cpp
-  References/PhaSecondaryController.cpp
 )
 set(DOCTOR_UNITY_app_55
   News/ConsultController.cpp
   Patients/ManagePatientsTableViewCell.cpp
+  References/PhaSecondaryController.cpp
   References/PharmaCell.cpp
   References/PharmaController.cpp
   References/ReferencesApi.cpp
   References/ReferencesScreens.cpp
   References/SecondCheckController.cpp
-  References/SubListCell.cpp
 )
 set(DOCTOR_UNITY_app_56
   News/ConsultDetailController.cpp
   Patients/ManagePatientsViewController.cpp
+  References/SubListCell.cpp
   Shell/AppDelegate.cpp
   Shell/ChooseControllerTool.cpp
   Shell/GuideViewController.cpp
   Shell/ShellApi.cpp
   Shell/SilentRelogin.cpp
-  Shell/ZVTabBar.cpp
 )
 set(DOCTOR_UNITY_app_57
   News/ShareView.cpp
   Patients/MedicalDeatailSecondInfoViewController.cpp
+  Shell/ZVTabBar.cpp
   Shell/ZVTabBarButton.cpp
   Shell/ZVTabBarController.cpp
   Tool/ApiOperationManager.cpp
   Tool/ApiPaths.cpp
   Tool/ApiReply.cpp
-  Tool/ApiSession.cpp
 )
 set(DOCTOR_UNITY_app_58
   Patients/MedicalRecordTableViewCell.cpp
   References/ReplyClinicGuideViewController.cpp
+  Tool/ApiSession.cpp
   Tool/ApiSessionManager.cpp
   Tool/ApiSign.cpp
   Tool/BadgeValueButton.cpp
   Tool/BaseTableViewCell.cpp
   Tool/BaseViewController.cpp
-  Tool/BasicFunctions.cpp
 )
 set(DOCTOR_UNITY_app_59
   Patients/NewPatientViewController.cpp
+  Tool/BasicFunctions.cpp
   Tool/BasicViewController.cpp
   Tool/BrowserPhotoController.cpp
   Tool/CellLineTool.cpp
   Tool/ChineseToPinyin.cpp
   Tool/CommonTool.cpp
   Tool/EMSearchBar.cpp
-  Tool/EMSearchDisplayController.cpp
 )
 set(DOCTOR_UNITY_app_60
   Patients/PatientInfoViewController.cpp
+  Tool/EMSearchDisplayController.cpp
   Tool/HudHelper.cpp
   Tool/ImageViewLoader.cpp
   Tool/JpegEncoding.cpp
   Tool/ListPaging.cpp
   Tool/Md5.cpp
   Tool/NSArrayLog.cpp
-  Tool/NSDateCategory.cpp
 )
 set(DOCTOR_UNITY_app_61
   Patients/ServicePatientTableViewCell.cpp
+  Tool/NSDateCategory.cpp
   Tool/NSDateCommon.cpp
   Tool/NSDateFormatterCategory.cpp
   Tool/NSDictionaryLog.cpp
   Tool/NSStringDateCommon.cpp
   Tool/NSStringExtension.cpp
   Tool/NSStringValid.cpp
-  Tool/NSStringZV.cpp
 )
 set(DOCTOR_UNITY_app_62
   Patients/UpdateDiagnosisViewController.cpp
+  Tool/NSStringZV.cpp
   Tool/NoPictureViewController.cpp
   Tool/PhotoBrowser.cpp
   Tool/PhotoBrowserToolbar.cpp
   Tool/PhotoBrowserView.cpp
   Tool/PickerBrowserViewController.cpp
   Tool/PickerItems.cpp
-  Tool/PictureSource.cpp
 )
 set(DOCTOR_UNITY_app_63
   Questions/AddQuickReplyViewController.cpp
+  Tool/PictureSource.cpp
   Tool/PlaceholderTextView.cpp
   Tool/PraiseButton.cpp
   Tool/RSAEncryptor.cpp
   Tool/RealtimeSearchUtil.cpp
   Tool/RemoteBytes.cpp
   Tool/SaveImageTool.cpp
-  Tool/ScreenButtons.cpp
 )
 set(DOCTOR_UNITY_app_64
   Questions/ApplyForPromotionViewController.cpp
   Tool/NoDataView.cpp
+  Tool/ScreenButtons.cpp
   Tool/ScreenMessage.cpp
   Tool/ScreenStack.cpp
   Tool/ServicePhones.cpp
   Tool/SideDrawer.cpp
   Tool/StateChangingRequests.cpp
-  Tool/StoredPictures.cpp
 )
 set(DOCTOR_UNITY_app_65
   Questions/CustomReportViewController.cpp
+  Tool/StoredPictures.cpp
   Tool/StudentCertifyCollectionViewCell.cpp
   Tool/TabBarControls.cpp
   Tool/TimeText.cpp
   Tool/TwoColumnTables.cpp
   Tool/UIBarButtonItemZV.cpp
   Tool/UIColorExtension.cpp
-  Tool/UIColorHelper.cpp
 )
 set(DOCTOR_UNITY_app_66
   Questions/FindOneTableViewCell.cpp
+  Tool/UIColorHelper.cpp
   Tool/UIImageSmall.cpp
   Tool/UIImageZV.cpp
   Tool/UIResponderRouter.cpp
   Tool/UIViewControllerDismissKeyboard.cpp
   Tool/UIViewControllerHUD.cpp
   Tool/UIViewExtension.cpp
-  Tool/WebPageViewController.cpp
 )
 set(DOCTOR_UNITY_app_67
   Questions/FindTwoTableViewCell.cpp
+  Tool/WebPageViewController.cpp
   Tool/YcKeyBoardView.cpp
   Tool/ZVImageTool.cpp
   Tool/ZVNavigationController.cpp

@@ -48,6 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     end = link.range.end();
   }
   auto rows = ChatRows::formatMessages({message}, {}, {nullptr, base::Date::now()});
-  if (rows.rows.empty() || !rows.rows.back().model) std::abort();
+  if (rows.rows.empty() || rows.rows.back().message != message || !(rows.rows.back().height > 0)) std::abort();
   return 0;
 }

@@ -87,7 +87,7 @@ bool AccountApi::login(const std::string& phone, const std::string& password, co
   if (regId) parameters["reg_id"] = *regId;
   parameters["sign"] = ApiSign::phone(phone);
   ApiOperationManager::manager()->POST(kDoctorApp, parameters, ApiReply::answering<base::Value>(done, doctorOf),
-                                       ApiReply::failing(done));
+                                       ApiReply::failing(done), net::Secrecy::secret);
   return true;
 }
 
@@ -101,7 +101,8 @@ bool AccountApi::registerAccount(const std::string& phone, const std::string& pa
   parameters["code"] = code;
   parameters["iden"] = iden;
   parameters["sign"] = ApiSign::phone(phone);
-  ApiSessionManager::manager()->POST(kDoctorApp, parameters, answering(done), ApiReply::failing(done));
+  ApiSessionManager::manager()->POST(kDoctorApp, parameters, answering(done), ApiReply::failing(done),
+                                     net::Secrecy::secret);
   return true;
 }
 
@@ -124,7 +125,8 @@ bool AccountApi::resetPassword(const std::string& phone, const std::string& code
   parameters["edit"] = edit;
   parameters["newpwd"] = *encrypted;
   parameters["sign"] = ApiSign::phone(phone, edit);
-  ApiOperationManager::manager()->POST(kDoctorApp, parameters, answering(done), ApiReply::failing(done));
+  ApiOperationManager::manager()->POST(kDoctorApp, parameters, answering(done), ApiReply::failing(done),
+                                       net::Secrecy::secret);
   return true;
 }
 
@@ -139,7 +141,8 @@ bool AccountApi::changePassword(const std::string& oldPassword, const std::strin
   parameters["edit"] = edit;
   parameters["userid"] = signedInPid();
   parameters["sign"] = ApiSign::constant(edit);
-  ApiSessionManager::manager()->POST(kDoctorApp, parameters, answering(done), ApiReply::failing(done));
+  ApiSessionManager::manager()->POST(kDoctorApp, parameters, answering(done), ApiReply::failing(done),
+                                     net::Secrecy::secret);
   return true;
 }
 
@@ -150,7 +153,8 @@ void AccountApi::bindPhone(const std::string& phone, const std::string& code, Do
   parameters["code"] = code;
   parameters["userid"] = pid;
   parameters["sign"] = ApiSign::of({pid, phone});
-  ApiSessionManager::manager()->POST(kDoctorApp, parameters, answering(done), ApiReply::failing(done));
+  ApiSessionManager::manager()->POST(kDoctorApp, parameters, answering(done), ApiReply::failing(done),
+                                     net::Secrecy::secret);
 }
 
 void AccountApi::personalInfo(ApiDone<PersonalInfo> done) {
@@ -218,7 +222,9 @@ void AccountApi::verifyExpert(const std::string& mobile, const std::string& depa
       address, parameters,
       [done](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
         if (!done) return;
-        const bool accepted = base::intValue(base::member(reply, "state")) == 1;
+        // The service answers by `state`; a `code` it adds must not refuse, and `state` is
+        // exactly 1, as written: 1.9, "1abc", true or " 1" is no acceptance.
+        const bool accepted = !ApiReply::codeRefuses(reply) && ApiReply::field(reply, "state") == 1;
         done(accepted ? ApiAnswer<std::monostate>::accepted({}) : ApiAnswer<std::monostate>::refused({}));
       },
       ApiReply::failing(done));

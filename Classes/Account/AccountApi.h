@@ -3,7 +3,8 @@
 // typed arguments in, the parameters in the server's order with their sign, the client the
 // command goes through, and one answer on the main run loop (ApiAnswer). The doctor a
 // command concerns is the signed-in one. Screens and the log-in sequence call these; none of
-// them builds a request of its own.
+// them builds a request of its own. A command that sends a password's ciphertext or an SMS code
+// says so to the client (net::Secrecy): it and its reply are never cached, nor named in a log.
 
 #include <optional>
 #include <string>

@@ -24,6 +24,9 @@ inline constexpr std::string_view kCheckingSuffix = "checking";
 // User default: YES right after an explicit log-in; the next tab shell then skips the
 // silent re-login and removes it.
 inline constexpr std::string_view kLoginState = "loginState";
+// User default: YES from the moment a session begins to end until all it held is dropped; a
+// start that finds it finishes the end.
+inline constexpr std::string_view kSessionEnding = "sessionEnding";
 // User default: YES while the application runs for a visitor.
 inline constexpr std::string_view kIsTourist = "isTourist";
 // User default: the push service's registration identifier, written at start-up and sent

@@ -1,5 +1,6 @@
 #include "Account/AccountSession.h"
 
+#include <cerrno>
 #include <set>
 #include <utility>
 
@@ -9,19 +10,27 @@
 #include "Account/AccountTexts.h"
 #include "Account/ClinicInfo.h"
 #include "Account/DoctorInfo.h"
+#include "Account/LoginNotKept.h"
 #include "Account/LogoutInfo.h"
 #include "Account/PersonalInfo.h"
 #include "Account/PhotoZBar.h"
+#include "Circle/CircleScreens.h"
+#include "Literature/LiteratureScreens.h"
+#include "Messaging/MessagingScreens.h"
+#include "Mine/MineScreens.h"
 #include "Shell/AppDelegate.h"
+#include "Tool/ApiSessionManager.h"
 #include "Tool/NSStringZV.h"
 #include "Tool/RemoteBytes.h"
 #include "Tool/ScreenMessage.h"
 #include "base/Log.h"
+#include "base/SandboxScoped.h"
 #include "base/SecureStore.h"
 #include "base/UserDefaults.h"
 #include "net/ImageLoader.h"
 #include "services/Push.h"
 #include "services/im/Client.h"
+#include "ui/WebView.h"
 
 namespace {
 
@@ -43,18 +52,28 @@ struct Road {
 };
 using RoadPtr = std::shared_ptr<const Road>;
 
-// The reply's doctor into the records, in this order: DoctorInfo, ClinicInfo from
-// `xiaozhan`, then the remembered log-in from the reply and the typed phone and password
-// (keeping the avatar bytes it had).
+// The reply's doctor into the records: the remembered log-in from the reply and the typed
+// phone and password (keeping the avatar bytes it had), DoctorInfo, then ClinicInfo from
+// `xiaozhan`. The record that signs the doctor in comes after the remembered log-in: the
+// process may end between two writes, and a start that finds the doctor signed in must find
+// his own log-in to renew the session with, never the one of the doctor before him.
 void saveRecords(const base::Value& data, const Road& road) {
-  // A record not written is held for the run, and told, by the record itself.
-  DoctorInfo::doctorInfo().saveDoctorInfoWithDict(data);
-  ClinicInfo::clinicInfo().saveClinicInfoWithDict(base::member(data, "xiaozhan"));
   auto remembered = LogoutInfo::logoutInfo();
   remembered.saveLogoutInfoWithDict(data);
   remembered.phone = road.phone;
   remembered.password = road.password;
   remembered.saveLogoutInfo(remembered);
+  const int error = errno;
+  // A record not written is held for the run, and told, by the record itself.
+  DoctorInfo::doctorInfo().saveDoctorInfoWithDict(data);
+  ClinicInfo::clinicInfo().saveClinicInfoWithDict(base::member(data, "xiaozhan"));
+  // What the next start renews the session with, read back as it will read it (the phone of
+  // a file that cannot be written comes from the doctor's record).
+  const LogoutInfo kept = LogoutInfo::logoutInfo();
+  if (kept.password != road.password || NSStringZV::empty(kept.phone)) {
+    base::logError() << "log-in: the remembered log-in was not kept";
+    LoginNotKept::tell(error);
+  }
 }
 
 // "loginState" YES and the typed phone in the user defaults, the typed password in the
@@ -62,8 +81,11 @@ void saveRecords(const base::Value& data, const Road& road) {
 void openSession(const Road& road) {
   auto& defaults = base::UserDefaults::standard();
   defaults.setBool(true, AccountKeys::kLoginState);
-  if (!base::SecureStore::shared().set(std::string(AccountKeys::kPassword), road.password))
+  if (!base::SecureStore::shared().set(std::string(AccountKeys::kPassword), road.password)) {
+    const int error = errno;
     base::logError() << "log-in: the password was not kept";
+    LoginNotKept::tell(error);
+  }
   defaults.setObject(base::Value(road.phone), AccountKeys::kPhone);
   defaults.synchronize();
 }
@@ -94,21 +116,97 @@ void tagsAliasCallback(int code, const std::set<std::string>& tags, const std::s
 
 // The IM service took the doctor: its automatic log-in and buddy list, the push options
 // (the modal log-in sets the display name only), then the tag.
-void signedInToIm(const Road& road) {
+void signedInToIm(Origin origin) {
   auto client = services::im::Client::shared();
   client->setIsAutoLoginEnabled(true);
   client->setIsAutoFetchBuddyList(true);
   const DoctorInfo doctor = DoctorInfo::doctorInfo();
   services::im::PushOptions options = client->pushOptions();
   options.nickname = doctor.realname;
-  if (road.origin != Origin::ModalLogin) options.displayStyle = services::im::PushDisplayStyle::MessageContent;
+  if (origin != Origin::ModalLogin) options.displayStyle = services::im::PushDisplayStyle::MessageContent;
   client->asyncUpdatePushOptions(options, [](std::optional<services::im::Error>) {});
   services::Push::shared()->setTags({doctor.pid}, doctor.pid, &tagsAliasCallback);
-  if (road.origin == Origin::LoginScreen) {
+  if (origin == Origin::LoginScreen) {
     auto& defaults = base::UserDefaults::standard();
     defaults.setBool(true, AccountKeys::kLoginState);
     defaults.synchronize();
   }
+}
+
+// Written before the first thing a session's end drops and removed after the last: the
+// process may end in the middle, and the next start finishes what it finds begun.
+void markEnding(bool ending) {
+  auto& defaults = base::UserDefaults::standard();
+  if (ending)
+    defaults.setBool(true, AccountKeys::kSessionEnding);
+  else
+    defaults.removeObjectForKey(AccountKeys::kSessionEnding);
+  defaults.synchronize();
+}
+
+// What a session holds, dropped at its end: the IM session and the account it remembers, the
+// doctor's, personal and clinic records with the secrets they keep (the typed password, the IM
+// password), then the account's data that is kept under no doctor's name: the stored replies
+// and pages, the pictures and the lists kept for offline use, the circle's unsent posts and
+// profile flag, the literature's search history, the chat's voice recordings. The remembered
+// log-in stays for the log-in screen, and what is kept under the doctor's own name (his picture
+// stores, downloads, comment drafts, and his chats under his IM account) stays his.
+void dropSession() {
+  // The device leaves the account's push notices with it.
+  services::im::Client::shared()->signOutLocally(true);
+  DoctorInfo::removeDoctorInfo();
+  PersonalInfo::removePersonInfo();
+  ClinicInfo::removeClinicInfo();
+  ApiSessionManager::removeStoredReplies();
+  ui::WebView::removeStoredPages();
+  net::ImageLoader::shared()->clearMemory();
+  if (!MineScreens::clearCaches()) base::logError() << "session end: the caches were not emptied";
+  CircleScreens::forgetDoctor();
+  if (!LiteratureScreens::forgetSearchHistory()) base::logError() << "session end: the search history was not emptied";
+  if (!MessagingScreens::forgetRecordings()) base::logError() << "session end: the voice recordings stay";
+}
+
+// The launch found the record without its IM password (its write failed, and was told): the
+// silent re-login brings it again, and the chat waits for it.
+bool& chatAwaitsRecord() {
+  static base::SandboxScoped<bool> awaits;
+  return *awaits.get([] { return std::make_shared<bool>(false); });
+}
+
+// The chat a signed-in start needs: the IM account the doctor's record names, which the IM
+// service logs in at launch when it remembers it whole. Where it remembers none, half of one
+// or another's (its write failed, or the process ended before it, after the record's), the
+// chat logs in from the record as the log-in did; when that fails, the doctor is asked to log
+// in again, in words.
+void resumeChat(const DoctorInfo& doctor) {
+  // A record that names no IM account has no chat to make.
+  if (doctor.huanxin_username.empty()) return;
+  auto im = services::im::Client::shared();
+  const std::string remembered = im->rememberedUsername();
+  if (remembered == doctor.huanxin_username) return;
+  if (!remembered.empty()) im->signOutLocally();
+  chatAwaitsRecord() = doctor.huanxin_password.empty();
+  if (chatAwaitsRecord()) return;
+  base::logWarning() << "launch: the IM account was not remembered; it logs in from the doctor's record";
+  im->asyncLogin(
+      doctor.huanxin_username, doctor.huanxin_password,
+      [pid = doctor.pid, username = doctor.huanxin_username](base::Value loginInfo,
+                                                             std::optional<services::im::Error> error) {
+        const DoctorInfo now = DoctorInfo::doctorInfo();
+        if (now.pid != pid || now.huanxin_username != username) {
+          // The session it was made for ended meanwhile: the chat goes with it.
+          if (!error) services::im::Client::shared()->signOutLocally(true);
+          return;
+        }
+        // As the log-in screen's road goes on, the session's flag aside.
+        if (!error && !loginInfo.is_null()) return signedInToIm(Origin::SilentRelogin);
+        if (error && error->code == services::im::Error::Code::ServiceUnavailable) {
+          ScreenMessage::showNetworkFailure();
+          return;
+        }
+        AppDelegate::showLogin();
+        ScreenMessage::showMessage(AccountTexts::kLoginFailedText);
+      });
 }
 
 void logInToIm(const RoadPtr& road) {
@@ -124,14 +222,17 @@ void logInToIm(const RoadPtr& road) {
           if (road->origin == Origin::ModalLogin) DoctorInfo::removeDoctorInfo();
           return road->end({Outcome::Kind::ImFailed, AccountTexts::kLoginFailedText});
         }
-        signedInToIm(*road);
+        signedInToIm(road->origin);
         road->end({Outcome::Kind::SignedIn, {}});
       });
 }
 
 // After the records: the session, then the IM log-in; the re-login ends here.
 void continueSignedIn(const RoadPtr& road) {
-  if (!road->signsIn()) return road->end({Outcome::Kind::SignedIn, {}});
+  if (!road->signsIn()) {
+    if (std::exchange(chatAwaitsRecord(), false)) resumeChat(DoctorInfo::doctorInfo());
+    return road->end({Outcome::Kind::SignedIn, {}});
+  }
   openSession(*road);
   logInToIm(road);
   base::UserDefaults::standard().removeObjectForKey(AccountKeys::kIsTourist);
@@ -189,21 +290,25 @@ std::string AccountSession::pushRegistrationID() {
 }
 
 bool AccountSession::logOut(std::function<void()> ended) {
-  // One log-out at a time: a second touch meanwhile finds this set.
-  static bool loggingOut = false;
-  if (loggingOut) return false;
-  loggingOut = true;
+  // One log-out at a time: a second touch meanwhile finds it under way. It is under way while
+  // its steps still hold it and it has not finished.
+  static std::weak_ptr<bool> underWay;
+  if (auto current = underWay.lock(); current && *current) return false;
+  auto running = std::make_shared<bool>(true);
+  underWay = running;
+  // From the touch on the doctor has left: a start after the process ended meanwhile (the
+  // service's answer and the avatar may take seconds) finishes the log-out.
+  markEnding(true);
   auto im = services::im::Client::shared();
-  im->asyncLogoff(true, [ended = std::move(ended)](std::optional<services::im::Error> error) mutable {
+  im->asyncLogoff(true, [ended = std::move(ended), running](std::optional<services::im::Error> error) mutable {
     if (error) services::im::Client::shared()->asyncLogoff(false, {});
-    auto finish = [ended = std::move(ended)](base::Bytes avatar) {
+    auto finish = [ended = std::move(ended), running](base::Bytes avatar) {
       LogoutInfo remembered = LogoutInfo::logoutInfo();
       remembered.iconData = std::move(avatar);
       if (!remembered.saveLogoutInfo(remembered)) base::logError() << "log-out: the remembered log-in was not kept";
-      DoctorInfo::removeDoctorInfo();
-      PersonalInfo::removePersonInfo();
-      ClinicInfo::removeClinicInfo();
-      loggingOut = false;
+      dropSession();
+      markEnding(false);
+      *running = false;
       if (ended) ended();
       AppDelegate::showLogin();
     };
@@ -220,9 +325,22 @@ void AccountSession::endSignedInElsewhere(std::weak_ptr<void> owner, std::functi
       false, [owner = std::move(owner), ended = std::move(ended)](std::optional<services::im::Error>) {
         if (owner.expired()) return;
         rememberAvatar(PersonalInfo::personalInfo().photo, LogoutInfo::logoutInfo().phone);
-        DoctorInfo::removeDoctorInfo();
-        PersonalInfo::removePersonInfo();
-        ClinicInfo::removeClinicInfo();
+        endSession();
         if (ended) ended();
       });
+}
+
+void AccountSession::endSession() {
+  markEnding(true);
+  dropSession();
+  markEnding(false);
+}
+
+void AccountSession::resumeAtLaunch() {
+  if (base::UserDefaults::standard().boolForKey(AccountKeys::kSessionEnding)) endSession();
+  const DoctorInfo doctor = DoctorInfo::doctorInfo();
+  // Without the doctor's records the log-in screen comes first; an IM session restored
+  // from the last run would refuse its IM log-in, so the stored one is dropped unused.
+  if (doctor.pid.empty()) return services::im::Client::shared()->signOutLocally();
+  resumeChat(doctor);
 }

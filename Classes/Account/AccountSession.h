@@ -73,13 +73,28 @@ class AccountSession {
   // its push notices (when the IM service reports an error, a second log-off without the
   // unbinding is sent, unawaited); then, whatever it answered, the remembered log-in gets
   // the avatar's bytes (from the picture cache, else fetched within
-  // kLogoutAvatarTimeout; none when that fails), the doctor's, personal and clinic records
-  // go in that order, `ended` runs and the log-in screen becomes the window's root. False,
-  // and nothing done, while a log-out is on its way.
+  // kLogoutAvatarTimeout; none when that fails), the session's records and data go as
+  // endSession drops them, `ended` runs and the log-in screen becomes the window's root.
+  // False, and nothing done, while a log-out is on its way.
   static bool logOut(std::function<void()> ended);
 
   // The same account signed in on another device: the IM session ends; then, unless the
-  // owner is gone by then, the doctor's records go, the remembered log-in stays (and gets
-  // the avatar's bytes once they arrive), and `ended` runs.
+  // owner is gone by then, the session ends as endSession ends it, the remembered log-in
+  // getting the avatar's bytes once they arrive, and `ended` runs.
   static void endSignedInElsewhere(std::weak_ptr<void> owner, std::function<void()> ended);
+
+  // The session ends (by log-out, by the server, by another device): the IM service is
+  // signed out and forgets the account, and what the session held goes: the doctor's,
+  // personal and clinic records with the secrets they keep, and the account's data kept under
+  // no doctor's name (stored replies and pages, pictures and lists kept for offline use, the
+  // circle's unsent posts, the literature's search history, the chat's voice recordings). The
+  // remembered log-in stays for the log-in screen. Begun, it is finished by the next start
+  // should the process end first.
+  static void endSession();
+
+  // At launch, before the IM service hears of it: finishes a session's end an earlier run
+  // began; with nobody signed in, drops the IM session of the last run unused; with a doctor
+  // signed in, logs the chat in from his record where the IM service does not remember his
+  // account whole (asking him in words to log in again when that fails).
+  static void resumeAtLaunch();
 };

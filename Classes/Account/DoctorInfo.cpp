@@ -1,15 +1,15 @@
 #include "Account/DoctorInfo.h"
 
+#include <cerrno>
 #include <memory>
 #include <optional>
 #include <utility>
 
 #include "Account/AccountKeys.h"
-#include "Account/AccountTexts.h"
+#include "Account/LoginNotKept.h"
 #include "Account/RecordArchive.h"
 #include "Account/UserInfoTool.h"
 #include "Tool/ApiSession.h"
-#include "Tool/ScreenMessage.h"
 #include "base/FileVersion.h"
 #include "base/Log.h"
 #include "base/SandboxScoped.h"
@@ -42,7 +42,6 @@ std::optional<DecodedRecord>& decodedRecord() {
 // so once, whichever save found it.
 struct HeldRecord {
   std::optional<DoctorInfo> record;
-  bool told = false;
 };
 
 HeldRecord& held() {
@@ -52,10 +51,18 @@ HeldRecord& held() {
 
 std::optional<DoctorInfo>& heldRecord() { return held().record; }
 
+// Whether the record's file stood at its last read and did not read: it went aside then (the
+// archive reader never leaves such a file to be written over), so the log-in screen says why
+// the doctor is signed out until a record is saved or removed.
+bool& foundUnreadable() {
+  static base::SandboxScoped<bool> found;
+  return *found.get([] { return std::make_shared<bool>(false); });
+}
+
 void tellNotKept() {
+  const int error = errno;
   base::logError() << "doctor record: it could not be written; it is held for this run";
-  if (std::exchange(held().told, true)) return;
-  ScreenMessage::showMessage(AccountTexts::kRecordNotKeptText);
+  LoginNotKept::tell(error);
 }
 
 // The API clients read the signed-in doctor through Tool; this record is where he or she is
@@ -89,6 +96,7 @@ DoctorInfo DoctorInfo::doctorInfo() {
     auto stored = base::KeyedArchiver::unarchiveObjectWithFile<DoctorInfo>(path);
     if (!stored) {
       record.reset();
+      foundUnreadable() = true;
       return {};
     }
     record = DecodedRecord{path, *version, std::move(*stored)};
@@ -112,6 +120,7 @@ bool DoctorInfo::saveUserInfo(const DoctorInfo& info) const {
     return false;
   }
   heldRecord().reset();
+  foundUnreadable() = false;
   auto& secrets = base::SecureStore::shared();
   if (info.huanxin_password.empty() ? secrets.remove(kImPasswordSecret)
                                     : secrets.set(kImPasswordSecret, info.huanxin_password))
@@ -123,11 +132,13 @@ bool DoctorInfo::saveUserInfo(const DoctorInfo& info) const {
 bool DoctorInfo::recordUnreadable() {
   if (heldRecord()) return false;
   const auto path = recordPath();
-  return base::files::version(path) && !base::KeyedArchiver::unarchiveObjectWithFile<DoctorInfo>(path);
+  if (base::files::version(path)) return !base::KeyedArchiver::unarchiveObjectWithFile<DoctorInfo>(path);
+  return foundUnreadable();
 }
 
 void DoctorInfo::removeDoctorInfo() {
   heldRecord().reset();
+  foundUnreadable() = false;
   base::SecureStore::shared().remove(std::string(AccountKeys::kPassword));
   base::UserDefaults::standard().removeObjectForKey(AccountKeys::kPhone);
   base::SecureStore::shared().remove(kImPasswordSecret);

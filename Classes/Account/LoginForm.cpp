@@ -3,8 +3,11 @@
 #include <utility>
 
 #include "Account/AccountTexts.h"
+#include "Account/DoctorIdenTool.h"
+#include "Account/DoctorInfo.h"
 #include "Account/LogoutInfo.h"
 #include "Tool/BasicViewController.h"
+#include "Tool/NSStringZV.h"
 #include "Tool/ScreenMessage.h"
 #include "Tool/UIColorExtension.h"
 #include "ui/Button.h"
@@ -95,13 +98,16 @@ LoginForm LoginForm::build(ui::View& root, double top) {
   return form;
 }
 
-void LoginForm::fillFromRememberedLogin() const {
+void LoginForm::fillFromRememberedLogin(bool inPlaceOfSession) const {
   const LogoutInfo remembered = LogoutInfo::logoutInfo();
   phone->setText(remembered.phone);
   password->setText(remembered.password);
   // The remembered password, or the doctor's record, that could not be read signed the doctor
-  // out: said here, where the doctor logs in again.
-  if (remembered.passwordLost || DoctorInfo::recordUnreadable())
+  // out: said here, where the doctor logs in again. So is a doctor still signed in whose
+  // remembered log-in lacks what renews his session (its write failed, or never came).
+  const bool incomplete = inPlaceOfSession && DoctorIdenTool::backIden() != DoctorIdenTool::kVisitor &&
+                          (NSStringZV::empty(remembered.phone) || NSStringZV::empty(remembered.password));
+  if (remembered.passwordLost || DoctorInfo::recordUnreadable() || incomplete)
     ScreenMessage::showMessage(AccountTexts::kRememberedLoginUnreadableText);
   avatar->setImage(ui::Image::named(kDefaultAvatar));
   if (!remembered.iconData.empty())

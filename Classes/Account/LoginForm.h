@@ -35,8 +35,9 @@ class LoginForm {
   static LoginForm build(ui::View& root, double top);
   // The remembered log-in's phone, password and avatar: "icon_default" until its bytes are
   // decoded, and for good without them or when they are no picture. A remembered password
-  // that can no longer be read is told in the message alert.
-  void fillFromRememberedLogin() const;
+  // that can no longer be read is told in the message alert; so, on the screen that takes the
+  // place of a signed-in session, is a remembered log-in that lacks what renews the session.
+  void fillFromRememberedLogin(bool inPlaceOfSession = false) const;
 
   // Logs the phone and password typed on `screen`, which shows the form, in: its keyboard
   // away and its overlay up before the request leaves, the overlay down when the answer

@@ -68,7 +68,7 @@ void LoginViewController::viewDidLoad() {
   tfPhoneNum_ = form.phone;
   tfPwd_ = form.password;
   avatarImageView_ = form.avatar;
-  form.fillFromRememberedLogin();
+  form.fillFromRememberedLogin(true);
 
   auto& center = base::NotificationCenter::defaultCenter();
   std::weak_ptr<LoginViewController> weak = self;

@@ -52,7 +52,17 @@ bool LogoutInfo::saveLogoutInfoWithDict(const base::Value& dict) const {
 }
 
 bool LogoutInfo::saveLogoutInfo(const LogoutInfo& info) const {
-  if (!RecordArchive::save(info, recordPath())) return false;
   auto& secrets = base::SecureStore::shared();
-  return info.password.empty() ? secrets.remove(kPasswordSecret) : secrets.set(kPasswordSecret, info.password);
+  // The file and the password are two writes, and the process may end between them: the
+  // password of another phone goes first, so no read finds one log-in's phone with another's
+  // password (it finds none, and the log-in screen asks for it).
+  const auto stored = base::KeyedArchiver::unarchiveObjectWithFile<LogoutInfo>(recordPath());
+  if (stored && stored->phone != info.phone && !secrets.remove(kPasswordSecret)) return false;
+  const bool filed = RecordArchive::save(info, recordPath());
+  // A file that stands readable keeps its own phone, and no password of another goes with it;
+  // one that cannot be read leaves the phone to the doctor's record, and the password is his.
+  if (!filed && stored) return false;
+  const bool kept =
+      info.password.empty() ? secrets.remove(kPasswordSecret) : secrets.set(kPasswordSecret, info.password);
+  return filed && kept;
 }

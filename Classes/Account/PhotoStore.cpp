@@ -1,6 +1,7 @@
 #include "Account/PhotoStore.h"
 
 #include "Account/DoctorInfo.h"
+#include "base/FileNames.h"
 #include "base/Files.h"
 #include "base/Log.h"
 
@@ -13,7 +14,7 @@ std::optional<std::filesystem::path> file(std::string_view suffix) {
     base::logOnce(base::LogLevel::Warning, "photo-store-pid:" + pid, "no picture store for a pid that is no file name");
     return std::nullopt;
   }
-  return RecordArchive::documentPath(pid + std::string(suffix));
+  return RecordArchive::documentPath(base::files::fittedName(pid + std::string(suffix)));
 }
 
 bool save(const base::Archivable& record, std::string_view suffix) {

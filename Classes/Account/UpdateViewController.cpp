@@ -1,9 +1,12 @@
 #include "Account/UpdateViewController.h"
 
+#include <cerrno>
+
 #include "Account/AccountApi.h"
 #include "Account/AccountFormView.h"
 #include "Account/AccountRules.h"
 #include "Account/AccountTexts.h"
+#include "Account/LoginNotKept.h"
 #include "Account/LogoutInfo.h"
 #include "Tool/ScreenMessage.h"
 #include "Tool/ToolTexts.h"
@@ -63,8 +66,13 @@ void UpdateViewController::updatePwAction() {
           // remembered log-in (and the silent re-login) must use it.
           auto remembered = LogoutInfo::logoutInfo();
           remembered.password = newPassword;
-          if (!remembered.saveLogoutInfo(remembered))
+          if (!remembered.saveLogoutInfo(remembered)) {
+            // The next start would renew the session with the old password, which the server
+            // now refuses.
+            const int error = errno;
             base::logError() << "password change: the remembered log-in was not saved";
+            LoginNotKept::tell(error);
+          }
         }
         auto self = weak.lock();
         if (!self) return;

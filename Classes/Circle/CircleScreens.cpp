@@ -2,11 +2,14 @@
 
 #include "Circle/BoolEstance.h"
 #include "Circle/CircleApi.h"
+#include "Circle/CircleKeys.h"
 #include "Circle/DoctorGroupViewController.h"
 #include "Circle/MySelffViewController.h"
+#include "Circle/PublishDrafts.h"
 #include "Circle/PublishInforMationViewController.h"
 #include "Circle/RelaNameDetailViewController.h"
 #include "Tool/AllocDeallocViewController.h"
+#include "base/UserDefaults.h"
 
 namespace CircleScreens {
 
@@ -42,6 +45,13 @@ std::shared_ptr<ui::ViewController> publishShare(const std::string& url, const s
 }
 
 void loadCircleUnread(ApiDone<messageMode> done) { CircleApi::circleUnread(std::move(done)); }
+
+void forgetDoctor() {
+  PublishDrafts::remove(PublishDrafts::Kind::RealName);
+  PublishDrafts::remove(PublishDrafts::Kind::Anonymous);
+  PublishDrafts::settle();
+  base::UserDefaults::standard().removeObjectForKey(CircleKeys::kIsDoctorDefault);
+}
 
 void profileEditorOpened() { BoolEstance::sharedInstance()->setEidetUser_information(true); }
 std::shared_ptr<ui::ViewController> mySelff(const std::string& title) {

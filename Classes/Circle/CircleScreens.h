@@ -38,4 +38,8 @@ void profileEditorOpened();
 // The doctor's own circle menu, titled `title`.
 std::shared_ptr<ui::ViewController> mySelff(const std::string& title);
 
+// What the circle keeps of the doctor signed in goes with his session: the unsent posts of
+// both kinds (gone from the disk on return) and the profile flag the feeds left.
+void forgetDoctor();
+
 }  // namespace CircleScreens

@@ -40,6 +40,8 @@ inline constexpr const char* kListLoaded = "动态加载完";
 inline constexpr const char* kAlertTitle = "提示";
 inline constexpr const char* kOk = "确定";
 inline constexpr const char* kDeleteFailed = "删除失败";
+// The composer's draft that the device would not take (full, read-only, failing).
+inline constexpr const char* kDraftNotKept = "手机存储暂时无法写入,草稿未能保存";
 // With the count of unread notices.
 inline constexpr const char* kNoticesFormat = "%s条消息通知";
 inline constexpr const char* kManyNotices = "99+条消息通知";

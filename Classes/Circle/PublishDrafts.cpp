@@ -29,14 +29,17 @@ base::SerialQueue& fileQueue() {
 
 std::filesystem::path inDocuments(const std::string& name) { return base::paths::documents() / name; }
 
-// Runs `job` on the file queue; the work counts as under way until it is back on the main queue.
-void onFiles(std::function<void()> job) {
+// Runs `job` on the file queue, then what it answers (if anything) on the main queue; the work
+// counts as under way until it is back there.
+void onFiles(std::function<std::function<void()>()> job) {
   auto activity = base::activity::begin();
   fileQueue().async([job = std::move(job), activity]() mutable {
-    job();
-    base::dispatch::async(base::dispatch::mainQueue(), [activity = std::move(activity)]() mutable {
-      auto done = std::move(activity);
-    });
+    std::function<void()> then = job();
+    base::dispatch::async(base::dispatch::mainQueue(),
+                          [then = std::move(then), activity = std::move(activity)]() mutable {
+                            auto finished = std::move(activity);
+                            if (then) then();
+                          });
   });
 }
 
@@ -91,9 +94,8 @@ std::optional<std::string> archiveOf(const std::vector<std::string>& jpegs) {
 }
 
 void read(Kind kind, std::size_t textLimit, std::function<void(Draft draft)> done) {
-  auto activity = base::activity::begin();
-  fileQueue().async([textFile = inDocuments(textFileName(kind)), picturesFile = inDocuments(picturesFileName(kind)),
-                     textLimit, done = std::move(done), activity]() mutable {
+  onFiles([textFile = inDocuments(textFileName(kind)), picturesFile = inDocuments(picturesFileName(kind)), textLimit,
+           done = std::move(done)]() mutable -> std::function<void()> {
     Draft draft;
     // A text longer than the limit is never read whole.
     if (auto bytes = base::files::read(textFile, textLimit * kBytesPerUnit + kBytesPerUnit))
@@ -102,36 +104,43 @@ void read(Kind kind, std::size_t textLimit, std::function<void(Draft draft)> don
       for (const std::string& jpeg : picturesOf(*archive))
         if (auto picture = ui::Image::withData(jpeg); picture && !picture->isEmpty())
           draft.pictures.push_back(std::move(picture));
-    base::dispatch::async(base::dispatch::mainQueue(), [draft = std::move(draft), done = std::move(done),
-                                                        activity = std::move(activity)]() mutable {
-      auto finished = std::move(activity);
-      if (done) done(std::move(draft));
-    });
+    if (!done) return {};
+    return [draft = std::move(draft), done = std::move(done)]() mutable { done(std::move(draft)); };
   });
 }
 
-void write(Kind kind, std::string text, Images pictures) {
+void write(Kind kind, std::string text, Images pictures, std::function<void(bool kept)> done) {
   onFiles([textFile = inDocuments(textFileName(kind)), picturesFile = inDocuments(picturesFileName(kind)),
-           text = std::move(text), pictures = std::move(pictures)] {
+           text = std::move(text), pictures = std::move(pictures),
+           done = std::move(done)]() mutable -> std::function<void()> {
     std::vector<std::string> jpegs = JpegEncoding::encode(pictures, kJpegQuality);
     std::erase_if(jpegs, [](const std::string& jpeg) { return jpeg.empty(); });
-    if (!base::files::writeAtomically(textFile, text))
-      base::logError() << "circle draft: the text was not written";
+    bool kept = base::files::writeAtomically(textFile, text);
+    if (!kept) base::logError() << "circle draft: the text was not written";
     const std::optional<std::string> archive = archiveOf(jpegs);
-    if (!archive || !base::files::writeAtomically(picturesFile, *archive))
+    if (!archive || !base::files::writeAtomically(picturesFile, *archive)) {
       base::logError() << "circle draft: the pictures were not written";
+      kept = false;
+    }
+    if (!done) return {};
+    return [kept, done = std::move(done)] { done(kept); };
   });
 }
 
 void remove(Kind kind) {
-  onFiles([textFile = inDocuments(textFileName(kind)), picturesFile = inDocuments(picturesFileName(kind))] {
+  onFiles([textFile = inDocuments(textFileName(kind)),
+           picturesFile = inDocuments(picturesFileName(kind))]() -> std::function<void()> {
     base::files::remove(textFile);
     base::files::remove(picturesFile);
+    return {};
   });
 }
 
 void removePictures(Kind kind) {
-  onFiles([picturesFile = inDocuments(picturesFileName(kind))] { base::files::remove(picturesFile); });
+  onFiles([picturesFile = inDocuments(picturesFileName(kind))]() -> std::function<void()> {
+    base::files::remove(picturesFile);
+    return {};
+  });
 }
 
 void settle() { fileQueue().sync(); }

@@ -384,8 +384,18 @@ void PublishInforMationViewController::removeToFile() {
 
 void PublishInforMationViewController::writeDraft() {
   if (isShare_) return;
+  auto weak = weakSelf<PublishInforMationViewController>();
   PublishDrafts::write(isRelaNmae_ ? PublishDrafts::Kind::RealName : PublishDrafts::Kind::Anonymous,
-                       textView_->text(), arrImage_);
+                       textView_->text(), arrImage_, [weak](bool kept) {
+                         auto self = weak.lock();
+                         if (!self) return;
+                         // The composer closes once the draft is on the disk; one the device
+                         // refused stays here, with what was typed, and says why.
+                         if (kept) return self->close();
+                         ui::AlertView::create(circleTexts::kAlertTitle, circleTexts::kDraftNotKept, {},
+                                               circleTexts::kOk, {})
+                             ->show();
+                       });
 }
 
 // ---- Leaving ----
@@ -416,8 +426,8 @@ void PublishInforMationViewController::clickedButtonAtIndex(ui::AlertView& alert
       if (buttonIndex == kConfirmIndex) close();
       return;
     case kKeepDraftTag:
+      if (buttonIndex == kConfirmIndex) return writeDraft();
       removeToFile();
-      if (buttonIndex == kConfirmIndex) writeDraft();
       close();
       return;
     case kProfileTag:

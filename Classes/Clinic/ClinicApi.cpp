@@ -9,7 +9,6 @@
 #include "Tool/ApiSign.h"
 #include "base/Clock.h"
 #include "base/Settings.h"
-#include "base/Text.h"
 
 namespace {
 
@@ -48,18 +47,8 @@ base::Value orderListParameters(const std::string& state, int page) {
 
 // The address of a page the server makes from `script` and the query `pairs`, in their
 // order, every value escaped.
-std::string pageAddress(const std::string& script,
-                        std::initializer_list<std::pair<const char*, std::string>> pairs) {
-  std::string address = ApiPaths::onHost(base::Settings::shared().apiBaseURL(), script);
-  char separator = '?';
-  for (const auto& [key, value] : pairs) {
-    address += separator;
-    address += key;
-    address += '=';
-    address += base::text::percentEscaped(value);
-    separator = '&';
-  }
-  return address;
+std::string pageAddress(const std::string& script, const net::form::Pairs& pairs) {
+  return ApiPaths::withQuery(ApiPaths::onHost(base::Settings::shared().apiBaseURL(), script), pairs);
 }
 
 // The writing commands answer with the envelope alone.
@@ -191,8 +180,10 @@ std::string ClinicApi::doctorDayAddress(DoctorDayPage page) {
     case DoctorDayPage::Home: break;
   }
   const std::string pid = signedInPid();
-  return column + "?from=clr&userid=" + base::text::percentEscaped(pid) + "&sign=" + ApiSign::user(pid) +
-         "&timestamp=" + ApiSign::currentTimestamp();
+  return ApiPaths::withQuery(column, {{"from", "clr"},
+                                     {"userid", pid},
+                                     {"sign", ApiSign::user(pid)},
+                                     {"timestamp", ApiSign::currentTimestamp()}});
 }
 
 void ClinicApi::subscribe(const Application& application, ApiDone<base::Value> done) {

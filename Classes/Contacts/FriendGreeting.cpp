@@ -34,5 +34,10 @@ void FriendGreeting::sendTextMessage(const std::string& text, const ApplyFriendM
   auto message = services::im::Message::create(applicant.huanxin_userid,
                                                 {services::im::MessageBody::makeText(text)},
                                                 MessageExtension::make(names), false);
-  services::im::Client::shared()->asyncSendMessage(message, nullptr, nullptr);
+  // A greeting the phone's storage could not keep was not sent: the doctor hears why.
+  services::im::Client::shared()->asyncSendMessage(
+      message, nullptr, [](const services::im::Client::MessagePtr&, std::optional<services::im::Error> error) {
+        if (error && error->code == services::im::Error::Code::StoreFailure)
+          ScreenMessage::showFailure(MessagingScreens::notKeptText(error->storage));
+      });
 }

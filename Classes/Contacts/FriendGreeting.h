@@ -2,7 +2,8 @@
 // What follows the acceptance of a friend application, from the list and from the
 // application's page alike: the friendship recorded on the API server and the greeting
 // chat message to the new friend. The IM friendship already stands, so neither waits for the
-// other; a refusal of the server record shows its text, a failure "网络连接失败".
+// other; a refusal of the server record shows its text, a failure "网络连接失败", and a greeting
+// the phone's storage could not keep (so not sent) the chat's words for it.
 
 #include <functional>
 #include <string>

@@ -27,23 +27,24 @@ const DownloadRecordStore::Statements& ArticleDataBase::statements() {
       .update = "update articledownloadfile set fileUrl = ? , filePath = ? , progree = ? , state = ? where title = ? "
                 "AND userid = ?",
       .insert = "insert into articledownloadfile (fileUrl,filePath,progree,state,title,userid) values (?,?,?,?,?,?)",
-      .finished = "select * from articledownloadfile where state = 2 AND userid = ?",
-      .unfinished = "select * from articledownloadfile where state = 1 AND userid = ?",
+      .byDoctor = "CREATE INDEX IF NOT EXISTS articledownloadfileByDoctor ON articledownloadfile (userid, state)",
       .existsByTitle = true,
   };
   return articles;
+}
+
+std::shared_ptr<articleDetailMode> ArticleDataBase::modelOf(const Row& row) {
+  auto model = std::make_shared<articleDetailMode>();
+  model->Title = row.title;
+  model->fileUrl = row.filePath;
+  return model;
 }
 
 namespace {
 
 std::vector<std::shared_ptr<articleDetailMode>> modelsOf(const std::vector<DownloadRecordStore::Row>& rows) {
   std::vector<std::shared_ptr<articleDetailMode>> models;
-  for (const auto& row : rows) {
-    auto model = std::make_shared<articleDetailMode>();
-    model->Title = row.title;
-    model->fileUrl = row.filePath;
-    models.push_back(std::move(model));
-  }
+  for (const auto& row : rows) models.push_back(ArticleDataBase::modelOf(row));
   return models;
 }
 

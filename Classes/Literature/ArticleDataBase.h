@@ -20,6 +20,8 @@ class ArticleDataBase : public DownloadRecordStore {
   std::vector<std::shared_ptr<articleDetailMode>> downloadedPdf();
   // The signed-in doctor's unfinished downloads: title and local file (`fileUrl`).
   std::vector<std::shared_ptr<articleDetailMode>> downloadingPdf();
+  // The model of a row of either list, as those make it.
+  static std::shared_ptr<articleDetailMode> modelOf(const Row& row);
   // The local file of the signed-in doctor's finished download of `title` that is still on
   // the device (the last such record wins); empty when there is none.
   std::string finishedFileOf(const std::string& title);

@@ -75,10 +75,7 @@ void ArticleSecViewController::initInfoString() { selectKeywords_ = fields::kAny
 
 const std::vector<std::string>& ArticleSecViewController::SearchLibrArray() {
   if (!searchLibrArray_) {
-    std::vector<std::string> terms = DataBase::sharedDemoDB()->selectAllArticle();
-    std::reverse(terms.begin(), terms.end());
-    if (terms.size() > static_cast<std::size_t>(kShownTerms)) terms.resize(kShownTerms);
-    searchLibrArray_ = std::move(terms);
+    searchLibrArray_ = DataBase::sharedDemoDB()->selectNewestArticle(kShownTerms);
   }
   return *searchLibrArray_;
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "Literature/ArticleMode.h"
@@ -111,6 +112,8 @@ class ArticleViewController : public BasicViewController,
   // Per row: its lines' heights and its height, measured once.
   std::vector<std::vector<double>> lineHeights_;
   std::vector<double> heights_;
+  // The ids of the records listed, so that a page appended under a long list looks up its own.
+  std::unordered_set<std::string> listedIds_;
   ListPaging paging_;
   std::shared_ptr<ui::ProgressHUD> waiting_;
 

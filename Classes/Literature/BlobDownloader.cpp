@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "base/FileNames.h"
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "base/Settings.h"
@@ -89,7 +90,7 @@ std::optional<std::string> BlobDownloader::fileNameOf(const std::string& url) {
   name += "=";
   name += b;
   name += ".pdf";
-  return name;
+  return base::files::fittedName(name);
 }
 
 bool BlobDownloader::isWholePdf(const std::filesystem::path& file) {
@@ -104,6 +105,11 @@ bool BlobDownloader::isWholePdf(const std::filesystem::path& file) {
 }
 
 bool BlobDownloader::isStorageFull(const net::Error& error) { return error.is(kErrorDomain, NotEnoughFreeDiskSpace); }
+
+std::optional<base::storage::WriteFault> BlobDownloader::storageFaultOf(const net::Error& error) {
+  if (isStorageFull(error)) return base::storage::WriteFault::NoRoom;
+  return error.writeFault();
+}
 
 std::uint64_t BlobDownloader::freeDiskSpace() {
   if (freeSpaceMeasure()) return freeSpaceMeasure()();

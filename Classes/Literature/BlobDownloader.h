@@ -62,13 +62,17 @@ class BlobDownloader : public std::enable_shared_from_this<BlobDownloader> {
   // The file name of a download address: split at "=", "id=" + A + "=" + B + ".pdf" with B
   // the last part and A the second from the end (the fourth on the literature host,
   // setting "LiteratureHostURL"). Nothing when the address has too few parts or a part
-  // would lead out of the folder ("/", "\", a NUL, an empty A).
+  // would lead out of the folder ("/", "\", a NUL, an empty A). A name longer than the file
+  // system takes is fitted (base::files::fittedName).
   static std::optional<std::string> fileNameOf(const std::string& url);
   // Whether the file is a whole PDF: its head, and its end marker in its last kilobyte (a
   // partial one waits there for its download to resume). Only such a file ends a download well.
   static bool isWholePdf(const std::filesystem::path& file);
   // Whether a download failed for want of room on the phone's storage (code 2).
   static bool isStorageFull(const net::Error& error);
+  // What of the phone's storage a download's failure says: no room (code 2), or what a file that
+  // could not be written, cut or kept met; nothing for the network, the server or its answer.
+  static std::optional<base::storage::WriteFault> storageFaultOf(const net::Error& error);
   // Free bytes of the file system holding the home; tests replace the measure.
   static std::uint64_t freeDiskSpace();
   static void setFreeDiskSpaceMeasure(std::function<std::uint64_t()> measure);

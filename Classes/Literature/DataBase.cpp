@@ -1,6 +1,7 @@
 #include "Literature/DataBase.h"
 
 #include "Literature/StoreNotice.h"
+#include "base/Files.h"
 #include "base/Log.h"
 #include "base/Paths.h"
 #include "db/Database.h"
@@ -46,6 +47,9 @@ void DataBase::createDataBase() {
 void DataBase::createTable() {
   if (!open()) return;
   dataBase_->execute("CREATE TABLE IF NOT EXISTS Article(ArticleHistory text)");
+  // A term searched again is found without reading the whole history; a store that cannot take
+  // the index now works without it.
+  dataBase_->execute("CREATE INDEX IF NOT EXISTS ArticleHistoryTerm ON Article(ArticleHistory)");
   close();
 }
 
@@ -73,6 +77,25 @@ std::vector<std::string> DataBase::selectAllArticle() {
   }
   close();
   return terms;
+}
+
+std::vector<std::string> DataBase::selectNewestArticle(int count) {
+  std::vector<std::string> terms;
+  if (count <= 0 || !open()) return terms;
+  {
+    // The table's order is the order of insertion: its rowids.
+    auto rows = dataBase_->query("select ArticleHistory from Article order by rowid desc limit ?", count);
+    while (rows.next()) terms.push_back(rows.text("ArticleHistory"));
+  }
+  close();
+  return terms;
+}
+
+bool DataBase::deleteEveryArticle() {
+  const auto path = getPath();
+  if (!base::files::exists(path)) return true;
+  auto store = db::Database::openExistingAtPath(path);
+  return store && (!store->hasTable("Article") || store->execute("delete from Article"));
 }
 
 void DataBase::deleteArticle() {

@@ -1,6 +1,6 @@
 #pragma once
 // The literature search history of the device ("Article.sqlite"): one term per row,
-// oldest first, each term at most once. The connection is opened and closed around
+// oldest first, each term at most once, found through an index of the terms. The connection is opened and closed around
 // each operation; isExistUrl and deleteByID run on the connection their caller opened.
 
 #include <filesystem>
@@ -31,8 +31,14 @@ class DataBase {
   void deleteByID(const std::string& term);
   // Every term, oldest first; empty when nothing is stored or the file does not open.
   std::vector<std::string> selectAllArticle();
+  // The `count` newest terms, newest first, read alone however long the history is; empty when
+  // nothing is stored or the file does not open.
+  std::vector<std::string> selectNewestArticle(int count);
   // Drops the table; the caller makes it again with createTable.
   void deleteArticle();
+  // Every term goes, the table stays; whether none is left. Also before the launch has set the
+  // store up (a start that finishes what an earlier run began): an absent file holds none.
+  bool deleteEveryArticle();
 
  private:
   DataBase();

@@ -446,9 +446,9 @@ void DownLoadViewController::startDownload() {
 void DownLoadViewController::upDownLoadTaskModel(articleDetailMode& task) {
   if (&task != model_.get() || !progressLabel_) return;
   // The percentage stops where the download failed, under the screen's download failure text,
-  // or the phone's want of room.
-  if (task.failedForStorage())
-    HudHelper::showError(fullTextTexts::kStorageFull);
+  // or what of the phone's storage failed it.
+  if (const auto storage = task.failedInStorage())
+    HudHelper::showError(fullTextTexts::storageText(*storage));
   else if (task.state() == articleDetailMode::Failed)
     HudHelper::showError(fullTextTexts::kDownFailed);
   if (task.progress() != 1.0) {

@@ -1,5 +1,7 @@
 #include "Literature/DownloadRecordStore.h"
 
+#include <algorithm>
+#include <limits>
 #include <map>
 #include <set>
 #include <system_error>
@@ -13,6 +15,7 @@
 #include "base/Paths.h"
 #include "db/Database.h"
 #include "db/StartAnew.h"
+#include "db/Transaction.h"
 #include "net/ResumeRecord.h"
 
 DownloadRecordStore::DownloadRecordStore(const Statements& statements) : statements_(statements) {}
@@ -54,6 +57,26 @@ bool namesFile(const std::string& fileUrl, const std::string& filePath, const st
   return std::filesystem::path(filePath).filename() == name || BlobDownloader::fileNameOf(fileUrl) == name;
 }
 
+// The records that may name the file `name`, told by the store itself so that a search reads
+// only them: a stored path that is the name or ends in "/" and the name, or an address that ends
+// in "=" and the name's last part (a file's name ends in the address's last part, ".pdf" after
+// it). Every record namesFile takes is among them.
+constexpr const char* kMayNameFile =
+    "(filePath = ? OR substr(filePath, -length(?)) = ? OR substr(fileUrl, -length(?)) = ?)";
+
+db::Database::Params mayNameFile(const std::string& name) {
+  const std::string inFolder = "/" + name;
+  std::string_view last = name;
+  if (last.ends_with(".pdf")) last.remove_suffix(4);
+  const std::string addressEnd = "=" + std::string(last.substr(last.rfind('=') + 1));
+  return {name, inFolder, inFolder, addressEnd, addressEnd};
+}
+
+db::Database::Params joined(db::Database::Params first, const db::Database::Params& then) {
+  first.insert(first.end(), then.begin(), then.end());
+  return first;
+}
+
 }  // namespace
 
 std::optional<std::vector<std::int64_t>> DownloadRecordStore::recordsOf(db::Database& database,
@@ -62,11 +85,12 @@ std::optional<std::vector<std::int64_t>> DownloadRecordStore::recordsOf(db::Data
                                                                         const std::string& userid) {
   // An address that names no file has no file to find its record by: only its own does.
   const auto name = BlobDownloader::fileNameOf(url);
+  const std::string select = "select rowid as record, fileUrl, filePath from " + std::string(table) + " where userid = ? AND ";
+  auto rows = name ? database.query(select + kMayNameFile, joined({userid}, mayNameFile(*name)))
+                   : database.query(select + "fileUrl = ?", userid, url);
   std::vector<std::int64_t> found;
-  auto rows = database.query("select rowid as record, fileUrl, filePath from " + std::string(table) + " where userid = ?", userid);
   while (rows.next())
-    if (name ? namesFile(rows.text("fileUrl"), rows.text("filePath"), *name) : rows.text("fileUrl") == url)
-      found.push_back(rows.integer("record"));
+    if (!name || namesFile(rows.text("fileUrl"), rows.text("filePath"), *name)) found.push_back(rows.integer("record"));
   if (!rows.ok()) return std::nullopt;
   return found;
 }
@@ -83,6 +107,8 @@ db::OpenedStore DownloadRecordStore::createDownFieldDb(const Statements& stateme
     return database.query("select fileUrl, filePath, progree, title, userid, state from " + table + " limit 0").ok();
   };
   auto opened = db::openOrStartAnew(pathOf(statements.file), prepare);
+  // The index only speeds the reading: a store that cannot take it now works without it.
+  if (opened.database) opened.database->execute(std::string(statements.byDoctor));
   if (auto aside = setAsideFiles().find(statements.file); aside != setAsideFiles().end()) {
     setAsideFiles().erase(aside);
     if (opened.opening == db::Opening::Opened) opened.opening = db::Opening::StartedAnew;
@@ -194,6 +220,7 @@ void DownloadRecordStore::keep(const Record& record) {
   unreadyFiles().insert(store);
   StoreNotice::note(StoreNotice::Kind::Downloads, store,
                     written == Written::Full               ? db::Opening::Full
+                    : written == Written::Lasting          ? db::Opening::Lasting
                     : written == Written::RefusedByTheFile ? db::Opening::DamagedKept
                                                            : db::Opening::NotNow);
   StoreNotice::tellSoon();
@@ -207,6 +234,8 @@ DownloadRecordStore::Written DownloadRecordStore::write(const Record& r) {
         return Written::RefusedByTheFile;
       case db::Failure::Full:
         return Written::Full;
+      case db::Failure::Lasting:
+        return Written::Lasting;
       default:
         return Written::NotNow;
     }
@@ -286,32 +315,71 @@ void DownloadRecordStore::pauseStopped(const std::function<bool(const std::strin
   auto running = database->query("select fileUrl from " + table + " where state = 1");
   while (running.next())
     if (std::string url = running.text("fileUrl"); !runs(url)) stopped.insert(std::move(url));
+  if (stopped.empty()) return;
+  db::Transaction together(*database);
   for (const auto& url : stopped)
     database->execute("update " + table + " set state = 0 where state = 1 AND fileUrl = ?", url);
+  together.commit();
+}
+
+DownloadRecordStore::Listing::Listing(DownloadRecordStore& store, bool finished)
+    : store_(store), finished_(finished), pid_(DoctorInfo::doctorInfo().pid) {}
+
+bool DownloadRecordStore::Listing::readMore(std::size_t count) {
+  if (complete_ || count == 0) return true;
+  store_.ready();
+  auto database = db::Database::openExistingAtPath(store_.getPath());
+  if (!database) return false;
+  const std::string select = "select rowid as record, fileUrl, filePath, title, progree from " +
+                             std::string(store_.statements_.table) +
+                             " where state = ? AND userid = ? AND rowid > ? order by rowid limit ?";
+  const std::size_t wanted = rows_.size() + std::min(count, std::numeric_limits<std::size_t>::max() - rows_.size());
+  // A second record of a listed file adds no row: read on until the rows are there.
+  while (rows_.size() < wanted && !complete_) {
+    const auto page = static_cast<std::int64_t>(
+        std::min<std::size_t>(wanted - rows_.size(), std::numeric_limits<std::int64_t>::max()));
+    auto result = database->query(select, finished_ ? 2 : 1, pid_, after_, page);
+    std::int64_t read = 0;
+    while (result.next()) {
+      ++read;
+      after_ = result.integer("record");
+      add({result.text("fileUrl"), fileOf(result.text("filePath")), result.text("title"), result.text("progree")});
+    }
+    if (!result.ok()) return false;
+    complete_ = read < page;
+  }
+  return true;
+}
+
+void DownloadRecordStore::Listing::add(Row row) {
+  const std::string name = std::filesystem::path(row.filePath).filename().string();
+  const auto [at, first] = rowOfFile_.emplace(row.filePath, rows_.size());
+  if (name.empty() || first) {
+    rows_.push_back(std::move(row));
+    return;
+  }
+  // A second record of one file (an earlier start took it for a download it had no record of)
+  // is the same download, listed once, by the guide's title rather than by the file's name.
+  if (rows_[at->second].title == name && row.title != name) rows_[at->second] = std::move(row);
+}
+
+void DownloadRecordStore::Listing::erase(std::size_t index) {
+  if (index >= rows_.size()) return;
+  rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
+  for (auto file = rowOfFile_.begin(); file != rowOfFile_.end();) {
+    if (file->second == index) {
+      file = rowOfFile_.erase(file);
+      continue;
+    }
+    if (file->second > index) --file->second;
+    ++file;
+  }
 }
 
 std::vector<DownloadRecordStore::Row> DownloadRecordStore::rows(bool finished) {
-  std::vector<Row> found;
-  ready();
-  auto database = db::Database::openExistingAtPath(getPath());
-  if (!database) return found;
-  const std::string pid = DoctorInfo::doctorInfo().pid;
-  auto result = database->query(std::string(finished ? statements_.finished : statements_.unfinished), pid);
-  // Where each file's row stands.
-  std::map<std::string, std::size_t, std::less<>> rowOfFile;
-  while (result.next()) {
-    Row row{result.text("fileUrl"), fileOf(result.text("filePath")), result.text("title"), result.text("progree")};
-    const std::string name = std::filesystem::path(row.filePath).filename().string();
-    const auto [at, first] = rowOfFile.emplace(row.filePath, found.size());
-    if (name.empty() || first) {
-      found.push_back(std::move(row));
-      continue;
-    }
-    // A second record of one file (an earlier start took it for a download it had no record of)
-    // is the same download, listed once, by the guide's title rather than by the file's name.
-    if (found[at->second].title == name && row.title != name) found[at->second] = std::move(row);
-  }
-  return found;
+  Listing listing(*this, finished);
+  listing.readMore(std::numeric_limits<std::size_t>::max());
+  return listing.rows();
 }
 
 bool DownloadRecordStore::deleteRecord(const std::string& key, bool byAddress, const std::string& userid) {
@@ -323,9 +391,16 @@ bool DownloadRecordStore::deleteRecord(const std::string& key, bool byAddress, c
   // address leads to the file it is fetched into, whatever host and port it holds: every record
   // of the doctor's of that file is the row's.
   const auto name = byAddress ? BlobDownloader::fileNameOf(key) : std::nullopt;
+  // The store hands only the records that may be the row's: those of its file's name.
+  const std::string keyName = std::filesystem::path(key).filename().string();
+  const bool byName = !byAddress && !keyName.empty() && keyName != "." && keyName != "..";
+  const std::string select = "select rowid as record, fileUrl, filePath from " + table + " where userid = ?";
+  auto rows = name     ? database->query(select + " AND " + kMayNameFile, joined({userid}, mayNameFile(*name)))
+              : byName ? database->query(select + " AND (filePath = ? OR " + kMayNameFile + ")",
+                                         joined({userid, key}, mayNameFile(keyName)))
+                       : database->query(select, userid);
   std::set<std::int64_t> records;
   std::set<std::string> files;
-  auto rows = database->query("select rowid as record, fileUrl, filePath from " + table + " where userid = ?", userid);
   while (rows.next()) {
     std::string file = rows.text("filePath");
     const std::string url = rows.text("fileUrl");
@@ -349,12 +424,13 @@ void DownloadRecordStore::removeUnrecordedFile(db::Database& database, const std
   // never leads the removal out of it, and a folder is never taken for a file.
   const std::filesystem::path path(fileOf(file));
   if (path.parent_path() != BlobDownloader::downloadFolder()) return;
-  auto others = database.query("select fileUrl, filePath from " + std::string(statements_.table));
+  const std::string name = path.filename().string();
+  auto others = database.query("select fileUrl, filePath from " + std::string(statements_.table) +
+                                   " where filePath = ? OR filePath = ? OR " + kMayNameFile,
+                               joined({file, path.string()}, mayNameFile(name)));
   while (others.next()) {
     const std::string other = others.text("filePath");
-    if (other == file || fileOf(other) == path.string() ||
-        namesFile(others.text("fileUrl"), other, path.filename().string()))
-      return;
+    if (other == file || fileOf(other) == path.string() || namesFile(others.text("fileUrl"), other, name)) return;
   }
   if (!others.ok()) return;
   if (base::files::removeRegularFileInside(base::paths::homeLocation(), path)) net::ResumeRecord::remove(path);

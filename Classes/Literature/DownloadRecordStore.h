@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -84,6 +85,34 @@ class DownloadRecordStore {
     std::string progree;  // the column as text
   };
 
+  // The signed-in doctor's finished (state 2) or unfinished (state 1) records as the download
+  // lists show them, read a page at a time in the table's order, so a list reads as far as it
+  // is shown: each file path as fileOf finds it and each file once, under a title other than
+  // its file's name where a record of it has one. The store outlives it.
+  class Listing {
+   public:
+    Listing(DownloadRecordStore& store, bool finished);
+    // Reads `count` more rows where the store holds them; false when it could not be read.
+    bool readMore(std::size_t count);
+    // Whether every record of the list was read.
+    bool complete() const { return complete_; }
+    const std::vector<Row>& rows() const { return rows_; }
+    // Takes a row out of the list (its records were deleted).
+    void erase(std::size_t index);
+
+   private:
+    void add(Row row);
+
+    DownloadRecordStore& store_;
+    bool finished_;
+    std::string pid_;
+    std::int64_t after_ = std::numeric_limits<std::int64_t>::min();  // the last record read
+    bool complete_ = false;
+    std::vector<Row> rows_;
+    // Where each file's row stands.
+    std::map<std::string, std::size_t, std::less<>> rowOfFile_;
+  };
+
  protected:
   // The statements of one store, exactly as its file format fixes them.
   struct Statements {
@@ -96,8 +125,8 @@ class DownloadRecordStore {
     // state of one record, by its rowid.
     std::string_view update;
     std::string_view insert;
-    std::string_view finished;
-    std::string_view unfinished;
+    // An index the lists and the searches by doctor read the table through.
+    std::string_view byDoctor;
     // The records are found by title (the upsert's existence test and update), not by file;
     // the update moves the address and path.
     bool existsByTitle;
@@ -112,9 +141,8 @@ class DownloadRecordStore {
   // doctor (StoreNotice); a store that set its file aside for a write it refused is found
   // started anew.
   static db::OpenedStore createDownFieldDb(const Statements& statements);
-  // The signed-in doctor's finished (state 2) or unfinished (state 1) records, in the
-  // table's order, each file path as fileOf finds it and each file once (under a title other
-  // than its file's name where a record has one); none when the file cannot be opened.
+  // The whole list of the signed-in doctor's finished or unfinished records (as Listing reads
+  // it); none when the file cannot be opened.
   std::vector<Row> rows(bool finished);
   // The rowids of the doctor's records of the file the address `url` is fetched into (of the
   // address itself where it names no file), in the table's order; nothing when the query fails.
@@ -122,7 +150,7 @@ class DownloadRecordStore {
                                                             const std::string& url, const std::string& userid);
 
  private:
-  enum class Written { Yes, Full, NotNow, RefusedByTheFile };
+  enum class Written { Yes, Full, Lasting, NotNow, RefusedByTheFile };
   // A record as updateOrInsertUrl writes it.
   struct Record {
     std::string fileUrl;

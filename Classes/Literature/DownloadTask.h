@@ -5,7 +5,10 @@
 // back, move them. Only the task writes how far it came and its state; screens and set-up
 // code ask it.
 
+#include <optional>
 #include <string>
+
+#include "base/Storage.h"
 
 struct DownloadTask {
   enum State { Idle = 0, Downloading = 1, Done = 2, Failed = 3 };
@@ -20,16 +23,19 @@ struct DownloadTask {
   double progress() const { return progress_; }
   // One of the four states, always.
   int state() const { return state_; }
-  // Whether the last download failed for want of room on the phone's storage, not the network.
-  bool failedForStorage() const { return state_ == Failed && lackedRoom_; }
+  // What of the phone's storage made the last download fail (no room, a condition that lasts, one
+  // that may pass); nothing when it did not fail, or failed for the network or the server.
+  std::optional<base::storage::WriteFault> failedInStorage() const {
+    return state_ == Failed ? storageFault_ : std::nullopt;
+  }
 
   // A step of progress, at the downloader's single precision.
   void progressed(float reported) {
     progress_ = static_cast<double>(reported);
     state_ = Downloading;
   }
-  // The downloader's error, which comes just before a failed end: whether it found no room.
-  void stopped(bool lackedRoom) { lackedRoom_ = lackedRoom; }
+  // The downloader's error, which comes just before a failed end: what of the storage it met.
+  void stopped(std::optional<base::storage::WriteFault> storageFault) { storageFault_ = storageFault; }
   // The end: done at exactly 1, or failed where it stopped.
   void finished(bool success) {
     state_ = success ? Done : Failed;
@@ -39,7 +45,7 @@ struct DownloadTask {
   void reset() {
     progress_ = 0;
     state_ = Idle;
-    lackedRoom_ = false;
+    storageFault_.reset();
   }
   // What a download record kept: its progress, at single precision, and its state; a state
   // outside the four counts as idle, and a progress of exactly 1 as done.
@@ -47,7 +53,7 @@ struct DownloadTask {
     progress_ = static_cast<double>(recorded);
     state_ = recordedState < Idle || recordedState > Failed ? Idle : recordedState;
     if (progress_ == 1.0) state_ = Done;
-    lackedRoom_ = false;
+    storageFault_.reset();
   }
 
  protected:
@@ -55,7 +61,7 @@ struct DownloadTask {
   // A start: downloading on from how far it came.
   void started() {
     state_ = Downloading;
-    lackedRoom_ = false;
+    storageFault_.reset();
   }
   // A pause: idle, keeping how far it came.
   void paused() { state_ = Idle; }
@@ -63,11 +69,11 @@ struct DownloadTask {
   void tookOver(const DownloadTask& running) {
     progress_ = running.progress_;
     state_ = running.state_;
-    lackedRoom_ = running.lackedRoom_;
+    storageFault_ = running.storageFault_;
   }
 
  private:
   double progress_ = 0;
   int state_ = Idle;
-  bool lackedRoom_ = false;
+  std::optional<base::storage::WriteFault> storageFault_;
 };

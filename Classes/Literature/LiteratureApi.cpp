@@ -36,8 +36,9 @@ base::Value literatureCommand(const char* command) {
   return parameters;
 }
 
-void post(const base::Value& parameters, net::HttpManager::Success success, net::HttpManager::Failure failure) {
-  ApiOperationManager::manager()->POST(searchPath(), parameters, std::move(success), std::move(failure));
+void post(const base::Value& parameters, net::HttpManager::Success success, net::HttpManager::Failure failure,
+          net::Secrecy secrecy = net::Secrecy::none) {
+  ApiOperationManager::manager()->POST(searchPath(), parameters, std::move(success), std::move(failure), secrecy);
 }
 
 }  // namespace
@@ -186,7 +187,7 @@ bool LiteratureApi::zpBound(const std::string& pid, const std::string& wname, co
       [done](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
         if (done) done(boundFrom(reply));
       },
-      ApiReply::failing(done));
+      ApiReply::failing(done), net::Secrecy::secret);
   return true;
 }
 

@@ -86,7 +86,8 @@ class LiteratureApi {
                             ApiDone<Cost> done);
   static ApiAnswer<Cost> costFrom(const base::Value& reply);
 
-  // "zpBound": binds the Wanfang account `wname` to the doctor, its password RSA-encrypted.
+  // "zpBound": binds the Wanfang account `wname` to the doctor, its password RSA-encrypted
+  // (never cached or logged).
   // Accepted with `massags` only for `code` 0 and "绑定成功"; any other reply is refused.
   // False, and nothing sent, when the password cannot be encrypted (it does not fit in one block).
   static constexpr const char* kBound = "绑定成功";

@@ -65,10 +65,11 @@ void createArticleStores() {
   StoreNotice::tellSoon();
 }
 
+bool forgetSearchHistory() { return DataBase::sharedDemoDB()->deleteEveryArticle(); }
+
 std::optional<base::Value> downloadRecord(const std::string& url, const std::string& pid) {
-  auto records = ClinicGuideDownloadShareContent::sharedContext()->recordDb();
-  if (!records->isExistUrl(url, pid)) return std::nullopt;
-  return records->getInfoForUrl(url, pid);
+  // The record found tells that there is one: the store is asked once.
+  return ClinicGuideDownloadShareContent::sharedContext()->recordDb()->getInfoForUrl(url, pid);
 }
 
 void recordDownload(const std::string& url, const std::string& filePath, double progress, int state,

@@ -39,6 +39,8 @@ void createDownloadRecords();
 // The reading history and the articles' store, created at launch (a damaged articles' store
 // likewise, and a download left running as paused).
 void createArticleStores();
+// The search history goes with the session of the doctor who searched; whether none is left.
+bool forgetSearchHistory();
 // The record of the doctor `pid`'s download of the file `url` is fetched into, from whatever
 // address it came (its "progree" and "state"), or nothing when that download was never
 // recorded.

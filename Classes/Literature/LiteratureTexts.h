@@ -1,6 +1,8 @@
 #pragma once
 // The texts the literature search shows, each named once.
 
+#include "base/Storage.h"
+
 namespace LiteratureTexts {
 
 inline constexpr const char* kTitle = "医学文献";
@@ -95,6 +97,13 @@ inline constexpr const char* kCostFailed = "网络异常，请重新加载";
 inline constexpr const char* kOffline = "网络出错，请重新加载!";
 inline constexpr const char* kDownFailed = "网络异常，请返回重新下载";
 inline constexpr const char* kStorageFull = "手机存储空间不足，请清理后返回重新下载";
+// The phone's storage could not take the file for another reason: one that lasts until someone
+// changes it (read-only, a link in the way, a name past the system's limit), or one that may pass.
+inline constexpr const char* kStorageLasting = "手机存储无法写入，文件无法下载";
+inline constexpr const char* kStorageNotNow = "手机存储暂时无法写入，请稍后返回重新下载";
+inline constexpr const char* storageText(base::storage::WriteFault fault) {
+  return base::storage::wordsFor(fault, kStorageFull, kStorageLasting, kStorageNotNow);
+}
 inline constexpr const char* kTransactionFailed = "交易失败,请检查万方账户是否有余额";
 inline constexpr const char* kRechargeEvent = "lianjie";
 inline constexpr const char* kDownloadEvent = "download";
@@ -149,11 +158,15 @@ inline constexpr const char* kStartedAnew = "下载记录已损坏,已重新开�
 inline constexpr const char* kDamagedKept = "下载记录已损坏,暂时无法保存";
 // The phone's storage is full: the records are kept, a new one waits.
 inline constexpr const char* kFull = "手机存储空间已满,下载记录暂时无法保存";
+// Read-only, refused or a link in the way: the records are kept, and stay unsaved until that
+// changes.
+inline constexpr const char* kLasting = "手机存储无法写入,下载记录无法保存";
 // Busy, locked or an I/O error: the records are kept and opened again at their next use.
 inline constexpr const char* kNotNow = "下载记录暂时无法读取或保存,稍后将重试";
 inline constexpr const char* kHistoryStartedAnew = "搜索记录已损坏,已重新开始保存";
 inline constexpr const char* kHistoryDamagedKept = "搜索记录已损坏,暂时无法保存";
 inline constexpr const char* kHistoryFull = "手机存储空间已满,搜索记录暂时无法保存";
+inline constexpr const char* kHistoryLasting = "手机存储无法写入,搜索记录无法保存";
 inline constexpr const char* kHistoryNotNow = "搜索记录暂时无法读取或保存,稍后将重试";
 
 }  // namespace LiteratureTexts::Stores

@@ -1,5 +1,7 @@
 #include "Literature/LoadedViewController.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "Account/DoctorInfo.h"
@@ -31,21 +33,6 @@ constexpr double kTabBarHeight = 44;
 constexpr double kButtonWidth = 70;
 constexpr int kLineType = 3;
 
-LoadedViewController::Entry entryOf(const articleDetailMode& model) {
-  return {model.Title, model.fileUrl, model.progress()};
-}
-LoadedViewController::Entry entryOf(const ClinicGuideModel& model) {
-  return {model.title, model.fileUrl, model.progress()};
-}
-
-template <typename Model>
-std::vector<LoadedViewController::Entry> entriesOf(const std::vector<std::shared_ptr<Model>>& models) {
-  std::vector<LoadedViewController::Entry> entries;
-  for (const auto& model : models)
-    if (model) entries.push_back(entryOf(*model));
-  return entries;
-}
-
 std::string progressText(double progress) {
   char text[32];
   std::snprintf(text, sizeof text, downloadsTexts::kProgressFormat, progress);
@@ -54,22 +41,54 @@ std::string progressText(double progress) {
 
 }  // namespace
 
-const std::vector<LoadedViewController::Entry>& LoadedViewController::loadedArr() {
-  if (!loadedArr_) {
+LoadedViewController::Rows& LoadedViewController::rowsOf(bool finished) {
+  Rows& rows = finished ? loaded_ : loading_;
+  if (!rows.listing) {
     auto context = ClinicGuideDownloadShareContent::sharedContext();
-    loadedArr_ = isArticle_ ? entriesOf(context->artDataBase()->downloadedPdf())
-                            : entriesOf(context->recordDb()->downloadedPdf());
+    if (isArticle_)
+      rows.store = context->artDataBase();
+    else
+      rows.store = context->recordDb();
+    rows.listing.emplace(*rows.store, finished);
+    rows.listing->readMore(pageRows());
   }
-  return *loadedArr_;
+  return rows;
 }
 
-const std::vector<LoadedViewController::Entry>& LoadedViewController::loadingArr() {
-  if (!loadingArr_) {
-    auto context = ClinicGuideDownloadShareContent::sharedContext();
-    loadingArr_ = isArticle_ ? entriesOf(context->artDataBase()->downloadingPdf())
-                             : entriesOf(context->recordDb()->downloadingPdf());
+LoadedViewController::Entry LoadedViewController::entryOf(const DownloadRecordStore::Row& row, bool finished) const {
+  if (isArticle_) {
+    const auto model = ArticleDataBase::modelOf(row);
+    return {model->Title, model->fileUrl, model->progress()};
   }
-  return *loadingArr_;
+  const auto model = RecordDownloader::modelOf(row, finished);
+  return {model->title, model->fileUrl, model->progress()};
+}
+
+std::vector<LoadedViewController::Entry> LoadedViewController::entriesOf(bool finished) {
+  std::vector<Entry> entries;
+  for (const auto& row : rowsOf(finished).listing->rows()) entries.push_back(entryOf(row, finished));
+  return entries;
+}
+
+std::vector<LoadedViewController::Entry> LoadedViewController::loadedArr() { return entriesOf(true); }
+
+std::vector<LoadedViewController::Entry> LoadedViewController::loadingArr() { return entriesOf(false); }
+
+std::size_t LoadedViewController::pageRows() const {
+  constexpr std::size_t kLeastRows = 20;
+  const double height = tbLoaded_ ? tbLoaded_->bounds().height() : ui::Screen::main().bounds().height();
+  return std::max(kLeastRows, 3 * static_cast<std::size_t>(std::ceil(std::max(0.0, height) / kRowHeight)));
+}
+
+void LoadedViewController::readOnNearTheEnd(ui::TableView& tableView) {
+  Rows* rows = rowsOf(tableView);
+  if (!rows || rows->listing->complete()) return;
+  const double end = tableView.contentOffset().y + 2 * tableView.bounds().height();
+  if (end < tableView.contentSize().height) return;
+  const std::size_t before = rows->listing->rows().size();
+  rows->listing->readMore(pageRows());
+  // A row read earlier may have taken a later record's title: every row is asked again.
+  if (rows->listing->rows().size() > before) tableView.reloadData();
 }
 
 void LoadedViewController::viewDidLoad() {
@@ -144,30 +163,31 @@ void LoadedViewController::scrollViewDidEndDecelerating(ui::ScrollView& scrollVi
   if (page == 0 || page == 1) selectTab(page);
 }
 
-std::vector<LoadedViewController::Entry>* LoadedViewController::rowsOf(const ui::TableView& tableView) {
-  if (tableView.tag() == kLoadedTableTag) {
-    loadedArr();
-    return &*loadedArr_;
-  }
-  if (tableView.tag() == kLoadingTableTag) {
-    loadingArr();
-    return &*loadingArr_;
-  }
+LoadedViewController::Rows* LoadedViewController::rowsOf(const ui::TableView& tableView) {
+  if (tableView.tag() == kLoadedTableTag) return &rowsOf(true);
+  if (tableView.tag() == kLoadingTableTag) return &rowsOf(false);
   return nullptr;
 }
 
+void LoadedViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
+  for (const auto& table : {tbLoaded_, tbLoading_})
+    if (table && &scrollView == table.get()) readOnNearTheEnd(*table);
+}
+
 int LoadedViewController::numberOfRowsInSection(ui::TableView& tableView, int) {
-  const auto* rows = rowsOf(tableView);
-  return rows ? static_cast<int>(rows->size()) : 0;
+  const Rows* rows = rowsOf(tableView);
+  return rows ? static_cast<int>(rows->listing->rows().size()) : 0;
 }
 
 std::shared_ptr<ui::TableViewCell> LoadedViewController::cellForRowAtIndexPath(ui::TableView& tableView,
                                                                                const ui::IndexPath& path) {
-  const auto* rows = rowsOf(tableView);
-  const Entry* entry = rows && path.row >= 0 && static_cast<std::size_t>(path.row) < rows->size()
-                           ? &(*rows)[static_cast<std::size_t>(path.row)]
-                           : nullptr;
-  if (tableView.tag() == kLoadingTableTag) {
+  const Rows* rows = rowsOf(tableView);
+  const bool finished = tableView.tag() != kLoadingTableTag;
+  const std::optional<Entry> entry =
+      rows && path.row >= 0 && static_cast<std::size_t>(path.row) < rows->listing->rows().size()
+          ? std::optional(entryOf(rows->listing->rows()[static_cast<std::size_t>(path.row)], finished))
+          : std::nullopt;
+  if (!finished) {
     auto cell = DownLoadedTableViewCell::cellWithTableView(tableView);
     cell->titleLabel()->setText(entry ? entry->title : std::string());
     cell->progressLabel()->setText(entry ? progressText(entry->progress) : std::string());
@@ -187,33 +207,30 @@ std::optional<double> LoadedViewController::heightForRowAtIndexPath(ui::TableVie
 void LoadedViewController::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& path) {
   tableView.deselectRowAtIndexPath(path, true);
   if (tableView.tag() != kLoadedTableTag) return;
-  const auto& rows = loadedArr();
+  const auto& rows = rowsOf(true).listing->rows();
   if (path.row < 0 || static_cast<std::size_t>(path.row) >= rows.size()) return;
   auto viewer = AllocDeallocViewController::create<OpenPdfViewController>();
-  viewer->setPdfUrl(rows[static_cast<std::size_t>(path.row)].fileUrl);
+  viewer->setPdfUrl(entryOf(rows[static_cast<std::size_t>(path.row)], true).fileUrl);
   if (auto navigation = navigationController()) navigation->pushViewController(viewer, true);
 }
 
 bool LoadedViewController::canEditRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& path) {
-  const auto* rows = rowsOf(tableView);
-  return rows && path.row >= 0 && static_cast<std::size_t>(path.row) < rows->size();
+  const Rows* rows = rowsOf(tableView);
+  return rows && path.row >= 0 && static_cast<std::size_t>(path.row) < rows->listing->rows().size();
 }
 
 void LoadedViewController::commitEditingStyle(ui::TableView& tableView, ui::TableViewCell::EditingStyle style,
                                               const ui::IndexPath& path) {
   if (style != ui::TableViewCell::EditingStyle::Delete) return;
-  auto* rows = rowsOf(tableView);
-  if (!rows || path.row < 0 || static_cast<std::size_t>(path.row) >= rows->size()) return;
-  const Entry& entry = (*rows)[static_cast<std::size_t>(path.row)];
-  auto context = ClinicGuideDownloadShareContent::sharedContext();
-  std::shared_ptr<DownloadRecordStore> store;
-  if (isArticle_)
-    store = context->artDataBase();
-  else
-    store = context->recordDb();
+  Rows* rows = rowsOf(tableView);
+  if (!rows || path.row < 0 || static_cast<std::size_t>(path.row) >= rows->listing->rows().size()) return;
+  const auto row = static_cast<std::size_t>(path.row);
+  const bool finished = tableView.tag() != kLoadingTableTag;
+  const Entry entry = entryOf(rows->listing->rows()[row], finished);
   // An unfinished guide row carries its download address, every other row its local file.
-  const bool byAddress = !isArticle_ && tableView.tag() == kLoadingTableTag;
-  if (!store || !store->deleteRecord(entry.fileUrl, byAddress, DoctorInfo::doctorInfo().pid)) return;
-  rows->erase(rows->begin() + path.row);
+  const bool byAddress = !isArticle_ && !finished;
+  if (!rows->store->deleteRecord(entry.fileUrl, byAddress, DoctorInfo::doctorInfo().pid)) return;
+  rows->listing->erase(row);
   tableView.deleteRowsAtIndexPaths({path}, ui::TableView::RowAnimation::Fade);
+  readOnNearTheEnd(tableView);
 }

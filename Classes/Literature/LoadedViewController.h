@@ -1,15 +1,17 @@
 #pragma once
 // The downloads of one kind of document (the guides, or with `isArticle` the literature),
-// read from its record store when the tables first ask: "已下载" lists the finished ones,
-// each opening in the PDF viewer, "下载中" the unfinished ones with their stored progress.
-// The title bar's two buttons and a swipe of the paging view switch the tabs; a row's swipe
-// deletes its record and its file, and the row leaves only when its record went.
+// read from its record store a page at a time, the first when the tables first ask and the next
+// as a table is scrolled near the end of what it holds: "已下载" lists the finished ones, each
+// opening in the PDF viewer, "下载中" the unfinished ones with their stored progress. The title
+// bar's two buttons and a swipe of the paging view switch the tabs; a row's swipe deletes its
+// record and its file, and the row leaves only when its record went.
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "Literature/DownloadRecordStore.h"
 #include "Tool/BasicViewController.h"
 #include "Tool/CellLineTool.h"
 #include "ui/TableViewDataSource.h"
@@ -43,9 +45,9 @@ class LoadedViewController : public BasicViewController,
   bool isArticle() const { return isArticle_; }
   void setIsArticle(bool isArticle) { isArticle_ = isArticle; }
 
-  // The finished and the unfinished rows, read from the store on first use.
-  const std::vector<Entry>& loadedArr();
-  const std::vector<Entry>& loadingArr();
+  // The finished and the unfinished rows read so far: the first page on first use.
+  std::vector<Entry> loadedArr();
+  std::vector<Entry> loadingArr();
 
   void viewDidLoad() override;
   // Reloads both tables and goes back.
@@ -60,15 +62,29 @@ class LoadedViewController : public BasicViewController,
   bool canEditRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& path) override;
   void commitEditingStyle(ui::TableView& tableView, ui::TableViewCell::EditingStyle style,
                           const ui::IndexPath& path) override;
+  void scrollViewDidScroll(ui::ScrollView& scrollView) override;
   void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
 
  private:
-  std::vector<Entry>* rowsOf(const ui::TableView& tableView);
+  // One tab's rows, as its store lists them.
+  struct Rows {
+    std::shared_ptr<DownloadRecordStore> store;
+    std::optional<DownloadRecordStore::Listing> listing;
+  };
+  Rows& rowsOf(bool finished);
+  // The tab of a table; none for another view.
+  Rows* rowsOf(const ui::TableView& tableView);
+  Entry entryOf(const DownloadRecordStore::Row& row, bool finished) const;
+  std::vector<Entry> entriesOf(bool finished);
+  // The rows a page reads: three times what a table shows at once.
+  std::size_t pageRows() const;
+  // Reads the next page into a table scrolled within a screen of its last row.
+  void readOnNearTheEnd(ui::TableView& tableView);
   void selectTab(int page);
 
   bool isArticle_ = false;
-  std::optional<std::vector<Entry>> loadedArr_;
-  std::optional<std::vector<Entry>> loadingArr_;
+  Rows loaded_;
+  Rows loading_;
   std::shared_ptr<ui::View> titleView_;
   std::shared_ptr<ui::Button> downloadedButton_;
   std::shared_ptr<ui::Button> downloadingButton_;

@@ -23,6 +23,8 @@ class RecordDownloader : public DownloadRecordStore {
   std::vector<std::shared_ptr<ClinicGuideModel>> downloadedPdf();
   // The signed-in doctor's unfinished downloads: title, progress and download address (`fileUrl`).
   std::vector<std::shared_ptr<ClinicGuideModel>> downloadingPdf();
+  // The model of a row of the finished or the unfinished downloads, as those make it.
+  static std::shared_ptr<ClinicGuideModel> modelOf(const Row& row, bool finished);
 
  private:
   RecordDownloader();

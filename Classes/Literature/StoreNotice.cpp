@@ -22,6 +22,8 @@ const char* lineOf(StoreNotice::Kind kind, db::Opening found) {
       return downloads ? storeTexts::kDamagedKept : storeTexts::kHistoryDamagedKept;
     case db::Opening::Full:
       return downloads ? storeTexts::kFull : storeTexts::kHistoryFull;
+    case db::Opening::Lasting:
+      return downloads ? storeTexts::kLasting : storeTexts::kHistoryLasting;
     case db::Opening::NotNow:
       return downloads ? storeTexts::kNotNow : storeTexts::kHistoryNotNow;
     case db::Opening::Opened:

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "Tool/ApiPaths.h"
+#include "base/FileNames.h"
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/Paths.h"
@@ -45,13 +46,9 @@ std::shared_ptr<ZVProgressView> ZVProgressView::create(ui::Rect frame) {
 ZVProgressView::ZVProgressView(ui::Rect frame) : ui::View(frame) {}
 
 std::string ZVProgressView::url() {
-  std::string address = "http://";
-  address += authorityOf(base::Settings::shared().apiBaseURL());
-  address += ApiPaths::route(ApiPaths::kGuideDownload, "c=download&a=download&id=");
-  address += kGuideId;
-  address += "&userid=";
-  address += kUserId;
-  return address;
+  return ApiPaths::withQuery("http://" + authorityOf(base::Settings::shared().apiBaseURL()) +
+                                 std::string(ApiPaths::kGuideDownload),
+                             {{"c", "download"}, {"a", "download"}, {"id", kGuideId}, {"userid", kUserId}});
 }
 
 std::optional<std::filesystem::path> ZVProgressView::destinationFor(const std::string& suggested) {
@@ -60,7 +57,7 @@ std::optional<std::filesystem::path> ZVProgressView::destinationFor(const std::s
       suggested.find('\\') != std::string::npos || suggested.find("..") != std::string::npos ||
       suggested.find('\0') != std::string::npos)
     return std::nullopt;
-  return base::paths::documents() / suggested;
+  return base::paths::documents() / base::files::fittedName(suggested);
 }
 
 void ZVProgressView::setProgress(double progress) {

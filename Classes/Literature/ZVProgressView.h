@@ -42,7 +42,8 @@ class ZVProgressView : public ui::View {
 
   // The fixed address, on the API server's host.
   static std::string url();
-  // The name the finished file is copied under, or nothing when `suggested` is refused.
+  // The name the finished file is copied under, fitted to what the file system takes, or
+  // nothing when `suggested` is refused.
   static std::optional<std::filesystem::path> destinationFor(const std::string& suggested);
 
   const std::shared_ptr<ui::Button>& loadBtn() const { return loadBtn_; }

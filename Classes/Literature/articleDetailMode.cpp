@@ -39,7 +39,7 @@ void articleDetailMode::download(BlobDownloader&, std::uint64_t, std::uint64_t, 
 }
 
 void articleDetailMode::download(BlobDownloader&, const net::Error& error) {
-  stopped(BlobDownloader::isStorageFull(error));
+  stopped(BlobDownloader::storageFaultOf(error));
 }
 
 void articleDetailMode::download(BlobDownloader&, bool success, const std::string&) {

@@ -52,9 +52,8 @@ Formatted formatAddedMessages(const std::vector<std::shared_ptr<services::im::Me
 
 ChatRow messageRow(const std::shared_ptr<services::im::Message>& message,
                    const std::shared_ptr<services::im::Client>& client) {
-  auto model = MessageModelManager::modelWithMessage(message, client);
-  const double height = EMChatViewCell::heightForMessageModel(*model);
-  return {{}, std::move(model), height};
+  const double height = EMChatViewCell::heightForMessageModel(*MessageModelManager::modelWithMessage(message, client));
+  return {{}, message, height};
 }
 
 }  // namespace ChatRows

@@ -1,7 +1,9 @@
 #pragma once
-// The rows of a chat's table made from its messages: each message's model, and before it
-// a time row when the message lies more than a minute from the latest time row. Made on
-// the chat's own queue from messages handed to it; nothing here reads the screen.
+// The rows of a chat's table made from its messages: each message with the height of its
+// row, and before it a time row when the message lies more than a minute from the latest
+// time row. Made on the chat's own queue from messages handed to it; nothing here reads the
+// screen. A row keeps its message, not the model a cell shows: the chat makes that for the
+// cells it shows, so a long chat holds what it shows, not a model for every message.
 
 #include <memory>
 #include <optional>
@@ -16,12 +18,12 @@ class Client;
 class Message;
 }  // namespace services::im
 
-// One row: a time text, or a message's model; with the height the table gives it.
+// One row: a time text, or a message; with the height the table gives it.
 struct ChatRow {
   std::string time;
-  std::shared_ptr<MessageModel> model;
+  std::shared_ptr<services::im::Message> message;
   double height = 0;
-  bool isTime() const { return !model; }
+  bool isTime() const { return !message; }
 };
 
 namespace ChatRows {
@@ -54,7 +56,8 @@ Formatted formatMessages(const std::vector<std::shared_ptr<services::im::Message
 // only when it is more than a minute from the latest one.
 Formatted formatAddedMessages(const std::vector<std::shared_ptr<services::im::Message>>& messages,
                               base::Date tagDate, const Context& context);
-// The message's row, made anew (it was sent, failed, or its picture arrived).
+// The message's row, made anew (it was sent, failed, or its picture arrived): its height is
+// the height of the row its model shows.
 ChatRow messageRow(const std::shared_ptr<services::im::Message>& message,
                    const std::shared_ptr<services::im::Client>& client);
 

@@ -1,8 +1,8 @@
 #include "Messaging/ChatViewController.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <limits>
-#include <set>
 #include <unordered_set>
 #include <utility>
 
@@ -13,9 +13,12 @@
 #include "Messaging/EMChatViewCell.h"
 #include "Messaging/ImName.h"
 #include "Messaging/MessageExtension.h"
+#include "Messaging/MessageModelManager.h"
 #include "Messaging/MessagingKeys.h"
+#include "Messaging/MessagingScreens.h"
 #include "Messaging/MessagingTexts.h"
 #include "Tool/CommonTool.h"
+#include "Tool/PlaceholderTextView.h"
 #include "Tool/ScreenMessage.h"
 #include "Tool/UIViewControllerHUD.h"
 #include "base/Dispatch.h"
@@ -276,16 +279,16 @@ void ChatViewController::loadMoreMessages() {
 
 void ChatViewController::showHistory(History history) {
   if (history.messages.empty()) return;
-  std::set<std::string> shown;
-  for (const auto& message : messages_) shown.insert(message->messageId());
-  std::set<std::string> loaded;
+  std::unordered_set<std::string> loaded;
+  loaded.reserve(history.messages.size());
   for (const auto& message : history.messages) loaded.insert(message->messageId());
   // Messages added while the page was read keep their place after it; their rows follow.
   std::vector<std::shared_ptr<services::im::Message>> messages = std::move(history.messages);
   for (const auto& add : adds_)
     for (const auto& message : add.messages)
-      if (!loaded.count(message->messageId())) messages.push_back(message);
+      if (loaded.insert(message->messageId()).second) messages.push_back(message);
   const std::size_t old = dataSource_.size();
+  const std::unordered_set<std::string> shown = std::exchange(shownIds_, std::move(loaded));
   messages_ = std::move(messages);
   dataSource_ = std::move(history.formatted.rows);
   chatTagDate_ = history.formatted.tagDate;
@@ -296,7 +299,7 @@ void ChatViewController::showHistory(History history) {
   if (now > 0) tableView_->scrollToRowAtIndexPath(ui::IndexPath::forRow(row, 0), ui::TableView::ScrollPosition::Top, false);
   // Thumbnails and voice files of the messages new to the list, wherever they stand in it.
   for (const auto& entry : dataSource_)
-    if (entry.model && !shown.count(entry.model->messageId())) downloadMessageAttachments(*entry.model);
+    if (entry.message && !shown.count(entry.message->messageId())) downloadMessageAttachments(entry.message);
   // Added messages formatted against the old rows are formatted again.
   if (!adds_.empty()) takeAddedRows(0, {});
 }
@@ -323,14 +326,11 @@ void ChatViewController::applyReload(std::uint64_t version, ChatRows::Formatted 
 // MARK: - New messages
 
 void ChatViewController::addMessages(const std::vector<std::shared_ptr<services::im::Message>>& messages) {
-  std::unordered_set<std::string> shown;
-  shown.reserve(messages_.size() + messages.size());
-  for (const auto& message : messages_) shown.insert(message->messageId());
   PendingAdd add;
   for (const auto& message : messages) {
     if (!message) continue;
     // A message shown already has its row made anew.
-    if (!shown.insert(message->messageId()).second) {
+    if (!shownIds_.insert(message->messageId()).second) {
       reloadTableViewDataWithMessage(message);
       continue;
     }
@@ -374,7 +374,7 @@ void ChatViewController::takeAddedRows(std::uint64_t id, ChatRows::Formatted row
       if (front.version != version_) {
         std::unordered_set<std::string> rowIds;
         for (const auto& row : dataSource_)
-          if (row.model) rowIds.insert(row.model->messageId());
+          if (row.message) rowIds.insert(row.message->messageId());
         std::erase_if(front.messages, [&](const auto& message) { return rowIds.count(message->messageId()) > 0; });
       }
       if (front.messages.empty()) {
@@ -401,9 +401,10 @@ void ChatViewController::takeAddedRows(std::uint64_t id, ChatRows::Formatted row
 
 // MARK: - Refreshing a row
 
+// The newest rows first: they are the ones that change (a message sent, its picture come).
 std::optional<std::size_t> ChatViewController::rowOfMessage(const std::string& messageId) const {
-  for (std::size_t i = 0; i < dataSource_.size(); ++i)
-    if (dataSource_[i].model && dataSource_[i].model->messageId() == messageId) return i;
+  for (std::size_t i = dataSource_.size(); i-- > 0;)
+    if (dataSource_[i].message && dataSource_[i].message->messageId() == messageId) return i;
   return std::nullopt;
 }
 
@@ -415,7 +416,7 @@ void ChatViewController::reloadTableViewDataWithMessage(const std::shared_ptr<se
 
 void ChatViewController::replaceRow(ChatRow row) {
   // Found by its message, wherever the rows moved meanwhile.
-  const auto index = rowOfMessage(row.model->messageId());
+  const auto index = rowOfMessage(row.message->messageId());
   if (!index) return;
   dataSource_[*index] = std::move(row);
   tableView_->beginUpdates();
@@ -424,10 +425,10 @@ void ChatViewController::replaceRow(ChatRow row) {
   tableView_->endUpdates();
 }
 
-void ChatViewController::downloadMessageAttachments(const MessageModel& model) {
-  const auto& body = model.messageBody;
-  auto message = model.message;
-  if (!message) return;
+void ChatViewController::downloadMessageAttachments(const std::shared_ptr<services::im::Message>& message) {
+  const auto bodies = message->bodies();
+  if (bodies.empty()) return;
+  const auto& body = bodies.front();
   std::weak_ptr<ChatViewController> weak = weakSelf<ChatViewController>();
   if (body.hasThumbnail() && body.thumbnailStatus != services::im::DownloadStatus::Succeeded) {
     // The row is made anew when the client reports the thumbnail.
@@ -470,8 +471,35 @@ void ChatViewController::didFinishedReceiveOfflineMessages(const std::vector<Mes
 void ChatViewController::didChangeDeliveryState(const MessagePtr& message,
                                                 const std::optional<services::im::Error>& error) {
   if (!message || message->conversationChatter() != chatter_) return;
+  if (error && error->code == services::im::Error::Code::StoreFailure) return messageNotKept(message, error->storage);
   if (error) message->setDeliveryState(services::im::DeliveryState::Failed);
   reloadTableViewDataWithMessage(message);
+}
+
+void ChatViewController::messageNotKept(const MessagePtr& message, base::storage::WriteFault storage) {
+  // No later start would show it, nor would its peer ever have it: no row stands for it. Its row
+  // may be made already, or still on its way.
+  const std::string id = message->messageId();
+  const auto sameMessage = [&id](const MessagePtr& m) { return m->messageId() == id; };
+  std::erase_if(messages_, sameMessage);
+  for (auto& add : adds_) std::erase_if(add.messages, sameMessage);
+  reloadData();
+  // A text goes back to the input, before whatever was typed since; a picture or a place stays
+  // where it was picked.
+  std::string text;
+  for (const auto& body : message->bodies())
+    if (body.type == services::im::BodyType::Text) text += body.text;
+  if (!text.empty() && chatToolBar_) {
+    auto input = chatToolBar_->inputTextView();
+    input->setText(text + input->text());
+    chatToolBar_->textViewDidChange(*input);
+  }
+  tellNotKept(storage);
+}
+
+void ChatViewController::tellNotKept(base::storage::WriteFault storage) {
+  // Told once: a notice of the store that stands already says the same.
+  ScreenMessage::showFailure(MessagingScreens::notKeptText(storage));
 }
 
 void ChatViewController::didMessageAttachmentsStatusChanged(const MessagePtr& message,
@@ -515,10 +543,12 @@ std::shared_ptr<ui::TableViewCell> ChatViewController::cellForRowAtIndexPath(ui:
     cell->textLabel()->setText(row.time);
     return cell;
   }
-  const std::string identifier = EMChatViewCell::cellIdentifierForMessageModel(*row.model);
+  // The model of what the cell shows, made as the cell is.
+  const auto model = MessageModelManager::modelWithMessage(row.message, client_);
+  const std::string identifier = EMChatViewCell::cellIdentifierForMessageModel(*model);
   auto cell = std::dynamic_pointer_cast<EMChatViewCell>(table.dequeueReusableCell(identifier));
   if (!cell) {
-    cell = EMChatViewCell::create(row.model, identifier);
+    cell = EMChatViewCell::create(model, identifier);
     cell->setBackgroundColor(ui::Color::clearColor());
     cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
   }
@@ -526,7 +556,7 @@ std::shared_ptr<ui::TableViewCell> ChatViewController::cellForRowAtIndexPath(ui:
   cell->setChatter(chatter_);
   cell->setToUserRealName(toUserRealName_);
   cell->setToUserAvatar(toUserAvatar_);
-  cell->setMessageModel(row.model);
+  cell->setMessageModel(model);
   return cell;
 }
 
@@ -597,10 +627,12 @@ void ChatViewController::sendImageMessage(const std::shared_ptr<const ui::Image>
   if (!conversation_ || !image || image->isEmpty()) return;
   // The picture is written out off the main thread; the message goes once it is.
   const auto file = base::paths::tmp() / ("chat-" + services::im::MessageRecord::newMessageId() + ".jpg");
-  onQueue([image, file] { return base::files::writeAtomically(file, image->jpegData(kPictureQuality)); },
-          [image, file](ChatViewController& self, bool written) {
-            if (!written) {
+  // The picture goes nowhere that its file could not be written: told as the store's failure is.
+  onQueue([image, file] { return base::files::writeAtomically(file, image->jpegData(kPictureQuality)) ? 0 : errno; },
+          [image, file](ChatViewController& self, int failure) {
+            if (failure != 0) {
               base::logError() << "chat: the picture could not be written to " << file.string();
+              tellNotKept(base::storage::writeFaultOf(failure));
               return;
             }
             auto sent = ChatSendHelper::sendMessage(

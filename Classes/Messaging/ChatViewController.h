@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "Messaging/ChatRows.h"
@@ -28,6 +29,7 @@
 #include "Tool/UIResponderRouter.h"
 #include "base/Date.h"
 #include "base/NotificationCenter.h"
+#include "base/Storage.h"
 #include "media/ImagePickerControllerDelegate.h"
 #include "services/im/ClientDelegate.h"
 #include "ui/TableViewDataSource.h"
@@ -195,10 +197,14 @@ class ChatViewController : public BasicViewController,
   void reloadTableViewDataWithMessage(const std::shared_ptr<services::im::Message>& message);
   void replaceRow(ChatRow row);
   std::optional<std::size_t> rowOfMessage(const std::string& messageId) const;
-  void downloadMessageAttachments(const MessageModel& model);
+  void downloadMessageAttachments(const std::shared_ptr<services::im::Message>& message);
   void onclickMoreView(const std::string& item);
   void markAllRead();
   void popThisScreen(bool animated);
+  // A message the store could not keep was not sent: it leaves the screen, what was typed goes
+  // back to the input, and the doctor is told what of the phone's storage.
+  void messageNotKept(const std::shared_ptr<services::im::Message>& message, base::storage::WriteFault storage);
+  static void tellNotKept(base::storage::WriteFault storage);
 
   std::string chatter_;
   bool isChatGroup_;
@@ -209,6 +215,8 @@ class ChatViewController : public BasicViewController,
 
   // Kept by the main queue alone.
   std::vector<std::shared_ptr<services::im::Message>> messages_;
+  // Their ids, kept with them: a message added is looked for here, not among all shown.
+  std::unordered_set<std::string> shownIds_;
   std::vector<ChatRow> dataSource_;
   base::Date chatTagDate_;
   // Counts the times the rows were made anew; an added message formatted against older

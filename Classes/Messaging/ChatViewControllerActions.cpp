@@ -167,14 +167,13 @@ void ChatViewController::handleLongPress(ui::GestureRecognizer& recognizer) {
   if (recognizer.state() != ui::GestureRecognizer::State::Began || dataSource_.empty()) return;
   const auto path = tableView_->indexPathForRowAtPoint(recognizer.locationInView(tableView_.get()));
   if (!path || path->row < 0 || static_cast<std::size_t>(path->row) >= dataSource_.size()) return;
-  const ChatRow& row = dataSource_[static_cast<std::size_t>(path->row)];
-  if (!row.model) return;
+  if (dataSource_[static_cast<std::size_t>(path->row)].isTime()) return;
   auto cell = std::dynamic_pointer_cast<EMChatViewCell>(tableView_->cellForRowAtIndexPath(*path));
-  if (!cell || !cell->bubbleView()) return;
+  if (!cell || !cell->bubbleView() || !cell->messageModel()) return;
   cell->becomeFirstResponder();
   longPressIndexPath_ = *path;
-  longPressMessageId_ = row.model->messageId();
-  showMenuViewController(cell->bubbleView(), *path, row.model->type);
+  longPressMessageId_ = cell->messageModel()->messageId();
+  showMenuViewController(cell->bubbleView(), *path, cell->messageModel()->type);
 }
 
 void ChatViewController::showMenuViewController(const std::shared_ptr<ui::View>& bubble, const ui::IndexPath&,
@@ -199,7 +198,7 @@ void ChatViewController::copyMenuAction() {
   if (!path || path->row <= 0) return;
   const auto row = rowOfMessage(id);
   if (!row || *row != static_cast<std::size_t>(path->row)) return;
-  ui::Pasteboard::general().setString(dataSource_[*row].model->content);
+  ui::Pasteboard::general().setString(MessageModelManager::modelWithMessage(dataSource_[*row].message, client_)->content);
 }
 
 void ChatViewController::deleteMenuAction() {
@@ -210,7 +209,7 @@ void ChatViewController::deleteMenuAction() {
   const auto found = rowOfMessage(id);
   if (!found || *found != static_cast<std::size_t>(path->row)) return;
   const std::size_t row = *found;
-  auto message = dataSource_[row].model->message;
+  auto message = dataSource_[row].message;
   if (conversation_ && message) conversation_->removeMessage(message);
   // A time row left with no message below it goes with the message.
   const bool timeAbove = dataSource_[row - 1].isTime();
@@ -220,6 +219,7 @@ void ChatViewController::deleteMenuAction() {
   for (std::size_t i = first; i <= row; ++i) paths.push_back(ui::IndexPath::forRow(static_cast<int>(i), 0));
   // Gone from the messages too, so that rows made anew leave it out.
   std::erase_if(messages_, [&](const auto& shown) { return shown->messageId() == id; });
+  shownIds_.erase(id);
   tableView_->beginUpdates();
   dataSource_.erase(dataSource_.begin() + static_cast<std::ptrdiff_t>(first),
                     dataSource_.begin() + static_cast<std::ptrdiff_t>(row) + 1);
@@ -271,6 +271,7 @@ void ChatViewController::removeAllMessages(bool ask) {
 void ChatViewController::clearAllMessages() {
   if (conversation_) conversation_->removeAllMessages();
   messages_.clear();
+  shownIds_.clear();
   dataSource_.clear();
   adds_.clear();
   chatTagDate_ = base::Date();

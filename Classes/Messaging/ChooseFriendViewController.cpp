@@ -7,6 +7,7 @@
 #include "Contacts/ContactsScreens.h"
 #include "Messaging/MessageExtension.h"
 #include "Messaging/MessagingApi.h"
+#include "Messaging/MessagingScreens.h"
 #include "Messaging/MessagingTexts.h"
 #include "Messaging/ShareAlertView.h"
 #include "Tool/ImageViewLoader.h"
@@ -248,6 +249,8 @@ void ChooseFriendViewController::showShareAlert(const FriendModel& colleague) {
 void ChooseFriendViewController::sendTextMessage(const FriendModel& colleague, const std::string& commentText) {
   // One share at a time: the card stands until it went out.
   if (colleague.username.empty() || sharing_) return;
+  // The card went out already; its note, which the phone could not keep then, goes alone.
+  if (cardSharedTo_ == colleague.username) return sendCommentTextMessage(colleague, commentText);
   sharing_ = true;
   const MessageExtension::SharePayload payload{"", imageUrl_, titleStr_, shareUrl_, shareId_};
   auto message = textTo(colleague, shareTexts::kLinkText, MessageExtension::makeShare(namesFor(colleague), payload));
@@ -259,32 +262,50 @@ void ChooseFriendViewController::sendTextMessage(const FriendModel& colleague, c
         auto self = weak.lock();
         if (!self) return;
         if (error) {
-          // The card and its note stay for the doctor to try again.
+          // The card and its note stay for the doctor to try again; a card the phone's storage
+          // could not keep says so.
           self->sharing_ = false;
-          UIViewControllerHUD::showHint(*self, shareTexts::kFailed);
+          UIViewControllerHUD::showHint(*self, error->code == services::im::Error::Code::StoreFailure
+                                                   ? MessagingScreens::notKeptText(error->storage)
+                                                   : shareTexts::kFailed);
           return;
         }
-        if (self->shareAlertView_) self->shareAlertView_->removeFromSuperview();
         UIViewControllerHUD::showHint(*self, shareTexts::kShared);
         // A note that shows nothing would arrive as an empty bubble: the share goes alone.
-        if (self->isEmpty(commentText))
+        if (self->isEmpty(commentText)) {
+          if (self->shareAlertView_) self->shareAlertView_->removeFromSuperview();
           self->leave();
-        else
+        } else {
+          self->cardSharedTo_ = colleague.username;
           self->sendCommentTextMessage(colleague, commentText);
+        }
       });
 }
 
 void ChooseFriendViewController::sendCommentTextMessage(const FriendModel& colleague, const std::string& commentText) {
+  sharing_ = true;
   auto message = textTo(colleague, commentText, MessageExtension::make(namesFor(colleague)));
   std::weak_ptr<ChooseFriendViewController> weak = weakSelf<ChooseFriendViewController>();
   services::im::Client::shared()->asyncSendMessage(
-      message, nullptr, [weak](const services::im::Client::MessagePtr&, std::optional<services::im::Error>) {
-        if (auto self = weak.lock()) self->leave();
+      message, nullptr,
+      [weak](const services::im::Client::MessagePtr&, std::optional<services::im::Error> error) {
+        auto self = weak.lock();
+        if (!self) return;
+        // A note the phone's storage could not keep was not sent: it stays on the card, told so,
+        // for the doctor to send again.
+        if (error && error->code == services::im::Error::Code::StoreFailure) {
+          self->sharing_ = false;
+          UIViewControllerHUD::showHint(*self, MessagingScreens::notKeptText(error->storage));
+          return;
+        }
+        if (self->shareAlertView_) self->shareAlertView_->removeFromSuperview();
+        self->leave();
       });
 }
 
 void ChooseFriendViewController::leave() {
   sharing_ = false;
+  cardSharedTo_.clear();
   if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
 }
 

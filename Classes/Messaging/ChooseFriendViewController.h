@@ -73,7 +73,8 @@ class ChooseFriendViewController : public BasicViewController,
  private:
   void getFriendArray();
   void showShareAlert(const FriendModel& colleague);
-  // The shared link, then (once it went out) the note; the screen leaves when all is sent.
+  // The shared link, then (once it went out) the note; the screen leaves when all is sent. What
+  // the phone's storage could not keep stays on the card, told so.
   void sendTextMessage(const FriendModel& colleague, const std::string& commentText);
   void sendCommentTextMessage(const FriendModel& colleague, const std::string& commentText);
   void keyboardWillShow(double keyboardHeight);
@@ -97,4 +98,6 @@ class ChooseFriendViewController : public BasicViewController,
   std::shared_ptr<ui::SearchDisplayController> searchDisplayController_;
   // A share is under way: a second pick would send the item twice.
   bool sharing_ = false;
+  // The colleague the card went to while its note could not be kept: only the note goes again.
+  std::string cardSharedTo_;
 };

@@ -51,21 +51,25 @@ std::shared_ptr<MessageModel> MessageModelManager::modelWithMessage(
     const std::shared_ptr<services::im::Message>& message, const std::shared_ptr<services::im::Client>& client) {
   auto model = std::make_shared<MessageModel>();
   if (!message) return model;
-  const services::im::MessageRecord record = message->record();
+  // What a row shows of the message, read field by field: its extension is read only for a
+  // voice message's played flag.
   const std::string own = client ? client->loginUsername() : std::string();
+  const std::string from = message->from();
+  const std::string groupSender = message->groupSenderName();
+  const auto bodies = message->bodies();
   model->message = message;
-  model->isSender = !own.empty() && own == record.from;
-  model->isRead = record.isRead;
-  model->isChatGroup = record.isGroup;
-  model->username = record.isGroup && !record.groupSenderName.empty() ? record.groupSenderName : record.from;
+  model->isSender = !own.empty() && own == from;
+  model->isRead = message->isRead();
+  model->isChatGroup = message->isGroup();
+  model->username = model->isChatGroup && !groupSender.empty() ? groupSender : from;
   model->isPlaying = false;
   // A message of a kind no row draws (a body this version does not know, none that reads, a
   // command) still shows as a row that says so.
-  if (record.bodies.empty()) {
+  if (bodies.empty()) {
     model->content = MessagingTexts::kNewFeatureText;
     return model;
   }
-  const services::im::MessageBody& body = record.bodies.front();
+  const services::im::MessageBody& body = bodies.front();
   model->messageBody = body;
   model->type = static_cast<std::int64_t>(body.type);
   switch (body.type) {

@@ -2,11 +2,14 @@
 
 #include "Messaging/ChatViewController.h"
 #include "Messaging/ChooseFriendViewController.h"
+#include "Messaging/EMCDDeviceManager.h"
 #include "Messaging/ImName.h"
 #include "Messaging/MessageSettingViewController.h"
 #include "Messaging/MessageViewController.h"
 #include "Messaging/MessagingApi.h"
+#include "Messaging/MessagingTexts.h"
 #include "Tool/AllocDeallocViewController.h"
+#include "base/Files.h"
 
 namespace MessagingScreens {
 
@@ -46,7 +49,15 @@ std::shared_ptr<ui::ViewController> chooseFriendToShare(const std::string& image
 
 std::string doctorImName(const std::string& pid) { return ImName::doctor(pid); }
 
+const char* notKeptText(base::storage::WriteFault storage) {
+  // No room, or a condition that lasts, in the words of the store's own notice.
+  return base::storage::wordsFor(storage, MessagingTexts::Notice::kStoreFullText,
+                                 MessagingTexts::Notice::kStoreLastingText, MessagingTexts::Chat::kNotKeptNotNowText);
+}
+
 void loadFriends(ApiDone<std::vector<FriendModel>> done) { MessagingApi::getRelation(std::move(done)); }
+
+bool forgetRecordings() { return base::files::remove(EMCDDeviceManager::voiceFolder()); }
 
 std::shared_ptr<ui::ViewController> messageSetting() {
   return AllocDeallocViewController::create<MessageSettingViewController>();

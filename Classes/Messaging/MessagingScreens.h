@@ -11,6 +11,7 @@
 #include "Messaging/MessageExtension.h"
 #include "Messaging/UnreadCounter.h"
 #include "Tool/ApiAnswer.h"
+#include "base/Storage.h"
 
 namespace ui {
 class ViewController;
@@ -42,5 +43,11 @@ void loadFriends(ApiDone<std::vector<FriendModel>> done);
 
 // The message settings.
 std::shared_ptr<ui::ViewController> messageSetting();
+// What the doctor is told of a message that the phone's storage could not keep, and so was not
+// sent (the IM client's StoreFailure), by what the storage said.
+const char* notKeptText(base::storage::WriteFault storage);
+
+// The voice recordings the chat's recorder left go with the doctor's session; whether none is left.
+bool forgetRecordings();
 
 }  // namespace MessagingScreens

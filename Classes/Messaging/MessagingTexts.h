@@ -48,6 +48,9 @@ inline constexpr const char* kStoreDamagedKeptText = "聊天记录已损坏,暂�
 // The phone's storage is full: the history is kept, and opened again later; what arrives
 // meanwhile is kept until it can be written.
 inline constexpr const char* kStoreFullText = "手机存储空间已满,聊天记录暂时无法读取和保存";
+// Read-only, refused or a link in the way: the history is kept, and what arrives meanwhile is
+// kept until it can be written, which waits for that to change.
+inline constexpr const char* kStoreLastingText = "手机存储无法写入,聊天记录无法保存";
 // Busy, locked or an I/O error: the history is kept, and opened again later; what arrives
 // meanwhile is kept until it can be written.
 inline constexpr const char* kStoreNotNowText = "聊天记录暂时无法读取或保存,稍后将重试";
@@ -56,6 +59,9 @@ inline constexpr const char* kStoreNotNowText = "聊天记录暂时无法读取�
 // ChatViewController and its panels.
 namespace Chat {
 inline constexpr const char* kBlankMessage = "不能发送空白消息";
+// A message the phone's storage could not keep, so not sent, for a reason that may pass: its text
+// goes back to the input. No room, or a condition that lasts, are told as the store's are (Notice).
+inline constexpr const char* kNotKeptNotNowText = "手机存储暂时无法写入,请稍后重新发送";
 inline constexpr const char* kAlertTitle = "提示";
 inline constexpr const char* kAlertButton = "确定";
 // The first more panel's items.

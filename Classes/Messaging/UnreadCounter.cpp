@@ -220,6 +220,9 @@ void UnreadCounter::didFindMessageStore(db::Opening found) {
     case db::Opening::Full:
       ScreenMessage::showMessage(noticeTexts::kStoreFullText);
       return;
+    case db::Opening::Lasting:
+      ScreenMessage::showMessage(noticeTexts::kStoreLastingText);
+      return;
     case db::Opening::NotNow:
       ScreenMessage::showMessage(noticeTexts::kStoreNotNowText);
       return;

@@ -203,12 +203,9 @@ ApiAnswer<StationInfo> MineApi::stationInfoFrom(const base::Value& reply) {
 
 std::string MineApi::nameCardLink() {
   const std::string pid = DoctorInfo::doctorInfo().pid;
-  std::string link = base::Settings::shared().apiBaseURL();
-  link += ApiPaths::route(ApiPaths::kDoctorApp, "command=getInfo&template=1&userid=");
-  link += pid;
-  link += "&sign=";
-  link += ApiSign::user(pid);
-  return link;
+  return ApiPaths::withQuery(
+      base::Settings::shared().apiBaseURL() + ApiPaths::route(ApiPaths::kDoctorApp, "command=getInfo&template=1"),
+      {{"userid", pid}, {"sign", ApiSign::user(pid)}});
 }
 
 void MineApi::bill(int page, ApiDone<MyWalletModel> done) {
@@ -356,18 +353,13 @@ bool MineApi::addPoint(const std::string& money, const std::string& point, const
       [done](const std::shared_ptr<net::HttpTask>&, const base::Value& reply) {
         if (done) done(acceptanceFrom(reply));
       },
-      ApiReply::failing(done));
+      ApiReply::failing(done), net::Secrecy::secret);
   return true;
 }
 
 
 std::string MineApi::pointRulesURL() {
   const std::string pid = DoctorInfo::doctorInfo().pid;
-  std::string url = base::Settings::shared().apiBaseURL();
-  url += kPointApp;
-  url += "?command=pointShow&userid=";
-  url += pid;
-  url += "&sign=";
-  url += ApiSign::user(pid);
-  return url;
+  return ApiPaths::withQuery(base::Settings::shared().apiBaseURL() + kPointApp,
+                             {{"command", "pointShow"}, {"userid", pid}, {"sign", ApiSign::user(pid)}});
 }

@@ -92,8 +92,9 @@ class MineApi {
   static bool pointsDetail(PointsList list, int page, ApiDone<PointsPage> done);
   // "addpoint": turns `money` yuan of the wallet into `point` points, proven by the account's
   // `password`, sent encrypted with the application's key, an empty one too (the server
-  // judges it). False, and nothing sent, when nobody is signed in or the password is too long
-  // for the key.
+  // judges it). A GET, as the server takes it, with the ciphertext in its address: neither is
+  // ever cached or logged. False, and nothing sent, when nobody is signed in or the password is
+  // too long for the key.
   static bool addPoint(const std::string& money, const std::string& point, const std::string& password,
                        ApiDone<std::monostate> done);
   // The points rules page: "pointShow" with the doctor's `userid` and `sign`, both built from

@@ -1,5 +1,6 @@
 #include "Mine/MineScreens.h"
 
+#include "Mine/CacheClearer.h"
 #include "Mine/MineViewController.h"
 #include "Mine/MySourceController.h"
 #include "Mine/OfficeViewController.h"
@@ -13,6 +14,8 @@
 #include "Tool/AllocDeallocViewController.h"
 
 namespace MineScreens {
+
+bool clearCaches() { return CacheClearer::clear(); }
 
 std::shared_ptr<ui::ViewController> mineTab() { return AllocDeallocViewController::create<MineViewController>(); }
 

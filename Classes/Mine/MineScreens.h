@@ -17,6 +17,9 @@ class ViewController;
 
 namespace MineScreens {
 
+// Empties the caches the settings' cleaner empties (the pictures, the lists kept for offline
+// use): what was fetched for one doctor is not shown to the next. Whether they were emptied.
+bool clearCaches();
 // The My page tab's root.
 std::shared_ptr<ui::ViewController> mineTab();
 // The doctor's resources.

@@ -13,6 +13,7 @@
 #include "References/ReferencesScreens.h"
 #include "Tool/ApiPaths.h"
 #include "Tool/BasicFunctions.h"
+#include "Tool/CommonTool.h"
 #include "Tool/HudHelper.h"
 #include "base/Dispatch.h"
 #include "base/KeyValue.h"
@@ -122,7 +123,8 @@ void SearchController::searchConsultList() { search(false); }
 
 void SearchController::search(bool first) {
   auto weak = weakSelf<SearchController>();
-  if (context_.empty()) {
+  // A query of blanks alone asks for nothing, as an empty one: refused alike, never sent.
+  if (CommonTool::isBlankString(context_)) {
     // Whatever was asked before no longer counts.
     paging_.drop();
     HudHelper::showError(searchTexts::kEmptyQuery);

@@ -43,7 +43,7 @@ services::ShareContent AddPatientsViewController::shareContent(const std::string
   const DoctorInfo doctor = DoctorInfo::doctorInfo();
   services::ShareContent content;
   content.title = doctor.realname + addingTexts::kShareTitleTail;
-  content.url = clinicSiteURL + std::string(ApiPaths::kDoctorShare) + doctor.pid;
+  content.url = ApiPaths::withQuery(clinicSiteURL + std::string(ApiPaths::kDoctorShare), {{"did", doctor.pid}});
   content.text = addingTexts::kShareText + content.url;
   return content;
 }

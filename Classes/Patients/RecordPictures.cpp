@@ -72,7 +72,7 @@ std::string RecordPictures::joinedAddresses() const {
 
 std::optional<std::vector<std::string>> RecordPictures::uploadedAddresses(const base::Value& reply) {
   if (!reply.is_object()) return std::nullopt;
-  if (const ApiReply::Code code = ApiReply::code(reply); !code.isMissing() && code != 0) return std::nullopt;
+  if (ApiReply::codeRefuses(reply)) return std::nullopt;
   const base::Value& data = base::member(reply, "data");
   if (!data.is_array()) return std::nullopt;
   std::vector<std::string> addresses;

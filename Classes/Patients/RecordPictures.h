@@ -89,8 +89,9 @@ class RecordPictures : public std::enable_shared_from_this<RecordPictures>,
   static double courseAreaHeight(int rows);
 
   // The addresses of an upload's reply: its `data` as a list of texts, in part order;
-  // nothing when the reply is no object or `data` no list. A `code` other than 0 is a
-  // refusal and gives nothing too.
+  // nothing when the reply is no object or `data` no list. The picture server sends no
+  // `code`; one that is there and not exactly 0 (null, "", a number no double holds among
+  // them) is a refusal and gives nothing too.
   static std::optional<std::vector<std::string>> uploadedAddresses(const base::Value& reply);
 
   // The grid.

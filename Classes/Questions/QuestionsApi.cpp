@@ -317,7 +317,8 @@ void QuestionsApi::expertOpen(bool pushesOn, Done done) {
 }
 
 std::string QuestionsApi::performancePageAddress() {
-  return base::Settings::shared().apiBaseURL() + kDoctorApp + "?command=jixiao&userid=" + signedInPid();
+  return ApiPaths::withQuery(base::Settings::shared().apiBaseURL() + kDoctorApp,
+                             {{"command", "jixiao"}, {"userid", signedInPid()}});
 }
 
 void QuestionsApi::promotion(ApiDone<PromotionInfoModel> done) {

@@ -187,10 +187,10 @@ void ClinicGuideInfoViewController::showTaskState() {
 void ClinicGuideInfoViewController::upDownTaskModel(ClinicGuideModel& model) {
   if (!downloadButton_) return;
   if (model.state() == ClinicGuideModel::Failed) {
-    // A failed download is a failed request, the page's network alert, unless the phone had no
-    // room for it; "下载" to try again.
-    if (model.failedForStorage())
-      ScreenMessage::showFailure(ReferencesTexts::kStorageFull);
+    // A failed download is a failed request, the page's network alert, unless the phone's
+    // storage failed it; "下载" to try again.
+    if (const auto storage = model.failedInStorage())
+      ScreenMessage::showFailure(ReferencesTexts::storageText(*storage));
     else
       ScreenMessage::showNetworkFailure();
     return downloadButton_->setTitle(std::string(guidePageTexts::kDownload));

@@ -55,7 +55,7 @@ void ClinicGuideModel::download(BlobDownloader&, std::uint64_t, std::uint64_t, f
 }
 
 void ClinicGuideModel::download(BlobDownloader&, const net::Error& error) {
-  stopped(BlobDownloader::isStorageFull(error));
+  stopped(BlobDownloader::storageFaultOf(error));
 }
 
 void ClinicGuideModel::download(BlobDownloader&, bool success, const std::string&) {

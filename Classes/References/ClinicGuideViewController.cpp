@@ -188,8 +188,8 @@ void ClinicGuideViewController::searchBarTextDidBeginEditing(ui::SearchBar& sear
 
 void ClinicGuideViewController::upDownTaskModel(ClinicGuideModel& model) {
   // A download that failed says so, as on the guide's page; its row offers to try again.
-  if (model.failedForStorage())
-    ScreenMessage::showFailure(ReferencesTexts::kStorageFull);
+  if (const auto storage = model.failedInStorage())
+    ScreenMessage::showFailure(ReferencesTexts::storageText(*storage));
   else if (model.state() == ClinicGuideModel::Failed)
     ScreenMessage::showNetworkFailure();
   if (!clinicGuideTableView_) return;

@@ -9,14 +9,13 @@
 
 namespace GuideTaskSetUp {
 
+std::string address(const std::string& id, const std::string& pid) {
+  return ApiPaths::withQuery(base::Settings::shared().apiBaseURL() + std::string(ApiPaths::kHandbook),
+                             {{"c", "download"}, {"a", "download"}, {"id", id}, {"userid", pid}});
+}
+
 void prepare(ClinicGuideModel& guide, const std::string& pid) {
-  std::string address = base::Settings::shared().apiBaseURL();
-  address += ApiPaths::kHandbook;
-  address += "?c=download&a=download&id=";
-  address += guide.id;
-  address += "&userid=";
-  address += pid;
-  guide.downloadurl = std::move(address);
+  guide.downloadurl = address(guide.id, pid);
   guide.userid = pid;
   guide.reset();
   guide.pathToFile = LiteratureScreens::downloadFolder().string();

@@ -9,6 +9,9 @@ struct ClinicGuideModel;
 
 namespace GuideTaskSetUp {
 
+// The download address of the guide `id` for the doctor `pid`, on the current API base.
+std::string address(const std::string& id, const std::string& pid);
+
 // `pid` is the signed-in doctor ("" for a visitor, whose file name ends in "&userid=.pdf").
 void prepare(ClinicGuideModel& guide, const std::string& pid);
 

@@ -50,6 +50,10 @@ std::shared_ptr<ui::ViewController> guideInfo(const std::shared_ptr<ClinicGuideM
 
 void setUpGuideTask(ClinicGuideModel& guide, const std::string& pid) { GuideTaskSetUp::prepare(guide, pid); }
 
+std::string guideDownloadAddress(const std::string& id, const std::string& pid) {
+  return GuideTaskSetUp::address(id, pid);
+}
+
 void searchHandbook(const std::string& title, const std::string& userID, int page, int channel,
                     ApiDone<ApiPage<base::Value>> done) {
   ReferencesApi::searchHandbook(title, userID, page, channel, std::move(done));

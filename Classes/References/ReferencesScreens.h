@@ -38,6 +38,8 @@ std::shared_ptr<ui::ViewController> guideInfo(const std::shared_ptr<ClinicGuideM
 // Prepares the download task of a guide about to be shown or opened for the doctor `pid`
 // ("" for a visitor): its address, folder and file name, and what its record remembers.
 void setUpGuideTask(ClinicGuideModel& guide, const std::string& pid);
+// The download address a guide's task is set up with: of the guide `id` for the doctor `pid`.
+std::string guideDownloadAddress(const std::string& id, const std::string& pid);
 
 // The handbook search of `channel` (drugs 0, examinations 2, guides 3); see ReferencesApi.
 void searchHandbook(const std::string& title, const std::string& userID, int page, int channel,

@@ -2,10 +2,19 @@
 // The texts of the reference screens, by screen. Tests write them out themselves, so a
 // changed text is a changed test.
 
+#include "base/Storage.h"
+
 namespace ReferencesTexts {
 
-// A guide's download that found no room on the phone, on its list and on its page.
+// A guide's download that the phone's storage could not take, on its list and on its page: no
+// room for it; a condition that lasts until someone changes it (read-only, a link in the way, a
+// name past the system's limit); one that may pass (an I/O error).
 inline constexpr const char* kStorageFull = "手机存储空间不足，请清理后重新下载";
+inline constexpr const char* kStorageLasting = "手机存储无法写入，文件无法下载";
+inline constexpr const char* kStorageNotNow = "手机存储暂时无法写入，请稍后重新下载";
+inline constexpr const char* storageText(base::storage::WriteFault fault) {
+  return base::storage::wordsFor(fault, kStorageFull, kStorageLasting, kStorageNotNow);
+}
 
 // ClinicGuideViewController
 namespace GuideList {

@@ -4,6 +4,7 @@
 
 #include "Account/AccountKeys.h"
 #include "Account/AccountScreens.h"
+#include "Account/AccountSession.h"
 #include "Account/DoctorIdenTool.h"
 #include "Contacts/ContactsScreens.h"
 #include "Literature/LiteratureScreens.h"
@@ -81,9 +82,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(ui::Application& app, const base
   if (auto error = im->registerSDK(settings.imAppKey(), settings.imCertName())) {
     base::logError() << "launch: the IM service refused its registration: " << *error;
   }
-  // Without the doctor's records the log-in screen comes first; an IM session restored
-  // from the last run would refuse its IM log-in, so the stored one is dropped unused.
-  if (DoctorIdenTool::backIden() == DoctorIdenTool::kVisitor) im->signOutLocally();
+  AccountSession::resumeAtLaunch();
   im->applicationDidFinishLaunching(options);
 
   if (ui::Device::current().systemVersionNumber() >= 8) {
@@ -138,6 +137,10 @@ bool AppDelegate::didFinishLaunchingWithOptions(ui::Application& app, const base
   window_->makeKeyAndVisible();
 
   ChooseControllerTool().chooseController();
+  // Settings that did not read were set aside, or stay, at their first read: told once.
+  if (const auto unreadable = base::UserDefaults::standard().takeUnreadable())
+    ScreenMessage::showMessage(unreadable->setAside.empty() ? ShellTexts::App::kSettingsUnreadableText
+                                                            : ShellTexts::App::kSettingsSetAsideText);
 
   checkUpdate();
   return true;

@@ -13,6 +13,11 @@ namespace App {
 // The settings could not be written (a full phone, a read-only home): what was set holds for
 // this run, and goes out with the next save that succeeds.
 inline constexpr const char* kSettingsNotSavedText = "设置暂时无法保存,退出应用后可能丢失";
+// The settings file did not read at start (damaged, or beyond what its reader takes): it was
+// moved aside whole, and the application starts from the settings of a first start.
+inline constexpr const char* kSettingsSetAsideText = "设置无法读取,已另存原文件并恢复默认设置";
+// The same, but it could not be moved aside: it stays, and no change of this run is saved over it.
+inline constexpr const char* kSettingsUnreadableText = "设置无法读取,本次更改将无法保存";
 }  // namespace App
 
 // GuideViewController

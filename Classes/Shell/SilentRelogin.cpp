@@ -26,9 +26,9 @@ void SilentRelogin::updateData() {
   phoneNum_ = remembered.phone;
   password_ = remembered.password;
   if (!NSStringZV::empty(phoneNum_) && !NSStringZV::empty(password_)) return autoLogin();
-  // Nothing to log in with (the remembered log-in or its key was lost): the log-in screen, once
-  // the shell's set-up is done, with no alert about fields the doctor never typed; the screen
-  // itself tells a remembered password that could not be read.
+  // Nothing to log in with (the remembered log-in or its key was lost, or never kept): the
+  // log-in screen, once the shell's set-up is done, with no alert about fields the doctor never
+  // typed; the screen itself tells that the remembered log-in could not be read.
   std::weak_ptr<SilentRelogin> weak = weak_from_this();
   base::dispatch::async(base::dispatch::mainQueue(), [weak] {
     if (!weak.expired()) AppDelegate::showLogin();
@@ -49,6 +49,8 @@ void SilentRelogin::autoLogin() {
     if (outcome.kind == Kind::Failed || outcome.badReply) {
       ScreenMessage::showNetworkFailure();
     } else if (outcome.kind == Kind::Refused) {
+      // The server ended the session: what it held goes before the log-in screen shows.
+      AccountSession::endSession();
       AppDelegate::showLogin();
       showMessage(outcome.text);
     }

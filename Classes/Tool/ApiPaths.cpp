@@ -7,6 +7,10 @@ std::string ApiPaths::route(std::string_view script, std::string_view selector) 
   return path;
 }
 
+std::string ApiPaths::withQuery(const std::string& address, const net::form::Pairs& pairs) {
+  return net::form::appendQuery(address, net::form::encode(pairs));
+}
+
 std::string ApiPaths::onHost(const std::string& host, std::string_view script) {
   std::string address = host;
   if (!address.empty() && address.back() != '/') address += '/';

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "net/FormEncoding.h"
+
 namespace ApiPaths {
 
 // Under the API base address.
@@ -34,8 +36,8 @@ inline constexpr std::string_view kHandbook = "shouce/index.interface.php";
 // On the API host, outside the base address: the invitation, and a guide's PDF.
 inline constexpr std::string_view kInvitation = "/app/other/index.interface.php";
 inline constexpr std::string_view kGuideDownload = "/app/1.0/shouce/index.interface.php";
-// On the clinic site: the doctor's page a patient opens from a share, ending in the doctor's pid.
-inline constexpr std::string_view kDoctorShare = "index.php?r=doctor/share&did=";
+// On the clinic site: the doctor's page a patient opens from a share, with the doctor's pid as `did`.
+inline constexpr std::string_view kDoctorShare = "index.php?r=doctor/share";
 
 // On the club host: the picture upload and the version check.
 inline constexpr std::string_view kClubScript = "doctorApp.interface.php";
@@ -49,5 +51,11 @@ std::string route(std::string_view script, std::string_view selector);
 
 // `script` on a host's address, with exactly one "/" between them.
 std::string onHost(const std::string& host, std::string_view script);
+
+// `address` with the query `pairs` added after what it holds, in their order, each name and
+// value escaped as a part of a query (RFC 3986): a value from outside ("1&userid=2", "9#top")
+// never adds a parameter, a fragment or a path. Every address the application writes a value
+// into is made here.
+std::string withQuery(const std::string& address, const net::form::Pairs& pairs);
 
 }  // namespace ApiPaths

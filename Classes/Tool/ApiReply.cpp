@@ -22,7 +22,7 @@ ApiReply::Code ApiReply::Code::of(const base::Value& code) {
       // for a double (1e-400), so only a zero written as an integer is acceptance.
       const double number = code.get<double>();
       if (number == 0 || !std::isfinite(number) || std::trunc(number) != number) return {Kind::Other, std::nullopt};
-      return {Kind::Whole, base::checkedNumber<std::int64_t>(number)};
+      return {Kind::Whole, base::checkedNumber<std::int64_t>(number), false};
     }
     case base::Value::value_t::string: {
       // Decimal digits after an optional minus, of any length. A null code is an empty text
@@ -44,7 +44,11 @@ ApiReply::Code ApiReply::Code::of(const base::Value& code) {
 
 bool ApiReply::hasCode(const base::Value& reply) { return code(reply).isWhole(); }
 
-ApiReply::Code ApiReply::code(const base::Value& reply) { return Code::of(base::member(reply, "code")); }
+ApiReply::Code ApiReply::code(const base::Value& reply) { return field(reply, "code"); }
+
+ApiReply::Code ApiReply::field(const base::Value& reply, std::string_view key) { return Code::of(base::member(reply, key)); }
+
+bool ApiReply::codeRefuses(const base::Value& reply) { return reply.is_object() && reply.contains("code") && code(reply) != 0; }
 
 std::string ApiReply::message(const base::Value& reply) { return base::stringMember(reply, "msg"); }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "Tool/ApiAnswer.h"
@@ -20,11 +21,14 @@
 
 class ApiReply {
  public:
-  // A reply's `code`: missing, a whole number (a number without a fraction, or a text of
-  // decimal digits after an optional minus, nothing around them; a zero written with a
-  // fraction or an exponent is none), or something else. It equals a number only when it is
-  // whole and that very number, so no code beyond a type's range passes for 0 or for any
-  // code a command compares it with.
+  // A reply's `code`, or any other field that decides success (`state`): missing, a whole
+  // number (a number without a fraction, or a text of decimal digits after an optional minus,
+  // nothing around them; a zero written with a fraction or an exponent is none), or something
+  // else. Wholeness is what the server wrote: base::parseJson keeps a fraction a double would
+  // round to a whole number as its text. It equals a number only when it is whole, written
+  // with neither fraction nor exponent and that very number, so no code beyond a type's range
+  // passes for 0 or for any code a command compares it with, and neither does 0.99999999999999999999
+  // for 1 or 1.0 for 1.
   class Code {
    public:
     Code() = default;
@@ -33,21 +37,31 @@ class ApiReply {
     bool isMissing() const { return kind_ == Kind::Missing; }
     bool isWhole() const { return kind_ == Kind::Whole; }
     friend bool operator==(const Code& code, std::int64_t number) {
-      return code.isWhole() && code.value_ == number;
+      return code.isWhole() && code.asWritten_ && code.value_ == number;
     }
 
    private:
     enum class Kind { Missing, Whole, Other };
-    Code(Kind kind, std::optional<std::int64_t> value) : kind_(kind), value_(value) {}
+    Code(Kind kind, std::optional<std::int64_t> value, bool asWritten = true)
+        : kind_(kind), value_(value), asWritten_(asWritten) {}
 
     Kind kind_ = Kind::Missing;
     // A whole code's value; none for one past 64 bits.
     std::optional<std::int64_t> value_;
+    // Written as an integer, with neither fraction nor exponent.
+    bool asWritten_ = true;
   };
 
   // Whether the reply is an object whose `code` is a whole number.
   static bool hasCode(const base::Value& reply);
   static Code code(const base::Value& reply);
+  // Another field of the reply that decides success, read by the same rule as `code`.
+  static Code field(const base::Value& reply, std::string_view key);
+  // For a service that may send no `code` at all (the picture server, the expert service),
+  // whose replies other fields decide: whether a `code` is there (of any value: null, an
+  // empty text and a number no double holds are there too) and is no acceptance, so that the
+  // reply is a refusal whatever the rest says.
+  static bool codeRefuses(const base::Value& reply);
   // `msg` as text; "" when missing or null.
   static std::string message(const base::Value& reply);
   // Accepted with the reply itself (its address, never a copy: valid while `reply` lives),

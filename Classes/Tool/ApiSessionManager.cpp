@@ -146,17 +146,19 @@ std::shared_ptr<ApiSessionManager> ApiSessionManager::manager() {
   });
 }
 
+void ApiSessionManager::removeStoredReplies() { manager()->session_->configuration().urlCache->removeAll(); }
+
 std::shared_ptr<net::HttpTask> ApiSessionManager::GET(const std::string& path, const base::Value& parameters,
-                                                      Success success, Failure failure) {
+                                                      Success success, Failure failure, net::Secrecy secrecy) {
   session_->requestSerializer().setCachePolicy(net::CachePolicy::reload);
-  return session_->GET(path, parameters, cleaning(std::move(success)), std::move(failure));
+  return session_->GET(path, parameters, cleaning(std::move(success)), std::move(failure), secrecy);
 }
 
 std::shared_ptr<net::HttpTask> ApiSessionManager::POST(const std::string& path, const base::Value& parameters,
-                                                       Success success, Failure failure) {
+                                                       Success success, Failure failure, net::Secrecy secrecy) {
   session_->requestSerializer().setCachePolicy(mustReload(path, parameters) ? net::CachePolicy::reload
                                                                             : net::CachePolicy::storedReplyFirst);
-  return session_->POST(path, parameters, cleaning(std::move(success)), std::move(failure));
+  return session_->POST(path, parameters, cleaning(std::move(success)), std::move(failure), secrecy);
 }
 
 bool ApiSessionManager::mustReload(const std::string& path, const base::Value& parameters) const {

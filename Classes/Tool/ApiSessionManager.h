@@ -39,12 +39,18 @@ class ApiSessionManager {
   // it starts the reachability monitor.
   static std::shared_ptr<ApiSessionManager> manager();
 
+  // Empties the stored replies of the home, those of earlier runs too: they are the signed-in
+  // doctor's, and go with his session.
+  static void removeStoredReplies();
+
   // `path` relative to the API base address (it may carry a query), or absolute. Both
   // blocks run on the main run loop; the reply is a cleaned object (empty for an empty body).
+  // A command whose parameters hold a secret (a password, its ciphertext, an SMS code) says so
+  // with `secrecy`: neither it nor its reply is kept by the URL cache.
   std::shared_ptr<net::HttpTask> GET(const std::string& path, const base::Value& parameters, Success success,
-                                     Failure failure);
+                                     Failure failure, net::Secrecy secrecy = net::Secrecy::none);
   std::shared_ptr<net::HttpTask> POST(const std::string& path, const base::Value& parameters, Success success,
-                                      Failure failure);
+                                      Failure failure, net::Secrecy secrecy = net::Secrecy::none);
 
   // The pictures as JPEG (quality 0.3) to the club host's "doctorApp.interface.php",
   // parts "Filedata1", "Filedata2" ... in order. No array: the callback gets null at once

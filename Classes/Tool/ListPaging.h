@@ -119,10 +119,17 @@ class ListPaging {
     using Id = std::decay_t<std::invoke_result_t<IdOf&, const typename Rows::value_type&>>;
     std::set<Id> held;
     for (const auto& row : listed) held.insert(idOf(row));
+    return appendNew(listed, held, rows, idOf);
+  }
+  // As above, with `held` the ids of `listed`, kept beside it by a list that grows long (and
+  // brought up to date here): a page then costs its own rows, not every row listed before it.
+  template <typename List, typename Held, typename Rows, typename IdOf>
+  static std::size_t appendNew(List& listed, Held& held, const Rows& rows, IdOf&& idOf) {
+    using Id = std::decay_t<std::invoke_result_t<IdOf&, const typename Rows::value_type&>>;
     const std::size_t before = listed.size();
     for (const auto& row : rows) {
-      const Id id = idOf(row);
-      if (id == Id{} || held.insert(id).second) listed.push_back(row);
+      Id id = idOf(row);
+      if (id == Id{} || held.insert(std::move(id)).second) listed.push_back(row);
     }
     return listed.size() - before;
   }

@@ -48,14 +48,28 @@ bool isDigest(const std::string& name) {
   return stem.size() >= 32 && std::all_of(stem.begin(), stem.end(), [](unsigned char c) { return std::isxdigit(c); });
 }
 
+// The file a pending file's temporary becomes ("NAME.tmp.PID.N" is NAME's, Files.h), since its
+// process number differs from run to run; any other name is its own.
+std::string becomes(const std::string& name) {
+  const auto at = name.rfind(".tmp.");
+  if (at == std::string::npos || at == 0) return name;
+  const std::string_view rest = std::string_view(name).substr(at + 5);
+  const auto dot = rest.find('.');
+  const auto digits = [](std::string_view part) {
+    return !part.empty() && std::all_of(part.begin(), part.end(), [](unsigned char c) { return std::isdigit(c); });
+  };
+  if (dot == std::string_view::npos || !digits(rest.substr(0, dot)) || !digits(rest.substr(dot + 1))) return name;
+  return name.substr(0, at);
+}
+
 // The file as a step tells it: a name made of a digest by the order it came in its folder
 // ("Library/Caches/URLCache/#3"), so that the same walk tells the same file the same way
 // whatever its digest is this time.
 std::string toldAs(const std::string& file) {
   const auto slash = file.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
-  const std::string name = file.substr(folder.size());
-  if (!isDigest(name)) return file;
+  const std::string name = becomes(file.substr(folder.size()));
+  if (!isDigest(name)) return folder + name;
   auto& names = digests[folder];
   const auto [at, added] = names.emplace(name, static_cast<int>(names.size()) + 1);
   return folder + "#" + std::to_string(at->second);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -13,7 +14,10 @@
 #include <system_error>
 #include <vector>
 
+#include "base/Clock.h"
 #include "base/DurableSteps.h"
+#include "base/FileCalls.h"
+#include "base/FileNames.h"
 #include "base/Log.h"
 #include "base/Paths.h"
 #include "base/ReadLimits.h"
@@ -38,7 +42,7 @@ int openRegular(const fs::path& path) {
   const fs::path asked = fs::absolute(path, ec).lexically_normal();
   const fs::path home = fs::absolute(paths::homeLocation(), ec).lexically_normal();
   // Opening a FIFO must not wait for a writer: O_NONBLOCK, then it is refused below.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  int fd = retryInterrupted([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY); });
   if (fd < 0) return -1;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -118,6 +122,12 @@ bool isDirectory(const fs::path& path) {
   return fs::is_directory(path, ec);
 }
 
+bool standsAsFile(const fs::path& path) {
+  std::error_code ec;
+  const auto status = fs::symlink_status(path, ec);
+  return fs::exists(status) && !fs::is_directory(status);
+}
+
 std::uint64_t size(const fs::path& path) {
   std::error_code ec;
   auto n = fs::file_size(path, ec);
@@ -159,10 +169,10 @@ fs::path placeOf(int fd) {
   return fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
 }
 
-// A durable step on the entry `name` of the open folder (DurableSteps.h): 0 when it goes ahead,
-// else the error number it fails with.
+// A durable step on the entry `name` of the open folder that FileCalls.h does not make (a removal,
+// a move aside): 0 when it goes ahead, else the error number it fails with (FileCalls.h).
 int stepAt(durable::Kind kind, int dir, const std::string& name) {
-  return durable::watched() ? durable::take(kind, placeOf(dir) / name) : 0;
+  return stepFault(kind, fs::path("/proc/self/fd/" + std::to_string(dir)) / name);
 }
 
 fs::path homeAsAsked() {
@@ -183,12 +193,12 @@ constexpr unsigned kAsideNames = 1000;
 // Renames `from` of the open folder to `to`, never over what stands there; 0, or the error.
 int renameNoReplace(int dir, const std::string& from, const std::string& to) {
   if (const int failure = stepAt(durable::Kind::Rename, dir, from)) return failure;
-  if (::renameat2(dir, from.c_str(), dir, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (retryInterrupted([&] { return ::renameat2(dir, from.c_str(), dir, to.c_str(), RENAME_NOREPLACE); }) == 0) return 0;
   int failure = errno;
   if (failure == EINVAL || failure == ENOSYS) {
     // A file system that cannot rename without replacing: a second name is made only where
     // none is, and then the first one goes.
-    if (::linkat(dir, from.c_str(), dir, to.c_str(), 0) == 0) {
+    if (retryInterrupted([&] { return ::linkat(dir, from.c_str(), dir, to.c_str(), 0); }) == 0) {
       if (::unlinkat(dir, from.c_str(), 0) == 0) return 0;
       failure = errno;
       ::unlinkat(dir, to.c_str(), 0);
@@ -256,7 +266,7 @@ bool createDirectoriesAsNamed(const fs::path& path) {
   if (fs::is_directory(path, ec)) return true;
   const fs::path parent = path.parent_path();
   if (!parent.empty() && parent != path && !createDirectoriesAsNamed(parent)) return false;
-  if (::mkdir(path.c_str(), static_cast<mode_t>(kPrivateFolder)) == 0) {
+  if (retryInterrupted([&] { return ::mkdir(path.c_str(), static_cast<mode_t>(kPrivateFolder)); }) == 0) {
     ::chmod(path.c_str(), static_cast<mode_t>(kPrivateFolder));  // the umask may have taken rights away
   } else if (errno != EEXIST) {
     logError() << "cannot create " << path.string() << ": " << std::strerror(errno);
@@ -277,20 +287,22 @@ int openFolderInHome(const fs::path& folder, bool make, bool moveLinksAside, boo
   const fs::path asked = fs::absolute(folder, ec).lexically_normal();
   if (ec || !inside(asked, home)) {
     logWarning() << "not writing in " << folder.string() << ": it lies outside the home";
+    errno = EPERM;
     return -1;
   }
   // The home is made as named: where it lies is the user's choice, links and all.
   if (make) createDirectoriesAsNamed(home);
   const fs::path realHome = fs::canonical(home, ec);
-  int dir = ec ? -1 : ::open(realHome.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dir = ec ? -1 : retryInterrupted([&] { return ::open(realHome.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
   if (dir < 0) {
     missing = true;
+    errno = ENOENT;
     return -1;
   }
   for (const auto& step : asked.lexically_relative(home)) {
     if (step.empty() || step == ".") continue;
     const char* name = step.c_str();
-    int next = ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int next = retryInterrupted([&] { return ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     int failure = errno;
     bool leadsOut = next >= 0 && !inside(placeOf(next), realHome);
     if (leadsOut) {
@@ -310,8 +322,8 @@ int openFolderInHome(const fs::path& folder, bool make, bool moveLinksAside, boo
       }
     }
     if (next < 0 && !leadsOut && !dangling && failure == ENOENT && make) {
-      if (::mkdirat(dir, name, static_cast<mode_t>(kPrivateFolder)) == 0)
-        next = ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (retryInterrupted([&] { return ::mkdirat(dir, name, static_cast<mode_t>(kPrivateFolder)); }) == 0)
+        next = retryInterrupted([&] { return ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); });
       failure = errno;
       if (next >= 0) ::fchmod(next, static_cast<mode_t>(kPrivateFolder));  // the umask may have taken rights away
     }
@@ -323,6 +335,8 @@ int openFolderInHome(const fs::path& folder, bool make, bool moveLinksAside, boo
                      << (leadsOut   ? std::string("it leads out of the home")
                          : dangling ? std::string("a link leads nowhere")
                                     : std::string(std::strerror(failure)));
+      // A link that leads out or nowhere stays in the way until someone moves it.
+      errno = leadsOut || dangling ? ELOOP : failure;
       return -1;
     }
     dir = next;
@@ -335,7 +349,8 @@ int openFolder(const fs::path& folder, bool make, bool& missing) {
   if (liesInHome(folder)) return openFolderInHome(folder, make, false, missing);
   missing = false;
   if (make && !folder.empty() && !createDirectories(folder)) return -1;
-  const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dir =
+      retryInterrupted([&] { return ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
   missing = dir < 0 && errno == ENOENT;
   return dir;
 }
@@ -353,7 +368,7 @@ bool removeEntryAt(int dir, const std::string& name) {
   if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
   if (stepAt(durable::Kind::Remove, dir, name) != 0) return false;
   if (S_ISDIR(st.st_mode)) {
-    const int sub = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int sub = retryInterrupted([&] { return ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); });
     DIR* listing = sub < 0 ? nullptr : ::fdopendir(sub);
     if (!listing) {
       if (sub >= 0) ::close(sub);
@@ -384,54 +399,102 @@ bool makeFolder(const fs::path& path, bool moveLinksAside) {
 
 }  // namespace
 
+namespace {
+
+// The pending file's stream writes through writeAll, so an interrupted or partial write is
+// written again rather than taken for a failure, as the C library's own streams would.
+ssize_t streamWrite(void* cookie, const char* data, std::size_t size) {
+  const int fd = static_cast<int>(reinterpret_cast<std::intptr_t>(cookie));
+  // A stream takes a short count for a failure; errno stays as the failed write left it.
+  return writeAll(fd, std::string_view(data, size)) ? static_cast<ssize_t>(size) : 0;
+}
+
+ssize_t streamRead(void* cookie, char* data, std::size_t size) {
+  const int fd = static_cast<int>(reinterpret_cast<std::intptr_t>(cookie));
+  for (;;) {
+    const ssize_t n = ::read(fd, data, size);
+    if (n >= 0 || errno != EINTR) return n;
+  }
+}
+
+int streamSeek(void* cookie, off64_t* offset, int whence) {
+  const int fd = static_cast<int>(reinterpret_cast<std::intptr_t>(cookie));
+  const off64_t at = ::lseek64(fd, *offset, whence);
+  if (at < 0) return -1;
+  *offset = at;
+  return 0;
+}
+
+int streamClose(void* cookie) { return ::close(static_cast<int>(reinterpret_cast<std::intptr_t>(cookie))); }
+
+// Logs a failure to write `path` and leaves errno saying why, whatever the log did to it.
+void logWriteFailure(const fs::path& path, int failure) {
+  logError() << "cannot write " << path.string() << ": " << std::strerror(failure);
+  errno = failure;
+}
+
+}  // namespace
+
 PendingFile::PendingFile(const fs::path& path, fs::perms permissions) : path_(path) {
   bool missing = false;
   folder_ = openHolder(path, false, missing);
   if (folder_ < 0) {
+    const int failure = errno;
     logError() << "cannot write " << path.string();
+    errno = failure;
     return;
   }
-  temp_ = path.filename().string() + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(tempCounter++);
-  // The steps of a pending file are told by the file it becomes.
-  const int fd = durable::take(durable::Kind::Open, path) != 0
-                     ? -1
-                     : ::openat(folder_, temp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                static_cast<mode_t>(permissions));
+  // A name near the longest the file system takes leaves no room for the suffix: the helper
+  // name is fitted, as every name from outside text is.
+  temp_ = fittedName(path.filename().string() + ".tmp." + std::to_string(::getpid()) + "." +
+                     std::to_string(tempCounter++));
+  const int fd = openFileAt(folder_, temp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                            static_cast<mode_t>(permissions));
   if (fd < 0) {
-    logError() << "cannot write " << path.string() << ": " << std::strerror(errno);
+    logWriteFailure(path, errno);
     temp_.clear();
     return;
   }
   ::fchmod(fd, static_cast<mode_t>(permissions));  // the umask must not widen or narrow what was asked
-  file_ = ::fdopen(fd, "w+b");
-  if (!file_) ::close(fd);
+  fd_ = fd;
+  file_ = ::fopencookie(reinterpret_cast<void*>(static_cast<std::intptr_t>(fd)), "w+b",
+                        cookie_io_functions_t{streamRead, streamWrite, streamSeek, streamClose});
+  if (!file_) {
+    const int failure = errno;
+    ::close(fd);
+    fd_ = -1;
+    errno = failure;
+  }
 }
 
 PendingFile::~PendingFile() {
+  const int failure = errno;
   if (file_) std::fclose(file_);
   if (!temp_.empty()) ::unlinkat(folder_, temp_.c_str(), 0);
   if (folder_ >= 0) ::close(folder_);
+  // What a failed write said stays for its caller to read.
+  errno = failure;
 }
 
 bool PendingFile::commit() {
   if (!file_) return false;
   // On a full phone the file's bytes find no room: it never takes its name.
-  bool ok = (!storage::isFull() || storage::refuse()) && durable::take(durable::Kind::Write, path_) == 0 &&
-            std::fflush(file_) == 0 && !std::ferror(file_) && durable::take(durable::Kind::Sync, path_) == 0 &&
-            ::fsync(::fileno(file_)) == 0;
+  bool ok = (!storage::isFull() || storage::refuse()) && std::fflush(file_) == 0 && !std::ferror(file_) &&
+            syncFile(fd_);
   int failure = errno;
+  // Closing a file is never made again: the descriptor is gone whatever it says.
   if (std::fclose(file_) != 0 && ok) {
     ok = false;
     failure = errno;
   }
   file_ = nullptr;
+  fd_ = -1;
   // Renamed over the name: a link standing there is replaced, never followed.
-  if (ok && durable::take(durable::Kind::Rename, path_) == 0 &&
-      ::renameat(folder_, temp_.c_str(), folder_, path_.filename().c_str()) == 0) {
+  if (ok && renameFileAt(folder_, temp_.c_str(), path_.filename().c_str())) {
     temp_.clear();
     return true;
   }
-  logError() << "cannot write " << path_.string() << ": " << std::strerror(ok ? errno : failure);
+  logWriteFailure(path_, ok ? errno : failure);
   return false;
 }
 
@@ -439,7 +502,10 @@ bool writeAtomically(const fs::path& path, std::string_view bytes, fs::perms per
   if (path.has_parent_path()) createDirectories(path.parent_path());
   PendingFile pending(path, permissions);
   if (!pending.file()) return false;
-  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), pending.file());
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), pending.file()) != bytes.size()) {
+    logWriteFailure(path, errno);
+    return false;
+  }
   return pending.commit();
 }
 
@@ -461,7 +527,7 @@ bool removeRegularFileInside(const fs::path& folder, const fs::path& file) {
   const fs::path realFolder = fs::canonical(folder, ec);
   if (ec) return false;
   const fs::path parent = file.has_parent_path() ? file.parent_path() : fs::path(".");
-  const int dir = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dir = retryInterrupted([&] { return ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
   if (dir < 0) return false;
   // The removal goes through the open folder, so a link swapped in after the check cannot lead it elsewhere.
   struct stat st {};
@@ -511,21 +577,24 @@ bool createPrivateFile(const fs::path& path) {
   if (dir < 0) return false;
   const std::string name = path.filename().string();
   bool made = false;
-  const int fd = stepAt(durable::Kind::Open, dir, name) != 0
-                     ? -1
-                     : ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                static_cast<mode_t>(kPrivateFile));
+  const int fd = openFileAt(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                            static_cast<mode_t>(kPrivateFile));
+  int failure = errno;
   struct stat st {};
   if (fd >= 0) {
     ::fchmod(fd, static_cast<mode_t>(kPrivateFile));
     made = ::close(fd) == 0;
+    failure = errno;
   } else if (errno == EEXIST && ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
     made = S_ISREG(st.st_mode) && st.st_nlink == 1;
-    if (!made)
+    if (!made) {
+      failure = S_ISLNK(st.st_mode) ? ELOOP : S_ISREG(st.st_mode) ? EMLINK : S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
       logWarning() << "not writing " << path.string() << ": "
                    << (S_ISLNK(st.st_mode) ? "it is a link" : S_ISREG(st.st_mode) ? "it has other names" : "not a regular file");
+    }
   }
   ::close(dir);
+  if (!made) errno = failure;
   return made;
 }
 
@@ -568,13 +637,15 @@ int openInHome(const fs::path& path, bool append) {
   }
   bool missing = false;
   const int dir = openHolderInHome(path, true, missing);
-  if (dir < 0) return -1;
+  if (dir < 0) {
+    // A name that stands for no file (a folder's own, "..") is no file to write.
+    if (!isFileName(path)) errno = EISDIR;
+    return -1;
+  }
   // A FIFO must not hold the open until a reader comes: O_NONBLOCK, then it is refused below.
   // Emptied only once it is known to be the home's own file.
   const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (append ? O_APPEND : 0);
-  const int fd = durable::take(durable::Kind::Open, path) != 0
-                     ? -1
-                     : ::openat(dir, path.filename().c_str(), flags, static_cast<mode_t>(kPrivateFile));
+  const int fd = openFileAt(dir, path.filename().c_str(), flags, static_cast<mode_t>(kPrivateFile));
   const int failure = errno;
   ::close(dir);
   if (fd < 0) {
@@ -585,11 +656,12 @@ int openInHome(const fs::path& path, bool append) {
   }
   struct stat st {};
   const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  if (!regular || st.st_nlink != 1 ||
-      (!append && (durable::take(durable::Kind::Truncate, path) != 0 || ::ftruncate(fd, 0) != 0))) {
+  if (!regular || st.st_nlink != 1 || (!append && !truncateFile(fd, 0))) {
+    const int refused = !regular ? (S_ISDIR(st.st_mode) ? EISDIR : ENXIO) : st.st_nlink != 1 ? EMLINK : errno;
     ::close(fd);
     logWarning() << "not writing " << path.string() << ": "
-                 << (!regular ? "not a regular file" : st.st_nlink != 1 ? "it has other names" : std::strerror(errno));
+                 << (!regular ? "not a regular file" : st.st_nlink != 1 ? "it has other names" : std::strerror(refused));
+    errno = refused;
     return -1;
   }
   ::fchmod(fd, static_cast<mode_t>(kPrivateFile));
@@ -600,15 +672,22 @@ int openInHome(const fs::path& path, bool append) {
 std::optional<std::uint64_t> sizeInHome(const fs::path& path) {
   bool missing = false;
   const int dir = openHolderInHome(path, false, missing);
-  if (dir < 0) return missing ? std::optional<std::uint64_t>(0) : std::nullopt;
+  if (dir < 0) {
+    if (!missing && !isFileName(path)) errno = EISDIR;
+    return missing ? std::optional<std::uint64_t>(0) : std::nullopt;
+  }
   struct stat st {};
   const bool found = ::fstatat(dir, path.filename().c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
   const int failure = errno;
   ::close(dir);
-  if (!found) return failure == ENOENT ? std::optional<std::uint64_t>(0) : std::nullopt;
+  if (!found) {
+    errno = failure;
+    return failure == ENOENT ? std::optional<std::uint64_t>(0) : std::nullopt;
+  }
   if (!S_ISREG(st.st_mode) || st.st_nlink != 1) {
     logWarning() << "not writing " << path.string() << ": "
                  << (S_ISREG(st.st_mode) ? "it has other names" : "not a regular file");
+    errno = S_ISLNK(st.st_mode) ? ELOOP : S_ISDIR(st.st_mode) ? EISDIR : S_ISREG(st.st_mode) ? EMLINK : ENXIO;
     return std::nullopt;
   }
   return static_cast<std::uint64_t>(st.st_size);
@@ -624,7 +703,8 @@ OwnFile readOwnFileInHome(const fs::path& path, std::size_t maxBytes) {
     return own;
   }
   // A FIFO must not hold the open until a writer comes: O_NONBLOCK, then it is refused below.
-  const int fd = ::openat(dir, path.filename().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int fd = retryInterrupted(
+      [&] { return ::openat(dir, path.filename().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
   const int failure = errno;
   ::close(dir);
   if (fd < 0) {
@@ -710,6 +790,16 @@ std::optional<std::string> moveAsideInHome(const fs::path& path, const std::stri
   else
     aside = moveAsideAt(dir, name, suffix, companions);
   ::close(dir);
+  return aside;
+}
+
+std::optional<std::string> setAsideUnreadable(const fs::path& path) {
+  const auto stamp = std::to_string(static_cast<long long>(Clock::current().wallNow() * 1000));
+  const auto aside = moveAsideInHome(path, ".unreadable-" + stamp);
+  if (aside)
+    logError() << path.string() << " does not read; moved aside to " << *aside << ", never to be written over";
+  else
+    logError() << path.string() << " does not read and cannot be moved aside; nothing is written over it";
   return aside;
 }
 

@@ -29,6 +29,8 @@ namespace fs = std::filesystem;
 inline constexpr fs::perms kPrivateFile = fs::perms::owner_read | fs::perms::owner_write;
 inline constexpr fs::perms kPrivateFolder = fs::perms::owner_all;
 
+// False when the file could not be written, errno saying why (base/Storage.h, writeFaultOf, tells
+// what of); a write or a call that a signal interrupted is made again, never a failure.
 bool writeAtomically(const fs::path& path, std::string_view bytes, fs::perms permissions = kPrivateFile);
 std::optional<std::string> read(const fs::path& path);
 // At most the first `maxBytes` bytes: what a header reader needs of a large file.
@@ -44,20 +46,26 @@ class PendingFile {
   PendingFile(const PendingFile&) = delete;
   PendingFile& operator=(const PendingFile&) = delete;
 
-  // The file open for reading and writing; null when it could not be made.
+  // The file open for reading and writing; null when it could not be made (errno says why). Its
+  // writes are made again when interrupted or cut short (FileCalls.h).
   std::FILE* file() const { return file_; }
-  // Flushes it to the disk and gives it its name; false (and the file gone) on failure.
+  // Flushes it to the disk and gives it its name; false (and the file gone) on failure, errno
+  // saying why.
   bool commit();
 
  private:
   fs::path path_;
   int folder_ = -1;
   std::string temp_;
+  int fd_ = -1;
   std::FILE* file_ = nullptr;
 };
 
 bool exists(const fs::path& path);
 bool isDirectory(const fs::path& path);
+// Whether anything but a folder (a file, a link, whatever it leads to) stands at `path`, its own
+// name not followed.
+bool standsAsFile(const fs::path& path);
 // Size of a file in bytes; 0 when missing.
 std::uint64_t size(const fs::path& path);
 // Total size of the regular files under a folder.
@@ -83,7 +91,8 @@ bool createPrivateHomeFolder(const fs::path& path);
 // Makes an empty private file where none is, for a library that creates its files with
 // wider rights (SQLite gives its journals the rights of their database); false when the
 // path cannot hold a file (its folder missing, a link or anything but a regular file with one
-// name at it).
+// name at it), errno saying why: a link at the file or on the way (ELOOP), a file with other
+// names (EMLINK), a folder (EISDIR), anything else (ENXIO), or the system's own error.
 bool createPrivateFile(const fs::path& path);
 // Where `path` stands once its folder is resolved as the write rule reaches it, its own name
 // kept: for a library that opens by name and refuses every link on the way (SQLite's
@@ -116,11 +125,11 @@ OwnFile readOwnFileInHome(const fs::path& path, std::size_t maxBytes);
 // The open descriptor of the regular file at `path` for writing, made private (and its missing
 // folders made private) when absent: appended to, or emptied unless `append`. -1 when refused
 // (a link at the file, a file with other names, a folder out of the home, anything but a
-// regular file) or on failure; when the file itself could not be opened, errno says why (no room
-// for it, ENOSPC, perhaps).
+// regular file) or on failure; errno says why, as createPrivateFile's does (no room for it,
+// ENOSPC, perhaps; a folder out of the home, EPERM).
 int openInHome(const fs::path& path, bool append);
 // The size of the regular file at `path` as openInHome would take it: 0 when it or its folder
-// is missing; nothing when it would be refused.
+// is missing; nothing when it would be refused, errno saying why as openInHome's does.
 std::optional<std::uint64_t> sizeInHome(const fs::path& path);
 // Removes the one entry at `path`, a file or a link (never what a link leads to, never a
 // folder), when its folder lies inside the home as resolved; true when nothing is left there.
@@ -136,5 +145,10 @@ bool removeHardLinkedInHome(const fs::path& path);
 // names are free, and nothing moves unless all of them do.
 std::optional<std::string> moveAsideInHome(const fs::path& path, const std::string& suffix,
                                            const std::vector<std::string>& companions = {});
+// Moves a file (or link) of the home that stands at `path` but does not read (garbage, cut
+// short, beyond what its reader takes, no longer readable) aside as moveAsideInHome does, to
+// "<name>.unreadable-<milliseconds>", so that what is written at its name next never replaces
+// what it held; logged. The name taken; nothing when it could not be moved, and it stays.
+std::optional<std::string> setAsideUnreadable(const fs::path& path);
 
 }  // namespace base::files

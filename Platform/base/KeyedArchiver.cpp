@@ -289,8 +289,12 @@ bool KeyedArchiver::unarchive(std::string_view bytes, const std::string& origin,
 
 std::optional<std::string> KeyedArchiver::readFile(const std::filesystem::path& path) {
   auto bytes = files::read(path, files::SizeCap::Record);
-  if (!bytes) logOnce(LogLevel::Info, "archive-missing:" + path.string(), "no archive at " + path.string());
-  return bytes;
+  if (bytes) return bytes;
+  if (files::standsAsFile(path))
+    files::setAsideUnreadable(path);
+  else
+    logOnce(LogLevel::Info, "archive-missing:" + path.string(), "no archive at " + path.string());
+  return std::nullopt;
 }
 
 bool KeyedArchiver::archiveRootObject(const Archivable& root, const std::filesystem::path& path) {
@@ -315,7 +319,8 @@ std::shared_ptr<Archivable> KeyedArchiver::unarchiveObjectWithFile(const std::fi
   auto bytes = readFile(path);
   if (!bytes) return nullptr;
   std::shared_ptr<Archivable> object;
-  unarchive(*bytes, path.string(), [&](const Coder& coder) { object = coder.decodeArchivable(kRootKey); });
+  if (!unarchive(*bytes, path.string(), [&](const Coder& coder) { object = coder.decodeArchivable(kRootKey); }))
+    files::setAsideUnreadable(path);
   return object;
 }
 
@@ -337,9 +342,10 @@ std::optional<Value> KeyedArchiver::unarchiveValueWithFile(const std::filesystem
   auto bytes = readFile(path);
   if (!bytes) return std::nullopt;
   std::optional<Value> value;
-  unarchive(*bytes, path.string(), [&](const Coder& coder) {
-    if (coder.containsValue(kRootKey) && !isObjectItem(coder.item(kRootKey))) value = coder.decodeValue(kRootKey);
-  });
+  if (!unarchive(*bytes, path.string(), [&](const Coder& coder) {
+        if (coder.containsValue(kRootKey) && !isObjectItem(coder.item(kRootKey))) value = coder.decodeValue(kRootKey);
+      }))
+    files::setAsideUnreadable(path);
   return value;
 }
 

@@ -128,7 +128,9 @@ class KeyedArchiver {
   static std::optional<Bytes> archivedDataWithRootObject(const Value& root);
 
   // Nothing for a missing, truncated or foreign archive, an unknown class or a root
-  // of another kind; logged once per file.
+  // of another kind; logged once per file. A file that stands but is no archive (cut short,
+  // damaged, beyond what a record file may be, no longer readable) is never written over: it
+  // goes aside in its folder (files::setAsideUnreadable) as it is found.
   static std::shared_ptr<Archivable> unarchiveObjectWithFile(const std::filesystem::path& path);
   static std::shared_ptr<Archivable> unarchiveObjectWithData(const Bytes& data);
   template <std::derived_from<Archivable> T>

@@ -2,6 +2,7 @@
 // Levelled logging to stderr. Secrets are wrapped in Secret so they print as "***".
 
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -30,19 +31,25 @@ void setLogObserver(std::function<void(LogLevel, std::string_view)> observer);
 void logOnce(LogLevel level, const std::string& key, std::string_view message);
 
 namespace detail {
+// A line below the log's level is not written at all: a loop that logs each of its items
+// pays nothing for the lines the log would drop.
 class LogStream {
  public:
-  explicit LogStream(LogLevel level) : level_(level) {}
-  ~LogStream() { logLine(level_, stream_.str()); }
+  explicit LogStream(LogLevel level) : level_(level) {
+    if (level >= logLevel() && level != LogLevel::Off) stream_.emplace();
+  }
+  ~LogStream() {
+    if (stream_) logLine(level_, stream_->str());
+  }
   template <typename T>
   LogStream& operator<<(const T& value) {
-    stream_ << value;
+    if (stream_) *stream_ << value;
     return *this;
   }
 
  private:
   LogLevel level_;
-  std::ostringstream stream_;
+  std::optional<std::ostringstream> stream_;
 };
 }  // namespace detail
 

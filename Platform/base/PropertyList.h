@@ -44,15 +44,16 @@ bool isPropertyList(const Value& value);
 
 // Writes the tree as an XML property list, atomically. Refused (false, the old file
 // left as it was) when the tree is not a property list, holds a date beyond the years
-// 0000 to 9999 that an XML date spells, or comes to more than the reader takes (texts and
-// data beyond 64 MiB counted at each use, a file beyond 64 MiB). XML dates keep whole
-// seconds, cut toward the past.
+// 0000 to 9999 that an XML date spells, or comes to more than the reader takes (more than
+// 3 Mi values, texts and data beyond 64 MiB counted at each use, a file beyond 64 MiB). XML
+// dates keep whole seconds, cut toward the past.
 bool writePropertyList(const Value& value, const std::filesystem::path& path);
 
 // Reads an XML or binary property list. Nothing for a missing, unreadable or corrupt
-// file (a malformed or truncated node, nesting or sharing beyond any file of ours),
-// or one whose root is not of the asked kind; logged once per file. Whatever reads
-// writes back: in binary always, in XML but for a binary date beyond its years.
+// file (a malformed or truncated node, nesting or sharing beyond any file of ours, more
+// values than any tree may hold), or one whose root is not of the asked kind; logged once
+// per file. Whatever reads writes back: in binary always, in XML but for a binary date
+// beyond its years.
 std::optional<Value> readPropertyList(const std::filesystem::path& path);
 std::optional<Value> readPropertyListDictionary(const std::filesystem::path& path);
 std::optional<Value> readPropertyListArray(const std::filesystem::path& path);

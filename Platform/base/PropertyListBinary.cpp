@@ -29,7 +29,8 @@ constexpr std::size_t kTrailer = 32;
 // Shared objects are copied at each use, so a few hundred bytes whose containers share
 // their children could spell billions of values. Writers share texts, numbers and data, and
 // some share a container a tree holds more than once: a file may expand to as many values as
-// its size allows (mostExpandedValues); beyond that it is taken as hostile.
+// its size allows (mostExpandedValues, never beyond kMaxTreeValues); beyond that it is taken
+// as hostile.
 // A writer stores each text and data once and names it at every use, so a list of a
 // thousand records naming one picture expands to far more bytes than the file holds: that
 // is bound only by what a record file may hold at all (kMaxTreeBytes), counted at each use.
@@ -349,11 +350,11 @@ class BinaryReader {
 // every record of a list), then writes them with the narrowest offsets and references.
 class BinaryWriter {
  public:
-  // Nothing for a tree the reader would refuse: its texts and data beyond kMaxTreeBytes
-  // counted at each use, or a file beyond kMaxFileBytes.
+  // Nothing for a tree the reader would refuse: more than kMaxTreeValues values, its texts
+  // and data beyond kMaxTreeBytes counted at each use, or a file beyond kMaxFileBytes.
   std::optional<std::string> write(const Value& tree) {
     add(tree);
-    if (treeBytes_ > kMaxTreeBytes) return std::nullopt;
+    if (values_ > kMaxTreeValues || treeBytes_ > kMaxTreeBytes) return std::nullopt;
     const std::size_t refSize = widthFor(objects_.size() - 1);
     std::string out(kMagic);
     auto sizeOf = [&](const Object& object) {
@@ -516,6 +517,8 @@ class BinaryWriter {
   }
 
   std::uint64_t add(const Value& value) {
+    // Past the most a reader takes, the rest of the tree is not laid out: it is refused whole.
+    if (++values_ > kMaxTreeValues) return 0;
     if (isData(value)) return addData(value.get_binary());
     if (!value.is_object() && !value.is_array()) return addScalar(scalar(value));
     const std::uint64_t index = objects_.size();
@@ -524,6 +527,7 @@ class BinaryWriter {
     appendMarker(container.bytes, value.is_object() ? kDictionary : kArray, value.size());
     container.refs.reserve(value.is_object() ? 2 * value.size() : value.size());
     if (value.is_object()) {
+      values_ += value.size();
       for (const auto& [key, item] : value.items()) container.refs.push_back(addScalar(scalar(Value(key))));
       for (const auto& [key, item] : value.items()) container.refs.push_back(add(item));
     } else {
@@ -540,6 +544,8 @@ class BinaryWriter {
   // Views into the tree being written, which outlives the writer.
   std::unordered_map<std::string_view, std::uint64_t> data_;
   std::uint64_t treeBytes_ = 0;
+  // The values laid out so far, a dictionary's keys among them, as the reader counts them.
+  std::uint64_t values_ = 0;
 };
 
 }  // namespace

@@ -23,17 +23,25 @@ inline constexpr std::int64_t kSecondsFrom1970To2001 = 978307200;
 // record file may, and neither form of it is larger than one (files::read takes no more).
 inline constexpr auto kMaxTreeBytes = static_cast<std::uint64_t>(files::SizeCap::Record);
 inline constexpr auto kMaxFileBytes = static_cast<std::uint64_t>(files::SizeCap::Record);
+// What a tree may hold at most, whatever its file: every value (a dictionary's keys among
+// them) costs a reader some tens of bytes however small its encoding, so a tree of this many
+// costs a few hundred megabytes and a few seconds at most. Every reader refuses a tree beyond
+// it and every writer refuses to write one.
+inline constexpr std::uint64_t kMaxTreeValues = 3ull << 20;
 // A binary list expands to one value per reference it holds (plus its top), each reference
 // at least a byte of it, and to more where a producer shares a container the tree holds more
-// than once. What sharing may add is bound by the file's own size, so that no file of a few
-// hundred bytes costs more than a few megabytes: kMinExpandedValues values, and
-// kExpandedValuesPerByte more for each of its bytes. Every tree a writer of ours writes lies
-// within (it holds fewer values than bytes), and so does what another writer makes of a
-// small dictionary named in a few places.
-inline constexpr std::uint64_t kMinExpandedValues = 1 << 14;
+// than once: Python's plistlib writes one dictionary named under a thousand keys once. What
+// sharing may add is bound by the file's own size: kMinExpandedValues values, which small
+// containers shared by the thousand fit, and kExpandedValuesPerByte more for each of its
+// bytes, up to kMaxTreeValues. Every tree a writer of ours writes lies within (it holds fewer
+// values than bytes, and no more than kMaxTreeValues), so a chain of containers each naming
+// the next twice, a few hundred bytes that spell billions of values, is refused before any
+// of it is built.
+inline constexpr std::uint64_t kMinExpandedValues = 1 << 20;
 inline constexpr std::uint64_t kExpandedValuesPerByte = 4;
 // The most values a binary list of `bytes` bytes may expand to.
 constexpr std::uint64_t mostExpandedValues(std::uint64_t bytes) {
+  if (bytes >= (kMaxTreeValues - kMinExpandedValues) / kExpandedValuesPerByte) return kMaxTreeValues;
   return kMinExpandedValues + kExpandedValuesPerByte * bytes;
 }
 
@@ -57,15 +65,15 @@ bool isPropertyListAt(const Value& value, std::size_t depth);
 bool xmlCanSpell(const Value& date);
 
 // The bytes of a tree that isPropertyList accepted, or nothing when its reader would refuse
-// them: texts and data beyond kMaxTreeBytes, a file beyond kMaxFileBytes, and (XML) a date
-// beyond its years.
+// them: more than kMaxTreeValues values, texts and data beyond kMaxTreeBytes, a file beyond
+// kMaxFileBytes, and (XML) a date beyond its years.
 std::optional<std::string> binaryPropertyListBytes(const Value& tree);
 std::optional<std::string> xmlPropertyListText(const Value& tree);
 
 // The tree of the bytes, or nothing when they are malformed, truncated or hostile: nested
-// deeper than kMaxValueDepth, referring to themselves, or (a binary list's shared objects
-// counted at each use) expanding beyond kMaxTreeBytes or to more values than its size allows
-// (mostExpandedValues).
+// deeper than kMaxValueDepth, holding more than kMaxTreeValues values, referring to themselves,
+// or (a binary list's shared objects counted at each use) expanding beyond kMaxTreeBytes or to
+// more values than its size allows (mostExpandedValues).
 std::optional<Value> parseBinaryPropertyList(std::string_view bytes);
 std::optional<Value> parseXmlPropertyList(std::string_view text);
 

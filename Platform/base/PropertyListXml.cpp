@@ -229,10 +229,10 @@ void appendEscaped(std::string& out, std::string_view text) {
   }
 }
 
-// False, the text left unfinished, for a date no XML date spells or a text beyond what a
-// file may hold.
-bool appendValue(std::string& out, const Value& value, int indent) {
-  if (out.size() > kMaxFileBytes) return false;
+// False, the text left unfinished, for a date no XML date spells, a text beyond what a file
+// may hold or more values than a tree may (`values` counts them, a dictionary's keys among them).
+bool appendValue(std::string& out, const Value& value, int indent, std::uint64_t& values) {
+  if (out.size() > kMaxFileBytes || ++values > kMaxTreeValues) return false;
   out.append(indent, '\t');
   auto element = [&](std::string_view name, std::string_view text) {
     out.append("<").append(name).append(">").append(text).append("</").append(name).append(">\n");
@@ -244,12 +244,13 @@ bool appendValue(std::string& out, const Value& value, int indent) {
         return true;
       }
       out += "<dict>\n";
+      values += value.size();
       for (const auto& [key, item] : value.items()) {
         out.append(indent + 1, '\t');
         out += "<key>";
         appendEscaped(out, key);
         out += "</key>\n";
-        if (!appendValue(out, item, indent + 1)) return false;
+        if (!appendValue(out, item, indent + 1, values)) return false;
       }
       out.append(indent, '\t');
       out += "</dict>\n";
@@ -261,7 +262,7 @@ bool appendValue(std::string& out, const Value& value, int indent) {
       }
       out += "<array>\n";
       for (const auto& item : value)
-        if (!appendValue(out, item, indent + 1)) return false;
+        if (!appendValue(out, item, indent + 1, values)) return false;
       out.append(indent, '\t');
       out += "</array>\n";
       return true;
@@ -493,7 +494,7 @@ class XmlReader {
   }
 
   std::optional<Value> element(const Tag& open, std::size_t depth) {
-    if (depth > kMaxValueDepth) return std::nullopt;
+    if (depth > kMaxValueDepth || ++values_ > kMaxTreeValues) return std::nullopt;
     const std::string_view name = open.name;
     if (name == "dict") {
       Value dictionary = Value::object();
@@ -501,7 +502,7 @@ class XmlReader {
       std::optional<std::string> key;
       bool ok = members("dict", [&](const Tag& tag) {
         if (!key) {
-          if (tag.name != "key") return false;
+          if (tag.name != "key" || ++values_ > kMaxTreeValues) return false;
           key = textOf(tag);
           return key.has_value();
         }
@@ -555,6 +556,8 @@ class XmlReader {
 
   std::string_view text_;
   std::size_t at_ = 0;
+  // The values read so far, a dictionary's keys among them.
+  std::uint64_t values_ = 0;
 };
 
 }  // namespace
@@ -564,7 +567,8 @@ std::optional<std::string> xmlPropertyListText(const Value& tree) {
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
       "<plist version=\"1.0\">\n";
-  if (!appendValue(out, tree, 0)) return std::nullopt;
+  std::uint64_t values = 0;
+  if (!appendValue(out, tree, 0, values)) return std::nullopt;
   out += "</plist>\n";
   if (out.size() > kMaxFileBytes) return std::nullopt;
   return out;

@@ -60,8 +60,10 @@ void RunLoop::post(Task task) {
 void RunLoop::wakeIfSleeping(bool sleeping) {
   if (!sleeping) return;
   const std::uint64_t one = 1;
-  // A full counter already means a wake-up is due, so a failed write loses nothing.
-  [[maybe_unused]] auto written = ::write(wakeFd_, &one, sizeof one);
+  // A full counter already means a wake-up is due, so a failed write loses nothing; an
+  // interrupted one was not made.
+  while (::write(wakeFd_, &one, sizeof one) < 0 && errno == EINTR) {
+  }
 }
 
 std::shared_ptr<Timer> RunLoop::scheduleTimer(Duration interval, bool repeats, std::function<void()> fn) {

@@ -106,17 +106,24 @@ void Settings::merge() {
 }
 
 void Settings::refresh() {
-  Bundle& bundle = Bundle::main();
-  fs::path infoPath = bundle.pathForResource("Info", "json").value_or(bundle.resourcePath() / "Info.json");
-  bool changed = reload(info_, infoPath, "info");
-
+  const fs::path& root = Bundle::main().resourcePath();
   const char* env = std::getenv("DOCTOR_APP_SETTINGS");
-  fs::path overridePath = (env && *env) ? fs::path(env) : fs::path();
-  if (reload(overrides_, overridePath, "override")) {
+  const std::string_view overridePath = env ? env : "";
+  const bool moved = !loaded_ || infoRoot_ != root || overridePath_ != overridePath;
+  if (!moved && !watch_.mayHaveChanged()) return;
+  if (moved) {
+    infoRoot_ = root;
+    infoPath_ = root / "Info.json";
+    overridePath_ = overridePath;
+  }
+  // Watched before they are read: a change while they are read is told at the next call.
+  watch_.watch({infoPath_, fs::path(overridePath_)});
+  bool changed = reload(info_, infoPath_, "info");
+  if (reload(overrides_, fs::path(overridePath_), "override")) {
     changed = true;
     if (!overrides_.object.empty()) {
       std::ostringstream line;
-      line << "settings: overrides from " << overridePath.string() << ":";
+      line << "settings: overrides from " << overridePath_ << ":";
       for (const auto& [key, value] : overrides_.object.items()) line << ' ' << key << '=' << shown(key, value);
       logInfo() << line.str();
     }

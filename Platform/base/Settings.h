@@ -1,13 +1,16 @@
 #pragma once
 // The settings the phone kept as constants (addresses, keys, version): the info
 // dictionary of Resources/Info.json, merged under the JSON file named by
-// DOCTOR_APP_SETTINGS and under the overrides set() makes for this process.
+// DOCTOR_APP_SETTINGS and under the overrides set() makes for this process. The files are read
+// once, and looked at again only once the kernel tells of a change to one of them (or the
+// variable or the bundle names another), so a reader may ask for a key per row of a list.
 
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <string>
 
+#include "base/FileWatch.h"
 #include "base/Value.h"
 
 namespace base {
@@ -72,6 +75,11 @@ class Settings {
 
   std::mutex mutex_;
   bool loaded_ = false;
+  FileWatch watch_;
+  // The files watch_ watches: the bundle's Info.json and the override file.
+  std::filesystem::path infoRoot_;
+  std::filesystem::path infoPath_;
+  std::string overridePath_;
   Source info_;
   Source overrides_;
   Value programmatic_ = Value::object();

@@ -33,6 +33,25 @@ std::uint64_t refusedWrites() { return refused.load(); }
 
 bool isNoRoom(int errnum) { return errnum == ENOSPC || errnum == EDQUOT || errnum == EFBIG; }
 
+WriteFault writeFaultOf(int errnum) {
+  if (isNoRoom(errnum)) return WriteFault::NoRoom;
+  switch (errnum) {
+    case EROFS:
+    case EACCES:
+    case EPERM:
+    case ENAMETOOLONG:
+    case ELOOP:
+    case EMLINK:
+    case ENOTDIR:
+    case EISDIR:
+    case ENXIO:
+    case EXDEV:
+      return WriteFault::Lasting;
+    default:
+      return WriteFault::NotNow;
+  }
+}
+
 void refuseWritesPastTheFileSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
 
 }  // namespace base::storage

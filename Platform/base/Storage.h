@@ -32,6 +32,26 @@ std::uint64_t refusedWrites();
 // the owner's quota is spent (EDQUOT), or the file may grow no larger (EFBIG, past the process's
 // file-size limit).
 bool isNoRoom(int errnum);
+// What a write that failed says of the storage, so that every screen tells it in words that fit:
+// there is no room for it (isNoRoom); a condition that stays until someone changes it (a
+// read-only file system or folder, rights refused, a name past the system's limit, a link or
+// anything but a plain file or folder where the write rule wants one); or one that may pass by
+// itself (an I/O error, a busy or interrupted device, a lack of memory or open files).
+enum class WriteFault { NoRoom, Lasting, NotNow };
+WriteFault writeFaultOf(int errnum);
+// Of a screen's three words for a write that failed, the one that fits `fault`.
+constexpr const char* wordsFor(WriteFault fault, const char* noRoom, const char* lasting, const char* notNow) {
+  switch (fault) {
+    case WriteFault::NoRoom:
+      return noRoom;
+    case WriteFault::Lasting:
+      return lasting;
+    case WriteFault::NotNow:
+      break;
+  }
+  return notNow;
+}
+
 // Makes a write past the process's file-size limit (ulimit -f) fail with EFBIG, a want of room
 // as any other, where the system would end the process (SIGXFSZ); once, as the process starts.
 void refuseWritesPastTheFileSizeLimit();

@@ -216,13 +216,31 @@ std::string trimmingWhitespace(std::string_view text) { return trimming(text, is
 
 std::string trimmingWhitespaceAndNewlines(std::string_view text) { return trimming(text, isWhitespaceOrNewline); }
 
+namespace {
+
+// What the Unicode Standard calls a graphic character: a letter, mark, number, punctuation,
+// symbol or space separator. Controls, format characters, private-use and unassigned code
+// points and the line and paragraph separators are not: nothing of them is drawn as text.
+bool isGraphic(UChar32 c) {
+  constexpr std::uint32_t kGraphic = U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK | U_GC_P_MASK | U_GC_S_MASK | U_GC_ZS_MASK;
+  return (U_GET_GC_MASK(c) & kGraphic) != 0;
+}
+
+bool isVariationSelector(UChar32 c) { return u_hasBinaryProperty(c, UCHAR_VARIATION_SELECTOR); }
+// A tag of a tag sequence's body (U+E0020 to U+E007E), and the cancel tag that ends one.
+bool isTagSpec(UChar32 c) { return c >= 0xE0020 && c <= 0xE007E; }
+constexpr UChar32 kCancelTag = 0xE007F;
+
+}  // namespace
+
 // Unicode's own data decides, so the next version's format marks and fillers need no change
 // here: the Hangul fillers (U+115F, U+1160, U+3164, U+FFA0) are default-ignorable. Only the
-// braille blank, drawn as an empty glyph, is a symbol to Unicode, so it alone is named.
+// braille blank, a graphic symbol drawn as an empty glyph, is named.
 bool isBlankCharacter(char32_t c) {
+  if (c > 0x10FFFF) return false;
   const auto code = static_cast<UChar32>(c);
   return u_hasBinaryProperty(code, UCHAR_WHITE_SPACE) ||
-         u_hasBinaryProperty(code, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) || code == 0x2800;
+         u_hasBinaryProperty(code, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) || code == 0x2800 || !isGraphic(code);
 }
 
 bool isBlank(std::string_view text) {
@@ -234,19 +252,39 @@ bool isBlank(std::string_view text) {
 std::string trimmingBlank(std::string_view text) {
   std::size_t begin = text.size();
   std::size_t end = 0;
-  // Whether the blank characters since the last one shown belong to an emoji (its
-  // presentation selector, the tags of a subdivision flag), which they are part of.
-  bool inEmoji = false;
+  // What of an emoji's sequence may still follow it among the blank characters, as UTS #51
+  // writes the sequences: one variation selector (its presentation), then a tag run (a
+  // subdivision flag's), which belongs to it only once its cancel tag ends it. A joiner at the
+  // end joins nothing, and a second selector selects nothing.
+  enum class After { Nothing, Emoji, Selector, Tags } after = After::Nothing;
   forEachCodePoint(text, [&](UChar32 c, std::size_t from, std::size_t to) {
     if (!isBlankCharacter(c)) {
       begin = std::min(begin, from);
       end = to;
-      inEmoji = u_hasBinaryProperty(c, UCHAR_EMOJI);
-    } else if (inEmoji &&
-               (u_hasBinaryProperty(c, UCHAR_EMOJI_COMPONENT) || u_hasBinaryProperty(c, UCHAR_VARIATION_SELECTOR))) {
-      end = to;
-    } else {
-      inEmoji = false;
+      after = u_hasBinaryProperty(c, UCHAR_EMOJI) ? After::Emoji : After::Nothing;
+      return;
+    }
+    switch (after) {
+      case After::Emoji:
+        if (isVariationSelector(c)) {
+          end = to;
+          after = After::Selector;
+          return;
+        }
+        [[fallthrough]];
+      case After::Selector:
+        after = isTagSpec(c) ? After::Tags : After::Nothing;
+        return;
+      case After::Tags:
+        if (c == kCancelTag) {
+          end = to;
+          after = After::Nothing;
+        } else if (!isTagSpec(c)) {
+          after = After::Nothing;
+        }
+        return;
+      case After::Nothing:
+        return;
     }
   });
   return begin < end ? sanitized(text.substr(begin, end - begin)) : std::string();

@@ -52,17 +52,22 @@ std::string trimmingWhitespace(std::string_view text);
 std::string trimmingWhitespaceAndNewlines(std::string_view text);
 
 // Whether a character shows nothing: Unicode's White_Space and Default_Ignorable_Code_Point
-// (format marks, joiners, fillers, variation selectors, tags), as ICU answers them, and the
-// characters drawn as an empty glyph (U+2800, U+3164, U+115F, U+1160, U+FFA0).
+// (format marks, joiners, fillers, variation selectors, tags), as ICU answers them, the braille
+// blank U+2800 (drawn as an empty glyph), and every character that is no graphic character
+// by the Unicode Standard's definition (whose general category is no letter, mark, number,
+// punctuation, symbol or space separator): controls, other format characters (U+FFF9, the
+// Egyptian hieroglyph format controls), private-use and unassigned code points.
 bool isBlankCharacter(char32_t c);
 
-// Whether a text shows nothing: empty, or only blank characters. The one test of an empty
-// text that a form refuses, in the application and the demo; an unreadable byte is something.
+// Whether a text shows nothing: empty, or only blank characters, so no graphic character outside
+// the class above. The one test of an empty text that a form refuses, in the application and the
+// demo; an unreadable byte is something.
 bool isBlank(std::string_view text);
 
 // Removes blank characters from both ends, so that a text padded with them, as pasted text
-// often is, reads as its bare words; a variation selector or tag that belongs to an emoji
-// stays with it.
+// often is, reads as its bare words. Of the blank characters after an emoji at the end, only
+// what its sequence holds stays: one variation selector, then a tag run ended by its cancel
+// tag U+E007F (a subdivision flag); a joiner that joins nothing goes.
 std::string trimmingBlank(std::string_view text);
 
 // Compares by full Unicode case folding, in UTF-16 unit order.

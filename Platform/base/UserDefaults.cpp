@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <system_error>
+#include <utility>
 
 #include "base/Files.h"
 #include "base/Log.h"
@@ -49,6 +50,8 @@ void UserDefaults::useFile(const std::filesystem::path& file) {
   loaded_ = false;
   dirty_ = false;
   failing_ = false;
+  unreadable_.reset();
+  unreadableStays_ = false;
 }
 
 void UserDefaults::writeIfFolderExists() {
@@ -60,17 +63,21 @@ void UserDefaults::writeIfFolderExists() {
 void UserDefaults::load() const {
   if (loaded_) return;
   loaded_ = true;
+  // None stands at a first launch; a folder in the way holds no settings: writes fail while it
+  // stands, and go once it is gone.
+  if (!files::standsAsFile(file_)) return;
   auto bytes = files::read(file_, files::SizeCap::Record);
-  if (!bytes) return;  // first launch
-  auto value = propertyListFromBytes(*bytes);
+  auto value = bytes ? propertyListFromBytes(*bytes) : std::nullopt;
   if (value && value->is_object()) {
     values_ = std::move(*value);
     return;
   }
-  logOnce(LogLevel::Warning, "defaults-corrupt:" + file_.string(),
+  // What it holds may be all the doctor set: it goes aside, or stays, never replaced.
+  const auto aside = files::setAsideUnreadable(file_);
+  unreadable_ = Unreadable{file_.string(), aside.value_or("")};
+  unreadableStays_ = !aside;
+  logOnce(LogLevel::Warning, "defaults-unreadable:" + file_.string(),
           "user defaults at " + file_.string() + " do not read; starting empty");
-  // The unreadable file is replaced by the next write.
-  dirty_ = true;
 }
 
 const Value* UserDefaults::find(std::string_view key) const {
@@ -86,6 +93,7 @@ void UserDefaults::store(std::string_view key, Value value) {
 }
 
 bool UserDefaults::write() {
+  if (unreadableStays_) return false;
   auto bytes = binaryPropertyList(values_);
   if (!bytes || !files::writeAtomically(file_, *bytes, kPermissions)) return false;
   dirty_ = false;
@@ -185,6 +193,12 @@ void UserDefaults::removeObjectForKey(std::string_view key) {
   std::lock_guard lock(mutex_);
   load();
   if (values_.erase(std::string(key)) > 0) dirty_ = true;
+}
+
+std::optional<UserDefaults::Unreadable> UserDefaults::takeUnreadable() {
+  std::lock_guard lock(mutex_);
+  load();
+  return std::exchange(unreadable_, std::nullopt);
 }
 
 bool UserDefaults::synchronize() {

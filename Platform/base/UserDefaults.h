@@ -3,6 +3,12 @@
 // under Library/Preferences/. The file is loaded once, on first use, and written
 // atomically on synchronize() and at exit. Reads are lenient as the phone's were: a
 // missing bool is NO, a missing integer 0, the text "1" is integer 1 and YES.
+//
+// A file that stands but does not read (garbage, cut short, refused by the property-list
+// reader, no dictionary, unreadable) is never written over: the first use moves it aside in
+// its folder (files::setAsideUnreadable) and starts empty; one that cannot be moved stays as it
+// is, and no write of these defaults replaces it. Either is kept for the owner to tell
+// (takeUnreadable).
 
 #include <cstdint>
 #include <filesystem>
@@ -59,10 +65,20 @@ class UserDefaults {
   void setDouble(double value, std::string_view key);
   void removeObjectForKey(std::string_view key);
 
-  // Writes unsaved changes, atomically; true when the file holds what is set. A file
-  // that did not read (garbage) is replaced by the first write. A failure is posted as
+  // Writes unsaved changes, atomically; true when the file holds what is set. A failure
+  // (a file that did not read and stays in place among them) is posted as
   // kDidFailToSaveNotification.
   bool synchronize();
+
+  // A file found at the first use that stood but did not read.
+  struct Unreadable {
+    std::string file;
+    // The name it was moved aside to in its folder; empty when it could not be moved and stays.
+    std::string setAside;
+  };
+  // What the first use found, once: nothing when the file read or none stood there, and
+  // nothing once it was taken.
+  std::optional<Unreadable> takeUnreadable();
 
   const std::filesystem::path& file() const { return file_; }
 
@@ -83,6 +99,10 @@ class UserDefaults {
   mutable bool dirty_ = false;
   // The last write failed: told once, until one succeeds.
   bool failing_ = false;
+  // A file that did not read, until it is taken.
+  mutable std::optional<Unreadable> unreadable_;
+  // That file stands where it was: nothing is written over it.
+  mutable bool unreadableStays_ = false;
 };
 
 }  // namespace base

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/CheckedNumber.h"
 #include "base/JsonDepth.h"
@@ -92,22 +93,16 @@ bool beyond64Bits(std::string_view integer) {
   return ec == std::errc::result_out_of_range;
 }
 
-// A number whose size no double reaches (1e309, -1E400). One out of range the other way
-// (1e-400) reads as zero, as the library reads it.
-bool beyondADouble(std::string_view number) {
-  double value = 0;
-  if (std::from_chars(number.data(), number.data() + number.size(), value).ec != std::errc::result_out_of_range)
-    return false;
-  // Out of range either way: too large when its first significant digit stands left of the
-  // point, once the exponent has moved it.
+// Whether the first (or the last) significant digit of a JSON number stands left of the point
+// once the exponent has moved it, its power of ten 0 or more; none for a number of zeros alone.
+std::optional<bool> digitLeftOfThePoint(std::string_view number, bool last) {
   const std::size_t e = number.find_first_of("eE");
   std::string_view mantissa = number.substr(0, e);
   if (mantissa.front() == '-') mantissa.remove_prefix(1);
   const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
-  const std::size_t significant = mantissa.find_first_of("123456789");
-  if (significant == std::string_view::npos) return false;
-  const long long place =
-      static_cast<long long>(point) - static_cast<long long>(significant) - (significant < point ? 1 : 0);
+  const std::size_t digit = last ? mantissa.find_last_of("123456789") : mantissa.find_first_of("123456789");
+  if (digit == std::string_view::npos) return std::nullopt;
+  const long long place = static_cast<long long>(point) - static_cast<long long>(digit) - (digit < point ? 1 : 0);
   if (e == std::string_view::npos) return place >= 0;
   std::string_view exponent = number.substr(e + 1);
   if (exponent.front() == '+') exponent.remove_prefix(1);
@@ -117,12 +112,78 @@ bool beyondADouble(std::string_view number) {
   return place + power >= 0;
 }
 
+// A number whose size no double reaches (1e309, -1E400). One out of range the other way
+// (1e-400) reads as zero, as the library reads it.
+bool beyondADouble(std::string_view number) {
+  double value = 0;
+  if (std::from_chars(number.data(), number.data() + number.size(), value).ec != std::errc::result_out_of_range)
+    return false;
+  // Out of range either way: too large when its first significant digit stands left of the point.
+  return digitLeftOfThePoint(number, false).value_or(false);
+}
+
+// Whether a number written with a fraction or an exponent is a whole number as written (its
+// last significant digit left of the point): 12.50e1 is 125, 1e300 and 4294967295.0 are whole,
+// 0.99999999999999999999 and 1e-400 are not.
+bool wholeAsWritten(std::string_view number) { return digitLeftOfThePoint(number, true).value_or(true); }
+
+// A number written with a fraction that a double rounds to a whole number other than zero
+// (0.99999999999999999999 to 1, 9999.999999999999999 to 10000): kept as a double it would read
+// as a whole number the server never wrote. (One too small for a double reads as zero, which
+// no reading takes for a whole number written so.)
+bool wholeOnlyAsADouble(std::string_view number) {
+  if (wholeAsWritten(number)) return false;
+  double value = 0;
+  const auto read = std::from_chars(number.data(), number.data() + number.size(), value);
+  return read.ec == std::errc() && value != 0 && std::trunc(value) == value;
+}
+
+// Where the walk of JSON text stands among the structure: whether the next value is an
+// object's key, which must be a text; a number standing there is malformed, whatever it is.
+class KeyPlace {
+ public:
+  void take(char c) {
+    switch (c) {
+      case '{':
+        open_.push_back(c);
+        keyDue_ = true;
+        return;
+      case '[':
+        open_.push_back(c);
+        keyDue_ = false;
+        return;
+      case '}':
+      case ']':
+        if (!open_.empty()) open_.pop_back();
+        keyDue_ = false;
+        return;
+      case ',':
+        keyDue_ = !open_.empty() && open_.back() == '{';
+        return;
+      case ' ':
+      case '\t':
+      case '\n':
+      case '\r':
+        return;
+      default:
+        keyDue_ = false;
+    }
+  }
+  bool keyDue() const { return keyDue_; }
+
+ private:
+  std::vector<char> open_;
+  bool keyDue_ = false;
+};
+
 // The text with every number the library cannot keep as it was written made one it keeps:
-// an integer past 64 bits becomes the text of its digits, so an id keeps what the server sent;
-// a number no double holds, and NaN, Infinity and -Infinity as JavaScript writes them, become
-// null, no number, read as a missing one is. Nothing when every number keeps as written, so
-// the usual text is not copied. Malformed text stays malformed: nothing outside a number
-// changes.
+// an integer past 64 bits becomes the text of its digits, so an id keeps what the server sent,
+// and so does a fraction that a double would round to a whole number, so that no reading takes
+// it for one; a number no double holds, and NaN, Infinity and -Infinity as JavaScript writes
+// them, become null, no number, read as a missing one is. Nothing when every number keeps as
+// written, so the usual text is not copied. Malformed text stays malformed: nothing outside a
+// number changes, and a number where an object's key belongs stays as it is, for the parser to
+// refuse.
 std::optional<std::string> withKeepableNumbers(std::string_view text) {
   static constexpr std::string_view kNotNumbers[] = {"NaN", "Infinity", "-Infinity"};
   std::optional<std::string> kept;
@@ -136,27 +197,34 @@ std::optional<std::string> withKeepableNumbers(std::string_view text) {
     copied = at + length;
   };
   JsonTextWalk walk;
+  KeyPlace place;
   std::size_t i = 0;
   while (i < text.size()) {
     const char c = text[i];
-    if (!walk.outside(c) || c == '"') {
+    if (!walk.outside(c)) {
       ++i;
       continue;
     }
+    const bool key = place.keyDue();
+    place.take(c);
     const std::string_view rest = text.substr(i);
     if (c == '-' || isDigit(c)) {
       const NumberToken token = numberAt(rest);
       if (token.length > 0) {
         const std::string_view number = rest.substr(0, token.length);
-        if (token.integer && beyond64Bits(number))
-          replace(i, token.length, number, true);
-        else if (!token.integer && beyondADouble(number))
-          replace(i, token.length, "null", false);
+        if (!key) {
+          if (token.integer && beyond64Bits(number))
+            replace(i, token.length, number, true);
+          else if (!token.integer && beyondADouble(number))
+            replace(i, token.length, "null", false);
+          else if (!token.integer && wholeOnlyAsADouble(number))
+            replace(i, token.length, number, true);
+        }
         i += token.length;
         continue;
       }
     }
-    if (c == '-' || c == 'N' || c == 'I') {
+    if (!key && (c == '-' || c == 'N' || c == 'I')) {
       const auto named = std::find_if(std::begin(kNotNumbers), std::end(kNotNumbers),
                                       [&](std::string_view name) { return rest.starts_with(name); });
       if (named != std::end(kNotNumbers)) {

@@ -19,7 +19,10 @@ using Value = nlohmann::basic_json<InsertionOrderedMap>;
 // Parses JSON text: the one reading of JSON from outside (replies, message extensions, stores,
 // settings), which never throws. A number no double holds (1e309), and NaN, Infinity and
 // -Infinity, are no number: null, read as a missing one is. A whole number past 64 bits is the
-// text of its digits, so a text read from it keeps what was sent. Bad input gives a discarded
+// text of its digits, so a text read from it keeps what was sent; so is a number written with a
+// fraction that a double would round to a whole number (0.99999999999999999999), so that a
+// number is whole (a number written with neither fraction nor exponent, or a double with no
+// fraction) only where what was written is. Bad input gives a discarded
 // value (is_discarded()): text that is no JSON or nests deeper than base/JsonDepth.h allows.
 // `why`, when given, receives what was wrong and where.
 Value parseJson(std::string_view text, std::string* why = nullptr);

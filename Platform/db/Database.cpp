@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <exception>
 #include <limits>
 #include <system_error>
@@ -91,9 +92,29 @@ std::shared_ptr<Database> Database::open(const std::string& name) {
 
 namespace {
 
+// Statements kept ready: more than a store runs in turn in one of its operations (a batch's
+// look-up, its write and its count), few enough that looking through them costs nothing.
+constexpr std::size_t kKeptStatements = 16;
+
 // How long a statement waits for another connection's lock before it counts as busy: long
 // enough for another program's short write, short enough that a start is not held up.
 constexpr int kBusyTimeoutMilliseconds = 1000;
+
+}  // namespace
+
+Failure failureOfSystemError(int errnum) {
+  switch (base::storage::writeFaultOf(errnum)) {
+    case base::storage::WriteFault::NoRoom:
+      return Failure::Full;
+    case base::storage::WriteFault::Lasting:
+      return Failure::Lasting;
+    case base::storage::WriteFault::NotNow:
+      break;
+  }
+  return Failure::NotNow;
+}
+
+namespace {
 
 // What SQLite's result code, and the system's error behind an I/O error, say of the store.
 Failure failureOf(int code, int systemError) {
@@ -110,10 +131,15 @@ Failure failureOf(int code, int systemError) {
       return Failure::InTheFile;
     case SQLITE_FULL:
       return Failure::Full;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      return Failure::Lasting;
     case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
       // A journal or its index that cannot grow on a full device, or a file past the process's
-      // size limit, is an I/O error to SQLite.
-      return base::storage::isNoRoom(systemError) ? Failure::Full : Failure::NotNow;
+      // size limit, is an I/O error to SQLite; so is a read-only file system.
+      return systemError == 0 ? Failure::NotNow : failureOfSystemError(systemError);
     case SQLITE_RANGE:
     case SQLITE_TOOBIG:
       return Failure::OfTheCall;
@@ -130,11 +156,13 @@ Connection connect(const std::filesystem::path& path, int flags, Failure& why) {
   why = Failure::NotNow;
   Connection opened{nullptr, base::files::openHolderFolder(path)};
   if (opened.folder < 0) {
+    why = failureOfSystemError(errno);
     base::logError() << "db: cannot reach " << path.string();
     return {};
   }
   // Through the layer that lets the storage fill (StorageLayer.h).
   storage_layer::install();
+  storage_layer::forgetLastSystemError();
   try {
     opened.database = std::make_unique<SQLite::Database>(
         storage_layer::nameInFolder(opened.folder, path.filename().string()), flags | SQLITE_OPEN_NOFOLLOW);
@@ -150,7 +178,7 @@ Connection connect(const std::filesystem::path& path, int flags, Failure& why) {
       why = Failure::None;
     }
   } catch (const SQLite::Exception& e) {
-    why = failureOf(e.getErrorCode(), 0);
+    why = failureOf(e.getErrorCode(), storage_layer::lastSystemError());
     base::logError() << "db: cannot open " << path.string() << ": " << e.what();
   } catch (const std::exception& e) {
     base::logError() << "db: cannot open " << path.string() << ": " << e.what();
@@ -172,8 +200,8 @@ std::shared_ptr<Database> Database::openAtPath(const std::filesystem::path& path
 std::shared_ptr<Database> Database::openAtPath(const std::filesystem::path& path, Failure& why) {
   // SQLite would make the file with the umask's rights, and its journals take the file's.
   if (!base::files::createPrivateFile(path)) {
+    why = failureOfSystemError(errno);
     base::logError() << "db: cannot create " << path.string();
-    why = Failure::NotNow;
     return nullptr;
   }
   // One thread at a time uses a connection (its owner serializes it), so SQLite's own lock
@@ -205,6 +233,8 @@ Database::Database(std::filesystem::path path, Connection connection)
     : path_(std::move(path)), connection_(std::move(connection.database)), folder_(connection.folder) {}
 
 Database::~Database() {
+  // A statement kept open would keep the connection from closing.
+  kept_.clear();
   // The connection names its files under the folder: it goes first.
   connection_.reset();
   ::close(folder_);
@@ -218,12 +248,17 @@ void Database::fail(const std::string& sql, const std::string& error, int code) 
 
 void Database::failedStep(const std::string& error, int code) {
   lastError_ = error;
-  lastFailure_ = code == 0 ? Failure::OfTheCall : failureOf(code, sqlite3_system_errno(connection_->getHandle()));
+  // SQLite keeps the system's error of some failures only (not a WAL's failed commit): the
+  // layer's, met since the statement began, stands in for it.
+  const int systemError = sqlite3_system_errno(connection_->getHandle());
+  lastFailure_ =
+      code == 0 ? Failure::OfTheCall : failureOf(code, systemError != 0 ? systemError : storage_layer::lastSystemError());
 }
 
 void Database::succeeded() {
   lastError_.clear();
   lastFailure_ = Failure::None;
+  storage_layer::forgetLastSystemError();
 }
 
 bool Database::execute(const std::string& sql, const Params& params) {
@@ -236,13 +271,15 @@ bool Database::execute(const std::string& sql, const Params& params) {
     return true;
   }
   try {
-    SQLite::Statement statement(*connection_, sql);
-    if (std::string error = bindAll(statement, params); !error.empty()) {
+    auto statement = prepared(sql);
+    if (std::string error = bindAll(*statement, params); !error.empty()) {
       fail(sql, error);
+      keep(std::move(statement));
       return false;
     }
-    while (statement.executeStep()) {
+    while (statement->executeStep()) {
     }
+    keep(std::move(statement));
     return true;
   } catch (const SQLite::Exception& e) {
     fail(sql, e.what(), e.getErrorCode());
@@ -260,9 +297,10 @@ bool Database::hasTable(const std::string& name) {
 Rows Database::query(const std::string& sql, const Params& params) {
   succeeded();
   try {
-    auto statement = std::make_unique<SQLite::Statement>(*connection_, sql);
+    auto statement = prepared(sql);
     if (std::string error = bindAll(*statement, params); !error.empty()) {
       fail(sql, error);
+      keep(std::move(statement));
       return Rows(shared_from_this(), nullptr, error);
     }
     return Rows(shared_from_this(), std::move(statement), {});
@@ -273,6 +311,22 @@ Rows Database::query(const std::string& sql, const Params& params) {
     fail(sql, e.what());
     return Rows(shared_from_this(), nullptr, e.what());
   }
+}
+
+std::unique_ptr<SQLite::Statement> Database::prepared(const std::string& sql) {
+  const auto found = std::find_if(kept_.begin(), kept_.end(), [&](const auto& kept) { return kept->getQuery() == sql; });
+  if (found == kept_.end()) return std::make_unique<SQLite::Statement>(*connection_, sql);
+  auto statement = std::move(*found);
+  kept_.erase(found);
+  return statement;
+}
+
+void Database::keep(std::unique_ptr<SQLite::Statement> statement) {
+  // Reset, it holds no lock on the file; its values go, however large.
+  if (statement->tryReset() != SQLITE_OK) return;
+  statement->clearBindings();
+  kept_.insert(kept_.begin(), std::move(statement));
+  if (kept_.size() > kKeptStatements) kept_.pop_back();
 }
 
 std::int64_t Database::lastInsertRowId() const { return connection_->getLastInsertRowid(); }

@@ -1,8 +1,10 @@
 #pragma once
 // One SQLite database file, by default in the sandbox's Documents folder. Values
 // reach SQL only as bound parameters; a failure comes back as false or as rows
-// carrying an error, is logged, and never throws. One thread at a time uses a database
-// and its rows: an owner shared between threads holds its own lock around them.
+// carrying an error, is logged, and never throws. A statement run again (the same text,
+// a row after row) is parsed once and kept ready. One thread at a time uses a database
+// and its rows, their ending included: an owner shared between threads holds its own
+// lock around them.
 
 #include <cstdint>
 #include <filesystem>
@@ -23,9 +25,15 @@ struct Connection;
 
 // What a failure says of a store: nothing failed; damage in the file itself (damaged pages or
 // schema, a table that cannot run the statement or refuses its row); the storage is full; a state
-// of the device or the connection that may pass (busy, locked, an I/O error, a file that cannot be
-// opened now, read-only, out of memory); or the caller's own parameters that do not fit.
-enum class Failure { None, InTheFile, Full, NotNow, OfTheCall };
+// of the device that stays until someone changes it (a read-only file system or file, rights
+// refused, a name past the system's limit, a link in the way); a state of the device or the
+// connection that may pass (busy, locked, an I/O error, a file that cannot be opened now, out of
+// memory); or the caller's own parameters that do not fit.
+enum class Failure { None, InTheFile, Full, Lasting, NotNow, OfTheCall };
+
+// What a file of a store that could not be made, reached or written says, by the system's error
+// number (base/Storage.h, writeFaultOf): Full, Lasting or NotNow.
+Failure failureOfSystemError(int errnum);
 
 class Database : public std::enable_shared_from_this<Database> {
  public:
@@ -96,9 +104,15 @@ class Database : public std::enable_shared_from_this<Database> {
   // Keeps the failure of a step through rows, which logs its own.
   void failedStep(const std::string& error, int code);
   void succeeded();
+  // The statement of that text ready to run: one kept from before, else prepared now (which
+  // may throw). Kept again once run or read through, reset and its values let go.
+  std::unique_ptr<SQLite::Statement> prepared(const std::string& sql);
+  void keep(std::unique_ptr<SQLite::Statement> statement);
 
   std::filesystem::path path_;
   std::unique_ptr<SQLite::Database> connection_;
+  // The statements kept, the latest used first; ended before the connection.
+  std::vector<std::unique_ptr<SQLite::Statement>> kept_;
   // The folder the connection opened its files under, open while it lives.
   int folder_;
   std::string lastError_;

@@ -20,7 +20,12 @@ Rows::Rows(std::shared_ptr<Database> database, std::unique_ptr<SQLite::Statement
 
 Rows::Rows(Rows&&) noexcept = default;
 Rows& Rows::operator=(Rows&&) noexcept = default;
-Rows::~Rows() = default;
+Rows::~Rows() {
+  // Read through or left, the statement is kept for its next run.
+  if (!statement_ || !ok()) return;
+  cells_.clear();
+  database_->keep(std::move(statement_));
+}
 
 bool Rows::next() {
   hasRow_ = false;

@@ -72,10 +72,27 @@ bool setAside(const fs::path& path) {
   return true;
 }
 
+Opening openingOf(Failure failure) {
+  switch (failure) {
+    case Failure::None:
+      return Opening::Opened;
+    case Failure::InTheFile:
+      return Opening::DamagedKept;
+    case Failure::Full:
+      return Opening::Full;
+    case Failure::Lasting:
+      return Opening::Lasting;
+    case Failure::NotNow:
+    case Failure::OfTheCall:
+      break;
+  }
+  return Opening::NotNow;
+}
+
 OpenedStore openOrStartAnew(const fs::path& path, const std::function<bool(Database&, bool isNew)>& prepare) {
   // A store whose folder cannot be reached (a link out of the home on the way) is nobody's to
   // judge: it stays as it is.
-  if (!base::files::resolvedPath(path)) return {nullptr, Opening::NotNow};
+  if (!base::files::resolvedPath(path)) return {nullptr, openingOf(failureOfSystemError(errno))};
   if (ownsItsFiles(path)) {
     // An empty file is no store (SQLite reads it as an empty database): one left by a start that
     // found no room is made anew in its place, as a missing one is, and is no damage. Pages its
@@ -90,12 +107,12 @@ OpenedStore openOrStartAnew(const fs::path& path, const std::function<bool(Datab
       why = database->lastFailure();
       database.reset();
     }
-    if (why == Failure::Full || why == Failure::NotNow) {
+    if (why == Failure::Full || why == Failure::Lasting || why == Failure::NotNow) {
       // The file made for a new store, still empty, goes: the next open finds none, as this one did.
       if (isNew && base::files::size(path) == 0) base::files::removeFileInHome(path);
       base::logError() << "db: " << path.string() << " cannot be opened now"
                        << (why == Failure::Full ? ": the storage is full" : "") << "; it is kept as it is";
-      return {nullptr, why == Failure::Full ? Opening::Full : Opening::NotNow};
+      return {nullptr, openingOf(why)};
     }
   }
   if (!setAside(path)) return {nullptr, Opening::DamagedKept};

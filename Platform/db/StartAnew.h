@@ -12,7 +12,8 @@
 // readied in its place.
 //
 // Not damaged is a store that cannot be opened now: the storage full, busy or locked by another
-// connection (after a short wait), an I/O error, a file that cannot be made or opened now. It is
+// connection (after a short wait), an I/O error, a file that cannot be made or opened now, or a
+// state that lasts until someone changes it (a read-only file system, a link in the way). It is
 // left as it is, journals and all, for a later open. A link at its `-wal`, `-journal` or `-shm`
 // (which would stop every write, or lead it elsewhere) is moved aside as "<journal>.link", and so
 // is an `-shm` with other names; the store itself stays.
@@ -35,8 +36,13 @@ enum class Opening {
   StartedAnew,  // damaged: moved aside, and a new one made
   DamagedKept,  // damaged, but it could not be moved aside (or no new one made): not used
   Full,         // the storage is full: kept as it is, not used now
+  Lasting,      // read-only, refused, a link in the way: kept as it is, not used until that changes
   NotNow,       // busy, locked, an I/O error, not to be opened now: kept as it is, not used now
 };
+
+// What a store's failure to open or write says of it, for its owner to tell (the file's damage
+// is DamagedKept: the owner that finds it later sets it aside itself).
+Opening openingOf(Failure failure);
 
 struct OpenedStore {
   std::shared_ptr<Database> database;  // null unless Opened or StartedAnew

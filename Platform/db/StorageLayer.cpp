@@ -9,7 +9,7 @@
 #include <mutex>
 #include <string_view>
 
-#include "base/DurableSteps.h"
+#include "base/FileCalls.h"
 #include "base/Storage.h"
 
 namespace db::storage_layer {
@@ -28,23 +28,15 @@ struct LayerFile {
   sqlite3_file base;
   sqlite3_file* real;  // the real layer's file, right after this one
   bool underTest;      // opened while a test's scope stood
-  const char* name;    // as SQLite named it, which it keeps until the file closes; null for a temporary file
+  const char* name;    // as opened: SQLite keeps it until the file closes; null for a temporary one
 };
+
+// The system's error behind this thread's last failure in the layer: SQLite asks for it after
+// the failure (xGetLastError), when errno may say something else.
+thread_local int lastFailure = 0;
 
 LayerFile* layerOf(sqlite3_file* file) { return reinterpret_cast<LayerFile*>(file); }
 sqlite3_file* realOf(sqlite3_file* file) { return layerOf(file)->real; }
-
-// The durable step a store's file takes (base/DurableSteps.h): SQLITE_OK when it goes ahead, else
-// what SQLite's own layer answers the error the device gives it with: no room is a full
-// device, anything else its I/O error for the step (`ioError`). An interrupted call SQLite's own
-// layer takes again by itself, so it is no failure here.
-int durableStep(sqlite3_file* file, base::durable::Kind kind, int ioError) {
-  const char* name = layerOf(file)->name;
-  if (!name || !base::durable::watched()) return SQLITE_OK;
-  const int failure = base::durable::take(kind, name, base::durable::Layer::Stores);
-  if (failure == 0 || failure == EINTR) return SQLITE_OK;
-  return base::storage::isNoRoom(failure) ? SQLITE_FULL : ioError;
-}
 
 Fault faultOf(sqlite3_file* file) {
   if (base::storage::isFull()) return Fault::Full;
@@ -64,6 +56,37 @@ int writeFailure(sqlite3_file* file, int full, int ioError) {
   }
 }
 
+// The error number the real layer kept for the file's last failure.
+int realErrno(sqlite3_file* file) {
+  int kept = 0;
+  return realOf(file)->pMethods->xFileControl(realOf(file), SQLITE_FCNTL_LAST_ERRNO, &kept) == SQLITE_OK ? kept
+                                                                                                      : errno;
+}
+
+// A write, truncation or sync of the real layer, or the failure a test's fault on that call of the
+// file (base/FileCalls.h) makes of it (`failure`, or SQLITE_FULL for want of room). One that a
+// signal interrupted (EINTR) says only that it was not made: it is made again. SQLite makes its
+// own writes and truncations again; not its syncs.
+template <typename Call>
+int throughFaults(sqlite3_file* file, base::files::FileCall call, int failure, Call real) {
+  for (;;) {
+    const char* name = layerOf(file)->name;
+    int status = SQLITE_OK;
+    int why = name ? base::files::dueFault(call, name, base::durable::Layer::Stores) : 0;
+    if (why != 0) {
+      status = base::storage::isNoRoom(why) ? SQLITE_FULL : failure;
+    } else {
+      status = real();
+      if (status == SQLITE_OK) return status;
+      why = realErrno(file);
+    }
+    if (why == EINTR) continue;
+    lastFailure = why;
+    errno = why;
+    return status;
+  }
+}
+
 int layerClose(sqlite3_file* file) { return realOf(file)->pMethods->xClose(realOf(file)); }
 int layerRead(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
   if (faultOf(file) == Fault::IoError) return SQLITE_IOERR_READ;
@@ -71,22 +94,23 @@ int layerRead(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset
 }
 int layerWrite(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offset) {
   if (const int failed = writeFailure(file, SQLITE_FULL, SQLITE_IOERR_WRITE)) return failed;
-  if (const int failed = durableStep(file, base::durable::Kind::Write, SQLITE_IOERR_WRITE)) return failed;
-  const int status = realOf(file)->pMethods->xWrite(realOf(file), buffer, amount, offset);
+  const int status = throughFaults(file, base::files::FileCall::Write, SQLITE_IOERR_WRITE, [&] {
+    return realOf(file)->pMethods->xWrite(realOf(file), buffer, amount, offset);
+  });
   // SQLite calls only ENOSPC a full device; a file that may grow no larger (EFBIG, past the
   // process's size limit) or a spent quota has no room either, and its error number would be gone
   // by the time the failure is asked about.
-  return status == SQLITE_IOERR_WRITE && base::storage::isNoRoom(errno) ? SQLITE_FULL : status;
+  return status == SQLITE_IOERR_WRITE && base::storage::isNoRoom(lastFailure) ? SQLITE_FULL : status;
 }
 int layerTruncate(sqlite3_file* file, sqlite3_int64 size) {
   if (const int failed = writeFailure(file, SQLITE_FULL, SQLITE_IOERR_TRUNCATE)) return failed;
-  if (const int failed = durableStep(file, base::durable::Kind::Truncate, SQLITE_IOERR_TRUNCATE)) return failed;
-  return realOf(file)->pMethods->xTruncate(realOf(file), size);
+  return throughFaults(file, base::files::FileCall::Truncate, SQLITE_IOERR_TRUNCATE,
+                       [&] { return realOf(file)->pMethods->xTruncate(realOf(file), size); });
 }
 int layerSync(sqlite3_file* file, int flags) {
   if (const int failed = writeFailure(file, SQLITE_FULL, SQLITE_IOERR_FSYNC)) return failed;
-  if (const int failed = durableStep(file, base::durable::Kind::Sync, SQLITE_IOERR_FSYNC)) return failed;
-  return realOf(file)->pMethods->xSync(realOf(file), flags);
+  return throughFaults(file, base::files::FileCall::Sync, SQLITE_IOERR_FSYNC,
+                       [&] { return realOf(file)->pMethods->xSync(realOf(file), flags); });
 }
 int layerFileSize(sqlite3_file* file, sqlite3_int64* size) {
   return realOf(file)->pMethods->xFileSize(realOf(file), size);
@@ -141,28 +165,28 @@ int layerOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags
   opened->underTest = testScopes.load() > 0;
   opened->name = name;
   int status = SQLITE_OK;
-  const bool writes = (flags & SQLITE_OPEN_READWRITE) != 0;
-  if (const int failure = writes && name && base::durable::watched()
-                              ? base::durable::take(base::durable::Kind::Open, name, base::durable::Layer::Stores)
-                              : 0;
-      failure != 0 && failure != EINTR) {
-    // SQLite's own layer, refused a file for writing, opens the store for reading alone when it
-    // is there; a journal it cannot open is a store it cannot open.
-    if ((flags & SQLITE_OPEN_MAIN_DB) == 0) return base::storage::isNoRoom(failure) ? SQLITE_FULL : SQLITE_CANTOPEN;
-    const int readOnly = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
-    status = realVfs->xOpen(realVfs, name, opened->real, readOnly, outFlags);
-    if (opened->real->pMethods) opened->base.pMethods = &layerMethods;
-    return status;
+  for (;;) {
+    // A watched run's or a test's fault on the open of a file the store writes (base/FileCalls.h).
+    const int why = name && (flags & SQLITE_OPEN_READWRITE)
+                        ? base::files::dueFault(base::files::FileCall::Open, name, base::durable::Layer::Stores)
+                        : 0;
+    if (why == EINTR) continue;
+    if (why != 0) {
+      lastFailure = errno = why;
+      return SQLITE_CANTOPEN;
+    }
+    break;
   }
   status = realVfs->xOpen(realVfs, name, opened->real, flags, outFlags);
+  if (status != SQLITE_OK) lastFailure = errno;
   if (opened->real->pMethods) opened->base.pMethods = &layerMethods;
   return status;
 }
 int layerDelete(sqlite3_vfs*, const char* name, int syncDir) {
-  if (base::durable::watched()) {
-    int there = 0;
-    realVfs->xAccess(realVfs, name, SQLITE_ACCESS_EXISTS, &there);
-    const int failure = there ? base::durable::take(base::durable::Kind::Remove, name, base::durable::Layer::Stores) : 0;
+  // Only a file that is there is a removal to fail.
+  int there = 0;
+  if (base::durable::watched() && realVfs->xAccess(realVfs, name, SQLITE_ACCESS_EXISTS, &there) == SQLITE_OK && there) {
+    const int failure = base::files::dueFault(base::files::FileCall::Remove, name, base::durable::Layer::Stores);
     if (failure != 0 && failure != EINTR) return SQLITE_IOERR_DELETE;
   }
   return realVfs->xDelete(realVfs, name, syncDir);
@@ -198,6 +222,7 @@ int layerGetLastError(sqlite3_vfs*, int size, char* out) {
     case Fault::IoError:
       return EIO;
     default:
+      if (const int kept = lastFailure) return kept;
       return realVfs->xGetLastError(realVfs, size, out);
   }
 }
@@ -245,5 +270,9 @@ void endTestScope() {
 }
 
 void setTestFault(Fault fault) { testFault = fault; }
+
+int lastSystemError() { return lastFailure; }
+
+void forgetLastSystemError() { lastFailure = 0; }
 
 }  // namespace db::storage_layer

@@ -19,6 +19,14 @@ void install();
 // (the file itself still may not be one). It holds while the folder stays open.
 std::string nameInFolder(int folder, const std::string& name);
 
+// The system's error number behind this thread's last failure of a store's file (its open, a
+// write, a truncation, a sync), as the layer met it; 0 when none was met since it was forgotten.
+// A call a signal interrupted (EINTR) is made again, never a failure; the open, write, truncation
+// and sync of every store's file meet a test's faults (base/FileCalls.h).
+int lastSystemError();
+// Forgets it, as a statement begins.
+void forgetLastSystemError();
+
 // What the stores opened while a test's scope stands meet.
 enum class Fault { None, Full, IoError };
 

@@ -13,7 +13,12 @@ Transaction::~Transaction() {
 bool Transaction::commit() {
   if (!active_) return false;
   if (!database_.execute("COMMIT")) {
+    // The rollback that follows may succeed: what the commit met stays the failure told.
+    const Failure failure = database_.lastFailure_;
+    const std::string error = database_.lastError_;
     rollback();
+    database_.lastFailure_ = failure;
+    database_.lastError_ = error;
     return false;
   }
   active_ = false;

@@ -36,9 +36,9 @@ class LoopbackServer;
 class DemoServer {
  public:
   // The longest form body taken (the fields of a plain POST; a multipart one's parts are not
-  // counted); a longer one is answered with 413. The room of a request line
-  // (LoopbackServer::kLongestRequestLine), for the texts a form sends in its body.
-  static constexpr std::size_t kLongestForm = 256 * 1024;
+  // counted); a longer one is answered with 413. What a PHP service takes by default
+  // (post_max_size, 8M: 8 MiB): a form that carries a doctor's whole address book goes in one.
+  static constexpr std::size_t kLongestForm = 8 * 1024 * 1024;
 
   // Replies come from `folder`; by default the bundle's "demo" folder.
   static std::shared_ptr<DemoServer> create(std::filesystem::path folder = {});

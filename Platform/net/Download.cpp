@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "base/DurableSteps.h"
+#include "base/FileCalls.h"
 #include "base/Files.h"
 #include "base/RunLoop.h"
 #include "net/ContentRange.h"
@@ -42,8 +42,8 @@ void Download::start() {
   base::files::removeHardLinkedInHome(file_);
   const auto kept = file_.has_filename() ? base::files::sizeInHome(file_) : std::nullopt;
   if (!kept) {
-    auto error = Error::download(Error::fileFailed, "Will not write " + file_.string() +
-                                                        ": it is a link, no file or out of the home");
+    // A link, another kind of file or a folder out of the home where the file goes: errno says which.
+    auto error = Error::writeFailed(file_.has_filename() ? errno : EISDIR, "Will not write " + file_.string());
     base::RunLoop::main().post([self = shared_from_this(), error] {
       if (self->state_ == State::running) self->end(State::failed, error);
     });
@@ -67,8 +67,7 @@ std::uint64_t Download::vouchedBytes(const ResumeRecord& record, std::uint64_t s
   // stopped on its way): nothing vouches for them, so they go and come again.
   if (size > record.kept) {
     const int fd = base::files::openInHome(file_, true);
-    const bool cut = fd >= 0 && base::durable::take(base::durable::Kind::Truncate, file_) == 0 &&
-                     ::ftruncate(fd, static_cast<off_t>(record.kept)) == 0;
+    const bool cut = fd >= 0 && base::files::truncateFile(fd, record.kept);
     if (fd >= 0) ::close(fd);
     if (!cut) return 0;
   }

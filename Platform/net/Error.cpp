@@ -9,7 +9,17 @@ namespace net {
 Error Error::transport(Code code, std::string text) { return Error{kTransportDomain, code, std::move(text)}; }
 
 Error Error::writeFailed(int errnum, std::string text) {
-  return transport(base::storage::isNoRoom(errnum) ? storageFull : fileFailed, std::move(text) + ": " + std::strerror(errnum));
+  Error error =
+      transport(base::storage::isNoRoom(errnum) ? storageFull : fileFailed, std::move(text) + ": " + std::strerror(errnum));
+  error.systemError = errnum;
+  return error;
+}
+
+std::optional<base::storage::WriteFault> Error::writeFault() const {
+  if (domain != kTransportDomain && domain != kDownloadDomain) return std::nullopt;
+  if (code == storageFull) return base::storage::WriteFault::NoRoom;
+  if (code != fileFailed) return std::nullopt;
+  return systemError == 0 ? base::storage::WriteFault::NotNow : base::storage::writeFaultOf(systemError);
 }
 
 Error Error::reply(Code code, std::string text) { return Error{kReplyDomain, code, std::move(text)}; }

@@ -3,7 +3,10 @@
 // read. Transport failures, replies the parser refused and download failures each
 // have their own domain.
 
+#include <optional>
 #include <string>
+
+#include "base/Storage.h"
 
 namespace net {
 
@@ -40,11 +43,16 @@ struct Error {
   std::string text;
   // The HTTP status behind a badStatus error; 0 otherwise.
   int status = 0;
+  // The system's error number behind a file that could not be written (storageFull, fileFailed).
+  int systemError = 0;
 
   static Error transport(Code code, std::string text);
   // A file that could not be written, by the system's error number: storageFull when there is
   // no room for it, fileFailed otherwise.
   static Error writeFailed(int errnum, std::string text);
+  // What a local file that could not be written or kept says of the storage (base/Storage.h):
+  // nothing for a failure of the network, the server or the reply.
+  std::optional<base::storage::WriteFault> writeFault() const;
   // "HTTP status 404 (Not Found)" in the reply domain, or in `domain` when given.
   static Error httpStatus(int status, const char* domain = kReplyDomain);
   static Error reply(Code code, std::string text);

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "base/Activity.h"
-#include "base/DurableSteps.h"
+#include "base/FileCalls.h"
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/RunLoop.h"
@@ -86,7 +86,8 @@ struct HttpClient::Driver {
     char errorBuffer[CURL_ERROR_SIZE] = {};
     Response response;
     bool headersDone = false;
-    std::FILE* file = nullptr;
+    // The download's file, open for writing; -1 for any other answer.
+    int file = -1;
     // Of a download: bytes the file kept from before, bytes written to it since, and the
     // length the answer announced (-1 when it announced none).
     std::uint64_t kept = 0, written = 0;
@@ -230,7 +231,12 @@ struct HttpClient::Driver {
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A request begun over TLS goes on over TLS only (refusedRedirect says why it stopped).
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, placeOf(nullptr, r.url).scheme == "https" ? "https" : "http,https");
+    if (!client->authorities_.empty()) {
+      curl_blob authorities{client->authorities_.data(), client->authorities_.size(), CURL_BLOB_COPY};
+      curl_easy_setopt(e, CURLOPT_CAINFO_BLOB, &authorities);
+    }
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 16L);
     curl_easy_setopt(e, CURLOPT_NOPROXY, noProxy.c_str());
@@ -276,9 +282,9 @@ struct HttpClient::Driver {
   }
 
   void release(Transfer& t) {
-    if (t.file) {
-      std::fclose(t.file);
-      t.file = nullptr;
+    if (t.file >= 0) {
+      ::close(t.file);
+      t.file = -1;
     }
     curl_multi_remove_handle(multi, t.easy);
     curl_easy_cleanup(t.easy);
@@ -298,13 +304,14 @@ struct HttpClient::Driver {
     if (curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
       t.response.url = effective;
     std::optional<Error> error = reason ? std::move(reason) : errorFor(t, code);
-    if (t.file) {
-      if (std::fclose(t.file) != 0) {
-        // The last bytes could not be flushed; that there is no room says more than how the answer ended.
+    if (t.file >= 0) {
+      // Closing is never made again: the descriptor is gone whatever it says.
+      if (::close(t.file) != 0 && errno != EINTR) {
+        // The last bytes did not reach the file; that there is no room says more than how the answer ended.
         Error failed = writeFailed(t);
         if (!error || failed.code == Error::storageFull) error = std::move(failed);
       }
-      t.file = nullptr;
+      t.file = -1;
       // A body that ended before the length it announced (chunked, so curl holds it whole) is
       // cut short all the same: what came stays for a resume. A range is another matter: an
       // answer that ends, by its own framing, short of the range it stated leaves no true file.
@@ -329,7 +336,7 @@ struct HttpClient::Driver {
     switch (code) {
       case CURLE_UNSUPPORTED_PROTOCOL:
       case CURLE_URL_MALFORMAT:
-        return Error::transport(Error::badURL, "Bad URL " + t.request.url + ": " + detail);
+        return Error::transport(Error::badURL, "Bad URL " + t.request.loggedAddress() + ": " + detail);
       case CURLE_COULDNT_RESOLVE_PROXY:
       case CURLE_COULDNT_RESOLVE_HOST:
       case CURLE_COULDNT_CONNECT:
@@ -418,7 +425,7 @@ struct HttpClient::Driver {
     // A link at the file or out of the home on its way is refused here and again, for good, at the open.
     const auto size = base::files::sizeInHome(path);
     if (!size) {
-      t.abortReason = cannotOpen(path);
+      t.abortReason = Error::writeFailed(errno, "Could not open " + path.string());
       return false;
     }
     if (status == 206) {
@@ -453,12 +460,9 @@ struct HttpClient::Driver {
       }
     }
     // Appended to on a 206, written afresh on a 200; private, and never through a link.
-    const int fd = base::files::openInHome(path, status == 206);
-    t.file = fd >= 0 ? ::fdopen(fd, status == 206 ? "ab" : "wb") : nullptr;
-    if (!t.file) {
-      const int failure = errno;
-      if (fd >= 0) ::close(fd);
-      t.abortReason = Error::writeFailed(failure, "Could not open " + path.string());
+    t.file = base::files::openInHome(path, status == 206);
+    if (t.file < 0) {
+      t.abortReason = Error::writeFailed(errno, "Could not open " + path.string());
       return false;
     }
     return true;
@@ -469,47 +473,58 @@ struct HttpClient::Driver {
     return Error::writeFailed(errno, "Could not write " + t.request.downloadFile.string());
   }
 
-  static Error cannotOpen(const std::filesystem::path& path) {
-    return Error::transport(Error::fileFailed, "Could not open " + path.string());
-  }
-
   static Error tooLargeFile(const Transfer& t) {
     return Error::transport(Error::replyTooLarge, t.request.downloadFile.filename().string() + " would be larger than " +
                                                       std::to_string(t.request.maxDownloadBytes) + " bytes.");
   }
 
-  // The host and port an address names, lower case; "" when it names none. `base` resolves a
-  // relative address.
-  static std::string origin(const char* base, const std::string& url) {
+  // Where an address leads: its scheme, and its host and port ("host:port"), lower case; both
+  // empty when it names none. `base` resolves a relative address.
+  struct Place {
+    std::string scheme;
+    std::string origin;
+  };
+  static Place placeOf(const char* base, const std::string& url) {
     CURLU* parts = curl_url();
-    std::string result;
+    Place place;
     if ((!base || curl_url_set(parts, CURLUPART_URL, base, 0) == CURLUE_OK) &&
         curl_url_set(parts, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+      char* scheme = nullptr;
       char* host = nullptr;
       char* port = nullptr;
-      if (curl_url_get(parts, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+      if (curl_url_get(parts, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+          curl_url_get(parts, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
           curl_url_get(parts, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
-        result = std::string(host) + ":" + port;
-        for (auto& c : result) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        place.scheme = scheme;
+        place.origin = std::string(host) + ":" + port;
+        for (auto* text : {&place.scheme, &place.origin})
+          for (auto& c : *text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       }
+      curl_free(scheme);
       curl_free(host);
       curl_free(port);
     }
     curl_url_cleanup(parts);
-    return result;
+    return place;
   }
 
-  // A redirect to another host is followed only by a request that allows it and carries no body.
+  // A request that went over TLS goes on over TLS only, whatever it carries: what it sends again
+  // would otherwise cross the network in clear. A redirect to another host is followed only by
+  // a request that allows it and carries no body.
   static std::optional<Error> refusedRedirect(const Transfer& t) {
     char* effective = nullptr;
     curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &effective);
-    const std::string here = origin(nullptr, effective ? effective : t.request.url);
-    const std::string there = origin(effective, t.response.header("Location"));
-    if (!here.empty() && here == there) return std::nullopt;
+    const Place here = placeOf(nullptr, effective ? effective : t.request.url);
+    const Place there = placeOf(effective, t.response.header("Location"));
+    if (here.scheme == "https" && there.scheme != "https")
+      return Error::transport(Error::redirectRefused,
+                              "The server sent the request on without TLS: " +
+                                  (there.origin.empty() ? std::string("none") : there.scheme + "://" + there.origin));
+    if (!here.origin.empty() && here.origin == there.origin) return std::nullopt;
     const bool bodiless = t.request.body.empty() && (t.request.method == "GET" || t.request.method == "HEAD");
-    if (t.request.followsRedirectsAcrossHosts && bodiless && !there.empty()) return std::nullopt;
-    return Error::transport(Error::redirectRefused,
-                            "The server sent the request on to another host: " + (there.empty() ? "none" : there));
+    if (t.request.followsRedirectsAcrossHosts && bodiless && !there.origin.empty()) return std::nullopt;
+    return Error::transport(Error::redirectRefused, "The server sent the request on to another host: " +
+                                                        (there.origin.empty() ? "none" : there.origin));
   }
 
   static Error tooLarge(const Transfer& t) {
@@ -521,7 +536,7 @@ struct HttpClient::Driver {
     auto& t = *static_cast<Transfer*>(user);
     size_t length = size * count;
     t.lastActivity = WallClock::now();
-    if (t.file) {
+    if (t.file >= 0) {
       t.written += length;
       if (t.announced >= 0 && t.written > static_cast<std::uint64_t>(t.announced)) {
         t.abortReason = Error::transport(Error::replyTooLarge, "The server sent more than the " +
@@ -534,8 +549,7 @@ struct HttpClient::Driver {
       }
       // A phone whose storage fills takes no more of the file.
       if ((base::storage::isFull() && !base::storage::refuse()) ||
-          base::durable::take(base::durable::Kind::Write, t.request.downloadFile) != 0 ||
-          std::fwrite(data, 1, length, t.file) != length) {
+          !base::files::writeAll(t.file, std::string_view(data, length))) {
         t.abortReason = writeFailed(t);
         return 0;
       }
@@ -602,10 +616,11 @@ void HttpClient::connectTo(const std::string& host, int port, int toPort) {
 }
 
 std::shared_ptr<HttpTask> HttpClient::start(Request request, Callbacks callbacks) {
+  ++started_;
   auto task = HttpTask::create(request.method, request.url, [this](HttpTask& t) { cancel(t.identifier()); });
   auto id = task->identifier();
   if (!isWebAddress(request.url)) {
-    auto error = Error::transport(Error::badURL, "Bad URL \"" + request.url + "\": only http and https are served.");
+    auto error = Error::transport(Error::badURL, "Bad URL \"" + request.loggedAddress() + "\": only http and https are served.");
     pending_.emplace(id, Pending{task, std::move(callbacks), nullptr, base::activity::begin()});
     base::RunLoop::main().post([this, id, error] { deliverCompletion(id, Response{}, error); });
     return task;

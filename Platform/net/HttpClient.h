@@ -44,11 +44,18 @@ class HttpClient {
   // Cancels every request still running; none of them reports anything more.
   void cancelAll();
   std::size_t runningCount() const { return pending_.size(); }
+  // How many requests this client has started since the process began, each once, whatever
+  // became of it: what went out.
+  std::uint64_t startedCount() const { return started_; }
   // Requests to `host`:`port` connect to port `toPort` of that host instead, as a server's
   // name leads to it wherever it moved; the address asked for is the one the request names.
   // A later call for the same address replaces the earlier one; `toPort` equal to `port`
   // ends the lead.
   void connectTo(const std::string& host, int port, int toPort);
+  // The authorities (PEM certificates) that servers' certificates are checked against in place
+  // of the system's bundle, for servers of a private authority; empty: the system's again.
+  // Verification itself is never turned off.
+  void setAuthorities(std::string pem) { authorities_ = std::move(pem); }
 
  private:
   struct Driver;
@@ -71,7 +78,9 @@ class HttpClient {
   void deliverCompletion(std::uint64_t identifier, Response response, std::optional<Error> error);
 
   std::unordered_map<std::uint64_t, Pending> pending_;
+  std::uint64_t started_ = 0;
   std::map<std::pair<std::string, int>, int> connectTo_;
+  std::string authorities_;
   std::unique_ptr<Driver> driver_;
 };
 

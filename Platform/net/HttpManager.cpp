@@ -26,13 +26,17 @@ std::string HttpManager::urlFor(const std::string& path) const {
 }
 
 std::shared_ptr<HttpTask> HttpManager::GET(const std::string& path, const base::Value& parameters, Success success,
-                                           Failure failure) {
-  return send(serializer_.request("GET", urlFor(path), parameters), std::move(success), std::move(failure), {});
+                                           Failure failure, Secrecy secrecy) {
+  Request request = serializer_.request("GET", urlFor(path), parameters);
+  request.secrecy = secrecy;
+  return send(std::move(request), std::move(success), std::move(failure), {});
 }
 
 std::shared_ptr<HttpTask> HttpManager::POST(const std::string& path, const base::Value& parameters, Success success,
-                                            Failure failure) {
-  return send(serializer_.request("POST", urlFor(path), parameters), std::move(success), std::move(failure), {});
+                                            Failure failure, Secrecy secrecy) {
+  Request request = serializer_.request("POST", urlFor(path), parameters);
+  request.secrecy = secrecy;
+  return send(std::move(request), std::move(success), std::move(failure), {});
 }
 
 std::shared_ptr<HttpTask> HttpManager::POST(const std::string& path, const base::Value& parameters,

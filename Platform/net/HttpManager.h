@@ -35,10 +35,11 @@ class HttpManager {
   // A relative path resolved against the base address; an absolute address as it is.
   std::string urlFor(const std::string& path) const;
 
+  // `secrecy` says whether the parameters hold a secret (Request::secrecy).
   std::shared_ptr<HttpTask> GET(const std::string& path, const base::Value& parameters, Success success,
-                                Failure failure);
+                                Failure failure, Secrecy secrecy = Secrecy::none);
   std::shared_ptr<HttpTask> POST(const std::string& path, const base::Value& parameters, Success success,
-                                 Failure failure);
+                                 Failure failure, Secrecy secrecy = Secrecy::none);
   // Parameters as plain fields, then the file parts in order.
   std::shared_ptr<HttpTask> POST(const std::string& path, const base::Value& parameters, std::vector<FilePart> files,
                                  Success success, Failure failure, Progress uploadProgress = {});

@@ -24,4 +24,9 @@ bool isWebAddress(const std::string& url) {
   return ::strncasecmp(url.c_str(), "http://", 7) == 0 || ::strncasecmp(url.c_str(), "https://", 8) == 0;
 }
 
+std::string Request::loggedAddress() const {
+  if (!carriesSecret()) return url;
+  return url.substr(0, url.find_first_of("?#")) + " (its query left out: it carries a secret)";
+}
+
 }  // namespace net

@@ -18,6 +18,11 @@ struct Response;
 
 using Headers = std::vector<std::pair<std::string, std::string>>;
 
+// Whether what a request sends holds a secret: a password, its ciphertext, a code sent by text
+// message. Such a request is never kept by a cache, nor its reply, and no log or error names
+// its address's query or its body.
+enum class Secrecy { none, secret };
+
 // The value of a header (first match, case-insensitive), or "".
 std::string headerValue(const Headers& headers, const std::string& name);
 // Replaces the value of a header (case-insensitive match), or adds it.
@@ -65,8 +70,15 @@ struct Request {
   std::function<std::optional<Error>(const Response& head)> downloadBegins;
   // A redirect is followed to the same host only (http and https), so a form never goes to a
   // host it was not written for. Pictures and pages set this to follow one to any host; a
-  // request with a body still never does.
+  // request with a body still never does. Whatever this says, a request that went over TLS
+  // never goes on without it.
   bool followsRedirectsAcrossHosts = false;
+  Secrecy secrecy = Secrecy::none;
+
+  bool carriesSecret() const { return secrecy == Secrecy::secret; }
+  // The address as a log or an error may name it: without its query and fragment when the
+  // request carries a secret.
+  std::string loggedAddress() const;
 
   std::string header(const std::string& name) const { return headerValue(headers, name); }
   void setHeader(const std::string& name, std::string value) { net::setHeader(headers, name, std::move(value)); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/FileNames.h"
 #include "base/Files.h"
 #include "base/Value.h"
 #include "net/Digest.h"
@@ -74,7 +75,8 @@ std::optional<ResumeRecord> ResumeRecord::parse(std::string_view text) {
 }
 
 std::filesystem::path ResumeRecord::pathOf(const std::filesystem::path& file) {
-  return file.parent_path() / ("." + file.filename().string() + ".resume");
+  // Beside a file whose name is near the longest there is, the record's name is fitted.
+  return file.parent_path() / base::files::fittedName("." + file.filename().string() + ".resume");
 }
 
 std::optional<ResumeRecord> ResumeRecord::read(const std::filesystem::path& file) {

@@ -87,6 +87,7 @@ void UrlCache::loadDiskIndex() {
 }
 
 std::optional<Response> UrlCache::storedResponse(const Request& request) {
+  if (request.carriesSecret()) return std::nullopt;
   std::string key = keyOf(request);
   if (auto it = memory_.find(key); it != memory_.end()) return it->second.response;
   auto response = readFromDisk(key);
@@ -95,7 +96,7 @@ std::optional<Response> UrlCache::storedResponse(const Request& request) {
 }
 
 void UrlCache::store(const Request& request, const Response& response) {
-  if (!response.isSuccessStatus()) return;
+  if (!response.isSuccessStatus() || request.carriesSecret()) return;
   std::string key = keyOf(request);
   keepInMemory(key, response);
   writeToDisk(key, response);

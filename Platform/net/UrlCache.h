@@ -22,10 +22,13 @@ class UrlCache {
   static std::shared_ptr<UrlCache> create(std::size_t memoryCapacity, std::size_t diskCapacity,
                                           const std::string& folderName = "URLCache");
 
-  // The stored reply to the same method, address and body, if any.
+  // The stored reply to the same method, address and body, if any; none to a request that
+  // carries a secret.
   std::optional<Response> storedResponse(const Request& request);
   // Keeps a 2xx reply to `request`, replacing an earlier one; a reply larger than a
-  // tier's capacity stays out of that tier.
+  // tier's capacity stays out of that tier. A request that carries a secret is never kept, in
+  // memory or on disk: the address or body that would name its entry, and the reply to it
+  // (a log-in's holds the chat password), stand for the secret.
   void store(const Request& request, const Response& response);
   void removeAll();
 

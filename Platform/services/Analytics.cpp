@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
-#include "base/DurableSteps.h"
+#include <cerrno>
+
+#include "base/FileCalls.h"
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/Paths.h"
@@ -14,15 +16,13 @@ namespace {
 
 constexpr const char* kLogName = "analytics.jsonl";
 
-// One line in one write to a file opened for appending, so lines never interleave.
+// One line to a file opened for appending; a write cut short or interrupted goes on with the rest.
 bool appendLine(const std::filesystem::path& path, const std::string& line) {
   int fd = base::files::openInHome(path, true);
   if (fd < 0) return false;
-  std::string text = line + "\n";
-  bool ok = base::durable::take(base::durable::Kind::Write, path) == 0 &&
-            ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  ok = ::close(fd) == 0 && ok;
-  return ok;
+  const bool ok = base::files::writeAll(fd, line + "\n");
+  // Closing is never made again: the descriptor is gone whatever it says.
+  return (::close(fd) == 0 || errno == EINTR) && ok;
 }
 
 }  // namespace

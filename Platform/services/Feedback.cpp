@@ -1,5 +1,7 @@
 #include "services/Feedback.h"
 
+#include <cerrno>
+
 #include "base/Clock.h"
 #include "base/Files.h"
 #include "base/Log.h"
@@ -43,7 +45,9 @@ bool Feedback::send(const std::string& text) {
   for (const auto& m : messages()) stored.push_back({{"text", m.text}, {"time", m.time}});
   stored.push_back({{"text", text}, {"time", base::Clock::current().wallNow()}});
   if (!base::files::writeAtomically(file(), stored.dump(2, ' ', false, base::Value::error_handler_t::replace))) {
+    const int failure = errno;
     base::logError() << "feedback: cannot store the message";
+    errno = failure;
     return false;
   }
   return true;

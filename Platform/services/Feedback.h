@@ -32,7 +32,8 @@ class Feedback {
   // controller whose bar closes it.
   std::shared_ptr<ui::ViewController> feedbackViewController();
 
-  // Keeps a message; false for a blank text (base::text::isBlank), or when it cannot be stored.
+  // Keeps a message; false for a blank text (base::text::isBlank), or when it cannot be stored,
+  // errno saying why (base/Storage.h, writeFaultOf, tells what of the storage).
   bool send(const std::string& text);
   // What was sent; a damaged file reads as nothing sent (and is logged).
   std::vector<Message> messages() const;

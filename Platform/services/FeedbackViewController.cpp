@@ -1,5 +1,8 @@
 #include "services/FeedbackViewController.h"
 
+#include <cerrno>
+
+#include "base/Storage.h"
 #include "base/Text.h"
 #include "services/Feedback.h"
 #include "ui/BarButtonItem.h"
@@ -14,7 +17,7 @@ namespace {
 constexpr double kMargin = 10;
 constexpr double kTextHeight = 160;
 constexpr double kButtonHeight = 44;
-constexpr double kBlankTextSeconds = 2;
+constexpr double kBriefSeconds = 2;
 }  // namespace
 
 void FeedbackViewController::viewDidLoad() {
@@ -47,19 +50,25 @@ void FeedbackViewController::viewDidLoad() {
 bool FeedbackViewController::send() {
   view();
   if (base::text::isBlank(textView_->text())) {
-    auto hud = ui::ProgressHUD::showHUDAddedTo(view(), true);
-    // Told in passing: the doctor may write and send at once.
-    hud->setUserInteractionEnabled(false);
-    hud->setMode(ui::ProgressHUD::Mode::Text);
-    hud->setLabelText(kBlankText);
-    hud->setRemoveFromSuperViewOnHide(true);
-    hud->hide(true, kBlankTextSeconds);
+    tellBriefly(kBlankText);
     return false;
   }
-  if (!Feedback::shared()->send(textView_->text())) return false;
+  if (!Feedback::shared()->send(textView_->text())) {
+    tellBriefly(base::storage::wordsFor(base::storage::writeFaultOf(errno), kNoRoomText, kLastingText, kNotNowText));
+    return false;
+  }
   textView_->setText("");
   close();
   return true;
+}
+
+void FeedbackViewController::tellBriefly(const char* text) {
+  auto hud = ui::ProgressHUD::showHUDAddedTo(view(), true);
+  hud->setUserInteractionEnabled(false);
+  hud->setMode(ui::ProgressHUD::Mode::Text);
+  hud->setLabelText(text);
+  hud->setRemoveFromSuperViewOnHide(true);
+  hud->hide(true, kBriefSeconds);
 }
 
 void FeedbackViewController::close() {

@@ -34,6 +34,12 @@ std::shared_ptr<net::UrlCache> pageCache() {
   return cache;
 }
 
+}  // namespace
+
+void WebView::removeStoredPages() { pageCache()->removeAll(); }
+
+namespace {
+
 net::Error webError(WebView::ErrorCode code, std::string text) {
   return net::Error{WebView::kErrorDomain, code, std::move(text)};
 }

@@ -87,8 +87,8 @@ class Explorer {
   int tapped() const { return tapped_; }
   int commands() const { return commands_; }
   const std::vector<Fault>& faults() const { return faults_; }
-  // The forms reached not every fill of which went out by its own send (no send control, a
-  // fill put where its input stood no more), each with the walk to it.
+  // The forms reached online and not sent (no send control, a fill put where its input stood
+  // no more, every fill refused so that nothing went out), each with the walk to it.
   const std::map<std::string, std::vector<std::string>>& unsentForms() const { return unsent_; }
   // The blank drawn by `seed` for input `index` of `form`: a few characters that show nothing
   // (exploration::unseenRanges), each kind of them as likely, the same for the same arguments.
@@ -198,9 +198,25 @@ class Explorer {
   }
   // Whether a text input on screen can take text (one disabled, a page shown read-only, is no form).
   static bool formHere();
-  // The fill went out on the form being walked: by its own send, or refused where nothing sends
-  // a form left empty, or it is none of the form's own (blanks where no input takes words).
+  // The fill is done with on the form being walked: it went out by its own send, or was refused
+  // in words, or refused where nothing sends a form left empty, or it is none of the form's own
+  // (blanks where no input takes words).
   void fillOut(Fill fill);
+  // What has gone out of the application so far: the requests it started and the messages it
+  // sent to the chat service.
+  struct Outgoing {
+    std::uint64_t requests = 0;
+    std::uint64_t messages = 0;
+    bool operator==(const Outgoing&) const = default;
+  };
+  static Outgoing outgoing();
+  // After a fill's send, with what had gone out before it: the fill went out when anything went
+  // out since; else the screen refused it (in words, or by sending nothing), and nothing of it
+  // went out.
+  void judgeSend(Fill fill, const Outgoing& before);
+  // Whether the form is sent: one of its fills went out, and each of the others went out or was
+  // refused (nothing of it went out).
+  bool formSent(const std::string& form) const;
   // Sends the fills still due on this form, each typed into the text inputs within reach and
   // sent the way the screen offers; once per form. A form that one of them closed is opened
   // again for the rest, by what opened it. The sample goes out by each of the form's own send
@@ -299,8 +315,10 @@ class Explorer {
   std::string openedBy_;  // what opened it, as the form names it; the last step when empty
   std::vector<Place> places_;
   std::map<std::string, int> formFills_;  // by form, the fills sent
-  // By form, the fills that went out (a bit per fill): sent once every bit is set.
+  // By form, the fills done with (a bit per fill): gone out, refused, or none of its own.
   std::map<std::string, unsigned> fillsOut_;
+  // By form, the fills that went out.
+  std::map<std::string, unsigned> fillsGone_;
   std::vector<std::string> moreSends_;    // the form's further send controls, for its sample
   // By form, the labels of the send controls it enabled once text stood in its inputs.
   std::map<std::string, std::set<std::string>> formSends_;

@@ -4,8 +4,9 @@
 // that does), with a text of 5,000 characters, a search with its sample padded by white space,
 // and with a sample that leads on, each once, the form opened again by what opened it when one
 // of them closed it. It goes by the form's own send control: a word of kSubmitTexts, or a
-// button the screen enabled once text stood in its inputs. It counts as sent once each of its
-// fills went out so. Offline, only the sample goes. What a send shows is weighed (checkSent): a padded
+// button the screen enabled once text stood in its inputs. It counts as sent once one of its
+// fills went out so (a request or a chat message left the application) and each of the others
+// went out or was refused in words. Offline, only the sample goes. What a send shows is weighed (checkSent): a padded
 // search must find what the bare one finds, and an anonymous send must give nobody away.
 
 #include <algorithm>
@@ -17,9 +18,12 @@
 #include <unicode/utf8.h>
 
 #include "Account/DoctorInfo.h"
+#include "Console.h"
 #include "Explorer.h"
 #include "ScreenFaults.h"
 #include "base/Text.h"
+#include "net/HttpClient.h"
+#include "services/im/LoopbackHub.h"
 #include "ui/Automation.h"
 #include "ui/Control.h"
 #include "ui/InspectorLine.h"
@@ -150,10 +154,10 @@ bool Explorer::formDue(const std::string& form) const {
 }
 
 std::string Explorer::drawnBlank(std::uint64_t seed, const std::string& form, int index, bool multiline) {
-  // Drawn by range, then within it: each kind of blank (a filler, a run of tags) stands an
-  // equal chance, rather than the thousands of tags crowding out the few others.
-  const auto& ranges = exploration::unseenRanges();
-  if (ranges.empty()) return kUnseen;
+  // Drawn by kind, then within it: each kind of blank (a filler, a run of tags, the controls,
+  // the unassigned code points) stands an equal chance, rather than the many crowding out the few.
+  const auto& kinds = exploration::unseenKinds();
+  if (kinds.empty()) return kUnseen;
   std::seed_seq seeds{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32),
                       static_cast<std::uint32_t>(std::hash<std::string>{}(form)), static_cast<std::uint32_t>(index)};
   std::mt19937_64 draw(seeds);
@@ -163,8 +167,18 @@ std::string Explorer::drawnBlank(std::uint64_t seed, const std::string& form, in
   };
   std::string blank;
   for (int drawn = 0; drawn < kDrawnLength;) {
-    const auto& [first, last] = ranges[draw() % ranges.size()];
-    const auto point = static_cast<char32_t>(first + draw() % (last - first + 1));
+    const auto& kind = kinds[draw() % kinds.size()];
+    std::uint64_t size = 0;
+    for (const auto& [first, last] : kind) size += last - first + 1;
+    std::uint64_t at = draw() % size;
+    char32_t point = 0;
+    for (const auto& [first, last] : kind) {
+      if (at <= last - first) {
+        point = static_cast<char32_t>(first + at);
+        break;
+      }
+      at -= last - first + 1;
+    }
     if (!multiline && breaksLine(point)) continue;
     char bytes[U8_MAX_LENGTH];
     int32_t length = 0;
@@ -184,7 +198,23 @@ bool Explorer::formHere() {
 }
 
 void Explorer::fillOut(Fill fill) {
-  if ((fillsOut_[form()] |= 1u << static_cast<int>(fill)) == kAllFills) unsent_.erase(form());
+  fillsOut_[form()] |= 1u << static_cast<int>(fill);
+  if (formSent(form())) unsent_.erase(form());
+}
+
+Explorer::Outgoing Explorer::outgoing() {
+  return {net::HttpClient::shared().startedCount(), services::im::LoopbackHub::shared()->messagesSent()};
+}
+
+void Explorer::judgeSend(Fill fill, const Outgoing& before) {
+  if (outgoing() != before) fillsGone_[form()] |= 1u << static_cast<int>(fill);
+  fillOut(fill);
+}
+
+bool Explorer::formSent(const std::string& form) const {
+  const auto done = fillsOut_.find(form);
+  const auto gone = fillsGone_.find(form);
+  return done != fillsOut_.end() && done->second == kAllFills && gone != fillsGone_.end() && gone->second != 0;
 }
 
 const std::string& Explorer::form() const {
@@ -264,8 +294,9 @@ Explorer::Exit Explorer::typeIn(const std::shared_ptr<ui::ViewController>& scree
     sent = kFills;
     return Exit::Stayed;
   }
-  // Reached, and not sent until each of its fills has gone out.
-  if (fillsOut_[form] != kAllFills) unsent_.emplace(form, walk_);
+  // Reached, and not sent until one of its fills went out and the others went out or were
+  // refused. Offline nothing goes out: what the first start sent is not reached again.
+  if (networkUp_ && !formSent(form)) unsent_.emplace(form, walk_);
   std::set<int> opening;
   auto reached = [] {
     const auto inputs = automation::textInputs();
@@ -308,7 +339,7 @@ Explorer::Exit Explorer::typeIn(const std::shared_ptr<ui::ViewController>& scree
   }
   // A screen whose every input opened a screen of its own (a search bar that leads to the
   // search) has nothing to send here: it is no form left unsent.
-  if (fillsOut_[form] != kAllFills && !opening.empty() && automation::topViewController() == screen &&
+  if (!formSent(form) && !opening.empty() && automation::topViewController() == screen &&
       opening.size() >= automation::textInputs().size())
     unsent_.erase(form);
   return stop_ ? Exit::Stop : Exit::Stayed;
@@ -414,7 +445,9 @@ Explorer::Exit Explorer::fillAndSend(const std::shared_ptr<ui::ViewController>& 
     fillOut(fill);
     const bool anonymous = anonymousForm || label.find(kAnonymous) != std::string::npos;
     const auto before = anonymous ? exploration::rowsShown() : std::vector<std::string>{};
+    const Outgoing gone = outgoing();
     if (!tapAndLook(command)) return stop_ ? Exit::Stop : Exit::Stayed;
+    judgeSend(fill, gone);
     checkSent(fill, anonymous, before, command, typedWords);
     return afterAction(screen, {command}, depth);
   };
@@ -498,11 +531,16 @@ Explorer::Exit Explorer::fillAndSend(const std::shared_ptr<ui::ViewController>& 
   const bool anonymous = anonymousForm || (*submit)->label.find(kAnonymous) != std::string::npos;
   std::vector<std::string> rowsBefore;
   fillOut(fill);
+  Outgoing gone;
   beforeTap_ = [&] {
+    gone = outgoing();
     if (anonymous) rowsBefore = exploration::rowsShown();
   };
   const Candidate candidate = **submit;
-  afterTap_ = [&, anonymous] { checkSent(fill, anonymous, rowsBefore, candidate.command, typedWords); };
+  afterTap_ = [&, anonymous] {
+    judgeSend(fill, gone);
+    checkSent(fill, anonymous, rowsBefore, candidate.command, typedWords);
+  };
   Look before;
   bool reached = false;
   const Exit exit = tapCandidate(screen, candidate, depth, &before, &reached);

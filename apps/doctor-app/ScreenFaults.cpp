@@ -109,19 +109,47 @@ std::vector<std::string> faultsShown(const std::vector<std::string>& briefMessag
   return out;
 }
 
+namespace {
+
+std::vector<std::pair<char32_t, char32_t>> rangesOf(const icu::UnicodeSet& set) {
+  std::vector<std::pair<char32_t, char32_t>> out;
+  for (int32_t range = 0; range < set.getRangeCount(); ++range)
+    out.emplace_back(static_cast<char32_t>(set.getRangeStart(range)), static_cast<char32_t>(set.getRangeEnd(range)));
+  return out;
+}
+
+// The characters drawn as nothing by their properties, and those that are no graphic character.
+constexpr const char16_t* kPropertyBlanks = u"[[:White_Space:][:Default_Ignorable_Code_Point:]\\u2800]";
+constexpr const char16_t* kNoGraphic = u"[^[:L:][:M:][:N:][:P:][:S:][:Zs:]]";
+
+}  // namespace
+
 const std::vector<std::pair<char32_t, char32_t>>& unseenRanges() {
   static const std::vector<std::pair<char32_t, char32_t>> ranges = [] {
     UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeSet unseen(
-        u"[[:White_Space:][:Default_Ignorable_Code_Point:]\\u2800]", status);
-    std::vector<std::pair<char32_t, char32_t>> out;
-    if (U_FAILURE(status)) return out;
-    for (int32_t range = 0; range < unseen.getRangeCount(); ++range)
-      out.emplace_back(static_cast<char32_t>(unseen.getRangeStart(range)),
-                       static_cast<char32_t>(unseen.getRangeEnd(range)));
-    return out;
+    icu::UnicodeSet unseen(kPropertyBlanks, status);
+    unseen.addAll(icu::UnicodeSet(kNoGraphic, status));
+    if (U_FAILURE(status)) return std::vector<std::pair<char32_t, char32_t>>{};
+    return rangesOf(unseen);
   }();
   return ranges;
+}
+
+const std::vector<std::vector<std::pair<char32_t, char32_t>>>& unseenKinds() {
+  static const std::vector<std::vector<std::pair<char32_t, char32_t>>> kinds = [] {
+    std::vector<std::vector<std::pair<char32_t, char32_t>>> out;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeSet byProperty(kPropertyBlanks, status);
+    if (U_FAILURE(status)) return out;
+    for (const auto& range : rangesOf(byProperty)) out.push_back({range});
+    for (const char16_t* category : {u"[:Cc:]", u"[:Cf:]", u"[:Co:]", u"[:Cn:]"}) {
+      icu::UnicodeSet rest(category, status);
+      rest.removeAll(byProperty).remove(0).remove(0xD800, 0xDFFF);
+      if (U_SUCCESS(status) && !rest.isEmpty()) out.push_back(rangesOf(rest));
+    }
+    return out;
+  }();
+  return kinds;
 }
 
 bool showsNothing(std::string_view text) {

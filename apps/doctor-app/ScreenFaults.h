@@ -38,10 +38,19 @@ std::vector<std::string> faultsShown(const std::vector<std::string>& briefMessag
 
 // The characters that show nothing to a reader, as ranges of code points (first, last), in
 // order: white space (Unicode's White_Space, line breaks among them), the default-ignorable code
-// points (format marks, joiners, fillers, variation selectors, tags) and those drawn as an empty
-// glyph (U+2800, U+3164, U+115F, U+1160, U+FFA0), as ICU tells them. Read here, not by the
-// application's own blank rule, which they are to check.
+// points (format marks, joiners, fillers, variation selectors, tags), the braille blank drawn as
+// an empty glyph (U+2800), and every character that is no graphic character by the Unicode
+// Standard (general category other than letter, mark, number, punctuation, symbol and space
+// separator: controls, format characters, private-use and unassigned code points), as ICU tells
+// them. Read here, not by the application's own blank rule, which they are to check.
 const std::vector<std::pair<char32_t, char32_t>>& unseenRanges();
+
+// The same characters in kinds, each a list of ranges, for drawing a kind at a time so that
+// the many do not crowd out the few: each range of White_Space, Default_Ignorable_Code_Point
+// and U+2800 a kind of its own, then the controls, the other format characters, the private-use
+// and the unassigned code points outside those, a kind each. Without NUL, which nothing typed or
+// pasted carries, and without the surrogates, which no text holds.
+const std::vector<std::vector<std::pair<char32_t, char32_t>>>& unseenKinds();
 
 // Whether the text shows nothing to a reader: every character of it one of unseenRanges().
 bool showsNothing(std::string_view text);

@@ -13,7 +13,10 @@
 #include "Shell/AppDelegate.h"
 #include "demo/Demo.h"
 #include "base/Clock.h"
+#include "base/Files.h"
+#include "base/HomeClaim.h"
 #include "base/Paths.h"
+#include "base/Rsa.h"
 #include "base/Value.h"
 #include "base/Settings.h"
 #include "base/Storage.h"
@@ -36,6 +39,26 @@ constexpr const char* kUsage =
     "       doctor-app --explore-faults-writes all|RUNS [--explore-out DIR]\n"
     "Commands: screen, tap TEXT|#TAG|@Class|~PICTURE, hold TARGET, swipe TARGET, field N [TEXT], type TEXT,\n"
     "return, alert BUTTON, back, tab N, page N, pull, more, wait S, notice t=N, scan TEXT, quit\n";
+
+// Passwords leave the device encrypted to the setting RSAPublicKeyPEM. The key that
+// Resources/Info.json ships is the demo server's, whose private half ships in Resources/demo/,
+// so a password encrypted to it is anyone's to read: another server takes a key of its own.
+// The words that refuse a start against another server without one; empty when it has one.
+std::string serverKeyRefusal(const std::string& apiBase) {
+  const std::string key = base::Settings::shared().rsaPublicKeyPEM();
+  const auto demoKey = base::files::read(base::Bundle::main().resourcePath() / "demo" / "demo-only-rsa-private.pem");
+  std::string why;
+  if (key.empty())
+    why = "is not set";
+  else if (!base::rsa::isPublicKey(key))
+    why = "holds no RSA public key";
+  else if (demoKey && base::rsa::isPublicHalfOf(key, *demoKey))
+    why = "is the demo server's key, whose private half ships with the demo";
+  if (why.empty()) return {};
+  return "doctor-app: the server at " + apiBase + " needs a public key of its own, but the setting RSAPublicKeyPEM " +
+         why + ": set RSAPublicKeyPEM to that server's RSA public key (PEM) in the settings file named by " +
+         "DOCTOR_APP_SETTINGS\n";
+}
 
 }  // namespace
 
@@ -156,10 +179,21 @@ int main(int argc, char** argv) {
     ::setenv("DOCTOR_APP_HOME", home.c_str(), 1);
     base::paths::setHome(home);
   }
+  // One application per home, from before anything is written to it: a second one would lose
+  // the other's writes.
+  if (base::home::claim() == base::home::Claim::InUse) {
+    std::cerr << "doctor-app: the home " << base::paths::home().string()
+              << " is in use by another doctor-app; one application runs per home\n";
+    return 1;
+  }
   if (!apiBase.empty()) {
     auto& settings = base::Settings::shared();
     settings.set("APIBaseURL", apiBase);
     settings.set("ClubHostURL", apiBase + (apiBase.ends_with('/') ? "" : "/") + "club/");
+    if (const std::string refusal = serverKeyRefusal(apiBase); !refusal.empty()) {
+      std::cerr << refusal;
+      return 2;
+    }
   }
   // There is no outside IM service: the application's client talks to the in-process hub,
   // which opens an account for whoever the API server signs in.

@@ -1,6 +1,7 @@
 #pragma once
 // Texts that show nothing, one of each kind the blank rule names (base::text::isBlank), for
-// the forms' refusal tests: what a paste may bring besides spaces and U+3000.
+// the forms' refusal tests: what a paste may bring besides spaces and U+3000, and what is no
+// graphic character at all.
 
 #include <initializer_list>
 #include <string>
@@ -19,6 +20,8 @@ inline std::vector<std::string> blankTexts(std::initializer_list<const char*> mo
       "\u034F\uFE0F\U000E0020",    // a grapheme joiner, a variation selector, a tag
       "\u180E\U0001D173\u2066",    // a vowel separator, a musical format mark, an isolate
       "\u0085\u00A0\u1680\u2028",  // white space beyond ASCII
+      "\u0001\u001F\u007F\u0080",  // C0 and C1 controls
+      "\uFFF9\uFFFB\U00013430",     // format characters that are no default-ignorables
   };
   texts.insert(texts.end(), more.begin(), more.end());
   return texts;

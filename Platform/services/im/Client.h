@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <unordered_set>
 #include <string>
 #include <vector>
 
@@ -87,8 +88,10 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
   void asyncLogoff(bool unbindDeviceToken, Done completion);
   // Ends the session without waiting for the service and forgets the remembered account,
   // so the next launch logs nobody in: for an application that has lost its own records
-  // of who is signed in. Called before launching, no service is asked at all.
-  void signOutLocally();
+  // of who is signed in, or whose session the server ended. Called before launching, no
+  // service is asked at all; a session open on the service is logged off, the device leaving
+  // its push notices when `unbindDeviceToken` says so.
+  void signOutLocally(bool unbindDeviceToken = false);
   bool isLoggedIn() const;
   // The log-in information ({"username": ...}) of the signed-in account; null when nobody is.
   base::Value loginInfo() const;
@@ -96,6 +99,9 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
   // Remembers the account (the password in the secure store) to log in again at launch.
   void setIsAutoLoginEnabled(bool enabled);
   bool isAutoLoginEnabled() const;
+  // The account that launching logs in automatically: the user name remembered with a
+  // password; "" when none is, or only half of it was kept.
+  std::string rememberedUsername();
   void setIsAutoFetchBuddyList(bool enabled);
   bool isAutoFetchBuddyList() const;
 
@@ -129,7 +135,10 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
                                      bool notifyConversationList);
 
   // Messages. Sending fills in the sender, id and time, keeps the message in its
-  // conversation and returns it at once in the delivering state.
+  // conversation and returns it at once in the delivering state. A message the store cannot
+  // keep (the store not open, full, refusing the write, or its files not copied) is not sent:
+  // it fails at once with StoreFailure, whose `storage` says what of the phone's storage, and
+  // leaves nothing in the store.
   MessagePtr asyncSendMessage(const MessagePtr& message, Progress progress, MessageDone completion);
   MessagePtr asyncResendMessage(const MessagePtr& message, Progress progress, MessageDone completion);
   void asyncFetchMessageThumbnail(const MessagePtr& message, Progress progress, MessageDone completion);
@@ -208,9 +217,10 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
   std::vector<MessagePtr> unstoredOf(const std::string& account, const std::string& chatter) const;
   std::vector<MessagePtr> dropUnstored(const std::string& account, const std::string& chatter,
                                        const std::string& messageId);
-  // Where a received message's id is found: nowhere, among those waiting for the store, or in the store.
+  // Where a received message's id is found: nowhere, among those waiting for the store, or in
+  // the store (`stored`: the ids of its batch the store holds).
   enum class Known { No, Waiting, Stored };
-  Known knownLocked(const std::string& messageId) const;
+  Known knownLocked(const std::string& messageId, const std::unordered_set<std::string>& stored) const;
   // Tells the service that the store holds these received messages, or that they are done
   // with for good (deleted, or refused): it delivers them no more.
   void acknowledge(std::vector<std::string> messageIds);
@@ -237,7 +247,7 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
   void finishSend(const MessagePtr& message, std::optional<Error> error, MessageDone completion);
   void fetch(const MessagePtr& message, bool thumbnail, Progress progress, MessageDone completion);
   void failMessage(const MessagePtr& message, const Error& error, MessageDone completion);
-  bool saveMessage(const MessagePtr& message);
+  bool saveMessage(const MessagePtr& message, db::Failure* why = nullptr);
 
   // Queues a received message for the batch it came with; the first of a batch posts the
   // task that receives it, after the messages queued on the run loop with it.
@@ -247,7 +257,7 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
   bool receiveQueuedBatch();
   // Receives every queued message, a batch at a time: before any later event is handled.
   void flushReceived();
-  void receiveMessages(const std::vector<MessageRecord>& wires);
+  void receiveMessages(std::vector<MessageRecord> wires);
   void uploadPushOptions(const std::shared_ptr<Store>& store, const PushOptions& options,
                          std::vector<std::string> ignored, Done completion);
   void updateBuddy(const std::string& username, std::optional<Buddy> buddy);
@@ -271,6 +281,8 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
   int loginsInFlight_ = 0;
   // Counts closed sessions, so a log-in answered after its session was closed changes nothing.
   std::uint64_t sessionGeneration_ = 0;
+  // How the last sign-out left the service: an automatic log-in it overtook is logged off so.
+  bool signedOutUnbinding_ = false;
   bool autoLogin_ = false;
   bool autoFetchBuddies_ = false;
   std::shared_ptr<Store> store_;

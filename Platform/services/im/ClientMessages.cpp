@@ -1,6 +1,7 @@
 #include "services/im/Client.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <set>
 #include <utility>
@@ -242,11 +243,45 @@ bool Client::removeConversationsByChatters(const std::vector<std::string>& chatt
 
 // MARK: - Sending
 
-bool Client::saveMessage(const MessagePtr& message) {
+bool Client::saveMessage(const MessagePtr& message, db::Failure* why) {
   auto record = message->record();
   auto conversation = conversationForChatter(record.conversationChatter, record.isGroup);
-  return conversation && conversation->save(message);
+  if (!conversation && why) *why = db::Failure::NotNow;
+  return conversation && conversation->save(message, why);
 }
+
+namespace {
+
+// A message the store could not keep, with what that says of the phone's storage.
+Error notKept(std::string description, base::storage::WriteFault storage) {
+  Error error = makeError(Error::Code::StoreFailure, std::move(description));
+  error.storage = storage;
+  return error;
+}
+
+base::storage::WriteFault storageOf(db::Failure failure) {
+  switch (failure) {
+    case db::Failure::Full:
+      return base::storage::WriteFault::NoRoom;
+    case db::Failure::Lasting:
+      return base::storage::WriteFault::Lasting;
+    default:
+      return base::storage::WriteFault::NotNow;
+  }
+}
+
+base::storage::WriteFault storageOf(db::Opening opening) {
+  switch (opening) {
+    case db::Opening::Full:
+      return base::storage::WriteFault::NoRoom;
+    case db::Opening::Lasting:
+      return base::storage::WriteFault::Lasting;
+    default:
+      return base::storage::WriteFault::NotNow;
+  }
+}
+
+}  // namespace
 
 void Client::failMessage(const MessagePtr& message, const Error& error, MessageDone completion) {
   message->setDeliveryState(DeliveryState::Failed);
@@ -260,10 +295,13 @@ Client::MessagePtr Client::asyncSendMessage(const MessagePtr& message, Progress 
   std::shared_ptr<Store> store;
   std::int64_t sentAt = nowMilliseconds();
   bool loggedIn;
+  db::Opening opening = db::Opening::Opened;
   {
     std::lock_guard lock(mutex_);
     loggedIn = loggedIn_;
-    if (loggedIn_ && reopenStoreLocked()) {
+    const bool open = loggedIn_ && reopenStoreLocked();
+    opening = storeOpening_;
+    if (open) {
       storeUnstoredLocked();
       username = username_;
       store = store_;
@@ -274,7 +312,7 @@ Client::MessagePtr Client::asyncSendMessage(const MessagePtr& message, Progress 
   tellStoreOpening();
   if (!store) {
     failMessage(message,
-                loggedIn ? makeError(Error::Code::StoreFailure, "the message store cannot be opened now")
+                loggedIn ? notKept("the message store cannot be opened now", storageOf(opening))
                          : makeError(Error::Code::NotLoggedIn, "log in before sending"),
                 std::move(completion));
     return message;
@@ -283,6 +321,9 @@ Client::MessagePtr Client::asyncSendMessage(const MessagePtr& message, Progress 
     failMessage(message, *error, std::move(completion));
     return message;
   }
+  // The files the store could not take, with why: the message goes without them nowhere.
+  std::vector<std::filesystem::path> copies;
+  int notCopied = 0;
   message->update([&](MessageRecord& r) {
     r.from = username;
     if (r.messageId.empty()) r.messageId = MessageRecord::newMessageId();
@@ -296,7 +337,18 @@ Client::MessagePtr Client::asyncSendMessage(const MessagePtr& message, Progress 
       if (!body.hasAttachment()) continue;
       auto copied = store->attachmentPath(r.messageId, std::filesystem::path(body.localPath).filename().string());
       bool thumbnailIsPicture = body.thumbnailLocalPath == body.localPath;
-      if (base::files::copy(body.localPath, copied)) {
+      // A file that is there and cannot be copied is one the store has no room or right for; a
+      // missing one is the send's own failure, told as such below.
+      const auto copy = [&](const std::string& from, const std::filesystem::path& to) {
+        if (base::files::copy(from, to)) {
+          copies.push_back(to);
+          return true;
+        }
+        const int failure = errno != 0 ? errno : EIO;
+        if (notCopied == 0 && base::files::exists(from)) notCopied = failure;
+        return false;
+      };
+      if (copy(body.localPath, copied)) {
         body.fileLength = static_cast<std::int64_t>(base::files::size(copied));
         body.localPath = copied.string();
         body.attachmentStatus = DownloadStatus::Succeeded;
@@ -307,14 +359,18 @@ Client::MessagePtr Client::asyncSendMessage(const MessagePtr& message, Progress 
         } else {
           auto thumb = store->attachmentPath(
               r.messageId, "thumb-" + std::filesystem::path(body.thumbnailLocalPath).filename().string());
-          if (base::files::copy(body.thumbnailLocalPath, thumb)) body.thumbnailLocalPath = thumb.string();
+          if (copy(body.thumbnailLocalPath, thumb)) body.thumbnailLocalPath = thumb.string();
         }
         body.thumbnailStatus = DownloadStatus::Succeeded;
       }
     }
   });
-  if (!saveMessage(message)) {
-    failMessage(message, makeError(Error::Code::StoreFailure, "the message could not be stored"),
+  db::Failure why = db::Failure::None;
+  if (notCopied != 0 || !saveMessage(message, &why)) {
+    for (const auto& copy : copies) base::files::remove(copy);
+    failMessage(message,
+                notCopied != 0 ? notKept("the message's files could not be stored", base::storage::writeFaultOf(notCopied))
+                               : notKept("the message could not be stored", storageOf(why)),
                 std::move(completion));
     return message;
   }
@@ -517,30 +573,17 @@ void Client::acknowledge(std::vector<std::string> messageIds) {
   });
 }
 
-Client::Known Client::knownLocked(const std::string& messageId) const {
+Client::Known Client::knownLocked(const std::string& messageId, const std::unordered_set<std::string>& stored) const {
   if (auto kept = unstored_.find(username_); kept != unstored_.end()) {
     for (const auto& message : kept->second)
       if (message->messageId() == messageId) return Known::Waiting;
   }
-  // A store that failed within the offline batch is not asked: a copy it holds is found when
-  // the kept one is written.
-  const bool stored =
-      store_ && !(inOfflineBatch_ && storeFailedInBatch_) && store_->message(messageId).has_value();
-  return stored ? Known::Stored : Known::No;
+  return stored.contains(messageId) ? Known::Stored : Known::No;
 }
 
 void Client::noteStoreFailureLocked(db::Failure failure) {
-  switch (failure) {
-    case db::Failure::Full:
-      storeOpening_ = db::Opening::Full;
-      break;
-    case db::Failure::InTheFile:
-      storeOpening_ = db::Opening::DamagedKept;
-      break;
-    default:
-      storeOpening_ = db::Opening::NotNow;
-      break;
-  }
+  storeOpening_ = db::openingOf(failure);
+  if (storeOpening_ == db::Opening::Opened) storeOpening_ = db::Opening::NotNow;
   if (inOfflineBatch_) storeFailedInBatch_ = true;
 }
 
@@ -565,7 +608,7 @@ bool Client::storeUnstoredLocked() {
       const auto record = waiting.front()->record();
       // The same id stored meanwhile (a message received again before its first copy was
       // written) is that message; the store keeps the copy it holds.
-      if (store_->message(record.messageId)) {
+      if (store_->holds(record.messageId)) {
         base::logWarning() << "im: a received message with an id already stored was dropped";
       } else if (!store_->saveMessage(record, &why)) {
         noteStoreFailureLocked(why);
@@ -622,7 +665,7 @@ bool Client::receiveQueuedBatch() {
     }
     more = !received_.empty();
   }
-  if (!batch.empty()) receiveMessages(batch);
+  if (!batch.empty()) receiveMessages(std::move(batch));
   return more;
 }
 
@@ -631,35 +674,45 @@ void Client::flushReceived() {
   }
 }
 
-void Client::receiveMessages(const std::vector<MessageRecord>& wires) {
+void Client::receiveMessages(std::vector<MessageRecord> wires) {
   bool offline;
+  // The ids of the batch the store holds, asked once for all of it. A store that failed within
+  // the offline batch is not asked: a copy it holds is found when the kept one is written.
+  std::unordered_set<std::string> stored;
   {
     std::lock_guard lock(mutex_);
     // Within an offline batch a store that failed is not tried again for each message.
     if (!(inOfflineBatch_ && storeFailedInBatch_) && !reopenStoreLocked() && inOfflineBatch_)
       storeFailedInBatch_ = true;
     offline = inOfflineBatch_;
+    if (store_ && !(inOfflineBatch_ && storeFailedInBatch_)) {
+      std::vector<std::string> asked;
+      asked.reserve(wires.size());
+      for (const auto& wire : wires) asked.push_back(wire.messageId);
+      stored = store_->held(asked);
+    }
   }
   const std::int64_t receivedAt = nowMilliseconds();
-  std::vector<MessagePtr> messages;
+  // The batch's messages for the chats, each with its conversation, in the order they came.
   std::vector<MessageRecord> records;
-  std::set<std::string> ids;
+  std::vector<ConversationPtr> conversations;
+  std::unordered_set<std::string> ids;
   // Done with for good (a duplicate the store holds, a command, a message no chat takes):
   // acknowledged at once, so the service brings them no more.
   std::vector<std::string> done;
-  for (const auto& wire : wires) {
+  for (auto& wire : wires) {
     if (!base::depthWithin(wire.ext)) {
       base::logWarning() << "im: a received message whose extension is nested too deeply was dropped";
       done.push_back(wire.messageId);
       continue;
     }
-    auto record = MessageRecord::received(wire, receivedAt);
+    auto record = MessageRecord::received(std::move(wire), receivedAt);
     Known known;
     {
       std::lock_guard lock(mutex_);
       // A message arrives once: the same id again (in this batch too) is a duplicate, or a
       // sender's claim on a message of somebody else's.
-      known = ids.contains(record.messageId) ? Known::Waiting : knownLocked(record.messageId);
+      known = ids.contains(record.messageId) ? Known::Waiting : knownLocked(record.messageId, stored);
     }
     if (known != Known::No) {
       base::logWarning() << "im: a received message with an id already stored was dropped";
@@ -681,33 +734,41 @@ void Client::receiveMessages(const std::vector<MessageRecord>& wires) {
       done.push_back(record.messageId);
       continue;
     }
-    auto message = conversation->intern(record);
-    message->update([&](MessageRecord& r) { r = record; });
     ids.insert(record.messageId);
     records.push_back(std::move(record));
-    messages.push_back(std::move(message));
+    conversations.push_back(std::move(conversation));
   }
   acknowledge(std::move(done));
-  if (!messages.empty()) {
+  bool saved = false;
+  if (!records.empty()) {
     std::lock_guard lock(mutex_);
     // The batch waits behind the messages the store could not take before, or for the store
     // to open; it is written in one transaction, or kept whole.
     db::Failure why = db::Failure::None;
     const bool tried = store_ && !(inOfflineBatch_ && storeFailedInBatch_) && storeUnstoredLocked();
-    if (!tried || !store_->saveMessages(records, &why)) {
-      if (tried) noteStoreFailureLocked(why);
+    saved = tried && store_->saveMessages(records, &why);
+    if (tried && !saved) noteStoreFailureLocked(why);
+  }
+  // The live objects, each taking its record as it came.
+  std::vector<MessagePtr> messages;
+  std::vector<std::string> held;
+  messages.reserve(records.size());
+  if (saved) held.reserve(records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (saved) held.push_back(records[i].messageId);
+    messages.push_back(conversations[i]->internReceived(std::move(records[i])));
+  }
+  if (!messages.empty()) {
+    std::lock_guard lock(mutex_);
+    if (!saved) {
       // Not acknowledged: should the process end before they are written, the service delivers them again.
       base::logError() << "im: received messages are kept until the store can take them";
       auto& waiting = unstored_[username_];
       waiting.insert(waiting.end(), messages.begin(), messages.end());
-    } else {
-      std::vector<std::string> held;
-      held.reserve(records.size());
-      for (const auto& record : records) held.push_back(record.messageId);
-      acknowledge(std::move(held));
     }
     if (offline) offlineMessages_.insert(offlineMessages_.end(), messages.begin(), messages.end());
   }
+  acknowledge(std::move(held));
   tellStoreOpening();
   if (offline || messages.empty()) return;
   notify([messages](ClientDelegate& d) { d.didReceiveMessages(messages); });

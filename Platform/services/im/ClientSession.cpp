@@ -75,9 +75,21 @@ bool Client::isAutoFetchBuddyList() const {
   return autoFetchBuddies_;
 }
 
-void Client::rememberAccount(const std::string& username, const std::string& password) {
+std::string Client::rememberedUsername() {
   auto& secrets = base::SecureStore::shared();
-  if (!secrets.set(kRememberedUsername, username) || !secrets.set(kRememberedPassword, password)) {
+  auto username = secrets.get(kRememberedUsername);
+  if (!username || !secrets.get(kRememberedPassword)) return {};
+  return *username;
+}
+
+void Client::rememberAccount(const std::string& username, const std::string& password) {
+  // The user name goes last, and another's first: the process may end between two writes, and
+  // no start may find one account's name with another's password.
+  auto& secrets = base::SecureStore::shared();
+  const auto remembered = secrets.get(kRememberedUsername);
+  const bool another = remembered && *remembered != username;
+  if ((another && !secrets.remove(kRememberedUsername)) || !secrets.set(kRememberedPassword, password) ||
+      !secrets.set(kRememberedUsername, username)) {
     base::logError() << "im: the account for automatic log-in could not be remembered";
   }
 }
@@ -215,8 +227,14 @@ void Client::autoLogin() {
                         signedIn = self->loggedIn_;
                       }
                       if (!stillWanted) {
-                        // Signed out while the service was answering: its session goes too.
-                        if (!error) self->transport_->logoff(false, nullptr);
+                        // Signed out while the service was answering: its session goes too,
+                        // as the sign-out asked.
+                        bool unbind;
+                        {
+                          std::lock_guard lock(self->mutex_);
+                          unbind = self->signedOutUnbinding_;
+                        }
+                        if (!error) self->transport_->logoff(unbind, nullptr);
                         return;
                       }
                       if (!error) {
@@ -266,15 +284,16 @@ void Client::asyncLogin(const std::string& username, const std::string& password
                     });
 }
 
-void Client::signOutLocally() {
+void Client::signOutLocally(bool unbindDeviceToken) {
   bool openOnService;
   {
     std::lock_guard lock(mutex_);
     openOnService = loggedIn_;
+    signedOutUnbinding_ = unbindDeviceToken;
   }
   forgetAccount();
   closeSession();
-  if (openOnService) transport_->logoff(false, nullptr);
+  if (openOnService) transport_->logoff(unbindDeviceToken, nullptr);
 }
 
 void Client::asyncLogoff(bool unbindDeviceToken, Done completion) {

@@ -39,6 +39,16 @@ std::vector<Conversation::MessagePtr> Conversation::dropUnstored(const std::stri
   return client ? client->dropUnstored(account_, chatter_, messageId) : std::vector<MessagePtr>{};
 }
 
+void Conversation::noteUnreadLocked(const MessagePtr& message) {
+  mayBeUnread_.push_back(message);
+  if (mayBeUnread_.size() < unreadSweepAt_) return;
+  std::erase_if(mayBeUnread_, [](const auto& weak) {
+    auto message = weak.lock();
+    return !message || message->isRead();
+  });
+  unreadSweepAt_ = std::max<std::size_t>(64, mayBeUnread_.size() * 2);
+}
+
 template <typename Make>
 Conversation::MessagePtr Conversation::intern(const std::string& messageId, Make make) {
   std::lock_guard lock(mutex_);
@@ -46,6 +56,8 @@ Conversation::MessagePtr Conversation::intern(const std::string& messageId, Make
   if (auto message = slot.lock()) return message;
   auto message = make();
   slot = message;
+  // A message received now is made unread, and one read from the store may be.
+  if (!message->isRead()) noteUnreadLocked(message);
   if (live_.size() >= sweepAt_) {
     std::erase_if(live_, [](const auto& entry) { return entry.second.expired(); });
     sweepAt_ = std::max<std::size_t>(64, live_.size() * 2);
@@ -64,16 +76,39 @@ Conversation::MessagePtr Conversation::intern(Store::StoredMessage&& stored) {
   });
 }
 
-bool Conversation::save(const MessagePtr& message) {
+Conversation::MessagePtr Conversation::internReceived(MessageRecord record) {
+  bool made = false;
+  // The key is copied into the map before the record is moved into a new message.
+  auto message = intern(record.messageId, [&] {
+    made = true;
+    return Message::create(std::move(record));
+  });
+  if (made) return message;
+  const bool wasRead = message->isRead();
+  const bool unread = !record.isRead;
+  message->update([&](MessageRecord& r) { r = std::move(record); });
+  if (wasRead && unread) {
+    std::lock_guard lock(mutex_);
+    noteUnreadLocked(message);
+  }
+  return message;
+}
+
+bool Conversation::save(const MessagePtr& message, db::Failure* why) {
   message->update([&](MessageRecord& r) {
     r.conversationChatter = chatter_;
     if (r.messageId.empty()) r.messageId = MessageRecord::newMessageId();
   });
   auto record = message->record();
   auto store = this->store();
-  if (!store || !store->saveMessage(record)) return false;
+  if (!store) {
+    if (why) *why = db::Failure::NotNow;
+    return false;
+  }
+  if (!store->saveMessage(record, why)) return false;
   std::lock_guard lock(mutex_);
   live_[record.messageId] = message;
+  if (!record.isRead) noteUnreadLocked(message);
   return true;
 }
 
@@ -124,8 +159,17 @@ bool Conversation::markAllMessagesAsRead(bool read) {
   }
   {
     std::lock_guard lock(mutex_);
-    for (auto& [id, weak] : live_) {
-      if (auto message = weak.lock()) message->setIsRead(read);
+    if (read) {
+      for (const auto& weak : mayBeUnread_)
+        if (auto message = weak.lock()) message->setIsRead(true);
+      mayBeUnread_.clear();
+    } else {
+      for (auto& [id, weak] : live_) {
+        if (auto message = weak.lock()) {
+          message->setIsRead(false);
+          mayBeUnread_.push_back(message);
+        }
+      }
     }
   }
   if (changed > 0) unreadCountChanged();
@@ -149,7 +193,10 @@ bool Conversation::markMessageWithId(const std::string& messageId, bool read) {
     std::lock_guard lock(mutex_);
     auto found = live_.find(messageId);
     if (found != live_.end()) {
-      if (auto message = found->second.lock()) message->setIsRead(read);
+      if (auto message = found->second.lock()) {
+        message->setIsRead(read);
+        if (!read) noteUnreadLocked(message);
+      }
     }
   }
   if (changed) unreadCountChanged();
@@ -237,6 +284,7 @@ void Conversation::removeAllMessages() {
   {
     std::lock_guard lock(mutex_);
     live_.clear();
+    mayBeUnread_.clear();
   }
   if (hadUnread) unreadCountChanged();
 }

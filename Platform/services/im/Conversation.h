@@ -73,8 +73,11 @@ class Conversation {
   MessagePtr intern(Store::StoredMessage&& stored);
   template <typename Make>
   MessagePtr intern(const std::string& messageId, Make make);
+  // The live object of a message received now, holding the record as it came.
+  MessagePtr internReceived(MessageRecord record);
   // Stores a message (new or changed) and keeps its object live.
-  bool save(const MessagePtr& message);
+  // Whether the store took the message; when not, `why` says what of it.
+  bool save(const MessagePtr& message, db::Failure* why = nullptr);
   void forget(const std::string& messageId);
   void unreadCountChanged();
 
@@ -83,9 +86,16 @@ class Conversation {
   const std::string account_;
   std::shared_ptr<Store> store_;  // under mutex_
   std::weak_ptr<Client> client_;
+  // Notes a live message whose flag may say unread. With mutex_ held.
+  void noteUnreadLocked(const MessagePtr& message);
+
   std::mutex mutex_;
   std::map<std::string, std::weak_ptr<Message>> live_;
   std::size_t sweepAt_ = 64;
+  // The live messages that may be unread, so that marking all read touches those alone, not
+  // every message a screen holds.
+  std::vector<std::weak_ptr<Message>> mayBeUnread_;
+  std::size_t unreadSweepAt_ = 64;
 };
 
 }  // namespace services::im

@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string>
 
+#include "base/Storage.h"
+
 namespace services::im {
 
 struct Error {
@@ -26,12 +28,14 @@ struct Error {
     InvalidBody,           // a body whose content cannot be sent (empty text, command without action)
     InvalidExtension,      // an extension that is not a dictionary
     AttachmentNotFound,    // a local file to send, or a remote file to fetch, is missing
-    StoreFailure,          // the local store could not be read or written
+    StoreFailure,          // the local store could not be read or written (a message sent: it was neither kept nor sent)
     ServiceUnavailable,    // the transport is gone
   };
 
   Code code;
   std::string description;
+  // Of a StoreFailure: what the store's failure says of the phone's storage (base/Storage.h).
+  base::storage::WriteFault storage = base::storage::WriteFault::NotNow;
 
   bool operator==(const Error& other) const { return code == other.code; }
 };

@@ -22,9 +22,11 @@ void onMain(Fn fn) {
 
 void LoopbackConnection::setListener(std::weak_ptr<TransportListener> listener) { listener_ = std::move(listener); }
 
-void LoopbackConnection::dispatch(ServerEvent event) {
+void LoopbackConnection::dispatch(ServerEvent event) { dispatch(std::make_shared<const ServerEvent>(std::move(event))); }
+
+void LoopbackConnection::dispatch(std::shared_ptr<const ServerEvent> event) {
   onMain([listener = listener_, event = std::move(event)] {
-    if (auto l = listener.lock()) l->transportDidReceive(event);
+    if (auto l = listener.lock()) l->transportDidReceive(*event);
   });
 }
 

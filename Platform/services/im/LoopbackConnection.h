@@ -47,8 +47,10 @@ class LoopbackConnection : public Transport, public std::enable_shared_from_this
 
   // Runs a request on the hub and posts its answer.
   void request(const std::function<std::optional<Error>(LoopbackHub&)>& call, Done done);
-  // Posts an event to the listener (the hub calls it with its lock held).
+  // Posts an event to the listener (the hub calls it with its lock held); one the hub keeps
+  // as well goes out as the very one it keeps.
   void dispatch(ServerEvent event);
+  void dispatch(std::shared_ptr<const ServerEvent> event);
 
   std::weak_ptr<LoopbackHub> hub_;
   std::weak_ptr<TransportListener> listener_;

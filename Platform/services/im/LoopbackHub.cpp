@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "base/Dispatch.h"
 #include "base/Files.h"
 #include "base/JsonDepth.h"
 #include "base/Log.h"
@@ -169,23 +170,69 @@ LoopbackHub::Account* LoopbackHub::sessionAccount(LoopbackConnection& connection
   return &found->second;
 }
 
-void LoopbackHub::deliver(const std::string& username, ServerEvent event, bool tellKeeper) {
+bool LoopbackHub::deliver(const std::string& username, ServerEvent event, bool tellKeeper, Unkept unkept) {
   auto found = accounts_.find(username);
-  if (found == accounts_.end()) return;
+  if (found == accounts_.end()) return true;
   auto& account = found->second;
+  if (event.kind != ServerEvent::Kind::Message || !tellKeeper || !keeper_.kept) {
+    handOn(username, account, std::move(event));
+    return true;
+  }
+  account.unkept.push_back(std::move(event));
+  return keepWhatWaits(username, account, unkept == Unkept::Refuse);
+}
+
+void LoopbackHub::handOn(const std::string& username, Account& account, ServerEvent event) {
   const bool message = event.kind == ServerEvent::Kind::Message;
   auto connection = account.connection.lock();
   const bool live = connection && connection->username_ == username;
-  if (live) connection->dispatch(event);
-  if (!live || message) account.waiting.push_back(std::move(event));
-  if (!message || !tellKeeper || !keeper_.kept) return;
-  MessageRecord kept = account.waiting.back().message;
-  for (auto& body : kept.bodies) {
-    if (auto source = fileSources_.find(body.remotePath); source != fileSources_.end()) body.localPath = source->second;
-    if (auto source = fileSources_.find(body.thumbnailRemotePath); source != fileSources_.end())
-      body.thumbnailLocalPath = source->second;
+  // One event, handed on and kept: a burst costs the hub a copy of each message, not two.
+  auto shared = std::make_shared<const ServerEvent>(std::move(event));
+  if (live) connection->dispatch(shared);
+  if (!live || message) {
+    account.waiting.push_back(shared);
+    if (message) account.waitingMessages.emplace(shared->message.messageId, std::prev(account.waiting.end()));
   }
-  keeper_.kept(username, kept);
+}
+
+bool LoopbackHub::keepWhatWaits(const std::string& username, Account& account, bool refuseNewest) {
+  std::size_t kept = 0;
+  for (; kept < account.unkept.size(); ++kept) {
+    MessageRecord message = account.unkept[kept].message;
+    for (auto& body : message.bodies) {
+      if (auto source = fileSources_.find(body.remotePath); source != fileSources_.end()) body.localPath = source->second;
+      if (auto source = fileSources_.find(body.thumbnailRemotePath); source != fileSources_.end())
+        body.thumbnailLocalPath = source->second;
+    }
+    if (!keeper_.kept || !keeper_.kept(username, message)) break;
+    handOn(username, account, std::move(account.unkept[kept]));
+  }
+  account.unkept.erase(account.unkept.begin(), account.unkept.begin() + static_cast<std::ptrdiff_t>(kept));
+  // A message a client sent goes back to it: its sender keeps it, and nobody has it.
+  const bool refused = refuseNewest && !account.unkept.empty();
+  if (refused) account.unkept.pop_back();
+  if (!account.unkept.empty()) {
+    base::logOnce(base::LogLevel::Warning, "im-hub-unkept:" + username,
+                  "im hub: messages for " + username + " cannot be kept now; they wait, undelivered, for a later try");
+    retryKeepingLater();
+  }
+  return !refused;
+}
+
+void LoopbackHub::retryKeepingLater() {
+  if (retryPlanned_) return;
+  retryPlanned_ = true;
+  // The timer is made on the main run loop, wherever the message came from.
+  base::RunLoop::main().post([weak = weak_from_this()] {
+    base::dispatch::after(kRetryKeepingSeconds, [weak] {
+      auto hub = weak.lock();
+      if (!hub) return;
+      std::lock_guard lock(hub->mutex_);
+      hub->retryPlanned_ = false;
+      for (auto& [username, account] : hub->accounts_)
+        if (!account.unkept.empty()) hub->keepWhatWaits(username, account);
+    });
+  });
 }
 
 void LoopbackHub::setKeeper(Keeper keeper) {
@@ -198,12 +245,9 @@ std::optional<Error> LoopbackHub::restoreUnacknowledged(const std::string& usern
   std::lock_guard lock(mutex_);
   auto found = accounts_.find(username);
   if (found == accounts_.end()) return makeError(Error::Code::UserNotFound, "no user " + username);
-  auto& waiting = found->second.waiting;
+  const auto& waiting = found->second.waitingMessages;
   for (auto& message : messages) {
-    if (std::any_of(waiting.begin(), waiting.end(), [&](const ServerEvent& event) {
-          return event.kind == ServerEvent::Kind::Message && event.message.messageId == message.messageId;
-        }))
-      continue;
+    if (waiting.contains(message.messageId)) continue;
     // The remote paths name files of the hub that kept them: each is read again from its local file.
     for (auto& body : message.bodies) {
       if (!body.localPath.empty()) body.remotePath.clear();
@@ -257,18 +301,20 @@ void LoopbackHub::login(const std::shared_ptr<LoopbackConnection>& connection, c
     previous->username_.clear();
     previous->dispatch(eventOf(ServerEvent::Kind::LoggedInElsewhere));
   }
+  // What could not be kept before is tried again first: only what is kept goes out.
+  if (!account.unkept.empty()) keepWhatWaits(username, account);
   account.connection = connection;
   connection->username_ = username;
   if (!deviceToken.empty()) account.deviceToken = deviceToken;
   answer(std::nullopt);
 
   // What waited goes out in its order; the messages stay until they are acknowledged.
-  const auto isMessage = [](const ServerEvent& e) { return e.kind == ServerEvent::Kind::Message; };
+  const auto isMessage = [](const auto& e) { return e->kind == ServerEvent::Kind::Message; };
   const bool hasMessages = std::any_of(account.waiting.begin(), account.waiting.end(), isMessage);
   if (hasMessages) connection->dispatch(eventOf(ServerEvent::Kind::OfflineMessagesBegin));
   for (const auto& event : account.waiting) connection->dispatch(event);
   if (hasMessages) connection->dispatch(eventOf(ServerEvent::Kind::OfflineMessagesEnd));
-  std::erase_if(account.waiting, [&](const ServerEvent& e) { return !isMessage(e); });
+  std::erase_if(account.waiting, [&](const auto& e) { return !isMessage(e); });
 }
 
 std::optional<Error> LoopbackHub::logoff(LoopbackConnection& connection, bool unbindDeviceToken) {
@@ -311,13 +357,14 @@ std::optional<Error> LoopbackHub::acknowledge(LoopbackConnection& connection,
   std::optional<Error> error;
   auto* account = sessionAccount(connection, &error);
   if (!account) return error;
-  const std::set<std::string> held(messageIds.begin(), messageIds.end());
   std::vector<std::string> acknowledged;
-  std::erase_if(account->waiting, [&](const ServerEvent& event) {
-    if (event.kind != ServerEvent::Kind::Message || !held.contains(event.message.messageId)) return false;
-    acknowledged.push_back(event.message.messageId);
-    return true;
-  });
+  for (const auto& id : messageIds) {
+    const auto [first, last] = account->waitingMessages.equal_range(id);
+    if (first == last) continue;
+    for (auto held = first; held != last; ++held) account->waiting.erase(held->second);
+    account->waitingMessages.erase(first, last);
+    acknowledged.push_back(id);
+  }
   if (!acknowledged.empty() && keeper_.acknowledged) keeper_.acknowledged(connection.username_, acknowledged);
   return std::nullopt;
 }
@@ -327,6 +374,8 @@ std::optional<Error> LoopbackHub::send(LoopbackConnection& connection, MessageRe
   std::optional<Error> error;
   if (!sessionAccount(connection, &error)) return error;
   message.from = connection.username_;
+  // Taken from the client, whatever becomes of it here.
+  sent_.fetch_add(1, std::memory_order_relaxed);
   if (message.bodies.empty()) return makeError(Error::Code::EmptyBody, "the message has no body");
   if (auto refused = checkExtension(message)) return refused;
   if (message.isGroup) {
@@ -336,15 +385,17 @@ std::optional<Error> LoopbackHub::send(LoopbackConnection& connection, MessageRe
     if (std::find(members.begin(), members.end(), message.from) == members.end()) {
       return makeError(Error::Code::NotGroupMember, "only members write to the group");
     }
+    std::size_t refused = 0;
     for (const auto& member : members) {
       if (member == message.from) continue;
       ServerEvent event;
       event.message = message;
-      deliver(member, std::move(event));
+      refused += !deliver(member, std::move(event), true, Unkept::Refuse);
     }
+    if (refused > 0) return notKept();
     return std::nullopt;
   }
-  return route(std::move(message));
+  return route(std::move(message), Unkept::Refuse);
 }
 
 // A message is copied on its way to every receiver: an extension nested deeper than any
@@ -354,19 +405,24 @@ std::optional<Error> LoopbackHub::checkExtension(const MessageRecord& message) {
   return makeError(Error::Code::InvalidExtension, "the message extension is nested too deeply");
 }
 
-std::optional<Error> LoopbackHub::route(MessageRecord message) {
+std::optional<Error> LoopbackHub::route(MessageRecord message, Unkept unkept) {
   auto receiver = accounts_.find(message.to);
   if (receiver == accounts_.end()) return makeError(Error::Code::UserNotFound, "no user " + message.to);
   if (receiver->second.blocked.count(message.from)) {
     return makeError(Error::Code::Blocked, message.to + " takes no messages from us");
   }
-  if (auto handler = handlers_.find(message.to); handler != handlers_.end()) {
-    base::RunLoop::main().post([handler = handler->second, message] { handler(message); });
-  }
+  const auto handler = handlers_.find(message.to);
+  std::optional<MessageRecord> told;
+  if (handler != handlers_.end()) told = message;
   ServerEvent event;
   event.message = std::move(message);
-  deliver(receiver->first, std::move(event));
+  if (!deliver(receiver->first, std::move(event), true, unkept)) return notKept();
+  if (told) base::RunLoop::main().post([handler = handler->second, message = std::move(*told)] { handler(message); });
   return std::nullopt;
+}
+
+Error LoopbackHub::notKept() {
+  return Error{Error::Code::ServiceUnavailable, "the service cannot keep the message now; it was not sent"};
 }
 
 std::optional<Error> LoopbackHub::deliverMessage(MessageRecord message) {

@@ -8,14 +8,17 @@
 // it): one not acknowledged goes out again, in order, at the account's next log-in. Safe to
 // call from any thread; answers and events go out on the main run loop.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/PasswordHash.h"
@@ -66,10 +69,20 @@ class LoopbackHub : public std::enable_shared_from_this<LoopbackHub> {
   // What a hosted service keeps on its own disk, told with the hub's lock held (neither may
   // call the hub): `kept`, each message as it comes for an account, as restoreUnacknowledged
   // takes it back (each file of an attachment named, beside its remote path, by the local
-  // file it was read from); `acknowledged`, the ids of those the account acknowledged. An
-  // in-process hub ends with its process; its keeper makes the next one deliver them.
+  // file it was read from), answering whether it is kept (or needs no keeping);
+  // `acknowledged`, the ids of those the account acknowledged. An in-process hub ends with its
+  // process; its keeper makes the next one deliver them.
+  //
+  // A hub stores, then forwards: a message goes to its receiver only once kept, and in its
+  // order. One a client sends that its keeper cannot keep now (a full disk, a folder that takes
+  // no file), or that comes behind one it could not keep, is refused to the client
+  // (ServiceUnavailable), which keeps it as failed to send again, and nobody has it. One the
+  // hub's own accounts write (deliverMessage) waits instead, with those that come after it for
+  // the account, and is kept and delivered at the next attempt that succeeds: the next message
+  // for the account, its next log-in, or a retry kRetryKeepingSeconds later.
+  static constexpr double kRetryKeepingSeconds = 5;
   struct Keeper {
-    std::function<void(const std::string& username, const MessageRecord& message)> kept;
+    std::function<bool(const std::string& username, const MessageRecord& message)> kept;
     std::function<void(const std::string& username, const std::vector<std::string>& messageIds)> acknowledged;
   };
   void setKeeper(Keeper keeper);
@@ -78,6 +91,10 @@ class LoopbackHub : public std::enable_shared_from_this<LoopbackHub> {
   // behind what waits already, each file read again from the local file named (a message whose
   // file is gone keeps the rest). A message the account has waiting already is not kept twice.
   std::optional<Error> restoreUnacknowledged(const std::string& username, std::vector<MessageRecord> messages);
+
+  // How many messages the clients' connections have sent it since it was made: what went out
+  // to the service, as a walk that sends forms counts it.
+  std::uint64_t messagesSent() const { return sent_.load(std::memory_order_relaxed); }
 
   // What the service holds of an account.
   bool isLoggedIn(const std::string& username) const;
@@ -102,8 +119,14 @@ class LoopbackHub : public std::enable_shared_from_this<LoopbackHub> {
     std::vector<std::string> ignoredGroupIds;
     std::weak_ptr<LoopbackConnection> connection;
     // For delivery at the next log-in, in the order they came: the events that found no
-    // session, and every message not acknowledged, handed to a session or not.
-    std::vector<ServerEvent> waiting;
+    // session, and every message not acknowledged, handed to a session or not; and the
+    // messages among them by id, so that an acknowledgement costs what it names, however
+    // many wait.
+    using Waiting = std::list<std::shared_ptr<const ServerEvent>>;
+    Waiting waiting;
+    std::unordered_multimap<std::string, Waiting::iterator> waitingMessages;
+    // Messages not kept yet, in the order they came: none is handed on before it is kept.
+    std::vector<ServerEvent> unkept;
   };
 
   LoopbackHub() = default;
@@ -139,10 +162,15 @@ class LoopbackHub : public std::enable_shared_from_this<LoopbackHub> {
 
   // The account of a connection's session, or why there is none. Called with the lock held.
   Account* sessionAccount(LoopbackConnection& connection, std::optional<Error>* error);
+  // What becomes of a message its keeper cannot keep now: held back for a later try (one the
+  // hub's own accounts write), or refused to its sender (one a client sent).
+  enum class Unkept { Hold, Refuse };
+  // What a client hears of a message refused so.
+  static Error notKept();
   // A one-to-one message from an account to another, checked and handed on. Called with
   // the lock held.
   static std::optional<Error> checkExtension(const MessageRecord& message);
-  std::optional<Error> route(MessageRecord message);
+  std::optional<Error> route(MessageRecord message, Unkept unkept = Unkept::Hold);
   // A buddy request from one account to another. Called with the lock held.
   std::optional<Error> request(Account& account, const std::string& me, const std::string& username,
                                const std::string& message);
@@ -153,9 +181,19 @@ class LoopbackHub : public std::enable_shared_from_this<LoopbackHub> {
   // giving it its remote path; the first file that cannot be read, if any. Called with the lock held.
   std::optional<std::string> keepFiles(MessageRecord& message);
   // Hands an event to the account's client now, and keeps it for its next log-in when it
-  // found no session or is a message (until it is acknowledged), telling the keeper of a
-  // message unless asked not to. Called with the lock held.
-  void deliver(const std::string& username, ServerEvent event, bool tellKeeper = true);
+  // found no session or is a message (until it is acknowledged). A message goes to the keeper
+  // first, unless asked not to (one it kept already), and on only once kept; false when it is
+  // refused as `unkept` says. Called with the lock held.
+  bool deliver(const std::string& username, ServerEvent event, bool tellKeeper = true, Unkept unkept = Unkept::Hold);
+  void handOn(const std::string& username, Account& account, ServerEvent event);
+  // Gives the keeper the account's messages not kept yet, in order, handing on each it keeps;
+  // the first it cannot keep stops the rest, and a retry is planned. With `refuseNewest`, the
+  // last of them, when it is not kept, is taken back, and false answered. Called with the lock
+  // held.
+  bool keepWhatWaits(const std::string& username, Account& account, bool refuseNewest = false);
+  // Plans, once, a try of every account's messages not kept yet kRetryKeepingSeconds from now.
+  // Called with the lock held.
+  void retryKeepingLater();
   // Whether the account has a live session. Called with the lock held.
   bool online(const std::string& username) const;
   bool inCall(const std::string& username) const;
@@ -167,6 +205,7 @@ class LoopbackHub : public std::enable_shared_from_this<LoopbackHub> {
   };
 
   mutable std::mutex mutex_;
+  std::atomic<std::uint64_t> sent_{0};
   std::map<std::string, Account> accounts_;
   std::map<std::string, Group> groups_;
   std::map<std::string, std::string> files_;  // remote path -> bytes
@@ -176,6 +215,7 @@ class LoopbackHub : public std::enable_shared_from_this<LoopbackHub> {
   std::map<std::string, Call> calls_;  // by id, while they ring or run
   std::uint64_t nextGroup_ = 1;
   std::uint64_t nextFile_ = 1;
+  bool retryPlanned_ = false;
 };
 
 }  // namespace services::im

@@ -115,27 +115,29 @@ std::string MessageRecord::newMessageId() {
   return id;
 }
 
-MessageRecord MessageRecord::forWire() const {
+MessageRecord MessageRecord::forWire() const& { return MessageRecord(*this).forWire(); }
+
+MessageRecord MessageRecord::forWire() && {
   MessageRecord wire;
-  wire.messageId = messageId;
-  wire.from = from;
-  wire.to = to;
+  wire.messageId = std::move(messageId);
+  wire.from = std::move(from);
+  wire.to = std::move(to);
   wire.timestamp = timestamp;
   wire.isGroup = isGroup;
-  wire.ext = ext;
-  for (MessageBody body : bodies) {
+  wire.ext = std::move(ext);
+  wire.bodies = std::move(bodies);
+  for (MessageBody& body : wire.bodies) {
     body.localPath.clear();
     body.thumbnailLocalPath.clear();
     body.attachmentStatus = DownloadStatus::Pending;
     body.thumbnailStatus = DownloadStatus::Pending;
-    wire.bodies.push_back(std::move(body));
   }
   return wire;
 }
 
-MessageRecord MessageRecord::received(const MessageRecord& wire, std::int64_t receivedAt) {
-  MessageRecord record = wire.forWire();
-  if (record.timestamp < kEarliestTimestamp || record.timestamp > kLatestTimestamp) record.timestamp = receivedAt;
+MessageRecord MessageRecord::received(MessageRecord wire, std::int64_t receivedAt) {
+  MessageRecord record = std::move(wire).forWire();
+  record.timestamp = readableTimestamp(record.timestamp, receivedAt);
   // Some senders' libraries write the extension as JSON text: it is read as the dictionary
   // it holds, as replies are, so the names and avatars it carries still reach the rows.
   // Anything else that is no dictionary is no extension.
@@ -151,8 +153,8 @@ MessageRecord MessageRecord::received(const MessageRecord& wire, std::int64_t re
                               &body.thumbnailRemotePath, &body.address})
       keepAsUtf8(*text);
   }
-  record.conversationChatter = wire.isGroup ? wire.to : wire.from;
-  record.groupSenderName = wire.isGroup ? wire.from : std::string();
+  record.conversationChatter = record.isGroup ? record.to : record.from;
+  record.groupSenderName = record.isGroup ? record.from : std::string();
   record.deliveryState = DeliveryState::Delivered;
   return record;
 }

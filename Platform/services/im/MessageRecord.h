@@ -39,10 +39,22 @@ struct MessageRecord {
   static std::string newMessageId();
 
   // The part that leaves the device: no local paths, download states or local flags.
-  MessageRecord forWire() const;
+  MessageRecord forWire() const&;
+  MessageRecord forWire() &&;
+  // Whether a clock can show the stamp and a conversation place it: within the range above.
+  static bool isReadableTimestamp(std::int64_t stamp) {
+    return stamp >= kEarliestTimestamp && stamp <= kLatestTimestamp;
+  }
+  // The one reading of a stamp, wherever a message comes from: its own where a clock can show
+  // it, else `cameAt` (ms), the moment the message came: the time it was received over the
+  // wire, or, for one the store held before any such reading (no time received is known of it),
+  // the moment the store was opened. A chat and the message tab read stored stamps so.
+  static std::int64_t readableTimestamp(std::int64_t stamp, std::int64_t cameAt) {
+    return isReadableTimestamp(stamp) ? stamp : cameAt;
+  }
   // The record a receiver keeps of a message that came over the wire, at `receivedAt` (ms): a
   // stamp outside the range above is read as the time received.
-  static MessageRecord received(const MessageRecord& wire, std::int64_t receivedAt);
+  static MessageRecord received(MessageRecord wire, std::int64_t receivedAt);
 
   // The bodies and the extension as the store keeps them: JSON texts. What another writer
   // left in their texts that JSON refuses (bytes that are no UTF-8, a raw NUL, half a surrogate

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <utility>
 
 #include "base/CheckedNumber.h"
+#include "base/Clock.h"
+#include "base/FileNames.h"
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/Paths.h"
@@ -73,6 +76,22 @@ CREATE TABLE IF NOT EXISTS push_options (
 const char* const kMessageColumns =
     "id, chatter, sender, receiver, timestamp, is_group, group_sender, is_read, is_played, delivery, bodies, ext";
 
+// The moment on the clock that stamps received messages.
+std::int64_t nowMilliseconds() { return static_cast<std::int64_t>(base::Clock::current().wallNow() * 1000); }
+
+// The rows of `table` whose stamp no clock can show (MessageRecord::isReadableTimestamp), in the
+// very words of the partial index that finds them, so that a query of them walks only them.
+std::string unreadableStamp(const std::string& table) {
+  const std::string stamp = table.empty() ? std::string("timestamp") : table + ".timestamp";
+  return "(" + stamp + " < " + std::to_string(MessageRecord::kEarliestTimestamp) + " OR " + stamp + " > " +
+         std::to_string(MessageRecord::kLatestTimestamp) + ")";
+}
+// The rows of `table` whose stamp a clock can show, through the (chatter, timestamp) index.
+std::string readableStamp(const std::string& table) {
+  return table + ".timestamp BETWEEN " + std::to_string(MessageRecord::kEarliestTimestamp) + " AND " +
+         std::to_string(MessageRecord::kLatestTimestamp);
+}
+
 // A file name that stands for `text` and cannot climb out of its folder: letters, digits,
 // '-', '_' and inner dots stay, every other byte becomes %XX.
 std::string safeFileName(const std::string& text) {
@@ -111,15 +130,16 @@ struct MessageColumns {
         ext(rows.column("ext")) {}
 };
 
-// The record of the current row, its bodies and extension left as stored.
-Store::StoredMessage storedFrom(const db::Rows& rows, const MessageColumns& at) {
+// The record of the current row, its bodies and extension left as stored, its stamp read as a
+// received one is, with `now` as the moment it came.
+Store::StoredMessage storedFrom(const db::Rows& rows, const MessageColumns& at, std::int64_t now) {
   Store::StoredMessage stored;
   MessageRecord& r = stored.record;
   r.messageId = rows.text(at.id);
   r.conversationChatter = rows.text(at.chatter);
   r.from = rows.text(at.sender);
   r.to = rows.text(at.receiver);
-  r.timestamp = rows.integer(at.timestamp);
+  r.timestamp = MessageRecord::readableTimestamp(rows.integer(at.timestamp), now);
   r.isGroup = rows.integer(at.isGroup) != 0;
   r.groupSenderName = rows.text(at.groupSender);
   r.isRead = rows.integer(at.isRead) != 0;
@@ -131,7 +151,9 @@ Store::StoredMessage storedFrom(const db::Rows& rows, const MessageColumns& at) 
   return stored;
 }
 
-MessageRecord recordFrom(const db::Rows& rows, const MessageColumns& at) { return storedFrom(rows, at).parsed(); }
+MessageRecord recordFrom(const db::Rows& rows, const MessageColumns& at, std::int64_t now) {
+  return storedFrom(rows, at, now).parsed();
+}
 
 std::vector<std::string> stringList(const base::Value& v) {
   std::vector<std::string> out;
@@ -146,6 +168,10 @@ std::vector<std::string> stringList(const base::Value& v) {
 bool prepare(db::Database& database) {
   const bool countsKept = database.hasTable("unread_counts");
   if (!database.execute(kSchema)) return false;
+  // The few rows an older version stored with a stamp no clock shows, found without a scan.
+  if (!database.execute("CREATE INDEX IF NOT EXISTS unreadable_stamps ON messages (chatter) WHERE " +
+                        unreadableStamp("")))
+    return false;
   return countsKept || database.execute(
                            "INSERT INTO unread_counts (chatter, n) "
                            "SELECT chatter, count(*) FROM messages WHERE is_read = 0 GROUP BY chatter");
@@ -154,7 +180,7 @@ bool prepare(db::Database& database) {
 }  // namespace
 
 std::filesystem::path Store::folderFor(const std::string& username) {
-  return base::paths::library() / "IM" / safeFileName(username);
+  return base::paths::library() / "IM" / base::files::fittedName(safeFileName(username));
 }
 
 std::shared_ptr<Store> Store::open(const std::string& username, db::Opening* opening) {
@@ -162,8 +188,9 @@ std::shared_ptr<Store> Store::open(const std::string& username, db::Opening* ope
   if (username.empty()) return nullptr;
   auto folder = folderFor(username);
   if (!base::files::createDirectories(folder / "attachments")) {
+    const int failure = errno;
     base::logError() << "im: cannot make the store folder " << folder.string();
-    if (opening) *opening = db::Opening::NotNow;
+    if (opening) *opening = db::openingOf(db::failureOfSystemError(failure));
     return nullptr;
   }
   // A damaged store must not lock the user out of chatting; one that cannot be opened now is
@@ -177,10 +204,15 @@ std::shared_ptr<Store> Store::open(const std::string& username, db::Opening* ope
 }
 
 Store::Store(std::string username, std::filesystem::path folder, std::shared_ptr<db::Database> database)
-    : username_(std::move(username)), folder_(std::move(folder)), db_(std::move(database)) {}
+    : username_(std::move(username)),
+      folder_(std::move(folder)),
+      db_(std::move(database)),
+      openedAt_(nowMilliseconds()) {}
 
 std::filesystem::path Store::attachmentPath(const std::string& messageId, const std::string& name) const {
-  return folder_ / "attachments" / (safeFileName(messageId) + "-" + safeFileName(name));
+  // Escaped, each byte of a name takes three: thirty Chinese characters pass what the file
+  // system takes.
+  return folder_ / "attachments" / base::files::fittedName(safeFileName(messageId) + "-" + safeFileName(name));
 }
 
 std::vector<Store::ConversationRow> Store::conversations() {
@@ -203,20 +235,32 @@ std::vector<Store::Summary<Latest>> Store::summaries(const char* columns, MakeRe
   std::lock_guard lock(mutex_);
   std::vector<Summary<Latest>> out;
   out.reserve(listedBefore_);
-  // The latest message by rowid through the (chatter, timestamp) index, the badge from
-  // the counts the triggers keep: two index look-ups a conversation, whatever its size.
+  // The latest message by its stamp as read (MessageRecord::readableTimestamp): the newest of
+  // those stored with a stamp no clock shows, read as now, unless one with a readable stamp is
+  // later; else the latest readable one. Index look-ups a conversation, whatever its size: the
+  // (chatter, timestamp) index and the partial index of unreadable stamps; the badge from the
+  // counts the triggers keep.
+  const std::int64_t now = openedAt_;
   auto rows = db_->query(
       std::string("SELECT c.chatter AS conversation, c.is_group AS conversation_is_group, "
                   "coalesce(u.n, 0) AS unread, m.rowid AS latest, ") +
-      columns +
-      " FROM conversations c "
-      "LEFT JOIN unread_counts u ON u.chatter = c.chatter "
-      "LEFT JOIN messages m ON m.rowid = (SELECT l.rowid FROM messages l WHERE l.chatter = c.chatter "
-      "ORDER BY l.timestamp DESC, l.rowid DESC LIMIT 1) "
-      "ORDER BY c.chatter");
+          columns +
+          " FROM conversations c "
+          "LEFT JOIN unread_counts u ON u.chatter = c.chatter "
+          "LEFT JOIN messages m ON m.rowid = coalesce("
+          "(SELECT o.rowid FROM messages o WHERE o.chatter = c.chatter AND " +
+          unreadableStamp("o") +
+          " AND NOT EXISTS (SELECT 1 FROM messages n WHERE n.chatter = c.chatter AND n.timestamp BETWEEN ? AND " +
+          std::to_string(MessageRecord::kLatestTimestamp) +
+          " AND (n.timestamp > ? OR n.rowid > o.rowid)) ORDER BY o.rowid DESC LIMIT 1), "
+          "(SELECT l.rowid FROM messages l WHERE l.chatter = c.chatter AND " +
+          readableStamp("l") +
+          " ORDER BY l.timestamp DESC, l.rowid DESC LIMIT 1)) "
+          "ORDER BY c.chatter",
+      now, now);
   const int conversation = rows.column("conversation"), isGroup = rows.column("conversation_is_group"),
             unread = rows.column("unread"), latest = rows.column("latest");
-  const auto read = readerOf(rows);
+  const auto read = readerOf(rows, now);
   while (rows.next()) {
     Summary<Latest>& row = out.emplace_back();
     row.chatter = rows.text(conversation);
@@ -233,15 +277,19 @@ std::vector<Store::StoredConversationSummary> Store::storedConversationSummaries
       "m.id AS id, m.chatter AS chatter, m.sender AS sender, m.receiver AS receiver, m.timestamp AS timestamp, "
       "m.is_group AS is_group, m.group_sender AS group_sender, m.is_read AS is_read, m.is_played AS is_played, "
       "m.delivery AS delivery, m.bodies AS bodies, m.ext AS ext",
-      [](const db::Rows& rows) { return [&rows, at = MessageColumns(rows)] { return storedFrom(rows, at); }; });
+      [](const db::Rows& rows, std::int64_t now) {
+        return [&rows, at = MessageColumns(rows), now] { return storedFrom(rows, at, now); };
+      });
 }
 
 std::vector<Store::ConversationListingRow> Store::conversationListing() {
   return summaries<ListedMessage>(
-      "m.sender AS sender, m.timestamp AS timestamp, m.bodies AS bodies, m.ext AS ext", [](const db::Rows& rows) {
+      "m.sender AS sender, m.timestamp AS timestamp, m.bodies AS bodies, m.ext AS ext",
+      [](const db::Rows& rows, std::int64_t now) {
         return [&rows, sender = rows.column("sender"), timestamp = rows.column("timestamp"),
-                bodies = rows.column("bodies"), ext = rows.column("ext")] {
-          return ListedMessage{rows.text(sender), rows.integer(timestamp), rows.text(bodies), rows.text(ext)};
+                bodies = rows.column("bodies"), ext = rows.column("ext"), now] {
+          return ListedMessage{rows.text(sender), MessageRecord::readableTimestamp(rows.integer(timestamp), now),
+                               rows.text(bodies), rows.text(ext)};
         };
       });
 }
@@ -290,12 +338,20 @@ bool Store::saveMessages(const std::vector<MessageRecord>& records, db::Failure*
                           // An id names one message of one conversation and sender: a record
                           // that claims the id of another never rewrites it.
                           "WHERE messages.chatter = excluded.chatter AND messages.sender = excluded.sender";
+  db::Database::Params params;
   for (const auto& r : records) {
-    bool ok = db_->execute(sql, db::Database::Params{r.messageId, r.conversationChatter, r.from, r.to, r.timestamp,
-                                                     r.isGroup, r.groupSenderName, r.isRead, r.isPlayed,
-                                                     static_cast<int>(r.deliveryState), MessageRecord::bodiesJson(r.bodies),
-                                                     MessageRecord::extJson(r.ext)});
-    if (!ok) return failed();
+    params.clear();
+    params.reserve(12);
+    for (const std::string* text : {&r.messageId, &r.conversationChatter, &r.from, &r.to}) params.emplace_back(*text);
+    params.emplace_back(r.timestamp);
+    params.emplace_back(r.isGroup);
+    params.emplace_back(r.groupSenderName);
+    params.emplace_back(r.isRead);
+    params.emplace_back(r.isPlayed);
+    params.emplace_back(static_cast<int>(r.deliveryState));
+    params.emplace_back(MessageRecord::bodiesJson(r.bodies));
+    params.emplace_back(MessageRecord::extJson(r.ext));
+    if (!db_->execute(sql, params)) return failed();
   }
   return transaction.commit() || failed();
 }
@@ -304,29 +360,70 @@ std::optional<MessageRecord> Store::message(const std::string& messageId) {
   std::lock_guard lock(mutex_);
   auto rows = db_->query(std::string("SELECT ") + kMessageColumns + " FROM messages WHERE id = ?", messageId);
   if (!rows.next()) return std::nullopt;
-  return recordFrom(rows, MessageColumns(rows));
+  return recordFrom(rows, MessageColumns(rows), openedAt_);
+}
+
+bool Store::holds(const std::string& messageId) {
+  std::lock_guard lock(mutex_);
+  return db_->query("SELECT 1 FROM messages WHERE id = ?", messageId).next();
+}
+
+std::unordered_set<std::string> Store::held(const std::vector<std::string>& messageIds) {
+  std::lock_guard lock(mutex_);
+  std::unordered_set<std::string> out;
+  // One read transaction for them all, rather than one each.
+  db::Transaction reading(*db_);
+  for (const auto& id : messageIds)
+    if (db_->query("SELECT 1 FROM messages WHERE id = ?", id).next()) out.insert(id);
+  return out;
 }
 
 std::vector<MessageRecord> Store::messages(const std::string& chatter, std::int64_t beforeTimestamp,
                                            std::size_t limit) {
   std::lock_guard lock(mutex_);
+  // Placed by the stamps as read: those stored with a stamp no clock shows come at now, in the
+  // order they were stored; the others by their own. Each part is read newest first through
+  // its index, at most `limit` of each, and the two are merged.
+  const std::int64_t now = openedAt_;
+  const auto count = static_cast<std::int64_t>(limit);
+  struct Placed {
+    std::int64_t position;
+    MessageRecord record;
+  };
+  auto readAll = [&](db::Rows& rows) {
+    std::vector<Placed> out;
+    const MessageColumns at(rows);
+    const int position = rows.column("position");
+    while (rows.next()) out.push_back({rows.integer(position), recordFrom(rows, at, now)});
+    return out;
+  };
+  const std::string select = std::string("SELECT rowid AS position, ") + kMessageColumns + " FROM messages ";
+  auto readable = db_->query(select + "WHERE chatter = ? AND timestamp < ? AND " + readableStamp("messages") +
+                                 " ORDER BY timestamp DESC, rowid DESC LIMIT ?",
+                             chatter, beforeTimestamp, count);
+  std::vector<Placed> shown = readAll(readable);
+  std::vector<Placed> unshown;
+  if (now < beforeTimestamp) {
+    auto rows = db_->query(select + "WHERE chatter = ? AND " + unreadableStamp("") + " ORDER BY rowid DESC LIMIT ?",
+                           chatter, count);
+    unshown = readAll(rows);
+  }
   std::vector<MessageRecord> out;
-  auto rows = db_->query(std::string("SELECT ") + kMessageColumns +
-                             " FROM messages WHERE chatter = ? AND timestamp < ? "
-                             "ORDER BY timestamp DESC, rowid DESC LIMIT ?",
-                         chatter, beforeTimestamp, static_cast<std::int64_t>(limit));
-  const MessageColumns at(rows);
-  while (rows.next()) out.push_back(recordFrom(rows, at));
-  return {out.rbegin(), out.rend()};
+  out.reserve(std::min(limit, shown.size() + unshown.size()));
+  std::size_t a = 0, b = 0;
+  while (out.size() < limit && (a < shown.size() || b < unshown.size())) {
+    const bool takeShown = b == unshown.size() ||
+                           (a < shown.size() && (shown[a].record.timestamp > now ||
+                                                 (shown[a].record.timestamp == now && shown[a].position > unshown[b].position)));
+    out.push_back(std::move(takeShown ? shown[a++].record : unshown[b++].record));
+  }
+  return {std::make_move_iterator(out.rbegin()), std::make_move_iterator(out.rend())};
 }
 
 std::optional<MessageRecord> Store::latestMessage(const std::string& chatter) {
-  std::lock_guard lock(mutex_);
-  auto rows = db_->query(std::string("SELECT ") + kMessageColumns +
-                             " FROM messages WHERE chatter = ? ORDER BY timestamp DESC, rowid DESC LIMIT 1",
-                         chatter);
-  if (!rows.next()) return std::nullopt;
-  return recordFrom(rows, MessageColumns(rows));
+  auto latest = messages(chatter, std::numeric_limits<std::int64_t>::max(), 1);
+  if (latest.empty()) return std::nullopt;
+  return std::move(latest.back());
 }
 
 bool Store::removeMessage(const std::string& messageId) {
@@ -386,9 +483,12 @@ std::size_t Store::totalUnreadCount() {
 
 std::size_t Store::markAllRead(const std::string& chatter, bool read) {
   std::lock_guard lock(mutex_);
-  if (!db_->execute("UPDATE messages SET is_read = ? WHERE chatter = ? AND is_read = ?", read, chatter, !read)) {
-    return 0;
-  }
+  // The flags written out: the unread are found through their own index, a plan SQLite makes
+  // from a flag written in the statement (one bound to it would have the kept statement
+  // parsed again at each run).
+  const char* sql = read ? "UPDATE messages SET is_read = 1 WHERE chatter = ? AND is_read = 0"
+                         : "UPDATE messages SET is_read = 0 WHERE chatter = ? AND is_read = 1";
+  if (!db_->execute(sql, chatter)) return 0;
   return static_cast<std::size_t>(db_->changes());
 }
 

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -61,7 +62,8 @@ class Store {
 
   const std::string& username() const { return username_; }
   const std::filesystem::path& folder() const { return folder_; }
-  // Where an attachment of a message is kept; `name` is a file name from any source.
+  // Where an attachment of a message is kept; `name` is a file name from any source, escaped
+  // and fitted to what the file system takes.
   std::filesystem::path attachmentPath(const std::string& messageId, const std::string& name) const;
 
   std::vector<ConversationRow> conversations();
@@ -79,6 +81,14 @@ class Store {
   bool saveMessages(const std::vector<MessageRecord>& records, db::Failure* why = nullptr);
   bool saveMessage(const MessageRecord& record, db::Failure* why = nullptr) { return saveMessages({record}, why); }
   std::optional<MessageRecord> message(const std::string& messageId);
+  // Whether a message of that id is stored, without reading it.
+  bool holds(const std::string& messageId);
+  // Those of the ids whose messages are stored, in one read of the store.
+  std::unordered_set<std::string> held(const std::vector<std::string>& messageIds);
+  // Every stamp the store hands out is read as a received one is (MessageRecord::
+  // readableTimestamp): one stored with a stamp no clock shows reads as the moment the store
+  // was opened (no time received is known of it), the same at every read of it, and is placed
+  // there, among the others, in every list and as a conversation's latest.
   // Up to `limit` messages of a conversation older than `beforeTimestamp` (ms), oldest first.
   std::vector<MessageRecord> messages(const std::string& chatter, std::int64_t beforeTimestamp, std::size_t limit);
   std::optional<MessageRecord> latestMessage(const std::string& chatter);
@@ -112,6 +122,9 @@ class Store {
   std::filesystem::path folder_;
   std::shared_ptr<db::Database> db_;
   std::size_t listedBefore_ = 0;  // rows of the last summary: room made at once for the next
+  // The moment that stands for the time a stored row came when its stamp is none a clock shows:
+  // one moment, so that a chat, the message tab and a second look all read the row alike.
+  const std::int64_t openedAt_;
 };
 
 }  // namespace services::im

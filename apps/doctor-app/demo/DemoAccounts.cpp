@@ -309,17 +309,22 @@ void DemoAccounts::load(base::Value demoPersonal) {
   }
 }
 
-void DemoAccounts::save(Account& changed) {
+bool DemoAccounts::keep(Account& slot, Account changed, int nextPid) {
   changed.kept = true;
-  if (!store_) return;
-  base::Value accounts = base::Value::object();
-  for (auto& [phone, account] : byPhone_) {
-    if (!account.kept) continue;
-    const base::PasswordHash* password = passwordOf(account);
-    if (!password) continue;
-    accounts[phone] = {{"password", hashToValue(*password)}, {"doctor", account.doctor}, {"personal", account.personal}};
+  if (store_) {
+    base::Value accounts = base::Value::object();
+    for (auto& [phone, account] : byPhone_) {
+      Account& kept = &account == &slot ? changed : account;
+      if (!kept.kept) continue;
+      const base::PasswordHash* password = passwordOf(kept);
+      if (!password) continue;
+      accounts[phone] = {{"password", hashToValue(*password)}, {"doctor", kept.doctor}, {"personal", kept.personal}};
+    }
+    if (!store_->save(kStoreSection, {{"nextPid", nextPid}, {"byPhone", std::move(accounts)}})) return false;
   }
-  store_->save(kStoreSection, {{"nextPid", nextPid_}, {"byPhone", std::move(accounts)}});
+  slot = std::move(changed);
+  nextPid_ = nextPid;
+  return true;
 }
 
 void DemoAccounts::openImAccount(const std::string& pid) {
@@ -400,9 +405,13 @@ base::Value DemoAccounts::registerReply(const net::form::Pairs& parameters) {
   {
     std::lock_guard lock(mutex_);
     if (byPhone_.contains(phone)) return refusal("该手机号已注册");
-    pid = std::to_string(nextPid_++);
-    auto& account = byPhone_[phone] = {std::move(*hash), newDoctor(pid, phone, parameter(parameters, "iden")), {{"phone", phone}}};
-    save(account);
+    pid = std::to_string(nextPid_);
+    const auto slot = byPhone_.try_emplace(phone).first;
+    if (!keep(slot->second, {std::move(*hash), newDoctor(pid, phone, parameter(parameters, "iden")), {{"phone", phone}}},
+              nextPid_ + 1)) {
+      byPhone_.erase(slot);
+      return DemoStore::notKept();
+    }
   }
   openImAccount(pid);
   return accepted("注册成功");
@@ -419,15 +428,17 @@ base::Value DemoAccounts::backPwdReply(const net::form::Pairs& parameters) {
     if (!account) return refusal("用户不存在");
     const auto oldPassword = decrypt(parameters, "oldpwd");
     if (!oldPassword || !passwordMatches(*account, *oldPassword)) return refusal("旧密码错误");
-    account->password = std::move(*hash);
-    save(*account);
+    Account changed = *account;
+    changed.password = std::move(*hash);
+    if (!keep(*account, std::move(changed), nextPid_)) return DemoStore::notKept();
     return accepted("修改成功");
   }
   auto found = byPhone_.find(parameter(parameters, "phone"));
   if (found == byPhone_.end()) return refusal("该手机号未注册");
   if (parameter(parameters, "code") != kSmsCode) return refusal("验证码错误");
-  found->second.password = std::move(*hash);
-  save(found->second);
+  Account changed = found->second;
+  changed.password = std::move(*hash);
+  if (!keep(found->second, std::move(changed), nextPid_)) return DemoStore::notKept();
   return accepted("重置密码成功");
 }
 
@@ -438,8 +449,9 @@ base::Value DemoAccounts::bindPhoneReply(const net::form::Pairs& parameters) {
   std::lock_guard lock(mutex_);
   Account* account = withPid(parameter(parameters, "userid"));
   if (!account) return refusal("用户不存在");
-  account->doctor["phone"] = phone;
-  save(*account);
+  Account changed = *account;
+  changed.doctor["phone"] = phone;
+  if (!keep(*account, std::move(changed), nextPid_)) return DemoStore::notKept();
   return accepted("绑定成功");
 }
 
@@ -450,12 +462,13 @@ base::Value DemoAccounts::infoReply(const net::form::Pairs& parameters) {
   if (parameter(parameters, "status") != "edit")
     return {{"code", 0}, {"msg", "获取成功"}, {"data", account->personal}};
   // An edit sends the changed fields beside the request's own keys.
+  Account changed = *account;
   for (const auto& [key, value] : parameters)
-    if (key != "command" && key != "status" && key != "userid" && key != "sign") account->personal[key] = value;
+    if (key != "command" && key != "status" && key != "userid" && key != "sign") changed.personal[key] = value;
   // The name and the avatar are also the log-in record's, so the next log-in carries them.
   for (const char* key : {"realname", "photo"})
-    if (const std::string* value = net::form::find(parameters, key)) account->doctor[key] = *value;
-  save(*account);
+    if (const std::string* value = net::form::find(parameters, key)) changed.doctor[key] = *value;
+  if (!keep(*account, std::move(changed), nextPid_)) return DemoStore::notKept();
   return accepted("修改成功");
 }
 
@@ -464,12 +477,13 @@ base::Value DemoAccounts::certifyReply(const net::form::Pairs& parameters, bool 
   Account* account = withPid(parameter(parameters, "userid"));
   if (!account) return refusal("用户不存在");
   // Under review, as the records the app writes after the submission say.
-  account->doctor["approveid"] = "0";
-  account->doctor["isdoctor"] = student ? 13 : 0;
-  if (!student) account->doctor["isjob"] = "0";
+  Account changed = *account;
+  changed.doctor["approveid"] = "0";
+  changed.doctor["isdoctor"] = student ? 13 : 0;
+  if (!student) changed.doctor["isjob"] = "0";
   const std::string photo = parameter(parameters, "photo");
-  if (!photo.empty()) account->personal["photo"] = photo;
-  save(*account);
+  if (!photo.empty()) changed.personal["photo"] = photo;
+  if (!keep(*account, std::move(changed), nextPid_)) return DemoStore::notKept();
   return accepted("提交成功");
 }
 

@@ -123,9 +123,10 @@ class DemoAccounts {
   DemoAccounts(std::shared_ptr<DemoStore> store, std::string privateKeyPEM,
                std::shared_ptr<services::im::LoopbackHub> hub);
   void load(base::Value demoPersonal);
-  // Marks the account kept and writes every kept account to the store. Called with the
-  // lock held.
-  void save(Account& changed);
+  // Writes every kept account to the store with `changed` (marked kept) in place of `slot`
+  // and `nextPid`, and takes them on once written; false, and nothing changed, when they
+  // cannot be kept: the route answers DemoStore::notKept(). Called with the lock held.
+  bool keep(Account& slot, Account changed, int nextPid);
   Account* withPid(const std::string& pid);
   // The account's hash, made from the demo password the first time; null when no hash can be had.
   const base::PasswordHash* passwordOf(Account& account);

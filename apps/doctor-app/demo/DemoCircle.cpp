@@ -7,6 +7,7 @@
 #include "base/CheckedNumber.h"
 #include "base/Files.h"
 #include "base/Log.h"
+#include "base/Storage.h"
 #include "ui/Image.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoContacts.h"
@@ -170,8 +171,25 @@ void DemoCircle::load() {
     takeNotices(noticesSeed_());
 }
 
-void DemoCircle::save() {
-  if (!store_) return;
+DemoCircle::Snapshot DemoCircle::snapshot() const {
+  return {realName_, anonymous_, unread_, realNamePosts_, anonymousPosts_, lastCommentId_, notices_, lastPostId_};
+}
+
+bool DemoCircle::keepOrUndo(Snapshot before) {
+  if (save()) return true;
+  realName_ = std::move(before.realName);
+  anonymous_ = std::move(before.anonymous);
+  unread_ = std::move(before.unread);
+  realNamePosts_ = std::move(before.realNamePosts);
+  anonymousPosts_ = std::move(before.anonymousPosts);
+  lastCommentId_ = before.lastCommentId;
+  notices_ = std::move(before.notices);
+  lastPostId_ = before.lastPostId;
+  return false;
+}
+
+bool DemoCircle::save() {
+  if (!store_) return true;
   base::Value unread = base::Value::object();
   for (const auto& [pid, counts] : unread_) unread[pid] = {{"sunread", counts.realName}, {"nunread", counts.anonymous}};
   const auto kept = [](const Notices& kind) {
@@ -180,12 +198,12 @@ void DemoCircle::save() {
   base::Value notices = base::Value::object();
   for (const auto& [pid, kinds] : notices_)
     notices[pid] = {{"realName", kept(kinds.first)}, {"anonymous", kept(kinds.second)}};
-  store_->save(kSection, {{"unread", std::move(unread)},
-                          {"realName", realName_},
-                          {"anonymous", anonymous_},
-                          {"lastCommentId", lastCommentId_},
-                          {"lastPostId", lastPostId_},
-                          {"notices", std::move(notices)}});
+  return store_->save(kSection, {{"unread", std::move(unread)},
+                                 {"realName", realName_},
+                                 {"anonymous", anonymous_},
+                                 {"lastCommentId", lastCommentId_},
+                                 {"lastPostId", lastPostId_},
+                                 {"notices", std::move(notices)}});
 }
 
 bool DemoCircle::isCompleteProfile(const base::Value& doctor, const base::Value& personal) {
@@ -257,23 +275,25 @@ base::Value DemoCircle::author(const std::string& userid) const {
 
 std::string DemoCircle::threadOf(const std::string& postId) { return "circle/" + postId; }
 
-std::string DemoCircle::anonymousNameOf(const std::string& userid, const std::string& postId) const {
-  return writers_->anonymousNameOf(userid, threadOf(postId));
+std::optional<base::Value> DemoCircle::anonymousPerson(const std::string& userid, const std::string& viewer,
+                                                       const std::string& postId) const {
+  const std::optional<DemoWriters::Anonymous> shown = writers_->anonymousOf(userid, threadOf(postId));
+  if (!shown) return std::nullopt;
+  return base::Value{{"userid", userid == viewer ? viewer : shown->handle}, {"nickname", shown->name}, {"photo", ""}};
 }
 
-base::Value DemoCircle::anonymousPerson(const std::string& userid, const std::string& viewer,
-                                        const std::string& postId) const {
-  const std::string shown = userid == viewer ? viewer : writers_->handleOf(userid, threadOf(postId));
-  return {{"userid", shown}, {"nickname", anonymousNameOf(userid, postId)}, {"photo", ""}};
-}
-
-base::Value DemoCircle::commentEntry(const base::Value& comment, const std::string& viewer, const std::string& postId,
-                                     bool anonymous) const {
-  const auto person = [&](const std::string& userid) {
-    return anonymous ? anonymousPerson(userid, viewer, postId) : author(userid);
+std::optional<base::Value> DemoCircle::commentEntry(const base::Value& comment, const std::string& viewer,
+                                                    const std::string& postId, bool anonymous) const {
+  const auto person = [&](const std::string& userid) -> std::optional<base::Value> {
+    if (anonymous) return anonymousPerson(userid, viewer, postId);
+    return author(userid);
   };
   const std::string touserid = base::stringMember(comment, "touserid");
-  base::Value touser = touserid.empty() ? base::Value{{"userid", ""}, {"nickname", ""}} : person(touserid);
+  std::optional<base::Value> touser =
+      touserid.empty() ? std::optional<base::Value>(base::Value{{"userid", ""}, {"nickname", ""}}) : person(touserid);
+  if (!touser) return std::nullopt;
+  std::optional<base::Value> user = person(base::stringMember(comment, "userid"));
+  if (!user) return std::nullopt;
   const base::Value& commentPraisers = base::member(comment, "praisers");
   std::size_t praises = 0;
   bool commentPraised = false;
@@ -282,27 +302,32 @@ base::Value DemoCircle::commentEntry(const base::Value& comment, const std::stri
       ++praises;
       commentPraised = commentPraised || base::stringValue(praiser) == viewer;
     }
-  return {{"id", base::stringMember(comment, "id")},
-          {"content", base::stringMember(comment, "content")},
-          {"praisecount", std::to_string(praises)},
-          {"is_praise", commentPraised ? "1" : "0"},
-          {"user", person(base::stringMember(comment, "userid"))},
-          {"touser", std::move(touser)}};
+  return base::Value{{"id", base::stringMember(comment, "id")},
+                     {"content", base::stringMember(comment, "content")},
+                     {"praisecount", std::to_string(praises)},
+                     {"is_praise", commentPraised ? "1" : "0"},
+                     {"user", std::move(*user)},
+                     {"touser", std::move(*touser)}};
 }
 
-base::Value DemoCircle::entry(const base::Value& post, const std::string& viewer, bool anonymous) const {
+std::optional<base::Value> DemoCircle::entry(const base::Value& post, const std::string& viewer, bool anonymous) const {
   const std::string postId = base::stringMember(post, "id");
   // Its comments first: an anonymous post's names are dealt in the order its page shows them.
   base::Value commlist = base::Value::array();
   const base::Value& comments = base::member(post, "comments");
   const std::size_t count = comments.is_array() ? comments.size() : 0;
-  for (std::size_t i = count > kShownComments ? count - kShownComments : 0; i < count; ++i)
-    commlist.push_back(commentEntry(comments[i], viewer, postId, anonymous));
+  for (std::size_t i = count > kShownComments ? count - kShownComments : 0; i < count; ++i) {
+    std::optional<base::Value> shown = commentEntry(comments[i], viewer, postId, anonymous);
+    if (!shown) return std::nullopt;
+    commlist.push_back(std::move(*shown));
+  }
 
   const std::string userid = base::stringMember(post, "userid");
   base::Value user;
   if (anonymous) {
-    user = anonymousPerson(userid, viewer, postId);
+    std::optional<base::Value> person = anonymousPerson(userid, viewer, postId);
+    if (!person) return std::nullopt;
+    user = std::move(*person);
     user["relation"] = kStrangerRelation;
   } else {
     user = author(userid);
@@ -327,9 +352,11 @@ base::Value DemoCircle::entry(const base::Value& post, const std::string& viewer
     for (const base::Value& praiser : praisers) {
       const std::string id = base::stringValue(praiser);
       praised = praised || id == viewer;
-      const base::Value shown = anonymous ? anonymousPerson(id, viewer, postId) : author(id);
-      praiselist.push_back({{"userid", anonymous ? shown["userid"] : base::Value(id)},
-                            {"nickname", base::stringMember(shown, "nickname")}});
+      const std::optional<base::Value> shown =
+          anonymous ? anonymousPerson(id, viewer, postId) : std::optional<base::Value>(author(id));
+      if (!shown) return std::nullopt;
+      praiselist.push_back({{"userid", anonymous ? base::member(*shown, "userid") : base::Value(id)},
+                            {"nickname", base::stringMember(*shown, "nickname")}});
     }
 
   base::Value share = base::member(post, "share");
@@ -359,13 +386,16 @@ base::Value DemoCircle::entry(const base::Value& post, const std::string& viewer
   return DemoStore::resolved(made, rootURL_);
 }
 
-base::Value DemoCircle::page(const std::vector<base::Value>& posts, const net::form::Pairs& parameters,
-                             const std::string& viewer, bool anonymous) const {
+std::optional<base::Value> DemoCircle::page(const std::vector<base::Value>& posts, const net::form::Pairs& parameters,
+                                            const std::string& viewer, bool anonymous) const {
   const long long asked = base::integerValue(value(parameters, "page"));
   const std::size_t first = static_cast<std::size_t>(std::max(0LL, asked - 1)) * kPageSize;
   base::Value list = base::Value::array();
-  for (std::size_t i = first; i < posts.size() && i < first + kPageSize; ++i)
-    list.push_back(entry(posts[i], viewer, anonymous));
+  for (std::size_t i = first; i < posts.size() && i < first + kPageSize; ++i) {
+    std::optional<base::Value> shown = entry(posts[i], viewer, anonymous);
+    if (!shown) return std::nullopt;
+    list.push_back(std::move(*shown));
+  }
   return list;
 }
 
@@ -379,7 +409,9 @@ base::Value DemoCircle::listReply(const net::form::Pairs& parameters) {
     std::lock_guard lock(mutex_);
     posts = realName ? realName_ : anonymous_;
   }
-  reply["list"] = page(posts, parameters, viewer, !realName);
+  std::optional<base::Value> list = page(posts, parameters, viewer, !realName);
+  if (!list) return DemoStore::notKept();
+  reply["list"] = std::move(*list);
   return reply;
 }
 
@@ -395,10 +427,9 @@ base::Value DemoCircle::ownReply(const net::form::Pairs& parameters) {
       if (base::stringMember(post, "userid") == doctor) own.push_back(post);
   }
   base::Value message = base::member(unreadReply({{"userid", viewer}}), "message");
-  return {{"code", 0},
-          {"msg", "获取成功"},
-          {"message", std::move(message)},
-          {"list", page(own, parameters, viewer, !realName)}};
+  std::optional<base::Value> list = page(own, parameters, viewer, !realName);
+  if (!list) return DemoStore::notKept();
+  return {{"code", 0}, {"msg", "获取成功"}, {"message", std::move(message)}, {"list", std::move(*list)}};
 }
 
 // ---- Taking part ----
@@ -459,6 +490,7 @@ base::Value DemoCircle::praiseReply(const net::form::Pairs& parameters) {
   const std::string who = value(parameters, "userid");
   if (who.empty() || who == kVisitor) return answer(-1, kRefusal);
   std::lock_guard lock(mutex_);
+  Snapshot before = snapshot();
   base::Value* post = postWithId(value(parameters, "dynamicid"));
   if (!post) return answer(-1, kRefusal);
   const std::string commentid = value(parameters, "commentid");
@@ -466,7 +498,7 @@ base::Value DemoCircle::praiseReply(const net::form::Pairs& parameters) {
     for (base::Value& comment : (*post)["comments"])
       if (base::stringMember(comment, "id") == commentid) {
         turnPraise(comment["praisers"], who);
-        save();
+        if (!keepOrUndo(std::move(before))) return DemoStore::notKept();
         return answer(0, "操作成功");
       }
     return answer(-1, kRefusal);
@@ -477,7 +509,7 @@ base::Value DemoCircle::praiseReply(const net::form::Pairs& parameters) {
     const long long count = base::integerValue(praiseNum);
     (*post)["praiseNum"] = praises ? count + 1 : std::max(0LL, count - 1);
   }
-  save();
+  if (!keepOrUndo(std::move(before))) return DemoStore::notKept();
   return answer(0, "操作成功");
 }
 
@@ -488,6 +520,7 @@ base::Value DemoCircle::commentReply(const net::form::Pairs& parameters) {
   if (who.empty() || who == kVisitor) return answer(-1, kRefusal);
   if (DemoText::isBlank(content)) return answer(1, kBlankComment);
   std::lock_guard lock(mutex_);
+  Snapshot before = snapshot();
   bool realName = true;
   base::Value* post = postWithId(value(parameters, "dynamicid"), &realName);
   if (!post) return answer(-1, kRefusal);
@@ -509,7 +542,7 @@ base::Value DemoCircle::commentReply(const net::form::Pairs& parameters) {
   };
   if (author != who) countNotice(author, realName, notice(kCommentedPost));
   if (touserid != who && touserid != author) countNotice(touserid, realName, notice(kAnswered));
-  save();
+  if (!keepOrUndo(std::move(before))) return DemoStore::notKept();
   base::Value reply = answer(0, "评论成功");
   reply["commentid"] = id;
   reply["list"] = base::Value::array();
@@ -520,13 +553,14 @@ base::Value DemoCircle::commentDelReply(const net::form::Pairs& parameters) {
   ready();
   const std::string who = value(parameters, "userid");
   std::lock_guard lock(mutex_);
+  Snapshot before = snapshot();
   std::size_t at = 0;
   base::Value* post = postWithComment(value(parameters, "id"), &at);
   if (!post || who.empty() || base::stringMember((*post)["comments"][at], "userid") != who)
     return answer(-1, kRefusal);
   base::Value& comments = (*post)["comments"];
   comments.erase(comments.begin() + static_cast<std::ptrdiff_t>(at));
-  save();
+  if (!keepOrUndo(std::move(before))) return DemoStore::notKept();
   return answer(0, "删除成功");
 }
 
@@ -535,6 +569,7 @@ base::Value DemoCircle::dynamicDelReply(const net::form::Pairs& parameters) {
   const std::string who = value(parameters, "userid");
   const std::string id = value(parameters, "dynamicid");
   std::lock_guard lock(mutex_);
+  Snapshot before = snapshot();
   bool realName = true;
   base::Value* post = postWithId(id, &realName);
   if (!post || who.empty() || base::stringMember(*post, "userid") != who) return answer(-1, kRefusal);
@@ -550,7 +585,7 @@ base::Value DemoCircle::dynamicDelReply(const net::form::Pairs& parameters) {
       std::erase_if(kind->read, aboutIt);
       std::erase_if(kind->fresh, aboutIt);
     }
-  save();
+  if (!keepOrUndo(std::move(before))) return DemoStore::notKept();
   return answer(0, "删除成功");
 }
 
@@ -568,18 +603,26 @@ base::Value DemoCircle::detailReply(const net::form::Pairs& parameters) {
     if (!found) return answer(-1, kRefusal);
     post = *found;
   }
-  base::Value data = entry(post, viewer, !realName);
+  std::optional<base::Value> data = entry(post, viewer, !realName);
+  if (!data) return DemoStore::notKept();
   const std::string postId = base::stringMember(post, "id");
   const base::Value& comments = base::member(post, "comments");
   base::Value commlist = base::Value::array();
-  for (std::size_t i = 0; comments.is_array() && i < comments.size() && i < kPageSize; ++i)
-    commlist.push_back(commentEntry(comments[i], viewer, postId, !realName));
-  data["commlist"] = std::move(commlist);
-  data["is_doctor"] = base::member(base::member(unreadReply(parameters), "message"), "is_doctor");
+  for (std::size_t i = 0; comments.is_array() && i < comments.size() && i < kPageSize; ++i) {
+    std::optional<base::Value> shown = commentEntry(comments[i], viewer, postId, !realName);
+    if (!shown) return DemoStore::notKept();
+    commlist.push_back(std::move(*shown));
+  }
+  (*data)["commlist"] = std::move(commlist);
+  (*data)["is_doctor"] = base::member(base::member(unreadReply(parameters), "message"), "is_doctor");
   base::Value reply = answer(0, "获取成功");
   // The reader's own identity in an anonymous post, which he comments under.
-  if (!realName) reply["user"] = anonymousPerson(viewer, viewer, postId);
-  reply["data"] = std::move(data);
+  if (!realName) {
+    std::optional<base::Value> user = anonymousPerson(viewer, viewer, postId);
+    if (!user) return DemoStore::notKept();
+    reply["user"] = std::move(*user);
+  }
+  reply["data"] = std::move(*data);
   return reply;
 }
 
@@ -598,8 +641,11 @@ base::Value DemoCircle::commentPageReply(const net::form::Pairs& parameters) {
   }
   const base::Value& comments = base::member(post, "comments");
   base::Value list = base::Value::array();
-  for (std::size_t i = first; comments.is_array() && i < comments.size() && i < first + kPageSize; ++i)
-    list.push_back(commentEntry(comments[i], viewer, base::stringMember(post, "id"), !realName));
+  for (std::size_t i = first; comments.is_array() && i < comments.size() && i < first + kPageSize; ++i) {
+    std::optional<base::Value> shown = commentEntry(comments[i], viewer, base::stringMember(post, "id"), !realName);
+    if (!shown) return DemoStore::notKept();
+    list.push_back(std::move(*shown));
+  }
   base::Value reply = answer(0, "获取成功");
   reply["list"] = std::move(list);
   return reply;
@@ -667,13 +713,15 @@ void DemoCircle::takeNotices(const base::Value& notices) {
     notices_[pid] = {kind(base::member(kinds, "realName")), kind(base::member(kinds, "anonymous"))};
 }
 
-base::Value DemoCircle::noticeItem(const base::Value& notice, bool realName, const std::string& viewer) {
+std::optional<base::Value> DemoCircle::noticeItem(const base::Value& notice, bool realName, const std::string& viewer) {
   const std::string userid = base::stringMember(notice, "userid");
   const std::string dynamicid = base::stringMember(notice, "dynamicid");
-  const base::Value profile = realName ? author(userid) : anonymousPerson(userid, viewer, dynamicid);
-  const base::Value user = {{"userid", realName ? base::Value(userid) : profile["userid"]},
-                            {"nickname", base::stringMember(profile, "nickname")},
-                            {"userphoto", base::stringMember(profile, "photo")}};
+  const std::optional<base::Value> profile =
+      realName ? std::optional<base::Value>(author(userid)) : anonymousPerson(userid, viewer, dynamicid);
+  if (!profile) return std::nullopt;
+  const base::Value user = {{"userid", realName ? base::Value(userid) : base::member(*profile, "userid")},
+                            {"nickname", base::stringMember(*profile, "nickname")},
+                            {"userphoto", base::stringMember(*profile, "photo")}};
   const base::Value* post = dynamicid.empty() ? nullptr : postWithId(dynamicid);
   base::Value item = {{"nomalDate", base::stringMember(notice, "nomalDate")},
                       {"content", base::stringMember(notice, "content")},
@@ -692,9 +740,14 @@ base::Value DemoCircle::noticesReply(const net::form::Pairs& parameters) {
   const bool known = pid != kVisitor && accounts_ && accounts_->recordsOf(pid);
   base::Value list = base::Value::array();
   std::lock_guard lock(mutex_);
+  Snapshot before = snapshot();
   if (auto found = notices_.find(pid); found != notices_.end()) {
     Notices& kind = realName ? found->second.first : found->second.second;
-    for (const base::Value& notice : kind.fresh) list.push_back(noticeItem(notice, realName, pid));
+    for (const base::Value& notice : kind.fresh) {
+      std::optional<base::Value> item = noticeItem(notice, realName, pid);
+      if (!item) return DemoStore::notKept();
+      list.push_back(std::move(*item));
+    }
     kind.read.insert(kind.read.begin(), kind.fresh.begin(), kind.fresh.end());
     kind.justRead = kind.fresh.size();
     kind.fresh.clear();
@@ -704,7 +757,8 @@ base::Value DemoCircle::noticesReply(const net::form::Pairs& parameters) {
     if (counts == unread_.end()) counts = unread_.emplace(pid, Unread{}).first;
     (realName ? counts->second.realName : counts->second.anonymous) = 0;
   }
-  save();
+  // Read from now on only once that is kept.
+  if (!keepOrUndo(std::move(before))) return DemoStore::notKept();
   return {{"code", 0}, {"msg", "获取成功"}, {"list", std::move(list)}};
 }
 
@@ -723,8 +777,11 @@ base::Value DemoCircle::earlierNoticesReply(const net::form::Pairs& parameters) 
     const std::size_t earlier = kind.read.size() - skipped;
     const std::size_t first =
         skipped + (pageIndex > earlier / kNoticesPageSize ? earlier : pageIndex * kNoticesPageSize);
-    for (std::size_t i = first; i < kind.read.size() && i < first + kNoticesPageSize; ++i)
-      list.push_back(noticeItem(kind.read[i], realName, pid));
+    for (std::size_t i = first; i < kind.read.size() && i < first + kNoticesPageSize; ++i) {
+      std::optional<base::Value> item = noticeItem(kind.read[i], realName, pid);
+      if (!item) return DemoStore::notKept();
+      list.push_back(std::move(*item));
+    }
   }
   return {{"code", 0}, {"msg", "获取成功"}, {"list", std::move(list)}};
 }
@@ -753,11 +810,21 @@ base::Value DemoCircle::addReply(const net::form::Pairs& parameters,
   if (realName && !isCompleteProfile(records->doctor, records->personal)) return answer(1, kProfileIncomplete);
 
   std::lock_guard lock(mutex_);
+  Snapshot before = snapshot();
+  const long long lastPostBefore = lastPostId_;
   if (lastPostId_ == 0)
     for (const auto* ids : {&realNamePosts_, &anonymousPosts_})
       for (long long id : *ids) lastPostId_ = std::max(lastPostId_, id);
   const std::string id = std::to_string(++lastPostId_);
 
+  // The pictures are kept before the post is answered; a post whose pictures the server's disk
+  // cannot take is refused, none of it kept.
+  std::vector<std::filesystem::path> written;
+  const auto refuse = [&] {
+    for (const auto& kept : written) base::files::remove(kept);
+    lastPostId_ = lastPostBefore;
+    return DemoStore::notKept();
+  };
   base::Value imgs = base::Value::array();
   base::Value minimgs = base::Value::array();
   for (int i = 1; i <= kMostPictures && !pictureFolder_.empty(); ++i) {
@@ -775,10 +842,16 @@ base::Value DemoCircle::addReply(const net::form::Pairs& parameters,
                                               std::max(1.0, picture->pixelHeight() * factor)});
     const std::string name = "circle-" + id + "-" + std::to_string(i) + ".jpg";
     const std::string smallName = "circle-" + id + "-" + std::to_string(i) + "-small.jpg";
-    if (!base::files::writeAtomically(pictureFolder_ / name, file->bytes) ||
-        !base::files::writeAtomically(pictureFolder_ / smallName, small->jpegData(0.7))) {
-      base::logWarning() << "demo: " << part << " of a new post was not kept";
-      continue;
+    {
+      // The server's disk, not the phone's: a full phone does not stop what the server keeps.
+      base::storage::Elsewhere server;
+      for (const auto& [kept, bytes] : {std::pair{name, file->bytes}, std::pair{smallName, small->jpegData(0.7)}}) {
+        if (!base::files::writeAtomically(pictureFolder_ / kept, bytes)) {
+          base::logError() << "demo: " << part << " of a new post could not be kept; the post is refused";
+          return refuse();
+        }
+        written.push_back(pictureFolder_ / kept);
+      }
     }
     const std::string served = std::string(DemoStore::kRootMark) + servedPath_ + "/";
     imgs.push_back(served + name);
@@ -804,6 +877,6 @@ base::Value DemoCircle::addReply(const net::form::Pairs& parameters,
   feed.insert(feed.begin(), std::move(post));
   auto& ids = realName ? realNamePosts_ : anonymousPosts_;
   ids.insert(ids.begin(), std::stoll(id));
-  save();
+  if (!keepOrUndo(std::move(before))) return refuse();
   return answer(0, "发表成功");
 }

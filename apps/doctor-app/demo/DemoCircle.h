@@ -26,17 +26,20 @@
 // writer), listed first among their new notices; "comment_del" and "dynamic_del" delete only
 // the asker's own comment or post and answer anybody else with `code` -1 and "请勿非法操作".
 // Posts, comments, praises, notices and their counts are kept in the demo's store (section
-// "circle") after each change, so a later run on the same home goes on from them; the seed
-// files are read at the first request of a home that holds none of it.
+// "circle") after each change, so a later run on the same home goes on from them; a change the
+// store cannot keep is taken back and answered DemoStore::notKept(). The seed files are read
+// at the first request of a home that holds none of it.
 // Publishes ("dynamic_add", multipart): a post of a demo account on top of its feed, "刚刚"
 // as its time, with up to nine pictures of the parts "Filedata1" ... kept in the uploads
 // folder (and a small copy of each for the grid); a blank text is refused unless the post
 // shares a link (`source` 3), and so is a real-name post or share from an account whose
-// profile is not complete enough (`is_doctor` "0").
+// profile is not complete enough (`is_doctor` "0"); a post whose pictures the server's disk
+// cannot take is answered DemoStore::notKept(), none of it kept.
 
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -126,25 +129,26 @@ class DemoCircle {
   // Takes the state from the store, or else from the seeds, once.
   void ready();
   void load();
-  // Keeps the state in the store; under the lock.
-  void save();
+  // Keeps the state in the store; false when it cannot be kept. Under the lock.
+  bool save();
   // One seeded post as the asker `viewer` sees it; an anonymous one names its author, its
-  // commenters and its praisers as anonymousPerson does.
-  base::Value entry(const base::Value& post, const std::string& viewer, bool anonymous) const;
+  // commenters and its praisers as anonymousPerson does. Nothing when an anonymous name dealt
+  // for it cannot be kept, nor for those that call these below: the reply is then
+  // DemoStore::notKept().
+  std::optional<base::Value> entry(const base::Value& post, const std::string& viewer, bool anonymous) const;
   base::Value author(const std::string& userid) const;
   // The thread of the anonymous names and handles of the post `postId` (DemoWriters).
   static std::string threadOf(const std::string& postId);
   // `userid` as `viewer` sees him in the anonymous post `postId`: his anonymous name there, no
   // picture, and the handle that stands for him there, or, to himself, his own id.
-  base::Value anonymousPerson(const std::string& userid, const std::string& viewer, const std::string& postId) const;
+  std::optional<base::Value> anonymousPerson(const std::string& userid, const std::string& viewer,
+                                             const std::string& postId) const;
   // One seeded comment of the post `postId` as `viewer` sees it; under the post's anonymous
   // names (DemoWriters) in the anonymous feed.
-  base::Value commentEntry(const base::Value& comment, const std::string& viewer, const std::string& postId,
-                           bool anonymous) const;
-  // The name `userid` shows under in the anonymous post `postId`.
-  std::string anonymousNameOf(const std::string& userid, const std::string& postId) const;
-  base::Value page(const std::vector<base::Value>& posts, const net::form::Pairs& parameters,
-                   const std::string& viewer, bool anonymous) const;
+  std::optional<base::Value> commentEntry(const base::Value& comment, const std::string& viewer,
+                                          const std::string& postId, bool anonymous) const;
+  std::optional<base::Value> page(const std::vector<base::Value>& posts, const net::form::Pairs& parameters,
+                                  const std::string& viewer, bool anonymous) const;
   // How many posts of `ids` (newest first) are newer than `newest`.
   static long long newerThan(const std::vector<long long>& ids, const std::string& newest);
   // The post `id` of either feed, under the lock; null when there is none. `realName` tells
@@ -209,7 +213,7 @@ class DemoCircle {
   };
   // One seeded notice as its reply item for `viewer`: the author (in the anonymous feed as
   // anonymousPerson names him) and the text of its post.
-  base::Value noticeItem(const base::Value& notice, bool realName, const std::string& viewer);
+  std::optional<base::Value> noticeItem(const base::Value& notice, bool realName, const std::string& viewer);
   // Replaces the notices of the doctors `notices` names (as seeded or kept); under the lock.
   void takeNotices(const base::Value& notices);
   std::map<std::string, std::pair<Notices, Notices>> notices_;  // by pid: real-name, anonymous
@@ -217,4 +221,22 @@ class DemoCircle {
   std::filesystem::path pictureFolder_;
   std::string servedPath_;
   long long lastPostId_ = 0;
+
+  // A server keeps what it accepts before it answers: a change of the circle is taken back
+  // when the store cannot keep it, and the route answers DemoStore::notKept().
+  struct Snapshot {
+    std::vector<base::Value> realName;
+    std::vector<base::Value> anonymous;
+    std::map<std::string, Unread> unread;
+    std::vector<long long> realNamePosts;
+    std::vector<long long> anonymousPosts;
+    long long lastCommentId = 0;
+    std::map<std::string, std::pair<Notices, Notices>> notices;
+    long long lastPostId = 0;
+  };
+  // The state as it stands, under the lock.
+  Snapshot snapshot() const;
+  // Keeps the state in the store, or, when it cannot be kept, puts it back as it was `before`;
+  // whether it was kept. Under the lock.
+  bool keepOrUndo(Snapshot before);
 };

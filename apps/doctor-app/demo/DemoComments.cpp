@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "demo/DemoStore.h"
 #include "demo/DemoText.h"
 
 namespace DemoComments {
@@ -35,14 +36,16 @@ base::Value person(DemoWriters& writers, const base::Value& people, const std::s
 }
 
 // The doctor as an entry he hid his name in shows him: his thread's anonymous name, and the
-// handle that stands for him there in place of his id.
-base::Value anonymousPerson(DemoWriters& writers, const std::string& id, const std::string& thread) {
-  return {{"name", writers.anonymousNameOf(id, thread)}, {"photo", ""}, {"id", writers.handleOf(id, thread)}};
+// handle that stands for him there in place of his id; nothing when his number cannot be kept.
+std::optional<base::Value> anonymousPerson(DemoWriters& writers, const std::string& id, const std::string& thread) {
+  const std::optional<DemoWriters::Anonymous> shown = writers.anonymousOf(id, thread);
+  if (!shown) return std::nullopt;
+  return base::Value{{"name", shown->name}, {"photo", ""}, {"id", shown->handle}};
 }
 
 // The writer as the entry keeps him: under his thread's anonymous name when he hides his own.
-base::Value writer(DemoWriters& writers, const base::Value& people, const std::string& id, const std::string& level,
-                   const std::string& thread) {
+std::optional<base::Value> writer(DemoWriters& writers, const base::Value& people, const std::string& id,
+                                  const std::string& level, const std::string& thread) {
   if (level == kAnonymousLevel) return anonymousPerson(writers, id, thread);
   return person(writers, people, id);
 }
@@ -68,22 +71,27 @@ constexpr const char* kAddresseeLevel = "tolevel";
 
 // An entry as listed: a writer who hid his name is named by his thread's anonymous name and
 // handle alone, and so is he as the addressee of an answer; the entry's `userid`, and the
-// `toUserid` of an answer to him, are empty.
-base::Value listed(base::Value entry, DemoWriters& writers, const std::string& thread) {
+// `toUserid` of an answer to him, are empty. Nothing when a name dealt for it cannot be kept.
+std::optional<base::Value> listed(base::Value entry, DemoWriters& writers, const std::string& thread) {
   const auto hide = [&](base::Value& one) {
-    if (base::stringMember(one, "level") != kAnonymousLevel) return;
-    one["doc"] = anonymousPerson(writers, base::stringMember(one, "userid"), thread);
+    if (base::stringMember(one, "level") != kAnonymousLevel) return true;
+    std::optional<base::Value> doc = anonymousPerson(writers, base::stringMember(one, "userid"), thread);
+    if (!doc) return false;
+    one["doc"] = std::move(*doc);
     one["userid"] = "";
+    return true;
   };
-  hide(entry);
+  if (!hide(entry)) return std::nullopt;
   if (!entry.contains("list") || !entry["list"].is_array()) return entry;
   for (base::Value& reply : entry["list"]) {
     if (!reply.is_object()) continue;
     if (base::stringMember(reply, kAddresseeLevel) == kAnonymousLevel) {
-      reply["todoc"] = anonymousPerson(writers, base::stringMember(reply, "toUserid"), thread);
+      std::optional<base::Value> todoc = anonymousPerson(writers, base::stringMember(reply, "toUserid"), thread);
+      if (!todoc) return std::nullopt;
+      reply["todoc"] = std::move(*todoc);
       reply["toUserid"] = "";
     }
-    hide(reply);
+    if (!hide(reply)) return std::nullopt;
     reply.erase(kAddresseeLevel);
   }
   return entry;
@@ -96,13 +104,16 @@ std::string threadName(const std::string& channel, const std::string& theme) {
 
 }  // namespace
 
-base::Value page(const base::Value& thread, int page, int pageSize, DemoWriters& writers, const std::string& channel,
-                 const std::string& theme) {
+std::optional<base::Value> page(const base::Value& thread, int page, int pageSize, DemoWriters& writers,
+                                const std::string& channel, const std::string& theme) {
   base::Value list = base::Value::array();
   if (!thread.is_array() || page < 1 || pageSize < 1) return list;
   const std::size_t first = static_cast<std::size_t>(page - 1) * static_cast<std::size_t>(pageSize);
-  for (std::size_t i = first; i < thread.size() && i < first + static_cast<std::size_t>(pageSize); ++i)
-    list.push_back(listed(thread[i], writers, threadName(channel, theme)));
+  for (std::size_t i = first; i < thread.size() && i < first + static_cast<std::size_t>(pageSize); ++i) {
+    std::optional<base::Value> entry = listed(thread[i], writers, threadName(channel, theme));
+    if (!entry) return std::nullopt;
+    list.push_back(std::move(*entry));
+  }
   return list;
 }
 
@@ -120,10 +131,12 @@ base::Value add(base::Value& thread, const net::form::Pairs& parameters, DemoWri
   const std::optional<std::string> hidden = writers.writerOf(text(parameters, "toUserid"), named);
   const std::string to = hidden.value_or(text(parameters, "toUserid"));
   if (hidden && *hidden == doctor) return answer(6, kSelfAnswer);
-  if (!thread.is_array()) thread = base::Value::array();
   if (pid.empty() || pid == "0") {
+    const std::optional<base::Value> doc = writer(writers, people, doctor, level, named);
+    if (!doc) return DemoStore::notKept();
+    if (!thread.is_array()) thread = base::Value::array();
     base::Value comment = {{"userid", doctor},        {"createtime", kDate},
-                           {"themeid", theme},        {"doc", writer(writers, people, doctor, level, named)},
+                           {"themeid", theme},        {"doc", *doc},
                            {"nomaldate", kDate},      {"content", content},
                            {"list", base::Value::array()}, {"commentNum", 0},
                            {"praiseNum", 0},          {"pid", 0},
@@ -133,17 +146,22 @@ base::Value add(base::Value& thread, const net::form::Pairs& parameters, DemoWri
     thread.insert(thread.begin(), std::move(comment));
     return answer(0, "评论成功");
   }
+  if (!thread.is_array()) return answer(4, "评论不存在");
   for (auto& comment : thread) {
     if (std::to_string(base::intValue(base::member(comment, "id"))) != pid) continue;
+    const std::optional<base::Value> doc = writer(writers, people, doctor, level, named);
+    if (!doc) return DemoStore::notKept();
     base::Value reply = {{"id", std::to_string(id)}, {"createtime", kDate},   {"praiseNum", "0"},
                          {"channel", channel},        {"userid", doctor},     {"userip", "127.0.0.1"},
                          {"nomaldate", kDate},        {"themeid", theme},     {"level", level},
-                         {"doc", writer(writers, people, doctor, level, named)}, {"toUserid", to}, {"pid", pid},
+                         {"doc", *doc}, {"toUserid", to}, {"pid", pid},
                          {"content", content}};
     if (!to.empty() && to != "0") {
       const base::Value* answered = answeredEntry(comment, to, hidden.has_value());
-      reply["todoc"] = answered ? base::member(*answered, "doc")
-                                : writer(writers, people, to, hidden ? kAnonymousLevel : "", named);
+      std::optional<base::Value> todoc = answered ? base::member(*answered, "doc")
+                                                  : writer(writers, people, to, hidden ? kAnonymousLevel : "", named);
+      if (!todoc) return DemoStore::notKept();
+      reply["todoc"] = std::move(*todoc);
       if (hidden) reply[kAddresseeLevel] = kAnonymousLevel;
     }
     if (!comment["list"].is_array()) comment["list"] = base::Value::array();

@@ -12,6 +12,7 @@
 // name; his own handle, which the application cannot tell from another's, is refused as the
 // application refuses an answer to oneself. The callers keep the threads and their locks.
 
+#include <optional>
 #include <string>
 
 #include "base/Value.h"
@@ -21,16 +22,18 @@
 namespace DemoComments {
 
 // Page `page` (1-based, `pageSize` a page) of `thread`, the comments on `theme` in `channel`;
-// empty past its end or for no thread.
-base::Value page(const base::Value& thread, int page, int pageSize, DemoWriters& writers, const std::string& channel,
-                 const std::string& theme);
+// empty past its end or for no thread; nothing when an anonymous name dealt for it cannot be
+// kept (the reply is then DemoStore::notKept()).
+std::optional<base::Value> page(const base::Value& thread, int page, int pageSize, DemoWriters& writers,
+                                const std::string& channel, const std::string& theme);
 
 // Adds to `thread` what `parameters` write (`userid`, `themeid`, `content`, `pid`,
 // `toUserid`, `level`): a comment at the top when `pid` is empty or "0", else a reply at the
 // end of the `list` of the comment `pid`; the new entry's id is `id`, its `channel`
 // `channel`. Answers `code` 0 ("评论成功", "回复成功"); 2 "请先登录" for a visitor or no
 // `themeid`, 3 for a blank text, 4 "评论不存在" for an unknown `pid`, 6 "对不起，不能对自己评论！"
-// for an answer to the writer's own handle, and adds nothing then.
+// for an answer to the writer's own handle, DemoStore::notKept() when an anonymous name dealt
+// for it cannot be kept, and adds nothing then.
 base::Value add(base::Value& thread, const net::form::Pairs& parameters, DemoWriters& writers,
                 const base::Value& people, int id, const std::string& channel);
 

@@ -109,16 +109,19 @@ void DemoContacts::load() {
   if (section.contains("invited")) invited_ = pairs(base::member(section, "invited"), false);
 }
 
-void DemoContacts::save() {
-  if (!store_) return;
-  base::Value friends = base::Value::array();
-  for (const auto& [first, second] : friends_) friends.push_back({first, second});
-  base::Value waiting = base::Value::array();
-  for (const auto& [first, second] : waiting_) waiting.push_back({first, second});
-  base::Value invited = base::Value::array();
-  for (const auto& [did, mobile] : invited_) invited.push_back({did, mobile});
-  store_->save(kSection,
-               {{"friends", std::move(friends)}, {"waiting", std::move(waiting)}, {"invited", std::move(invited)}});
+bool DemoContacts::keep(std::set<Pair> friends, std::set<Pair> waiting, std::set<Pair> invited) {
+  const auto listed = [](const std::set<Pair>& pairs) {
+    base::Value list = base::Value::array();
+    for (const auto& [first, second] : pairs) list.push_back({first, second});
+    return list;
+  };
+  if (store_ &&
+      !store_->save(kSection, {{"friends", listed(friends)}, {"waiting", listed(waiting)}, {"invited", listed(invited)}}))
+    return false;
+  friends_ = std::move(friends);
+  waiting_ = std::move(waiting);
+  invited_ = std::move(invited);
+  return true;
 }
 
 base::Value DemoContacts::colleagueProfile(const std::string& id) {
@@ -260,22 +263,25 @@ base::Value DemoContacts::friendAddReply(const net::form::Pairs& parameters) {
   if (me.empty() || other.empty() || me == other) return answer(1, "参数错误");
   std::lock_guard lock(mutex_);
   if (friends_.count(ordered(me, other)) != 0) return answer(1, "你们已经是好友了");
-  if (waiting_.erase({other, me}) != 0) {
-    friends_.insert(ordered(me, other));
-    save();
-    return answer(0, "添加成功");
-  }
-  waiting_.insert({me, other});
-  save();
-  return answer(0, "等待对方确认");
+  std::set<Pair> friends = friends_;
+  std::set<Pair> waiting = waiting_;
+  // The other's request waiting answers this one: they are friends.
+  const bool answers = waiting.erase({other, me}) != 0;
+  if (answers)
+    friends.insert(ordered(me, other));
+  else
+    waiting.insert({me, other});
+  if (!keep(std::move(friends), std::move(waiting), invited_)) return DemoStore::notKept();
+  return answer(0, answers ? "添加成功" : "等待对方确认");
 }
 
 base::Value DemoContacts::friendDelReply(const net::form::Pairs& parameters) {
   const std::string me = value(parameters, "userid");
   const std::string other = value(parameters, "touserid");
   std::lock_guard lock(mutex_);
-  if (friends_.erase(ordered(me, other)) == 0) return answer(1, "你们还不是好友");
-  save();
+  std::set<Pair> friends = friends_;
+  if (friends.erase(ordered(me, other)) == 0) return answer(1, "你们还不是好友");
+  if (!keep(std::move(friends), waiting_, invited_)) return DemoStore::notKept();
   return answer(0, "删除成功");
 }
 
@@ -313,7 +319,9 @@ base::Value DemoContacts::inviteFriendReply(const net::form::Pairs& parameters) 
   const std::string mobile = value(parameters, "mobile");
   if (did.empty() || mobile.empty()) return answer(1, "参数错误");
   std::lock_guard lock(mutex_);
-  if (invited_.insert({did, mobile}).second) save();
+  std::set<Pair> invited = invited_;
+  if (invited.insert({did, mobile}).second && !keep(friends_, waiting_, std::move(invited)))
+    return DemoStore::notKept();
   return answer(0, "邀请已发送");
 }
 

@@ -103,8 +103,10 @@ class DemoContacts {
  private:
   using Pair = std::pair<std::string, std::string>;
   void load();
-  // Called with the lock held.
-  void save();
+  // Keeps these as the friendships, what waits and the invitations, and takes them on once
+  // kept; false, and nothing changed, when they cannot be: the route answers
+  // DemoStore::notKept(). Called with the lock held.
+  bool keep(std::set<Pair> friends, std::set<Pair> waiting, std::set<Pair> invited);
 
   std::shared_ptr<DemoStore> store_;
   mutable std::mutex mutex_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/CheckedNumber.h"
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/Storage.h"
@@ -43,8 +44,18 @@ std::uint64_t numberOf(const fs::path& file) {
   if (!name.ends_with(kExtension) || name.size() == std::string(kExtension).size()) return 0;
   const std::string digits = name.substr(0, name.size() - std::string(kExtension).size());
   if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) return 0;
-  return static_cast<std::uint64_t>(base::integerValue(digits));
+  return base::checkedNumber<std::uint64_t>(digits, base::NumberReading::Integer).value_or(0);
 }
+
+// The name of the kept file of a number: as many digits as the largest takes, so that names sort as numbers.
+std::string nameOf(std::uint64_t number) {
+  char name[32];
+  std::snprintf(name, sizeof name, "%020llu", static_cast<unsigned long long>(number));
+  return std::string(name) + kExtension;
+}
+
+// From this number on, a start numbers the kept files again: half the range is left for a run.
+constexpr std::uint64_t kRenumberFrom = std::uint64_t{1} << 63;
 
 }  // namespace
 
@@ -58,6 +69,7 @@ std::shared_ptr<DemoHubKeeper> DemoHubKeeper::install(services::im::LoopbackHub&
   for (const auto& entry : fs::directory_iterator(keeper->folder_, failed))
     if (const auto number = numberOf(entry.path())) files.emplace_back(number, entry.path());
   std::sort(files.begin(), files.end());
+  if (!files.empty() && files.back().first >= kRenumberFrom) keeper->renumber(files);
   std::map<std::string, std::vector<MessageRecord>> byAccount;
   for (const auto& [number, file] : files) {
     keeper->next_ = number + 1;
@@ -67,8 +79,14 @@ std::shared_ptr<DemoHubKeeper> DemoHubKeeper::install(services::im::LoopbackHub&
       base::logWarning() << "demo: " << file.filename().string() << " is no message the hub kept";
       continue;
     }
-    byAccount[username].push_back(recordOf(value));
-    keeper->files_[{username, byAccount[username].back().messageId}] = file;
+    MessageRecord message = recordOf(value);
+    // A copy a renumbering cut short left behind its message's first file.
+    if (keeper->files_.contains({username, message.messageId})) {
+      base::files::remove(file);
+      continue;
+    }
+    keeper->files_[{username, message.messageId}] = file;
+    byAccount[username].push_back(std::move(message));
   }
   for (auto& [username, messages] : byAccount) {
     open(username);
@@ -77,7 +95,7 @@ std::shared_ptr<DemoHubKeeper> DemoHubKeeper::install(services::im::LoopbackHub&
   }
   // The hub holds its keeper as long as it runs.
   hub.setKeeper({[keeper, keeps](const std::string& username, const MessageRecord& message) {
-                   if (keeps(username)) keeper->keep(username, message);
+                   return !keeps(username) || keeper->keep(username, message);
                  },
                  [keeper, acknowledged](const std::string& username, const std::vector<std::string>& messageIds) {
                    keeper->drop(username, messageIds);
@@ -91,19 +109,40 @@ bool DemoHubKeeper::holds(const std::string& username, const std::string& messag
   return files_.contains({username, messageId});
 }
 
-void DemoHubKeeper::keep(const std::string& username, const MessageRecord& message) {
+bool DemoHubKeeper::keep(const std::string& username, const MessageRecord& message) {
   std::lock_guard lock(mutex_);
-  if (files_.contains({username, message.messageId})) return;
-  char name[32];
-  std::snprintf(name, sizeof name, "%020llu", static_cast<unsigned long long>(next_++));
-  const fs::path file = folder_ / (std::string(name) + kExtension);
+  if (files_.contains({username, message.messageId})) return true;
+  if (next_ == 0) {
+    base::logError() << "demo: the hub has no number left for a message for " << username;
+    return false;
+  }
+  const fs::path file = folder_ / nameOf(next_);
   // The service's disk, not the phone's: it keeps what the phone could not.
   base::storage::Elsewhere service;
   if (!base::files::writeAtomically(file, valueOf(username, message).dump(-1, ' ', false, base::Value::error_handler_t::replace))) {
-    base::logError() << "demo: the hub could not keep a message for " << username;
-    return;
+    base::logError() << "demo: the hub could not keep a message for " << username << "; it is held back";
+    return false;
   }
+  ++next_;
   files_[{username, message.messageId}] = file;
+  return true;
+}
+
+void DemoHubKeeper::renumber(std::vector<std::pair<std::uint64_t, fs::path>>& files) {
+  base::storage::Elsewhere service;
+  std::uint64_t number = 0;
+  for (auto& [old, file] : files) {
+    // Each new number is at most its old one, and every lower old one has moved already: its name is free.
+    if (++number == old) continue;
+    const fs::path renamed = folder_ / nameOf(number);
+    const auto bytes = base::files::read(file);
+    if (!bytes || !base::files::writeAtomically(renamed, *bytes) || !base::files::remove(file)) {
+      base::logError() << "demo: the hub's kept messages could not be numbered again from " << file.filename().string();
+      return;
+    }
+    old = number;
+    file = renamed;
+  }
 }
 
 void DemoHubKeeper::drop(const std::string& username, const std::vector<std::string>& messageIds) {

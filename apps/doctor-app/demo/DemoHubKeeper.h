@@ -3,7 +3,10 @@
 // kept in the home as a hosted service keeps it on its own disk: a file a message under
 // `demo-im/`, numbered in the order the messages came, removed once acknowledged. The hub ends
 // with the process; the next run's hub is given them back. These writes stand for the
-// service's disk, so a full phone does not stop them.
+// service's disk, so a full phone does not stop them; a real disk that takes no file (full, or
+// `demo-im/` not writable) does, and the hub then holds the message back (LoopbackHub::Keeper).
+// The numbers stay within what reads back: a start that finds them past half the 64-bit range
+// numbers the kept files again from 1, in their order.
 
 #include <cstdint>
 #include <filesystem>
@@ -40,8 +43,12 @@ class DemoHubKeeper {
 
  private:
   explicit DemoHubKeeper(std::filesystem::path folder) : folder_(std::move(folder)) {}
-  void keep(const std::string& username, const services::im::MessageRecord& message);
+  // Whether the message is kept (or was already).
+  bool keep(const std::string& username, const services::im::MessageRecord& message);
   void drop(const std::string& username, const std::vector<std::string>& messageIds);
+  // Names the kept files (by number, in their order) 1, 2, …, each copied before its old name
+  // goes, so that an end halfway leaves every message under one name at least.
+  void renumber(std::vector<std::pair<std::uint64_t, std::filesystem::path>>& files);
 
   mutable std::mutex mutex_;
   std::filesystem::path folder_;

@@ -71,15 +71,11 @@ bool DemoJobs::holds(const std::string& doctor, const char* kind, const std::str
   return store_ && store_->listHolds(kSection, doctor, kind, job);
 }
 
-bool DemoJobs::mark(const std::string& doctor, const char* kind, const std::string& job, bool on) {
-  return store_ && store_->mark(kSection, doctor, kind, job, on);
-}
-
 base::Value DemoJobs::listReply(const net::form::Pairs& parameters) const {
   const int page = std::max(1, number(parameters, "page", 1));
   const int pageSize = std::clamp(number(parameters, "pagesize", 10), 1, kLargestPage);
   const std::string doctor = text(parameters, "uid");
-  seed(doctor);
+  if (!seed(doctor)) return DemoStore::notKept();
   const base::Value all = offers();
   base::Value rows = base::Value::array();
   std::lock_guard lock(mutex_);
@@ -93,7 +89,7 @@ base::Value DemoJobs::listReply(const net::form::Pairs& parameters) const {
 base::Value DemoJobs::detailReply(const net::form::Pairs& parameters) const {
   const std::string id = text(parameters, "id");
   const std::string doctor = text(parameters, "uid");
-  seed(doctor);
+  if (!seed(doctor)) return DemoStore::notKept();
   std::lock_guard lock(mutex_);
   for (const auto& offer : offers())
     if (base::stringMember(offer, "id") == id) return {{"code", 0}, {"msg", "获取成功"}, {"list", rowOf(offer, doctor)}};
@@ -110,10 +106,11 @@ base::Value DemoJobs::collectReply(const net::form::Pairs& parameters) {
   const bool known = std::any_of(all.begin(), all.end(),
                                  [&](const base::Value& offer) { return base::stringMember(offer, "id") == id; });
   if (!known) return answer(1, "该职位已下线");
-  seed(doctor);
+  if (!seed(doctor)) return DemoStore::notKept();
   std::lock_guard lock(mutex_);
-  if (mark(doctor, "collected", id, type == "ins") && type == "ins") noteDay(doctor, "collected", id);
-  return answer(0, type == "ins" ? "收藏成功" : "取消收藏成功");
+  const bool in = type == "ins";
+  if (!changeLists(doctor, "collected", id, in, in)) return DemoStore::notKept();
+  return answer(0, in ? "收藏成功" : "取消收藏成功");
 }
 
 base::Value DemoJobs::deliverReply(const net::form::Pairs& parameters) {
@@ -124,10 +121,10 @@ base::Value DemoJobs::deliverReply(const net::form::Pairs& parameters) {
   const bool known = std::any_of(all.begin(), all.end(),
                                  [&](const base::Value& offer) { return base::stringMember(offer, "id") == id; });
   if (!known) return answer(1, "该职位已下线");
-  seed(doctor);
+  if (!seed(doctor)) return DemoStore::notKept();
   std::lock_guard lock(mutex_);
-  if (!mark(doctor, "delivered", id, true)) return answer(4, "您已投递过该职位");
-  noteDay(doctor, "delivered", id);
+  if (holds(doctor, "delivered", id)) return answer(4, "您已投递过该职位");
+  if (!changeLists(doctor, "delivered", id, true, true)) return DemoStore::notKept();
   return answer(0, "投递成功");
 }
 
@@ -136,7 +133,7 @@ base::Value DemoJobs::searchReply(const net::form::Pairs& parameters) const {
   const int page = std::max(1, number(parameters, "page", 1));
   const int pageSize = std::clamp(number(parameters, "pagesize", 20), 1, kLargestPage);
   std::string doctor = DemoText::query(text(parameters, "userid"));
-  seed(doctor);
+  if (!seed(doctor)) return DemoStore::notKept();
   base::Value data = base::Value::array();
   std::size_t matched = 0;
   const std::size_t first = static_cast<std::size_t>(page - 1) * static_cast<std::size_t>(pageSize);
@@ -199,33 +196,53 @@ base::Value DemoJobs::seedOf(const std::string& doctor) const {
   return seeded.is_object() ? seeded : base::Value();
 }
 
-void DemoJobs::seed(const std::string& doctor) const {
-  if (!store_ || doctor.empty()) return;
-  std::lock_guard lock(mutex_);
-  if (store_->listHolds(kSection, doctor, "seeded", "resume")) return;
-  const base::Value seeded = seedOf(doctor);
-  base::Value days = store_->section(kDaysSection);
+namespace {
+
+// Notes in the days section the day `job` went into the doctor's list `kind`.
+void noteDayIn(base::Value& days, const std::string& doctor, const char* kind, const std::string& job,
+               const std::string& day) {
   if (!days.is_object()) days = base::Value::object();
-  for (const char* kind : {"collected", "delivered"}) {
-    const base::Value& jobs = base::member(seeded, kind);
-    if (!jobs.is_array()) continue;
-    for (const auto& job : jobs) {
-      const std::string id = base::stringMember(job, "id");
-      store_->mark(kSection, doctor, kind, id, true);
-      days[doctor][kind][id] = base::stringMember(job, kind == std::string("collected") ? "collectiontime" : "returnedtime");
-    }
-  }
-  store_->save(kDaysSection, std::move(days));
-  store_->mark(kSection, doctor, "visibility", base::stringMember(seeded, "visible") == "yes" ? "show" : "close", true);
-  store_->mark(kSection, doctor, "seeded", "resume", true);
+  base::Value& mine = days[doctor];
+  if (!mine.is_object()) mine = base::Value::object();
+  base::Value& list = mine[kind];
+  if (!list.is_object()) list = base::Value::object();
+  list[job] = day;
 }
 
-void DemoJobs::noteDay(const std::string& doctor, const char* kind, const std::string& job) {
-  base::Value days = store_ ? store_->section(kDaysSection) : base::Value();
-  if (!store_) return;
-  if (!days.is_object()) days = base::Value::object();
-  days[doctor][kind][job] = DemoDay::today();
-  store_->save(kDaysSection, std::move(days));
+}  // namespace
+
+bool DemoJobs::seed(const std::string& doctor) const {
+  if (!store_ || doctor.empty()) return true;
+  std::lock_guard lock(mutex_);
+  if (store_->listHolds(kSection, doctor, "seeded", "resume")) return true;
+  const base::Value seeded = seedOf(doctor);
+  // The lists, their days and the mark that they are in place, in one write.
+  return store_->updateSections([&](DemoStore::Sections& sections) {
+    for (const char* kind : {"collected", "delivered"}) {
+      const base::Value& jobs = base::member(seeded, kind);
+      if (!jobs.is_array()) continue;
+      for (const auto& job : jobs) {
+        const std::string id = base::stringMember(job, "id");
+        DemoStore::markIn(sections[kSection], doctor, kind, id, true);
+        noteDayIn(sections[kDaysSection], doctor, kind, id,
+                  base::stringMember(job, kind == std::string("collected") ? "collectiontime" : "returnedtime"));
+      }
+    }
+    base::Value& lists = sections[kSection];
+    DemoStore::markIn(lists, doctor, "visibility", base::stringMember(seeded, "visible") == "yes" ? "show" : "close", true);
+    return DemoStore::markIn(lists, doctor, "seeded", "resume", true);
+  });
+}
+
+bool DemoJobs::changeLists(const std::string& doctor, const char* kind, const std::string& job, bool on,
+                           bool noteDay) {
+  if (!store_) return true;
+  const std::string today = noteDay ? DemoDay::today() : std::string();
+  return store_->updateSections([&](DemoStore::Sections& sections) {
+    if (!DemoStore::markIn(sections[kSection], doctor, kind, job, on)) return false;
+    if (noteDay) noteDayIn(sections[kDaysSection], doctor, kind, job, today);
+    return true;
+  });
 }
 
 base::Value DemoJobs::myRows(const std::string& doctor, const char* kind) const {
@@ -267,14 +284,14 @@ base::Value DemoJobs::myRows(const std::string& doctor, const char* kind) const 
 
 base::Value DemoJobs::resumeReply(const net::form::Pairs& parameters) const {
   const std::string doctor = text(parameters, "uid");
-  seed(doctor);
+  if (!seed(doctor)) return DemoStore::notKept();
   const base::Value seeded = seedOf(doctor);
   return DemoStore::resolved({{"code", 0}, {"msg", "获取成功"}, {"url", base::stringMember(seeded, "url")}}, rootURL_);
 }
 
 base::Value DemoJobs::resumeVisibleReply(const net::form::Pairs& parameters) const {
   const std::string doctor = text(parameters, "uid");
-  seed(doctor);
+  if (!seed(doctor)) return DemoStore::notKept();
   std::lock_guard lock(mutex_);
   return {{"code", 0}, {"msg", holds(doctor, "visibility", "show") ? "yes" : "no"}};
 }
@@ -284,17 +301,20 @@ base::Value DemoJobs::showResumeReply(const net::form::Pairs& parameters) {
   if (doctor.empty()) return answer(2, "请先登录");
   const std::string type = text(parameters, "type");
   if (type != "show" && type != "close") return answer(3, "参数错误");
-  seed(doctor);
+  if (!seed(doctor)) return DemoStore::notKept();
   std::lock_guard lock(mutex_);
-  mark(doctor, "visibility", type == "show" ? "close" : "show", false);
-  mark(doctor, "visibility", type, true);
+  const bool kept = !store_ || store_->update(kSection, [&](base::Value& section) {
+    const bool hidden = DemoStore::markIn(section, doctor, "visibility", type == "show" ? "close" : "show", false);
+    return DemoStore::markIn(section, doctor, "visibility", type, true) || hidden;
+  });
+  if (!kept) return DemoStore::notKept();
   return answer(0, type == "show" ? "企业可见" : "企业不可见");
 }
 
 base::Value DemoJobs::collectedReply(const net::form::Pairs& parameters) const {
   const std::string doctor = text(parameters, "uid");
   if (doctor.empty()) return answer(2, "请先登录");
-  seed(doctor);
+  if (!seed(doctor)) return DemoStore::notKept();
   const int pageNumber = std::max(1, number(parameters, "page", 1));
   const int pageSize = std::clamp(number(parameters, "pagesize", 10), 1, kLargestPage);
   std::lock_guard lock(mutex_);
@@ -308,7 +328,7 @@ base::Value DemoJobs::collectedReply(const net::form::Pairs& parameters) const {
 base::Value DemoJobs::deliveredReply(const net::form::Pairs& parameters) const {
   const std::string doctor = text(parameters, "uid");
   if (doctor.empty()) return answer(2, "请先登录");
-  seed(doctor);
+  if (!seed(doctor)) return DemoStore::notKept();
   const int pageNumber = std::max(1, number(parameters, "page", 1));
   const int pageSize = std::clamp(number(parameters, "pagesize", 10), 1, kLargestPage);
   const bool viewedOnly = text(parameters, "type") == "show";

@@ -86,15 +86,15 @@ class DemoJobs {
   // The offer as a list row, with the doctor's state.
   base::Value rowOf(const base::Value& offer, const std::string& doctor) const;
   bool holds(const std::string& doctor, const char* kind, const std::string& job) const;
-  // Puts the job into the doctor's list or takes it out; false when it was already so.
-  bool mark(const std::string& doctor, const char* kind, const std::string& job, bool on);
+  // Puts the job into the doctor's list or takes it out, noting the day when `noteDay`, in one
+  // write; false when that cannot be kept. Nothing changes for a job already so.
+  bool changeLists(const std::string& doctor, const char* kind, const std::string& job, bool on, bool noteDay);
 
   // The doctor's own job centre: the seeded record of the doctor (null for none), its copy
-  // into the store once, the day a job went into one of the doctor's lists, and the list
-  // as rows, newest first.
+  // into the store once (false when it cannot be kept: the route answers
+  // DemoStore::notKept()), and the list as rows, newest first.
   base::Value seedOf(const std::string& doctor) const;
-  void seed(const std::string& doctor) const;
-  void noteDay(const std::string& doctor, const char* kind, const std::string& job);
+  bool seed(const std::string& doctor) const;
   base::Value myRows(const std::string& doctor, const char* kind) const;
 
   std::filesystem::path file_;

@@ -170,12 +170,13 @@ base::Value DemoLiterature::doctorState(const std::string& pid) const {
   return kept.is_object() ? kept : base::Value::object();
 }
 
-void DemoLiterature::saveDoctorState(const std::string& pid, base::Value state) const {
-  if (!store_) return;
-  base::Value section = store_->section(kSection);
-  if (!section.is_object()) section = base::Value::object();
-  section[pid] = std::move(state);
-  store_->save(kSection, std::move(section));
+bool DemoLiterature::saveDoctorState(const std::string& pid, base::Value state) const {
+  if (!store_) return true;
+  return store_->update(kSection, [&](base::Value& section) {
+    if (!section.is_object()) section = base::Value::object();
+    section[pid] = std::move(state);
+    return true;
+  });
 }
 
 bool DemoLiterature::isRecentDownload(const std::string& pid, const std::string& articleID) const {
@@ -204,7 +205,7 @@ base::Value DemoLiterature::detailReply(const net::form::Pairs& parameters) cons
   base::Value record = recordOf(text(parameters, "id"));
   if (!record.is_object()) return refusal("文献不存在");
   const std::string pid = text(parameters, "uid");
-  seedCollections(pid);
+  if (!seedCollections(pid)) return DemoStore::notKept();
   if (!base::member(record, "Abstract").is_string()) {
     std::string abstract = "目的：探讨";
     abstract += base::stringMember(record, "Title");
@@ -224,9 +225,9 @@ base::Value DemoLiterature::collectReply(const net::form::Pairs& parameters) con
   const std::string id = text(parameters, "lid");
   if (pid.empty() || !store_) return refusal("请先登录");
   if (!recordOf(id).is_object()) return refusal("文献不存在");
-  seedCollections(pid);
+  if (!seedCollections(pid)) return DemoStore::notKept();
   const bool remove = text(parameters, "type") == "del";
-  store_->mark(kSection, pid, kCollectedList, id, !remove);
+  if (store_->mark(kSection, pid, kCollectedList, id, !remove) == DemoStore::Mark::NotKept) return DemoStore::notKept();
   return {{"code", 0}, {"msg", remove ? "取消收藏成功" : "收藏成功"}};
 }
 
@@ -252,7 +253,7 @@ base::Value DemoLiterature::boundReply(const net::form::Pairs& parameters) const
   std::lock_guard lock(mutex_);
   base::Value state = doctorState(pid);
   state[kWanfangKey] = name;
-  saveDoctorState(pid, std::move(state));
+  if (!saveDoctorState(pid, std::move(state))) return DemoStore::notKept();
   return {{"code", 0}, {"msg", "绑定成功"}, {"massags", "绑定成功"}};
 }
 
@@ -272,15 +273,28 @@ base::Value DemoLiterature::downReply(const net::form::Pairs& parameters) const 
     return reply;
   }
   // The charge is the server's own: the points the application sends are not read.
-  if (net::form::find(parameters, "point")) {
-    if (!mine_->spendPoints(pid, kCost, "文献下载")) return refusal("积分不足，请先充值");
+  const bool byPoints = net::form::find(parameters, "point") != nullptr;
+  if (byPoints) {
     reply["xurl"] = address(record, "points", pid);
   } else {
     if (!bound) return refusal("请先绑定万方账户");
     reply["wurl"] = address(record, "wanfang", pid);
   }
-  state[kDownloadsKey][id] = base::Clock::current().wallNow();
-  saveDoctorState(pid, std::move(state));
+  // The charge and the moment it frees the next download for, in one write.
+  bool paid = true;
+  const auto pay = [&](auto& sections) {
+    if (byPoints) paid = mine_->spendIn(sections[DemoMine::kSection], pid, kCost, "文献下载");
+    if (!paid) return false;
+    base::Value& section = sections[kSection];
+    if (!section.is_object()) section = base::Value::object();
+    state[kDownloadsKey][id] = base::Clock::current().wallNow();
+    section[pid] = state;
+    return true;
+  };
+  base::Value unkept = base::Value::object();
+  const bool kept = store_ ? store_->updateSections(pay) : (pay(unkept), true);
+  if (!kept) return DemoStore::notKept();
+  if (!paid) return refusal("积分不足，请先充值");
   return reply;
 }
 
@@ -307,25 +321,27 @@ void DemoLiterature::installCollections(net::DemoServer& server, std::shared_ptr
   });
 }
 
-void DemoLiterature::seedCollections(const std::string& pid) const {
-  if (pid.empty() || !store_) return;
+bool DemoLiterature::seedCollections(const std::string& pid) const {
+  if (pid.empty() || !store_) return true;
   std::lock_guard lock(seedMutex_);
-  if (store_->listHolds(kSection, pid, "seeded", "collected")) return;
+  if (store_->listHolds(kSection, pid, "seeded", "collected")) return true;
   const auto content = base::files::read(folder_ / kCollectedFile);
   const base::Value seeds = content ? base::parseJson(*content) : base::Value();
   const base::Value& mine = base::member(base::member(seeds, "collected"), pid);
-  if (mine.is_array())
-    for (const auto& seed : mine) {
-      const std::string lid = base::stringMember(seed, "lid");
-      if (!lid.empty()) store_->mark(kSection, pid, kCollectedList, lid, true);
-    }
-  store_->mark(kSection, pid, "seeded", "collected", true);
+  return store_->update(kSection, [&](base::Value& section) {
+    if (mine.is_array())
+      for (const auto& seed : mine) {
+        const std::string lid = base::stringMember(seed, "lid");
+        if (!lid.empty()) DemoStore::markIn(section, pid, kCollectedList, lid, true);
+      }
+    return DemoStore::markIn(section, pid, "seeded", "collected", true);
+  });
 }
 
 base::Value DemoLiterature::collectedListReply(const net::form::Pairs& parameters) const {
   const std::string pid = text(parameters, "uid");
   if (pid.empty() || !store_) return refusal("请先登录");
-  seedCollections(pid);
+  if (!seedCollections(pid)) return DemoStore::notKept();
   const auto content = base::files::read(folder_ / kCollectedFile);
   const base::Value seeds = content ? base::parseJson(*content) : base::Value();
   const base::Value& seeded = base::member(base::member(seeds, "collected"), pid);
@@ -359,7 +375,7 @@ base::Value DemoLiterature::removeCollectedReply(const net::form::Pairs& paramet
   const std::string lid = text(parameters, "lid");
   if (pid.empty() || !store_) return refusal("请先登录");
   if (lid.empty()) return refusal("请选择删除项");
-  seedCollections(pid);
+  if (!seedCollections(pid)) return DemoStore::notKept();
   std::vector<std::string> ids;
   if (text(parameters, "type") == "all") {
     std::size_t start = 0;
@@ -371,6 +387,6 @@ base::Value DemoLiterature::removeCollectedReply(const net::form::Pairs& paramet
   } else {
     ids.push_back(lid);
   }
-  for (const auto& id : ids) store_->mark(kSection, pid, kCollectedList, id, false);
+  if (store_->mark(kSection, pid, kCollectedList, ids, false) == DemoStore::Mark::NotKept) return DemoStore::notKept();
   return {{"code", 0}, {"msg", "删除成功"}};
 }

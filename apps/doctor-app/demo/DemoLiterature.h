@@ -93,7 +93,8 @@ class DemoLiterature {
  private:
   base::Value recordOf(const std::string& articleID) const;
   base::Value doctorState(const std::string& pid) const;
-  void saveDoctorState(const std::string& pid, base::Value state) const;
+  // False when it cannot be kept: the route answers DemoStore::notKept().
+  bool saveDoctorState(const std::string& pid, base::Value state) const;
   bool isRecentDownload(const std::string& pid, const std::string& articleID) const;
   std::string address(const base::Value& record, const char* pay, const std::string& pid) const;
 
@@ -123,7 +124,8 @@ class DemoLiterature {
   base::Value removeCollectedReply(const net::form::Pairs& parameters) const;
 
  private:
-  // Puts the seed file's collections of `pid` into the store, once.
-  void seedCollections(const std::string& pid) const;
+  // Puts the seed file's collections of `pid` into the store, once; false when they cannot be
+  // kept: the route answers DemoStore::notKept().
+  bool seedCollections(const std::string& pid) const;
   mutable std::mutex seedMutex_;
 };

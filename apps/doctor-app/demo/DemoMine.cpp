@@ -49,10 +49,29 @@ int DemoMine::startingPoints(const std::string& pid) {
 }
 
 base::Value DemoMine::entry(const std::string& pid) const {
-  const base::Value section = store_ ? store_->section(kSection) : base::Value();
-  const base::Value& kept = base::member(section, pid);
+  return entryIn(store_ ? store_->section(kSection) : base::Value(), pid);
+}
+
+base::Value DemoMine::entryIn(const base::Value& ledger, const std::string& pid) {
+  const base::Value& kept = base::member(ledger, pid);
   if (kept.is_object()) return kept;
   return {{kPointsKey, startingPoints(pid)}, {kSignedDayKey, ""}};
+}
+
+bool DemoMine::changeEntry(const std::string& pid, const std::function<bool(base::Value& kept)>& change) {
+  if (!store_) {
+    // Nowhere to keep it: the change holds for this answer only.
+    base::Value kept = entryIn(base::Value(), pid);
+    change(kept);
+    return true;
+  }
+  return store_->update(kSection, [&](base::Value& ledger) {
+    base::Value kept = entryIn(ledger, pid);
+    if (!change(kept)) return false;
+    if (!ledger.is_object()) ledger = base::Value::object();
+    ledger[pid] = std::move(kept);
+    return true;
+  });
 }
 
 int DemoMine::points(const std::string& pid) const {
@@ -80,15 +99,17 @@ base::Value DemoMine::saveReply(const net::form::Pairs& parameters) {
   const std::string pid = parameter(parameters, "uid");
   if (pid.empty()) return noUser();
   std::lock_guard lock(mutex_);
-  base::Value kept = entry(pid);
   const std::string today = today_();
-  if (base::member(kept, kSignedDayKey) == base::Value(today)) return {{"code", -1}, {"msg", kAlreadySignedText}};
-  kept[kPointsKey] = base::intValue(base::member(kept, kPointsKey)) + kSignInPoints;
-  kept[kSignedDayKey] = today;
-  base::Value section = store_ ? store_->section(kSection) : base::Value();
-  if (!section.is_object()) section = base::Value::object();
-  section[pid] = std::move(kept);
-  if (store_) store_->save(kSection, std::move(section));
+  bool signedBefore = false;
+  const bool kept = changeEntry(pid, [&](base::Value& entry) {
+    signedBefore = base::member(entry, kSignedDayKey) == base::Value(today);
+    if (signedBefore) return false;
+    entry[kPointsKey] = base::intValue(base::member(entry, kPointsKey)) + kSignInPoints;
+    entry[kSignedDayKey] = today;
+    return true;
+  });
+  if (!kept) return DemoStore::notKept();
+  if (signedBefore) return {{"code", -1}, {"msg", kAlreadySignedText}};
   return {{"code", 0}, {"msg", "签到成功"}};
 }
 
@@ -277,8 +298,11 @@ void DemoMine::installPoints(net::DemoServer& server, std::shared_ptr<DemoMine> 
 
 long DemoMine::balanceCents(const std::string& pid) const {
   std::lock_guard lock(mutex_);
-  const base::Value whole = entry(pid);
-  const base::Value& kept = base::member(whole, kBalanceKey);
+  return balanceIn(entry(pid), pid);
+}
+
+long DemoMine::balanceIn(const base::Value& entry, const std::string& pid) {
+  const base::Value& kept = base::member(entry, kBalanceKey);
   if (kept.is_number_integer()) return base::checkedNumber<long>(kept).value_or(0);
   return pid == kDemoPid ? kDemoBalanceCents : 0;
 }
@@ -327,42 +351,44 @@ base::Value DemoMine::addPointReply(const net::form::Pairs& parameters) {
   for (const Pack& pack : kPacks)
     if (money == std::to_string(pack.money) && point == std::to_string(pack.points)) chosen = &pack;
   if (!chosen) return refusal("兑换金额不正确");
-  const long cents = balanceCents(pid);
   std::lock_guard lock(mutex_);
-  if (cents < chosen->money * 100L) return refusal("钱包余额不足");
-  base::Value kept = entry(pid);
-  kept[kPointsKey] = base::intValue(base::member(kept, kPointsKey)) + chosen->points;
-  kept[kBalanceKey] = cents - chosen->money * 100L;
-  std::string gained = "+";
-  gained += point;
-  keepWithEntry(pid, std::move(kept), "积分充值", gained);
+  bool covered = false;
+  const bool kept = changeEntry(pid, [&](base::Value& entry) {
+    const long cents = balanceIn(entry, pid);
+    covered = cents >= chosen->money * 100L;
+    if (!covered) return false;
+    entry[kPointsKey] = base::intValue(base::member(entry, kPointsKey)) + chosen->points;
+    entry[kBalanceKey] = cents - chosen->money * 100L;
+    std::string gained = "+";
+    gained += point;
+    addEntry(entry, "积分充值", gained);
+    return true;
+  });
+  if (!kept) return DemoStore::notKept();
+  if (!covered) return refusal("钱包余额不足");
   return {{"code", 0}, {"msg", "充值成功"}};
 }
 
 // Points spent elsewhere in the demo (the literature full texts).
 
-bool DemoMine::spendPoints(const std::string& pid, int count, const std::string& reason) {
-  std::lock_guard lock(mutex_);
-  base::Value kept = entry(pid);
+bool DemoMine::spendIn(base::Value& ledger, const std::string& pid, int count, const std::string& reason) const {
+  base::Value kept = entryIn(ledger, pid);
   const int held = base::intValue(base::member(kept, kPointsKey));
   if (held < count) return false;
   kept[kPointsKey] = held - count;
   std::string spent = "-";
   spent += std::to_string(count);
-  keepWithEntry(pid, std::move(kept), reason, spent);
+  addEntry(kept, reason, spent);
+  if (!ledger.is_object()) ledger = base::Value::object();
+  ledger[pid] = std::move(kept);
   return true;
 }
 
-void DemoMine::keepWithEntry(const std::string& pid, base::Value kept, const std::string& demo,
-                             const std::string& point) {
+void DemoMine::addEntry(base::Value& kept, const std::string& demo, const std::string& point) const {
   base::Value added = base::Value::array();
   added.push_back(ledgerEntry(demo, point, today_()));
   const base::Value& before = base::member(kept, kAddedKey);
   if (before.is_array())
     for (const auto& item : before) added.push_back(item);
   kept[kAddedKey] = std::move(added);
-  base::Value section = store_ ? store_->section(kSection) : base::Value();
-  if (!section.is_object()) section = base::Value::object();
-  section[pid] = std::move(kept);
-  if (store_) store_->save(kSection, std::move(section));
 }

@@ -63,9 +63,10 @@ class DemoMine {
 
   // The doctor's points as the ledger holds them.
   int points(const std::string& pid) const;
-  // Takes `count` points from the doctor's ledger with the entry `reason` ("-COUNT"); false,
-  // and nothing taken, when the doctor holds fewer.
-  bool spendPoints(const std::string& pid, int count, const std::string& reason);
+  // Takes `count` points from the doctor's record in `ledger` (the store's section kSection,
+  // changed for a write the caller makes, with its own change beside it) with the entry
+  // `reason` ("-COUNT"); false, and nothing taken, when the doctor holds fewer.
+  bool spendIn(base::Value& ledger, const std::string& pid, int count, const std::string& reason) const;
 
   // Points: the ledger's entries, the expiring points and the wallet, per doctor. The first
   // demo doctor has 45 entries (newest first; the fortieth "完善资料" "+50"), 21 expiring
@@ -93,9 +94,16 @@ class DemoMine {
 
  private:
   static int startingPoints(const std::string& pid);
+  // The doctor's record, as kept or as it starts.
   base::Value entry(const std::string& pid) const;
-  // Keeps the doctor's record with the ledger entry (`demo`, `point`) of today on top; under mutex_.
-  void keepWithEntry(const std::string& pid, base::Value kept, const std::string& demo, const std::string& point);
+  static base::Value entryIn(const base::Value& ledger, const std::string& pid);
+  static long balanceIn(const base::Value& entry, const std::string& pid);
+  // Changes the doctor's record, with no other change between the reading and the writing, and
+  // keeps it when `change` answers that it changed something; false, and nothing changed, when
+  // it cannot be kept: the route answers DemoStore::notKept(). Under mutex_.
+  bool changeEntry(const std::string& pid, const std::function<bool(base::Value& entry)>& change);
+  // Puts the ledger entry (`demo`, `point`) of today on top of the record's.
+  void addEntry(base::Value& kept, const std::string& demo, const std::string& point) const;
 
   std::shared_ptr<DemoStore> store_;
   std::function<std::string()> today_;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "base/Files.h"
 #include "base/Settings.h"
@@ -126,8 +127,8 @@ bool DemoNews::holds(const std::string& doctor, const char* kind, const std::str
   return store_ && store_->listHolds(kSection, doctor, kind, article);
 }
 
-bool DemoNews::mark(const std::string& doctor, const char* kind, const std::string& article, bool on) {
-  return store_ && store_->mark(kSection, doctor, kind, article, on);
+DemoStore::Mark DemoNews::mark(const std::string& doctor, const char* kind, const std::string& article, bool on) {
+  return store_ ? store_->mark(kSection, doctor, kind, article, on) : DemoStore::Mark::AlreadySo;
 }
 
 base::Value DemoNews::stateReply(const net::form::Pairs& parameters) const {
@@ -141,7 +142,7 @@ base::Value DemoNews::stateReply(const net::form::Pairs& parameters) const {
         if (base::stringMember(row, "id") == article && !base::stringMember(row, "total").empty())
           comments = base::stringMember(row, "total");
   std::lock_guard lock(mutex_);
-  seedCollections(doctor);
+  if (!seedCollections(doctor)) return DemoStore::notKept();
   const base::Value& written = base::member(comments_, article);
   if (written.is_array()) comments = std::to_string(written.size());
   const bool collected = isDoctor(doctor) && holds(doctor, "collected", article);
@@ -155,9 +156,12 @@ base::Value DemoNews::collectReply(const net::form::Pairs& parameters) {
   const std::string article = text(parameters, "collecid");
   if (!isDoctor(doctor) || article.empty()) return answer(2, "请先登录");
   std::lock_guard lock(mutex_);
-  seedCollections(doctor);
-  if (mark(doctor, "collected", article, true)) return answer(0, "收藏成功");
-  mark(doctor, "collected", article, false);
+  if (!seedCollections(doctor)) return DemoStore::notKept();
+  // A toggle: an article collected already is taken out.
+  DemoStore::Mark done = mark(doctor, "collected", article, true);
+  if (done == DemoStore::Mark::Changed) return answer(0, "收藏成功");
+  if (done == DemoStore::Mark::AlreadySo) done = mark(doctor, "collected", article, false);
+  if (done == DemoStore::Mark::NotKept) return DemoStore::notKept();
   return answer(1, "已取消收藏");
 }
 
@@ -166,14 +170,17 @@ base::Value DemoNews::uncollectReply(const net::form::Pairs& parameters) {
   const std::string article = text(parameters, "collecid");
   if (!isDoctor(doctor) || article.empty()) return answer(2, "请先登录");
   std::lock_guard lock(mutex_);
-  seedCollections(doctor);
-  // One article, or several joined with ",".
+  if (!seedCollections(doctor)) return DemoStore::notKept();
+  // One article, or several joined with ",", taken out together.
+  std::vector<std::string> articles;
   std::size_t start = 0;
   while (start <= article.size()) {
     const std::size_t comma = std::min(article.find(',', start), article.size());
-    if (comma > start) mark(doctor, "collected", article.substr(start, comma - start), false);
+    if (comma > start) articles.push_back(article.substr(start, comma - start));
     start = comma + 1;
   }
+  if (store_ && store_->mark(kSection, doctor, "collected", articles, false) == DemoStore::Mark::NotKept)
+    return DemoStore::notKept();
   return answer(0, "取消收藏成功");
 }
 
@@ -185,8 +192,12 @@ base::Value DemoNews::praiseReply(const net::form::Pairs& parameters) {
   if (type == kCommentPraise) return commentPraiseReply(doctor, number(parameters, "id", 0));
   if (type != kArticlePraise) return answer(2, "参数错误");
   std::lock_guard lock(mutex_);
-  if (mark(doctor, "praised", article, true)) return answer(0, "点赞成功");
-  return answer(1, "您已经赞过了");
+  switch (mark(doctor, "praised", article, true)) {
+    case DemoStore::Mark::Changed: return answer(0, "点赞成功");
+    case DemoStore::Mark::AlreadySo: return answer(1, "您已经赞过了");
+    case DemoStore::Mark::NotKept: break;
+  }
+  return DemoStore::notKept();
 }
 
 // ---- Searches ----
@@ -217,9 +228,10 @@ base::Value DemoNews::commentListReply(const net::form::Pairs& parameters) const
   const int pageSize = std::clamp(number(parameters, "pagesize", kCommentPage), 1, kLargestPage);
   std::lock_guard lock(mutex_);
   const std::string article = text(parameters, "themeid");
-  const base::Value list =
+  std::optional<base::Value> list =
       DemoComments::page(base::member(comments_, article), page, pageSize, *writers_, kCommentChannel, article);
-  return {{"code", 0}, {"msg", "获取成功"}, {"list", list}};
+  if (!list) return DemoStore::notKept();
+  return {{"code", 0}, {"msg", "获取成功"}, {"list", std::move(*list)}};
 }
 
 base::Value DemoNews::commentReply(const net::form::Pairs& parameters) {
@@ -247,14 +259,16 @@ base::Value DemoNews::commentPraiseReply(const std::string& doctor, int comment)
 
 // ---- My collections ----
 
-void DemoNews::seedCollections(const std::string& doctor) const {
-  if (!store_ || !isDoctor(doctor) || store_->listHolds(kSection, doctor, "seeded", "collections")) return;
+bool DemoNews::seedCollections(const std::string& doctor) const {
+  if (!store_ || !isDoctor(doctor) || store_->listHolds(kSection, doctor, "seeded", "collections")) return true;
   const base::Value seeds = readJson(collectedFile_);
   const base::Value& ids = base::member(seeds, doctor);
-  if (ids.is_array())
-    for (const auto& id : ids)
-      if (id.is_string()) store_->mark(kSection, doctor, "collected", id.get<std::string>(), true);
-  store_->mark(kSection, doctor, "seeded", "collections", true);
+  return store_->update(kSection, [&](base::Value& section) {
+    if (ids.is_array())
+      for (const auto& id : ids)
+        if (id.is_string()) DemoStore::markIn(section, doctor, "collected", id.get<std::string>(), true);
+    return DemoStore::markIn(section, doctor, "seeded", "collections", true);
+  });
 }
 
 base::Value DemoNews::collectionListReply(const net::form::Pairs& parameters) const {
@@ -264,7 +278,7 @@ base::Value DemoNews::collectionListReply(const net::form::Pairs& parameters) co
   const int pageSize = std::clamp(number(parameters, "pagesize", kSearchPage), 1, kLargestPage);
   const base::Value all = articles();
   std::lock_guard lock(mutex_);
-  seedCollections(doctor);
+  if (!seedCollections(doctor)) return DemoStore::notKept();
   const base::Value section = store_->section(kSection);
   const base::Value& ids = base::member(base::member(section, doctor), "collected");
   std::vector<base::Value> rows;

@@ -29,13 +29,13 @@
 #include <string>
 
 #include "base/Value.h"
+#include "demo/DemoStore.h"
 #include "net/FormEncoding.h"
 
 namespace net {
 class DemoServer;
 }
 class DemoAccounts;
-class DemoStore;
 class DemoWriters;
 
 class DemoNews {
@@ -91,8 +91,8 @@ class DemoNews {
   base::Value articles() const;
   // Whether the doctor's list `kind` ("collected", "praised") holds the article.
   bool holds(const std::string& doctor, const char* kind, const std::string& article) const;
-  // Puts the article into the list or takes it out; false when it was already so.
-  bool mark(const std::string& doctor, const char* kind, const std::string& article, bool on);
+  // Puts the article into the list or takes it out.
+  DemoStore::Mark mark(const std::string& doctor, const char* kind, const std::string& article, bool on);
 
   std::filesystem::path file_;
   std::filesystem::path folder_;
@@ -109,7 +109,8 @@ class DemoNews {
   int nextId_ = 5000;
   base::Value commentPraiseReply(const std::string& doctor, int comment);
   // ---- My collections ----
-  // Puts the doctor's starting collections in place, once; under mutex_.
-  void seedCollections(const std::string& doctor) const;
+  // Puts the doctor's starting collections in place, once; under mutex_. False when they
+  // cannot be kept: the route answers DemoStore::notKept().
+  bool seedCollections(const std::string& doctor) const;
   std::filesystem::path collectedFile_;
 };

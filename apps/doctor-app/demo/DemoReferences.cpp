@@ -111,7 +111,7 @@ base::Value DemoReferences::listReply(const net::form::Pairs& parameters) const 
   const base::Value all = readJson(folder_ / kGuidesFile);
   const std::string department = text(parameters, "id");
   const std::string doctor = text(parameters, "userid");
-  seedCollections(doctor);
+  if (!seedCollections(doctor)) return DemoStore::notKept();
   const int page = std::max(1, number(parameters, "page", 1));
   const int pageSize = std::clamp(number(parameters, "pagesize", kPageSize), 1, kLargestPage);
   const bool everyGuide = department.empty() || department == "0";
@@ -167,9 +167,16 @@ base::Value DemoReferences::praiseReply(const net::form::Pairs& parameters) cons
   const std::string id = text(parameters, "id");
   if (!store_ || !isDoctor(doctor) || id.empty()) return {{"code", 3}, {"msg", "参数错误"}};
   const bool guide = text(parameters, "type") == "1";
-  if (!store_->mark(kSection, doctor, guide ? "praised" : "praisedComments", id, true))
-    return {{"code", 2}, {"msg", "您已经赞过了"}};
-  if (!guide) countPraise(id);
+  // The doctor's praise and, for a comment, its count, in one write.
+  std::lock_guard lock(commentsMutex_);
+  bool praised = false;
+  const bool kept = store_->updateSections([&](DemoStore::Sections& sections) {
+    praised = DemoStore::markIn(sections[kSection], doctor, guide ? "praised" : "praisedComments", id, true);
+    if (praised && !guide) countPraise(sections[kCommentsSection], id);
+    return praised;
+  });
+  if (!kept) return DemoStore::notKept();
+  if (!praised) return {{"code", 2}, {"msg", "您已经赞过了"}};
   return {{"code", 1}, {"msg", "点赞成功"}};
 }
 
@@ -177,27 +184,32 @@ base::Value DemoReferences::collectReply(const net::form::Pairs& parameters) con
   const std::string doctor = text(parameters, "userid");
   const std::string id = text(parameters, "collecid");
   if (!store_ || !isDoctor(doctor) || id.empty()) return {{"code", 1}, {"msg", "请先登录"}};
-  seedCollections(doctor);
+  if (!seedCollections(doctor)) return DemoStore::notKept();
   const std::string list = collectedList(text(parameters, "channel"));
-  if (store_->mark(kSection, doctor, list.c_str(), id, true)) return {{"code", 0}, {"msg", "收藏成功"}};
-  store_->mark(kSection, doctor, list.c_str(), id, false);
+  // A toggle: an item collected already is taken out.
+  DemoStore::Mark done = store_->mark(kSection, doctor, list.c_str(), id, true);
+  if (done == DemoStore::Mark::Changed) return {{"code", 0}, {"msg", "收藏成功"}};
+  if (done == DemoStore::Mark::AlreadySo) done = store_->mark(kSection, doctor, list.c_str(), id, false);
+  if (done == DemoStore::Mark::NotKept) return DemoStore::notKept();
   return {{"code", 2}, {"msg", "取消收藏成功"}};
 }
 
 // ---- My collections ----
 
-void DemoReferences::seedCollections(const std::string& doctor) const {
-  if (!store_ || !isDoctor(doctor)) return;
+bool DemoReferences::seedCollections(const std::string& doctor) const {
+  if (!store_ || !isDoctor(doctor)) return true;
   std::lock_guard lock(seedMutex_);
-  if (store_->listHolds(kSection, doctor, "seeded", "collections")) return;
+  if (store_->listHolds(kSection, doctor, "seeded", "collections")) return true;
   const base::Value seeds = readJson(folder_ / kCollectedFile);
   const base::Value& lists = base::member(seeds, doctor);
-  if (lists.is_object())
-    for (const auto& [list, ids] : lists.items())
-      if (ids.is_array())
-        for (const auto& id : ids)
-          if (id.is_string()) store_->mark(kSection, doctor, list.c_str(), id.get<std::string>(), true);
-  store_->mark(kSection, doctor, "seeded", "collections", true);
+  return store_->update(kSection, [&](base::Value& section) {
+    if (lists.is_object())
+      for (const auto& [list, ids] : lists.items())
+        if (ids.is_array())
+          for (const auto& id : ids)
+            if (id.is_string()) DemoStore::markIn(section, doctor, list.c_str(), id.get<std::string>(), true);
+    return DemoStore::markIn(section, doctor, "seeded", "collections", true);
+  });
 }
 
 std::vector<base::Value> DemoReferences::listedItems(const std::filesystem::path& folder, Handbook handbook) {
@@ -269,7 +281,7 @@ base::Value DemoReferences::statusReply(const net::form::Pairs& parameters) cons
   const std::string id = text(parameters, "id");
   if (id.empty()) return {{"code", 3}, {"msg", "参数错误"}};
   const std::string doctor = text(parameters, "userid");
-  seedCollections(doctor);
+  if (!seedCollections(doctor)) return DemoStore::notKept();
   const std::string list = collectedList(text(parameters, "channel"));
   const bool collected = holds(doctor, list.c_str(), id);
   return {{"code", 0}, {"msg", "获取成功"}, {"list", {{"iscollection", collected ? 1 : 0}}}};
@@ -278,7 +290,7 @@ base::Value DemoReferences::statusReply(const net::form::Pairs& parameters) cons
 base::Value DemoReferences::collectionListReply(const net::form::Pairs& parameters) const {
   const std::string doctor = text(parameters, "userid");
   if (!store_ || !isDoctor(doctor)) return {{"code", 1}, {"msg", "请先登录"}};
-  seedCollections(doctor);
+  if (!seedCollections(doctor)) return DemoStore::notKept();
   const std::string channel = text(parameters, "channel");
   const int page = std::max(1, number(parameters, "page", 1));
   const int pageSize = std::clamp(number(parameters, "pagesize", kCollectionPageSize), 1, kLargestPage);
@@ -305,15 +317,18 @@ base::Value DemoReferences::collectionDeleteReply(const net::form::Pairs& parame
   const std::string collecid = text(parameters, "collecid");
   if (!store_ || !isDoctor(doctor)) return {{"code", 1}, {"msg", "请先登录"}};
   if (collecid.empty()) return {{"code", 3}, {"msg", "参数错误"}};
-  seedCollections(doctor);
+  if (!seedCollections(doctor)) return DemoStore::notKept();
   const std::string list = collectedList(text(parameters, "channel"));
+  // Taken out together.
+  std::vector<std::string> ids;
   std::size_t start = 0;
   while (start <= collecid.size()) {
     const std::size_t comma = std::min(collecid.find(',', start), collecid.size());
     const std::string id = collecid.substr(start, comma - start);
-    if (!id.empty()) store_->mark(kSection, doctor, list.c_str(), id, false);
+    if (!id.empty()) ids.push_back(id);
     start = comma + 1;
   }
+  if (store_->mark(kSection, doctor, list.c_str(), ids, false) == DemoStore::Mark::NotKept) return DemoStore::notKept();
   return {{"code", 0}, {"msg", "删除成功"}};
 }
 
@@ -370,10 +385,12 @@ base::Value DemoReferences::commentListReply(const net::form::Pairs& parameters)
   const base::Value section = store_ ? store_->section(kCommentsSection) : base::Value();
   const std::string guide = text(parameters, "themeid");
   const base::Value& thread = base::member(base::member(section, "threads"), guide);
+  std::optional<base::Value> list = DemoComments::page(thread, page, pageSize, *writers_, kCommentChannel, guide);
+  if (!list) return DemoStore::notKept();
   return {{"code", 0},
           {"msg", "获取成功"},
           {"commentNum", thread.is_array() ? static_cast<int>(thread.size()) : 0},
-          {"list", DemoComments::page(thread, page, pageSize, *writers_, kCommentChannel, guide)}};
+          {"list", std::move(*list)}};
 }
 
 base::Value DemoReferences::commentReply(const net::form::Pairs& parameters) const {
@@ -393,16 +410,13 @@ base::Value DemoReferences::commentReply(const net::form::Pairs& parameters) con
   return reply;
 }
 
-void DemoReferences::countPraise(const std::string& id) const {
-  std::lock_guard lock(commentsMutex_);
-  base::Value section = store_->section(kCommentsSection);
-  if (!base::member(section, "threads").is_object()) return;
-  for (auto& [guide, thread] : section["threads"].items()) {
+void DemoReferences::countPraise(base::Value& comments, const std::string& id) {
+  if (!base::member(comments, "threads").is_object()) return;
+  for (auto& [guide, thread] : comments["threads"].items()) {
     if (!thread.is_array()) continue;
     for (auto& comment : thread) {
       if (base::stringMember(comment, "id") != id) continue;
       comment["praiseNum"] = base::intValue(base::member(comment, "praiseNum")) + 1;
-      store_->save(kCommentsSection, std::move(section));
       return;
     }
   }

@@ -108,8 +108,9 @@ class DemoReferences {
   std::shared_ptr<DemoWriters> writers_;
 
   // ---- My collections ----
-  // Puts the doctor's starting collections in place, once.
-  void seedCollections(const std::string& doctor) const;
+  // Puts the doctor's starting collections in place, once; false when they cannot be kept:
+  // the route answers DemoStore::notKept().
+  bool seedCollections(const std::string& doctor) const;
   // Every item of `channel` the collection list can show, by id, as it shows them: the
   // demo's files are read once per list.
   std::map<std::string, base::Value> collectableItems(const std::string& channel) const;
@@ -156,8 +157,9 @@ class DemoReferences {
   base::Value commentReply(const net::form::Pairs& parameters) const;
 
  private:
-  // Counts a doctor's first praise of the guide comment `id` on the comment.
-  void countPraise(const std::string& id) const;
+  // Counts a doctor's first praise of the guide comment `id` on the comment, in the comments'
+  // section `comments`.
+  static void countPraise(base::Value& comments, const std::string& id);
 
   // Over each read-and-change of the comments' section.
   mutable std::mutex commentsMutex_;

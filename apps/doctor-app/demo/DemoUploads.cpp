@@ -1,10 +1,13 @@
 #include "demo/DemoUploads.h"
 
 #include <algorithm>
+#include <vector>
 #include <utility>
 
 #include "base/CheckedNumber.h"
 #include "base/Files.h"
+#include "base/Log.h"
+#include "base/Storage.h"
 #include "demo/DemoStore.h"
 
 DemoUploads::DemoUploads(std::shared_ptr<DemoStore> store, std::filesystem::path folder, std::string rootURL)
@@ -22,15 +25,29 @@ base::Value DemoUploads::reply(const net::form::Pairs& parameters, const std::ve
   const int count = base::checkedNumber<int>(text, base::NumberReading::Integer).value_or(0);
   if (count < 1 || count > kMaximumCount) return {{"code", 1}, {"msg", "上传失败"}};
   std::lock_guard lock(mutex_);
-  // Every upload gets addresses of its own, as the picture host gives them.
+  // Every upload gets addresses of its own, as the picture host gives them; the pictures and
+  // the count that numbers them are kept before they are answered.
   base::Value data = base::Value::array();
+  std::vector<std::filesystem::path> written;
+  const auto refuse = [&] {
+    for (const auto& file : written) base::files::remove(file);
+    return DemoStore::notKept();
+  };
+  // The server's disk, not the phone's: a full phone does not stop what the server keeps.
+  base::storage::Elsewhere server;
+  int number = uploaded_;
   for (int i = 0; i < count; ++i) {
-    const std::string name = "picture" + std::to_string(++uploaded_) + ".jpg";
+    const std::string name = "picture" + std::to_string(++number) + ".jpg";
     const std::string thumbnail = kThumbnailPrefix + name;
     if (i < static_cast<int>(files.size())) {
-      base::files::writeAtomically(folder_ / name, files[i].bytes);
       // The grid shows thumbnails at 40 points: the picture itself serves.
-      if (records) base::files::writeAtomically(folder_ / thumbnail, files[i].bytes);
+      for (const std::string& kept : records ? std::vector<std::string>{name, thumbnail} : std::vector<std::string>{name}) {
+        if (!base::files::writeAtomically(folder_ / kept, files[i].bytes)) {
+          base::logError() << "demo: an uploaded picture could not be kept; the upload is refused";
+          return refuse();
+        }
+        written.push_back(folder_ / kept);
+      }
     }
     std::string address = rootURL_ + kServedPath + "/";
     if (temporary) address += kTemporaryFolder;
@@ -39,7 +56,8 @@ base::Value DemoUploads::reply(const net::form::Pairs& parameters, const std::ve
     else
       data.push_back({{"url", address + name}});
   }
-  if (store_) store_->save(kStoreSection, {{"count", uploaded_}});
+  if (store_ && !store_->save(kStoreSection, {{"count", number}})) return refuse();
+  uploaded_ = number;
   return {{"code", 0}, {"msg", "上传成功"}, {"data", data}};
 }
 

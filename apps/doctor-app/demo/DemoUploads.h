@@ -44,7 +44,9 @@ class DemoUploads {
                                               std::filesystem::path folder);
 
   // Code 0 and `count` new addresses, the pictures sent kept under them in order; a count
-  // that is missing, not a number or out of range is refused. Runs on the server's threads.
+  // that is missing, not a number or out of range is refused, and so is an upload whose
+  // pictures or numbering the server's disk cannot take (DemoStore::notKept), none of it kept.
+  // Runs on the server's threads.
   // `records`: the answer of "imageUpload", thumbnail addresses as texts; `temporary`: the
   // addresses name the temporary folder.
   base::Value reply(const net::form::Pairs& parameters, const std::vector<net::DemoServer::Upload>& files,

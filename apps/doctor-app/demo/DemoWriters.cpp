@@ -35,14 +35,11 @@ std::string DemoWriters::realNameOf(const std::string& id) const {
   return DemoRoster::nameOf(id);
 }
 
-std::string DemoWriters::anonymousNameOf(const std::string& id, const std::string& thread) {
-  const long long number = numberOf(id, thread);
-  return number > 0 ? kAnonymousName + std::to_string(number) : kAnonymousName;
-}
-
-std::string DemoWriters::handleOf(const std::string& id, const std::string& thread) {
-  const long long number = numberOf(id, thread);
-  return number > 0 ? kHandlePrefix + std::to_string(number) : std::string();
+std::optional<DemoWriters::Anonymous> DemoWriters::anonymousOf(const std::string& id, const std::string& thread) {
+  const std::optional<long long> number = numberOf(id, thread);
+  if (!number) return std::nullopt;
+  if (*number <= 0) return Anonymous{kAnonymousName, {}};
+  return Anonymous{kAnonymousName + std::to_string(*number), kHandlePrefix + std::to_string(*number)};
 }
 
 std::optional<std::string> DemoWriters::writerOf(const std::string& handle, const std::string& thread) const {
@@ -63,15 +60,16 @@ std::optional<std::string> DemoWriters::writerOf(const std::string& handle, cons
   return find(numbers_);
 }
 
-long long DemoWriters::numberOf(const std::string& id, const std::string& thread) {
+std::optional<long long> DemoWriters::numberOf(const std::string& id, const std::string& thread) {
   if (id.empty() || id == "0") return 0;
   long long number = 0;
   if (store_) {
-    store_->update(kSection, [&](base::Value& numbers) {
+    const bool kept = store_->update(kSection, [&](base::Value& numbers) {
       bool dealt = false;
       number = numberIn(numbers, id, thread, dealt);
       return dealt;
     });
+    if (!kept) return std::nullopt;
   } else {
     std::lock_guard lock(mutex_);
     bool dealt = false;

@@ -34,12 +34,15 @@ class DemoWriters {
   // an id the demo does not know.
   std::string realNameOf(const std::string& id) const;
 
-  // The name `id` writes under in `thread` when he hides his own; a visitor ("0" or nothing)
-  // has no number.
-  std::string anonymousNameOf(const std::string& id, const std::string& thread);
-
-  // The handle that stands for `id` in `thread`; empty for a visitor.
-  std::string handleOf(const std::string& id, const std::string& thread);
+  // How `id` shows in `thread` when he hides his name: the name he writes under there and the
+  // handle that stands for him; a visitor ("0" or nothing) has no number and no handle.
+  // Nothing when the number dealt to him now cannot be kept: the reply that would show it
+  // answers DemoStore::notKept() instead, so no name is shown that a later run deals anew.
+  struct Anonymous {
+    std::string name;
+    std::string handle;
+  };
+  std::optional<Anonymous> anonymousOf(const std::string& id, const std::string& thread);
   // The writer a handle of `thread` stands for; nothing for a text that is no handle there.
   std::optional<std::string> writerOf(const std::string& handle, const std::string& thread) const;
 
@@ -47,8 +50,9 @@ class DemoWriters {
   // The number of `id` in `thread` within `numbers` (the section); dealt now, and `dealt` set,
   // when he has none.
   static long long numberIn(base::Value& numbers, const std::string& id, const std::string& thread, bool& dealt);
-  // The number of `id` in `thread`, dealt now when he has none; 0 for a visitor.
-  long long numberOf(const std::string& id, const std::string& thread);
+  // The number of `id` in `thread`, dealt now when he has none; 0 for a visitor, nothing when
+  // the number dealt cannot be kept.
+  std::optional<long long> numberOf(const std::string& id, const std::string& thread);
 
   std::shared_ptr<DemoStore> store_;
   std::shared_ptr<DemoAccounts> accounts_;

@@ -2,6 +2,7 @@
 // own. The screens' tests show what each screen makes of the outcome.
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@
 #include "base/SecureStore.h"
 #include "base/UserDefaults.h"
 #include "services/Push.h"
+#include "support/FakeApiServer.h"
 #include "ui/AlertView.h"
 #include "ui/ViewController.h"
 
@@ -29,6 +31,7 @@ namespace login_test {
 namespace {
 
 using Origin = AccountSession::Origin;
+using testing_support::FakeReply;
 using Kind = AccountSession::Outcome::Kind;
 
 class AccountSessionTest : public LoginTest {
@@ -186,6 +189,36 @@ TEST_F(AccountSessionTest, ALogInHoldsForTheRunWhenItsRecordCannotBeWritten) {
   }
   DoctorInfo::removeDoctorInfo();
   EXPECT_TRUE(DoctorInfo::doctorInfo().pid.empty());
+}
+
+// The password the session keeps in the secure store cannot be written there (a folder stands
+// where the store's file goes): the log-in holds for the run, and the doctor hears it when it
+// fails, in words that name storage, not only in the log. The modal log-in waits for the avatar
+// between the records and the session: the store fails in between.
+TEST_F(AccountSessionTest, ASessionPasswordTheSecureStoreCannotKeepIsToldWhenItFails) {
+  testing_support::FakeApiServer avatarHost;
+  FakeReply stalled = FakeReply::text("face bytes", "image/png");
+  stalled.dripInterval = 1;
+  stalled.stallAfter = 0;
+  avatarHost.on("face.png", stalled);
+  base::Value doctor = doctorData();
+  doctor["photo"] = avatarHost.url("face.png");
+  answerLogin({{"code", 0}, {"data", doctor}});
+  ASSERT_FALSE(AccountSession::logIn("13800000000", "demo1234", Origin::ModalLogin, recorded()).has_value());
+  ASSERT_TRUE(harness->runUntil([&] { return avatarHost.requestsTo("face.png").size() == 1; }));
+  ASSERT_EQ(LogoutInfo::logoutInfo().password, "demo1234") << "the records are written";
+  EXPECT_TRUE(harness->alerts().empty());
+
+  const auto store = base::paths::library() / "SecureStore" / "store.json";
+  ASSERT_TRUE(std::filesystem::remove(store));
+  ASSERT_TRUE(std::filesystem::create_directories(store / "in-the-way"));
+  avatarHost.stop();
+  ASSERT_TRUE(harness->runUntil([&] { return outcome.has_value(); }));
+  EXPECT_EQ(outcome->kind, Kind::SignedIn) << "the log-in holds for the run";
+  std::vector<std::string> told;
+  for (const auto& alert : harness->alerts()) told.push_back(alert->message());
+  EXPECT_EQ(told, std::vector<std::string>{"登录信息无法保存,退出应用后需重新登录"});
+  std::filesystem::remove_all(store);
 }
 
 TEST_F(AccountSessionTest, TheDoctorGroupIsSetUpOncePerDoctorAndDevice) {

@@ -198,6 +198,73 @@ TEST_F(ExpertCertifyTest, RefusalAndFailureKeepTheFormAndEnableTheButton) {
   }
 }
 
+// `state` is exactly 1, as the service wrote it, or the submission failed; a `code` the reply
+// adds is a refusal first unless it is exactly zero.
+TEST_F(ExpertCertifyTest, OnlyAStateOfExactlyOneWithNoRefusingCodeIsAnAcceptance) {
+  const struct {
+    const char* reply;
+    bool accepted;
+  } cases[] = {
+      {R"({"state":1})", true},
+      {R"({"state":"1"})", true},
+      {R"({"code":0,"state":1})", true},
+      {R"({"code":"0","state":1})", true},
+      {R"({"state":1.9})", false},
+      {R"({"state":1.0})", false},
+      {R"({"state":0.99999999999999999999})", false},
+      {R"({"state":1e0})", false},
+      {R"({"state":"1abc"})", false},
+      {R"({"state":true})", false},
+      {R"({"state":" 1"})", false},
+      {R"({"state":"1 "})", false},
+      {R"({"state":"1.0"})", false},
+      {R"({"state":"+1"})", false},
+      {R"({"state":"01"})", true},  // the digits of 1, as a code of "00" is 0
+      {R"({"state":[1]})", false},
+      {R"({"state":{"v":1}})", false},
+      {R"({"state":4294967297})", false},
+      {R"({"state":2})", false},
+      {R"({"state":null})", false},
+      {R"({"code":1,"msg":"已拒绝","state":1})", false},
+      {R"({"code":-1,"state":1})", false},
+      {R"({"code":4294967296,"state":1})", false},
+      {R"({"code":0.5,"state":1})", false},
+      {R"({"code":null,"state":1})", false},
+      {R"({"code":"","state":1})", false},
+      {R"({"code":NaN,"state":1})", false},
+      {R"({"code":"ok","state":1})", false},
+  };
+  const std::string checking = std::string("42") + std::string(AccountKeys::kCheckingSuffix);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reply);
+    // Each on a form of its own: an acceptance closes it.
+    auto page = std::make_shared<ExpertCertifyController>();
+    ASSERT_TRUE(root->navigationController());
+    root->navigationController()->pushViewController(page, false);
+    ASSERT_EQ(harness->topViewController(), page);
+    server.on(kRoute, FakeReply::text(c.reply, "application/json"));
+    fill("王医生", "13912345678", "02087654321");
+    submit();
+    if (c.accepted) {
+      ASSERT_TRUE(harness->runUntil([&] { return submitted(); }));
+      EXPECT_EQ(hudText(), "提交成功");
+      harness->advance(0.5);
+      EXPECT_NE(harness->topViewController(), page);
+      base::UserDefaults::standard().removeObjectForKey(checking);
+      continue;
+    }
+    ASSERT_TRUE(harness->runUntil([&] {
+      auto button = submitButton();
+      return button && button->isEnabled();
+    }));
+    EXPECT_EQ(hudText(), "对不起，提交失败");
+    EXPECT_FALSE(submitted());
+    EXPECT_EQ(harness->topViewController(), page);
+    harness->advance(0.5);
+    root->navigationController()->popToRootViewControllerAnimated(false);
+  }
+}
+
 TEST_F(ExpertCertifyTest, FailedCheckSendsNothingAndHidesItsMessageHalfASecondLater) {
   testing_support::ManualClockScope clock;
   fill("王", "13912345678", "02087654321");

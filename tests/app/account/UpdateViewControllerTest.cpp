@@ -1,8 +1,10 @@
+#include <filesystem>
 #include <memory>
 
 #include "Account/AccountKeys.h"
 #include "Account/UpdateViewController.h"
 #include "AccountFixture.h"
+#include "base/Paths.h"
 #include "base/SecureStore.h"
 #include "ui/NavigationController.h"
 
@@ -95,6 +97,21 @@ TEST_F(UpdateTest, AnAcceptedChangeKeepsTheNewPasswordForTheNextLogInAndGoesBack
   EXPECT_EQ(DoctorInfo::doctorInfo().pid, "10086") << "the session stays";
   finishTransition();
   EXPECT_EQ(harness->navigationStack().size(), 1u);
+}
+
+// The server took the new password, the secure store cannot keep it (a folder stands where
+// its file goes): the next start would renew the session with the old one, so the doctor hears
+// it now, in words that name storage.
+TEST_F(UpdateTest, AnAcceptedPasswordTheSecureStoreCannotKeepIsTold) {
+  const auto store = base::paths::library() / "SecureStore" / "store.json";
+  ASSERT_TRUE(std::filesystem::remove(store));
+  ASSERT_TRUE(std::filesystem::create_directories(store / "in-the-way"));
+  fill("oldPass1", "newPass2", "newPass2");
+  ASSERT_TRUE(harness->tap("确定"));
+  ASSERT_TRUE(harness->runUntil([&] { return harness->alerts().size() == 2; }));
+  EXPECT_EQ(harness->alerts()[0]->message(), "登录信息无法保存,退出应用后需重新登录");
+  EXPECT_EQ(harness->alerts()[1]->message(), "修改成功");
+  std::filesystem::remove_all(store);
 }
 
 TEST_F(UpdateTest, AChangeAcceptedAfterTheScreenClosedIsStillRemembered) {

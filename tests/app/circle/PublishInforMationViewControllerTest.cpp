@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -471,6 +472,29 @@ TEST_F(ComposerTest, DraftsAreKeptRestoredAndDroppedPerKind) {
   ASSERT_TRUE(base::files::writeAtomically(base::paths::documents() / "bb.txt", repeated("长", 300)));
   openAs(Mode::Anonymous);
   EXPECT_EQ(text()->text(), repeated("长", 140));
+}
+
+// A draft the device will not take (here a folder stands at its name, so the file cannot take
+// its place) is told in words that name the storage, and the composer stays with what was typed
+// until a later "保存" keeps it.
+TEST_F(ComposerTest, ADraftTheDeviceRefusesIsToldAndTheTextStays) {
+  const auto blocked = base::paths::documents() / "bb.txt";
+  std::filesystem::create_directories(blocked / "in-the-way");
+  openAs(Mode::Anonymous);
+  keepDraft("今晚值班，祝大家平安。");
+  ASSERT_EQ(harness.alerts().size(), 1u);
+  EXPECT_EQ(harness.alerts().front()->message(), "手机存储暂时无法写入,草稿未能保存");
+  EXPECT_EQ(navigation->topViewController(), screen) << "the composer stays open";
+  EXPECT_EQ(text()->text(), "今晚值班，祝大家平安。");
+  ASSERT_TRUE(harness.pressAlertButton("确定"));
+
+  std::filesystem::remove_all(blocked);
+  ASSERT_TRUE(harness.back());
+  ASSERT_TRUE(harness.pressAlertButton("保存")) << harness.lastError();
+  settle();
+  EXPECT_TRUE(harness.alerts().empty());
+  EXPECT_NE(navigation->topViewController(), screen);
+  EXPECT_EQ(base::files::read(blocked), "今晚值班，祝大家平安。");
 }
 
 TEST_F(ComposerTest, AShareNeitherReadsNorKeepsNorDeletesADraft) {

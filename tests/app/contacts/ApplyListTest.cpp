@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "Contacts/InvitationManager.h"
 #include "ContactsScreenFixture.h"
 #include "Tool/ApiSign.h"
+#include "base/FileCalls.h"
 #include "base/UserDefaults.h"
 #include "services/im/Conversation.h"
 #include "services/im/Message.h"
@@ -134,6 +136,24 @@ TEST_F(ApplyListTest, AcceptingMakesFriendsGreetsRemovesAndGoesBack) {
   const auto hints = harness->briefMessages();
   EXPECT_NE(std::find(hints.begin(), hints.end(), "已接受"), hints.end());
   EXPECT_TRUE(harness->alerts().empty());
+}
+
+// A greeting the phone's storage cannot keep is not sent, and the doctor reads why in words that
+// name the storage; the friendship stands all the same.
+TEST_F(ApplyListTest, AGreetingTheStorageCannotKeepIsNotSentAndSaysWhy) {
+  apply("7", "我是李明");
+  answerList(base::Value::array({doctor("7", "")}));
+  server.on(kAddRoute, testing_support::FakeReply::json({{"code", 0}, {"msg", ""}}));
+  open();
+  {
+    base::files::FailingFileCalls readOnly({{EROFS, base::files::FileCall::Write, "im.sqlite"}});
+    ASSERT_TRUE(harness->tap("接受")) << harness->lastError();
+    settle();
+  }
+  EXPECT_EQ(alert(), "提示|手机存储无法写入,聊天记录无法保存");
+  EXPECT_TRUE(sentTo("did_7").empty());
+  EXPECT_EQ(server.requestsTo(kAddRoute).size(), 1u);
+  EXPECT_TRUE(stored().empty());
 }
 
 TEST_F(ApplyListTest, AFriendRecordAnsweredAfterAnotherPageOpenedLeavesThatPage) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "db/Database.h"
 #include "db/HeldStore.h"
 #include "demo/DemoAccounts.h"
+#include "demo/DemoHubKeeper.h"
 #include "demo/DemoNews.h"
 #include "demo/DemoStore.h"
 #include "services/im/Client.h"
@@ -23,6 +26,8 @@
 #include "services/im/LoopbackHub.h"
 #include "services/im/Message.h"
 #include "services/im/Store.h"
+#include "services/im/Transport.h"
+#include "services/im/TransportListener.h"
 #include "support/AppHarness.h"
 #include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
@@ -54,6 +59,18 @@ struct DemoChatsTest : ::testing::Test {
     });
     ASSERT_TRUE(harness.runUntil([&] { return done; }));
     base::RunLoop::main().runPending();
+  }
+
+  // The next run of the application on the home, the process having ended: a hub, a client and
+  // a demo server of their own.
+  void startAgain() {
+    client.reset();
+    hub.reset();
+    hub = services::im::LoopbackHub::create();
+    client = services::im::Client::create(hub->connect());
+    EXPECT_FALSE(client->registerSDK("clinic#doctors", "apns").has_value());
+    store = std::make_shared<DemoStore>(file, kRoot);
+    accounts = DemoAccounts::create(store, "", base::Value::object(), hub);
   }
 
   std::size_t unread(const std::string& peer) {
@@ -115,11 +132,7 @@ TEST_F(DemoChatsTest, WhatTheDoctorCouldNotStoreComesAgainAtTheNextRun) {
     client.reset();
     hub.reset();
   }
-  hub = services::im::LoopbackHub::create();
-  client = services::im::Client::create(hub->connect());
-  ASSERT_FALSE(client->registerSDK("clinic#doctors", "apns").has_value());
-  store = std::make_shared<DemoStore>(file, kRoot);
-  accounts = DemoAccounts::create(store, "", base::Value::object(), hub);
+  startAgain();
   auto chats = DemoChats::install(hub, client, store, *accounts, folder, kRoot);
   EXPECT_TRUE(chats) << "the messages still wait";
   logIn();
@@ -134,6 +147,67 @@ TEST_F(DemoChatsTest, WhatTheDoctorCouldNotStoreComesAgainAtTheNextRun) {
   EXPECT_EQ(unread("did_10087"), 1u);
   EXPECT_EQ(unread("qid_501"), 1u);
   EXPECT_TRUE(base::boolValue(base::member(store->section(DemoChats::kStoreSection), "delivered")));
+}
+
+// The doctor writes to a colleague while the demo hub's disk takes no file (a file stands where
+// `demo-im/` should be): the hub refuses what it cannot keep, so the message is shown failed,
+// never sent; the colleague has nothing, and the next run's chat still holds the doctor's text,
+// failed, to be sent again, which reaches the colleague once the disk takes files.
+TEST_F(DemoChatsTest, ADoctorsMessageTheHubCannotKeepIsShownFailedAndStaysHisToSendAgain) {
+  constexpr const char* kColleague = "did_10088";
+  constexpr const char* kText = "明天的会诊改到下午";
+  const std::filesystem::path demoIm = sandbox.home() / DemoHubKeeper::kFolder;
+  ASSERT_TRUE(DemoChats::install(hub, client, store, *accounts, folder, kRoot));
+  logIn();
+  std::filesystem::remove_all(demoIm);
+  ASSERT_TRUE(base::files::writeAtomically(demoIm, "in the way"));
+  const auto send = [&](const std::function<void(services::im::Client::MessageDone)>& call) {
+    std::optional<std::optional<services::im::Error>> outcome;
+    call([&](const auto&, std::optional<services::im::Error> error) { outcome = std::move(error); });
+    EXPECT_TRUE(harness.runUntil([&] { return outcome.has_value(); }));
+    return outcome.value_or(std::nullopt);
+  };
+  auto message = services::im::Message::create(kColleague, {services::im::MessageBody::makeText(kText)},
+                                               base::Value::object(), false);
+  EXPECT_TRUE(send([&](auto done) { client->asyncSendMessage(message, nullptr, done); }).has_value()) << "shown sent";
+  EXPECT_EQ(message->deliveryState(), services::im::DeliveryState::Failed);
+  // What the colleague's account holds, as a line of its own to the hub hears it.
+  struct Heard : services::im::TransportListener {
+    std::vector<std::string> texts;
+    void transportDidReceive(const services::im::ServerEvent& event) override {
+      if (event.kind == services::im::ServerEvent::Kind::Message) texts.push_back(event.message.bodies.at(0).text);
+    }
+  };
+  const auto heardBy = [&](services::im::LoopbackHub& at) {
+    auto line = at.connect();
+    auto heard = std::make_shared<Heard>();
+    line->setListener(heard);
+    bool done = false;
+    line->login("clinic#doctors", kColleague, "demo-im-10088", "", [&](std::optional<services::im::Error> error) {
+      EXPECT_FALSE(error.has_value());
+      done = true;
+    });
+    EXPECT_TRUE(harness.runUntil([&] { return done; }));
+    base::RunLoop::main().runPending();
+    return heard->texts;
+  };
+  EXPECT_TRUE(heardBy(*hub).empty()) << "delivered though shown failed";
+
+  // The next run: the doctor's text is still his.
+  startAgain();
+  accounts->openImAccount(DemoChats::kDoctorPid);
+  DemoChats::install(hub, client, store, *accounts, folder, kRoot);
+  logIn();
+  auto kept = client->conversationForChatter(kColleague, false)->latestMessage();
+  ASSERT_TRUE(kept) << "the doctor's text is gone";
+  EXPECT_EQ(kept->bodies().at(0).text, kText);
+  EXPECT_EQ(kept->deliveryState(), services::im::DeliveryState::Failed);
+  EXPECT_TRUE(heardBy(*hub).empty());
+
+  ASSERT_TRUE(base::files::remove(demoIm));
+  EXPECT_FALSE(send([&](auto done) { client->asyncResendMessage(kept, nullptr, done); }).has_value());
+  EXPECT_EQ(kept->deliveryState(), services::im::DeliveryState::Delivered);
+  EXPECT_EQ(heardBy(*hub), (std::vector<std::string>{kText}));
 }
 
 TEST_F(DemoChatsTest, TheMessagesHaveFixedIdsAndTimesBackFromTheStart) {

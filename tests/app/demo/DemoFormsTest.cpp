@@ -1,6 +1,7 @@
 // The texts of the application's forms, sent by the application's own commands (in a GET's
 // query or a POST's form body, as each command sends it) to the whole embedded demo: a long
-// text is answered and accepted, a blank one refused by every route that stores a text.
+// text is answered and accepted, a blank one refused by every route that stores a text, and a
+// form as long as a whole address book is taken.
 
 #include <gtest/gtest.h>
 
@@ -12,21 +13,31 @@
 #include "Circle/CircleApi.h"
 #include "Clinic/ClinicApi.h"
 #include "Contacts/ContactsApi.h"
+#include "Contacts/ContactsScreens.h"
 #include "Literature/LiteratureApi.h"
 #include "News/NewsApi.h"
 #include "Patients/PatientsApi.h"
 #include "Questions/QuestionsApi.h"
+#include "Tool/AllocDeallocViewController.h"
 #include "Tool/ApiSessionManager.h"
+#include "Tool/BasicViewController.h"
+#include "Tool/ZVNavigationController.h"
+#include "base/Files.h"
+#include "base/Paths.h"
 #include "base/Reachability.h"
 #include "base/RunLoop.h"
 #include "demo/Demo.h"
+#include "media/AddressBook.h"
 #include "net/DemoServer.h"
 #include "net/HttpClient.h"
 #include "services/im/Client.h"
 #include "services/im/LoopbackHub.h"
+#include "support/AppHarness.h"
 #include "support/BlankTexts.h"
 #include "support/HangGuard.h"
 #include "support/Sandbox.h"
+#include "ui/TableView.h"
+#include "ui/View.h"
 
 namespace {
 
@@ -203,6 +214,55 @@ TEST_F(DemoFormsTest, EveryStoredTextIsRefusedWhenBlank) {
       EXPECT_FALSE(outcome.failed) << "a network failure";
       EXPECT_FALSE(outcome.accepted) << "stored";
     }
+  }
+}
+
+// The phone's book: `people` people of Chinese names, each with a mobile number.
+void writeAddressBook(int people) {
+  static const char* const kSurnames[] = {"王", "李", "张", "刘", "陈", "杨", "黄", "赵", "吴", "周"};
+  static const char* const kGiven[] = {"伟", "芳", "娜", "敏", "静", "丽", "强", "磊", "军", "洋"};
+  base::Value book = base::Value::array();
+  for (int i = 0; i < people; ++i) {
+    const std::string name = std::string(kSurnames[i % 10]) + kGiven[(i / 10) % 10] + kGiven[(i / 100) % 10];
+    book.push_back({{"firstName", name},
+                    {"lastName", "医生" + std::to_string(i)},
+                    {"phones", {{{"label", "mobile"}, {"number", "138" + std::to_string(10000000 + i)}}}}});
+  }
+  ASSERT_TRUE(base::files::writeAtomically(base::paths::home() / "Library/AddressBook.json", book.dump()));
+  media::AddressBook::shared()->setAuthorizationStatus(media::AuthorizationStatus::Authorized);
+}
+
+std::shared_ptr<ui::TableView> firstTable(const std::shared_ptr<ui::View>& root) {
+  if (auto table = std::dynamic_pointer_cast<ui::TableView>(root)) return table;
+  for (const auto& view : root->subviews())
+    if (auto table = firstTable(view)) return table;
+  return nullptr;
+}
+
+// A doctor's whole address book goes to the server in one form, however many people it holds:
+// some 6,000 and more make a form of several hundred kilobytes, which a PHP service takes whole
+// (8 MB by default), and so does the demo. The friends-by-phone screen lists a row a number.
+TEST_F(DemoFormsTest, AnAddressBookOfThousandsIsListedRowByRow) {
+  constexpr const char* kTooLong = "内容过长，请删减后再试";
+  for (const int people : {6000, 12000}) {
+    SCOPED_TRACE(people);
+    writeAddressBook(people);
+    testing_support::AppHarness harness;
+    auto navigation = ZVNavigationController::create(AllocDeallocViewController::create<BasicViewController>());
+    harness.host(navigation);
+    auto screen = ContactsScreens::friendAddressBookState();
+    navigation->pushViewController(screen, false);
+    auto refusedForLength = [&] { return harness.dump().find(kTooLong) != std::string::npos; };
+    std::shared_ptr<ui::TableView> table;
+    EXPECT_TRUE(harness.runUntil([&] {
+      table = firstTable(screen->view());
+      return (table && table->numberOfRowsInSection(0) == people) || refusedForLength();
+    }));
+    EXPECT_FALSE(refusedForLength()) << "the form was refused for its length";
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->numberOfRowsInSection(0), people);
+    table->layoutIfNeeded();
+    EXPECT_FALSE(table->visibleCells().empty());
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "base/Files.h"
 #include "base/Log.h"
@@ -11,6 +12,8 @@
 #include "net/DemoServer.h"
 #include "net/HttpClient.h"
 #include "base/RunLoop.h"
+#include "base/Storage.h"
+#include "support/FileSizeLimit.h"
 #include "support/HangGuard.h"
 #include "support/Sandbox.h"
 
@@ -38,6 +41,19 @@ TEST_F(DemoStoreTest, SectionsComeBackInTheNextRunFromAnOwnerOnlyFile) {
   EXPECT_EQ(next.section("uploads"), (base::Value{{"count", 3}}));
 }
 
+// The demo server stands for a hosted service, whose disk is not the phone's: what it keeps
+// while the phone's storage is full is kept, as the hub's messages are.
+TEST_F(DemoStoreTest, AFullPhoneDoesNotStopWhatTheServerKeeps) {
+  {
+    DemoStore store(file, kRoot);
+    base::storage::setFull(true);
+    const bool saved = store.save("uploads", {{"count", 4}});
+    base::storage::setFull(false);
+    ASSERT_TRUE(saved);
+  }
+  EXPECT_EQ(DemoStore(file, kRoot).section("uploads"), (base::Value{{"count", 4}}));
+}
+
 TEST_F(DemoStoreTest, TheServersOwnAddressesOutliveItsPort) {
   {
     DemoStore store(file, kRoot);
@@ -63,6 +79,80 @@ TEST_F(DemoStoreTest, ACorruptFileReadsAsEmptyWithALogLine) {
     ASSERT_TRUE(store.save("accounts", {{"nextPid", 20001}})) << "a save replaces the corrupt file";
     EXPECT_EQ(DemoStore(file, kRoot).section("accounts"), (base::Value{{"nextPid", 20001}}));
   }
+}
+
+// The sections as the file holds them, by name: what the next server starts from.
+base::Value onFile(const std::filesystem::path& file) { return base::parseJson(base::files::read(file).value_or("")); }
+
+// A change of several sections is kept whole or not at all: every section it touched, the ones
+// it made among them, and none of it when the file takes no write; what it left alone stays.
+TEST_F(DemoStoreTest, AChangeOfSeveralSectionsKeepsAllItTouchedOrNone) {
+  DemoStore store(file, kRoot);
+  ASSERT_TRUE(store.save("lists", {{"a", 1}}));
+  ASSERT_TRUE(store.save("counts", {{"b", 2}}));
+  ASSERT_TRUE(store.save("untouched", {{"c", 3}}));
+  const base::Value before = onFile(file);
+  const auto change = [](DemoStore::Sections& sections) {
+    sections["lists"]["a"] = 10;
+    sections["counts"]["b"] = 20;
+    sections["made"] = {{"d", 4}};
+    // Only read, where there is none.
+    return sections["absent"].is_null();
+  };
+  bool kept = true;
+  {
+    testing_support::FileSizeLimit full(16);
+    kept = store.updateSections(change);
+  }
+  EXPECT_FALSE(kept);
+  EXPECT_EQ(onFile(file), before);
+  for (const char* name : {"lists", "counts", "untouched"})
+    EXPECT_EQ(store.section(name), before[name]) << name << " in the running server";
+  EXPECT_TRUE(store.section("made").is_null());
+  // The next write, of another section, carries nothing of the change refused.
+  ASSERT_TRUE(store.save("other", {{"e", 5}}));
+  base::Value expected = before;
+  expected["other"] = {{"e", 5}};
+  EXPECT_EQ(onFile(file), expected) << "a section the refused change made is gone from the memory too";
+
+  ASSERT_TRUE(store.updateSections(change));
+  expected["lists"]["a"] = 10;
+  expected["counts"]["b"] = 20;
+  expected["made"] = {{"d", 4}};
+  EXPECT_EQ(onFile(file), expected) << "every section the change touched, and no section it only read";
+  EXPECT_EQ(DemoStore(file, kRoot).section("made"), (base::Value{{"d", 4}}));
+}
+
+// A change that answers it changed nothing writes nothing, whatever it did to its copies; one
+// that throws, or whose write throws, leaves the store as it was and writing on.
+TEST_F(DemoStoreTest, AChangeThatStopsOrThrowsLeavesTheStoreAsItWas) {
+  DemoStore store(file, kRoot);
+  ASSERT_TRUE(store.save("lists", {{"a", 1}}));
+  const base::Value before = onFile(file);
+  EXPECT_TRUE(store.updateSections([](DemoStore::Sections& sections) {
+    sections["lists"]["a"] = 2;
+    sections["made"] = 1;
+    return false;
+  }));
+  EXPECT_EQ(store.section("lists"), before["lists"]);
+  EXPECT_TRUE(store.section("made").is_null());
+  EXPECT_EQ(onFile(file), before);
+
+  EXPECT_ANY_THROW(store.updateSections([](DemoStore::Sections& sections) -> bool {
+    sections["lists"]["a"] = 3;
+    throw std::runtime_error("halfway");
+  }));
+  // A text no JSON file can hold (broken UTF-8) makes the write throw.
+  EXPECT_ANY_THROW(store.updateSections([](DemoStore::Sections& sections) {
+    sections["lists"]["a"] = "\xff\xfe";
+    sections["made"] = 1;
+    return true;
+  }));
+  EXPECT_EQ(store.section("lists"), before["lists"]);
+  EXPECT_TRUE(store.section("made").is_null());
+  EXPECT_EQ(onFile(file), before);
+  EXPECT_TRUE(store.save("other", 5)) << "the store writes on";
+  EXPECT_EQ(DemoStore(file, kRoot).section("lists"), before["lists"]);
 }
 
 // The process's client leads no port of these tests' servers elsewhere once they are done:

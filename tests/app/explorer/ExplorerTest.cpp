@@ -28,6 +28,7 @@
 #include "base/RunLoop.h"
 #include "base/Value.h"
 #include "media/Camera.h"
+#include "net/HttpClient.h"
 #include "media/CodeScanner.h"
 #include "media/CodeScannerDelegate.h"
 #include "support/AppHarness.h"
@@ -146,6 +147,14 @@ struct SheetAnswers : ui::ActionSheetDelegate {
   std::function<void(const std::string&)> onButton;
   void clickedButtonAtIndex(ui::ActionSheet& sheet, int index) override { onButton(sheet.buttonTitleAtIndex(index)); }
 };
+
+// What a form's send does when it goes out: a request leaves the application (to an address
+// nothing answers at; the walk counts only that it left).
+void goOut() {
+  net::Request request;
+  request.url = "none:sent";
+  net::HttpClient::shared().start(std::move(request), {});
+}
 
 // A message over the view that goes by itself, as a refusal or a result is shown.
 void showBriefly(const std::shared_ptr<ui::View>& view, const std::string& text) {
@@ -895,6 +904,7 @@ TEST_F(ExplorerTest, AFieldThatOpensAScreenIsTouchedAndASearchGoesByItsReturnKey
     std::vector<std::string> searched;
     bool textFieldShouldReturn(ui::TextField& field) override {
       searched.push_back(field.text());
+      goOut();
       return false;
     }
   };
@@ -1402,6 +1412,7 @@ TEST_F(ExplorerTest, AFormIsSentByTheControlItEnablesOnceTextStandsInIt) {
       auto button = add(screen, word, [&, word, weak = std::weak_ptr<ui::TextView>(box)] {
         auto shown = weak.lock();
         sent.emplace_back(word, shown->text());
+        goOut();
         shown->setText("");
         for (const auto& each : enabler->buttons) each.lock()->setEnabled(false);
       });
@@ -1456,6 +1467,7 @@ TEST_F(ExplorerTest, ACommentBoxThatAButtonRaisesIsSentByTheButtonsBesideItsInpu
     button->addAction([&, word](ui::Control&) {
       if (words->text().empty()) return;
       sent.emplace_back(word, words->text());
+      goOut();
       words->setText("");
       box->setHidden(true);
     }, ui::Control::TouchUpInside);
@@ -1691,23 +1703,31 @@ TEST_F(ExplorerTest, ANamedRowShownLateIsTheNamedSendsNotTheAnonymousOnes) {
 
 }  // namespace
 
-// A form is sent once each of its fills went out by its own send. One that a sheet's answer
-// opens and whose send puts it away at once, whatever it holds (a share that goes out with its
-// note empty), is opened again by that answer for each fill; where the sheet never comes again,
-// only its empty fill went out: it is a form reached and not sent. One whose send refuses what
-// shows nothing and whose cancel puts it away is sent with each fill before the cancel is tried.
-TEST_F(ExplorerTest, AFormIsSentOnlyWhenEachFillWentOutByItsOwnSend) {
+// A form is sent once one of its fills went out by its own send (something left the
+// application) and each of the others went out or was refused in words. One that a sheet's
+// answer opens and whose send puts it away at once, whatever it holds (a share that goes out
+// with its note empty), is opened again by that answer for each fill; where the sheet never
+// comes again, only its empty fill went out: it is a form reached and not sent. One whose send
+// refuses what shows nothing and whose cancel puts it away is sent with each fill before the
+// cancel is tried. One that refuses every fill in words, or whose send does nothing at all for
+// a fill, sent nothing: it is reached and not sent.
+TEST_F(ExplorerTest, AFormIsSentOnlyWhenAFillWentOutAndEachOtherWentOutOrWasRefused) {
+  enum class Send { Out, Nothing };
   struct Case {
     const char* name;
     bool sendCloses;
     bool sheetOnce;     // the question is asked once only
+    bool refusesAll;    // every fill refused in words
+    Send sampleSend;    // what the sample's send does when not refused
     std::size_t sends;  // how often the send was tapped
     bool unsent;
   };
   const std::vector<Case> cases = {
-      {"the send closes the form, and the sheet comes once", true, true, 1, true},
-      {"the send closes the form, which the sheet's answer opens again", true, false, 6, false},
-      {"the send refuses a reason that shows nothing", false, false, 6, false},
+      {"the send closes the form, and the sheet comes once", true, true, false, Send::Out, 1, true},
+      {"the send closes the form, which the sheet's answer opens again", true, false, false, Send::Out, 6, false},
+      {"the send refuses a reason that shows nothing", false, false, false, Send::Out, 6, false},
+      {"the send refuses every reason in words", false, false, true, Send::Out, 6, true},
+      {"the send of the sample does nothing at all", false, false, false, Send::Nothing, 6, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1723,9 +1743,12 @@ TEST_F(ExplorerTest, AFormIsSentOnlyWhenEachFillWentOutByItsOwnSend) {
       add(form, "提交", [&, weak = std::weak_ptr<ui::TextView>(reason), view = std::weak_ptr<ui::View>(form->view())] {
         const std::string text = weak.lock()->text();
         sent.push_back(text);
-        if (!c.sendCloses && (exploration::showsNothing(text) || base::text::utf16Length(text) > 200))
+        if (c.refusesAll ||
+            (!c.sendCloses && (exploration::showsNothing(text) || base::text::utf16Length(text) > 200)))
           return showBriefly(view.lock(), "请填写举报理由");
-        navigation->popViewControllerAnimated(false);
+        if (text == "糖尿病" && c.sampleSend == Send::Nothing) return;
+        goOut();
+        if (c.sendCloses) navigation->popViewControllerAnimated(false);
       });
       add(form, "取消", [&] { navigation->popViewControllerAnimated(false); });
       navigation->pushViewController(form, false);
@@ -1745,6 +1768,66 @@ TEST_F(ExplorerTest, AFormIsSentOnlyWhenEachFillWentOutByItsOwnSend) {
     for (const auto& [form, walk] : explorer->unsentForms()) unsent.push_back(form);
     EXPECT_EQ(unsent, c.unsent ? std::vector<std::string>{"FormScreen|HomeScreen|举报"} : std::vector<std::string>{});
   }
+}
+
+// A card a row lays over the window (a share's note to a colleague) is a form: its fills go
+// out, each typed into the note before its "发送", the card raised again by the row for each;
+// only the first goes with the note as it stands, empty.
+TEST_F(ExplorerTest, ACardsNoteIsFilledBeforeEachSendButTheFirst) {
+  auto list = make<ListScreen>("选择好友");
+  auto navigation = host(list);
+  // Two kinds of row: the second holds a button of its own, so it is tried too once the first
+  // has raised the card for each fill.
+  struct TwoKinds : EditableRows {
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override {
+      auto cell = EditableRows::cellForRowAtIndexPath(table, path);
+      if (path.row == 1 && cell->contentView()->subviews().size() < 2) {
+        auto follow = ui::Button::create(ui::Button::Type::Custom, {300, 5, 60, 30});
+        follow->setTitle("关注");
+        cell->contentView()->addSubview(follow);
+      }
+      return cell;
+    }
+  };
+  auto rows = std::make_shared<TwoKinds>();
+  rows->rows = {"张三", "李四"};
+  rows->editable = false;
+  std::vector<std::string> notes;
+  // One card, shown by a pick, put away by its buttons.
+  auto card = ui::View::create({0, 0, 375, 667});
+  card->setBackgroundColor(ui::Color::white(0, 0.4));
+  card->setHidden(true);
+  auto note = ui::TextView::create({40, 250, 295, 80});
+  card->addSubview(note);
+  auto send = ui::Button::create(ui::Button::Type::Custom, {200, 350, 100, 40});
+  send->setTitle("发送");
+  send->addAction([&](ui::Control&) {
+    notes.push_back(note->text());
+    goOut();
+    card->setHidden(true);
+  }, ui::Control::TouchUpInside);
+  auto cancel = ui::Button::create(ui::Button::Type::Custom, {60, 350, 100, 40});
+  cancel->setTitle("取消");
+  cancel->addAction([&](ui::Control&) { card->setHidden(true); }, ui::Control::TouchUpInside);
+  card->addSubview(send);
+  card->addSubview(cancel);
+  navigation->view()->addSubview(card);
+  rows->onPick = [&](const std::string&) {
+    note->setText("");
+    card->setHidden(false);
+    navigation->view()->bringSubviewToFront(card);
+  };
+  showRows(*list, rows, {0, 64, 375, 300});
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  ASSERT_EQ(notes.size(), 6u) << ::testing::PrintToString(notes).substr(0, 300);
+  EXPECT_EQ(notes.front(), "") << "the empty fill, first";
+  EXPECT_EQ(std::count(notes.begin(), notes.end(), std::string()), 1) << ::testing::PrintToString(notes).substr(0, 300);
+  EXPECT_EQ(notes[1], "  \n");
+  EXPECT_EQ(base::text::utf16Length(notes[4]), 5000u);
+  EXPECT_EQ(notes.back(), "糖尿病");
+  EXPECT_TRUE(explorer->unsentForms().empty());
 }
 
 // The page of a service open already shows its fields disabled, with nothing to send: no form,
@@ -1777,10 +1860,15 @@ TEST_F(ExplorerTest, AScreenWhoseInputsTakeNoTextIsNoForm) {
 // properties tell them rather than a list; the same seed draws the same, another seed others,
 // and a single line is given no line break.
 TEST_F(ExplorerTest, TheBlanksDrawnComeFromAllThatShowsNothingBySeed) {
-  // The Hangul fillers are default-ignorable; only the braille blank stands beside the properties.
+  // The Hangul fillers are default-ignorable; only the braille blank stands beside the properties
+  // and what is no graphic character (general category C, Zl, Zp).
   auto inClass = [](UChar32 point) {
+    const auto category = u_charType(point);
+    const bool graphic = category != U_CONTROL_CHAR && category != U_FORMAT_CHAR && category != U_PRIVATE_USE_CHAR &&
+                         category != U_UNASSIGNED && category != U_SURROGATE && category != U_LINE_SEPARATOR &&
+                         category != U_PARAGRAPH_SEPARATOR;
     return u_hasBinaryProperty(point, UCHAR_WHITE_SPACE) || u_hasBinaryProperty(point, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) ||
-           point == 0x2800;
+           point == 0x2800 || !graphic;
   };
   auto points = [](const std::string& text) {
     std::vector<UChar32> out;
@@ -1814,6 +1902,13 @@ TEST_F(ExplorerTest, TheBlanksDrawnComeFromAllThatShowsNothingBySeed) {
   EXPECT_GT(drawn.size(), 190u) << "each seed draws its own";
   for (const UChar32 filler : {0x3164, 0x2800, 0x115F, 0x1160, 0xFFA0, 0x00AD, 0x200E, 0x200F})
     EXPECT_TRUE(met.count(filler)) << std::hex << filler;
+  // Of each kind of what is no graphic character outside the properties, some are drawn.
+  for (const auto category : {U_CONTROL_CHAR, U_FORMAT_CHAR, U_PRIVATE_USE_CHAR, U_UNASSIGNED})
+    EXPECT_TRUE(std::any_of(met.begin(), met.end(), [&](UChar32 point) {
+      return u_charType(point) == category && !u_hasBinaryProperty(point, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) &&
+             !u_hasBinaryProperty(point, UCHAR_WHITE_SPACE);
+    })) << category;
+  EXPECT_FALSE(met.count(0)) << "no NUL";
   EXPECT_GT(std::count_if(met.begin(), met.end(), [&](UChar32 point) { return !listedBefore.count(point); }), 50);
 }
 
@@ -1822,8 +1917,9 @@ TEST_F(ExplorerTest, TheBlanksDrawnComeFromAllThatShowsNothingBySeed) {
 TEST_F(ExplorerTest, ARowShowsNothingByUnicodesPropertiesNotAList) {
   for (const std::string blank : {"\u3164\u3164\u3164", "\u200E\u200F", "\u00AD\u00AD", "\u2800\u2800\u2800",
                                   "\u115F\u1160\uFFA0", "\u034F\u180E", "\uFE0F", "\U000E0020\U000E007F", " \t\n",
-                                  "\u3000\u200B\uFEFF", "\u2028\u0085"})
+                                  "\u3000\u200B\uFEFF", "\u2028\u0085", "\u0001\u001F\u007F", "\u0080\u009F",
+                                  "\uFFF9\uFFFA\uFFFB", "\U00013430\U00013438", "\uE000", "\u0378"})
     EXPECT_TRUE(exploration::showsNothing(blank)) << ui::InspectorLine::quote(blank);
-  for (const std::string shown : {"a", "\u3164a", "糖\u200B", "\u00B7", "\u2801", "\xE3\x85"})
+  for (const std::string shown : {"a", "\u3164a", "糖\u200B", "\u00B7", "\u2801", "\xE3\x85", "\u0001a", "\uFFFC"})
     EXPECT_FALSE(exploration::showsNothing(shown)) << ui::InspectorLine::quote(shown);
 }

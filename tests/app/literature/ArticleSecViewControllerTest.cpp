@@ -2,6 +2,8 @@
 // it, a term typed or picked and handed back with the field key, and a history store that
 // cannot be read.
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -10,7 +12,12 @@
 #include "LiteratureFixture.h"
 #include "Literature/ArticleSecViewController.h"
 #include "Literature/ComboBoxView.h"
+#include "Literature/LiteratureTexts.h"
+#include "Literature/StoreNotice.h"
+#include "base/Files.h"
 #include "base/Paths.h"
+#include "db/Database.h"
+#include "db/Transaction.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
 #include "ui/TableView.h"
@@ -188,12 +195,56 @@ TEST_F(PickerTest, AnUnreadableHistoryShowsNothingAndTheFieldStillSearches) {
   std::ofstream(file, std::ios::trunc) << "this is not a database, only text that claims a name";
   auto broken = DataBase::create();
   broken->createDataBase();
+  EXPECT_EQ(StoreNotice::take(), LiteratureTexts::Stores::kHistoryStartedAnew) << "the doctor is told";
   open();
   EXPECT_TRUE(history()->isHidden());
   ASSERT_TRUE(harness.fillField(0, "糖尿病"));
   EXPECT_TRUE(harness.textField(0)->pressReturn());
   idle();
   EXPECT_EQ(handedBack, (std::vector<std::pair<std::string, std::string>>{{"search", "糖尿病"}}));
+}
+
+// The screen asks its store for the ten terms it shows and reads no other: a history whose
+// oldest pages can no longer be read still shows its ten newest terms, newest first.
+TEST_F(PickerTest, TheHistoryReadsOnlyTheTenNewestTerms) {
+  const auto file = base::paths::documents() / "Article.sqlite";
+  constexpr int kTerms = 600;
+  {
+    auto store = db::Database::openAtPath(file);
+    ASSERT_TRUE(store);
+    db::Transaction together(*store);
+    for (int i = 0; i < kTerms; ++i) {
+      char term[32];
+      std::snprintf(term, sizeof term, "检索词%04d ", i);
+      ASSERT_TRUE(store->execute("insert into Article values(?)", term + std::string(120, 'x')));
+    }
+    ASSERT_TRUE(together.commit());
+  }
+  // The page of the table that holds the oldest term, wiped.
+  std::string bytes = *base::files::read(file);
+  const std::size_t pageSize = (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+  ASSERT_GE(pageSize, 512u);
+  bool wiped = false;
+  for (std::size_t at = bytes.find("检索词0000 "); at != std::string::npos && !wiped;
+       at = bytes.find("检索词0000 ", at + 1)) {
+    const std::size_t page = at / pageSize * pageSize;
+    // A leaf of a table, not of the index of the terms.
+    if (bytes[page + (page == 0 ? 100 : 0)] != 0x0D) continue;
+    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(page),
+              bytes.begin() + static_cast<std::ptrdiff_t>(page + pageSize), '\0');
+    wiped = true;
+  }
+  ASSERT_TRUE(wiped);
+  ASSERT_TRUE(base::files::writeAtomically(file, bytes));
+  open();
+  Terms newest;
+  for (int i = kTerms - 1; i >= kTerms - 10; --i) {
+    char term[32];
+    std::snprintf(term, sizeof term, "检索词%04d ", i);
+    newest.push_back(term + std::string(120, 'x'));
+  }
+  EXPECT_FALSE(history()->isHidden());
+  EXPECT_EQ(shown(), newest);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "Mine/ScoreChangeController.h"
 #include "Tool/AllocDeallocViewController.h"
 #include "Tool/ApiSign.h"
+#include "base/FileCalls.h"
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "db/Database.h"
@@ -421,6 +422,40 @@ TEST_F(DownLoadViewControllerTest, ADownloadOnAFullPhoneSaysTheStorageIsFull) {
   EXPECT_FALSE(harness->shows("打开"));
   EXPECT_EQ(records(), 0);
   EXPECT_FALSE(base::files::exists(file));
+}
+
+// A full text the phone's storage fails for another reason than room says so, as lasting when
+// it lasts until someone changes it, never as a failure of the network.
+TEST_F(DownLoadViewControllerTest, ADownloadTheStorageFailsSaysWhatOfTheStorage) {
+  using base::files::FileCall;
+  const std::string name = "id=qk-1&db=10086.pdf";
+  struct Case {
+    const char* what;
+    base::files::FileCallFault fault;
+    std::string told;
+  };
+  const Case cases[] = {
+      {"a read-only file system", {EROFS, FileCall::Open, name}, "手机存储无法写入，文件无法下载"},
+      {"a resume record that meets an I/O error", {EIO, FileCall::Rename, "." + name}, "手机存储暂时无法写入，请稍后返回重新下载"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    task->reset();
+    open();
+    messages();
+    {
+      base::files::FailingFileCalls failing({c.fault});
+      tap("确认下载");
+      ASSERT_TRUE(harness->runUntil([&] { return task->state() == articleDetailMode::Failed; },
+                                    testing_support::kHangGuardSeconds));
+      settle();
+    }
+    EXPECT_EQ(messages(), std::vector<std::string>{c.told});
+    EXPECT_FALSE(harness->shows("打开"));
+    EXPECT_EQ(records(), 0);
+    navigation->popViewControllerAnimated(false);
+    settle();
+  }
 }
 
 TEST_F(DownLoadViewControllerTest, TheBalanceCheckStopsAFailedTransactionAndElseStarts) {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <numbers>
+#include <set>
 
 #include "Literature/ArticleDataBase.h"
 #include "Literature/ClinicGuideDownloadShareContent.h"
@@ -22,6 +23,7 @@
 #include "Literature/articleDetailMode.h"
 #include "References/ReferencesScreens.h"
 #include "app/references/ReferencesFixture.h"
+#include "base/FileCalls.h"
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "db/Database.h"
@@ -498,6 +500,140 @@ TEST_F(MyDownloadsTest, AGuideFetchedUnderAnotherServerAddressIsListedOnceAndDel
   }
 }
 
+// A start lists again every download it listed before, in the same order, whatever server
+// address each was fetched from, each file once; the whole guide PDFs no record names are
+// listed after them, and a later start changes nothing of it.
+TEST_F(MyDownloadsTest, AStartListsAgainEveryDownloadItListedBeforeInItsOrder) {
+  const auto folder = LiteratureScreens::downloadFolder();
+  base::files::createDirectories(folder);
+  std::vector<std::string> expected;
+  testing_support::FakeApiServer earlier;
+  for (int i = 0; i < 30; ++i) {
+    // Half of them fetched while the server stood at another address.
+    if (i == 15) sandbox.setSettings({{"APIBaseURL", earlier.baseURL()}});
+    const ClinicGuideModel guide = guideTask(std::to_string(100 + i));
+    const auto file = folder / guide.taskName;
+    writeDownloaded(file, kWholePdf);
+    LiteratureScreens::recordDownload(guide.downloadurl, file.string(), 1, 2, "指南" + std::to_string(i), "10086");
+    expected.push_back("指南" + std::to_string(i) + "|" + file.string());
+    if (i == 10) {
+      const ClinicGuideModel others = guideTask("100", "20000");
+      writeDownloaded(folder / others.taskName, kWholePdf);
+      LiteratureScreens::recordDownload(others.downloadurl, (folder / others.taskName).string(), 1, 2, "别人的", "20000");
+    }
+    // As an earlier start listed the file again, by its name.
+    if (i == 5) {
+      ASSERT_TRUE(guides()->db()->execute(
+          "insert into downloadFile (fileUrl,filePath,progree,state,title,userid) values (?,?,?,?,?,?)",
+          "https://api.example.org/x?c=download&a=download&id=105&userid=10086", file.string(), 1.0, 2,
+          guide.taskName, "10086"));
+    }
+  }
+  const ClinicGuideModel unfinished = guideTask("200");
+  base::files::writeAtomically(folder / unfinished.taskName, kWholePdf.substr(0, 2000));
+  LiteratureScreens::recordDownload(unfinished.downloadurl, (folder / unfinished.taskName).string(), 0.5, 1, "未完",
+                                    "10086");
+  // Whole files that lost their records, and a partial one.
+  std::set<std::string> unrecorded;
+  for (const char* id : {"900", "901"}) {
+    const ClinicGuideModel lost = guideTask(id);
+    writeDownloaded(folder / lost.taskName, kWholePdf);
+    unrecorded.insert(lost.taskName + "|" + (folder / lost.taskName).string());
+  }
+  base::files::writeAtomically(folder / guideTask("902").taskName, kWholePdf.substr(0, 2000));
+
+  auto listed = [&] {
+    std::vector<std::string> rows;
+    for (const auto& guide : guides()->downloadedPdf()) rows.push_back(guide->title + "|" + guide->fileUrl);
+    return rows;
+  };
+  auto records = [&] {
+    auto count = guides()->db()->query("select count(*) from downloadFile");
+    return count.next() ? count.integer(0) : -1;
+  };
+  std::vector<std::string> first;
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start == 0 ? "the first start" : "the next start");
+    testing_support::FakeApiServer now;
+    sandbox.setSettings({{"APIBaseURL", now.baseURL()}});
+    LiteratureScreens::createDownloadRecords();
+    LiteratureScreens::createArticleStores();
+    const auto rows = listed();
+    ASSERT_EQ(rows.size(), expected.size() + unrecorded.size());
+    EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 30), expected);
+    EXPECT_EQ(std::set<std::string>(rows.begin() + 30, rows.end()), unrecorded) << "listed after the others";
+    ASSERT_EQ(guides()->downloadingPdf().size(), 0u) << "the stopped download reads as paused";
+    EXPECT_EQ(guideTask("200").state(), DownloadTask::Idle);
+    for (int i = 0; i < 30; ++i)
+      EXPECT_EQ(guideTask(std::to_string(100 + i)).state(), DownloadTask::Done) << "the guide's page finds it done";
+    if (start == 0) {
+      first = rows;
+      EXPECT_EQ(records(), 30 + 1 + 1 + 1 + 2) << "the two lost files recorded, nothing else";
+    } else {
+      EXPECT_EQ(rows, first) << "the same list in the same order";
+      EXPECT_EQ(records(), 30 + 1 + 1 + 1 + 2) << "nothing recorded twice";
+    }
+  }
+}
+
+// A list reads as far as it is shown: a page more than a screenful when it opens, the next as it
+// is scrolled near its end, until every row is there, in the table's order and each file once
+// (under the guide's title where a later record of the file has it); a row's swipe on the way
+// leaves the others.
+TEST_F(MyDownloadsTest, TheListReadsAPageAndReadsOnAsItIsScrolled) {
+  constexpr int kGuides = 60;
+  const ClinicGuideModel stray = guideTask("100");
+  const std::string strayFile = (LiteratureScreens::downloadFolder() / stray.taskName).string();
+  const std::string insert =
+      "insert into downloadFile (fileUrl,filePath,progree,state,title,userid) values (?,?,?,?,?,?)";
+  // As an earlier start listed the first guide's file again, by its name.
+  ASSERT_TRUE(guides()->db()->execute(insert, stray.downloadurl, strayFile, 1.0, 2, stray.taskName, "10086"));
+  std::vector<std::string> expected{"指南0"};
+  for (int i = 1; i < kGuides; ++i) {
+    const ClinicGuideModel guide = guideTask(std::to_string(100 + i));
+    LiteratureScreens::recordDownload(guide.downloadurl,
+                                      (LiteratureScreens::downloadFolder() / guide.taskName).string(), 1, 2,
+                                      "指南" + std::to_string(i), "10086");
+    expected.push_back("指南" + std::to_string(i));
+  }
+  ASSERT_TRUE(guides()->db()->execute(insert, "https://api.example.org/x?c=download&a=download&id=100&userid=10086",
+                                      strayFile, 1.0, 2, "指南0", "10086"));
+
+  auto lists = openLists(false);
+  auto table = tableTagged(LoadedViewController::kLoadedTableTag);
+  ASSERT_TRUE(table);
+  const int opened = table->numberOfRowsInSection(0);
+  EXPECT_LT(opened, kGuides) << "not read past the first page";
+  EXPECT_GT(static_cast<double>(opened) * LoadedViewController::kRowHeight, table->bounds().height())
+      << "more than a screenful";
+  auto shown = titles(lists->loadedArr());
+  ASSERT_EQ(shown.size(), static_cast<std::size_t>(opened));
+  EXPECT_EQ(std::vector<std::string>(shown.begin() + 1, shown.end()),
+            std::vector<std::string>(expected.begin() + 1, expected.begin() + opened));
+  EXPECT_TRUE(harness->shows("指南1"));
+
+  // Scrolled a little, nothing more is read; scrolled to the end, the next page is.
+  table->setContentOffset({0, LoadedViewController::kRowHeight}, false);
+  settle();
+  EXPECT_EQ(table->numberOfRowsInSection(0), opened);
+  for (int pages = 0; pages < kGuides; ++pages) {
+    const int before = table->numberOfRowsInSection(0);
+    table->setContentOffset({0, std::max(0.0, table->contentSize().height - table->bounds().height())}, false);
+    settle();
+    if (table->numberOfRowsInSection(0) == before) break;
+  }
+  EXPECT_EQ(titles(lists->loadedArr()), expected);
+  EXPECT_EQ(table->numberOfRowsInSection(0), kGuides);
+  EXPECT_TRUE(harness->shows("指南59"));
+
+  lists->commitEditingStyle(*table, ui::TableViewCell::EditingStyle::Delete, ui::IndexPath{0, 30});
+  settle();
+  expected.erase(expected.begin() + 30);
+  EXPECT_EQ(titles(lists->loadedArr()), expected);
+  EXPECT_EQ(table->numberOfRowsInSection(0), kGuides - 1);
+  EXPECT_TRUE(lists->loadingArr().empty());
+}
+
 // A guide that goes on downloading after a start under another address moves its one record:
 // the record names the address it comes from now, and the list holds it once.
 TEST_F(MyDownloadsTest, AGuideRecordedAgainUnderAnotherAddressKeepsOneRecord) {
@@ -659,6 +795,14 @@ TEST_F(MyDownloadsTest, AStoreThatCannotBeOpenedAtLaunchIsKeptToldAndListedLater
          return [storage]() mutable { storage.reset(); };
        },
        "提示|下载记录暂时无法读取或保存,稍后将重试\n搜索记录暂时无法读取或保存,稍后将重试"},
+      // Lasts until someone changes it: told so, never as passing.
+      {"a read-only home",
+       [] {
+         auto readOnly = std::make_shared<base::files::FailingFileCalls>(
+             std::vector<base::files::FileCallFault>{{EROFS, base::files::FileCall::Open}});
+         return [readOnly]() mutable { readOnly.reset(); };
+       },
+       "提示|手机存储无法写入,下载记录无法保存\n手机存储无法写入,搜索记录无法保存"},
   };
   guides()->updateOrInsertUrl("http://h/g1.pdf", fileNamed("g1.pdf"), 1, 2, "指南一", "10086");
   push(ui::ViewController::create());

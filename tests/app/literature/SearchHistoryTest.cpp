@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -7,6 +8,8 @@
 #include <vector>
 
 #include "Literature/DataBase.h"
+#include "Literature/LiteratureTexts.h"
+#include "Literature/StoreNotice.h"
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "db/Database.h"
@@ -50,6 +53,35 @@ TEST_F(SearchHistoryTest, ATermSearchedAgainBecomesTheNewestAndIsHeldOnce) {
     history->createTable();
     for (const auto& term : c.searched) history->insertArticleWithArticle(term);
     EXPECT_EQ(history->selectAllArticle(), c.stored);
+  }
+}
+
+// The newest terms are read alone, newest first, in the order the history keeps: a term
+// searched again is the newest.
+TEST_F(SearchHistoryTest, TheNewestTermsComeNewestFirst) {
+  struct Case {
+    const char* what;
+    HistoryTerms searched;
+    int count;
+    HistoryTerms newest;
+  } cases[] = {
+      {"none stored", {}, 10, {}},
+      {"fewer than asked", {"a", "b", "c"}, 10, {"c", "b", "a"}},
+      {"more than asked", {"a", "b", "c", "d"}, 2, {"d", "c"}},
+      {"one searched again", {"a", "b", "c", "a"}, 10, {"a", "c", "b"}},
+      {"the newest searched again", {"a", "b", "b"}, 1, {"b"}},
+      {"none asked", {"a"}, 0, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    history->deleteArticle();
+    history->createTable();
+    for (const auto& term : c.searched) history->insertArticleWithArticle(term);
+    EXPECT_EQ(history->selectNewestArticle(c.count), c.newest);
+    HistoryTerms all = history->selectAllArticle();
+    std::reverse(all.begin(), all.end());
+    all.resize(std::min(all.size(), static_cast<std::size_t>(c.count)));
+    EXPECT_EQ(all, c.newest) << "the whole history, reversed and cut, says the same";
   }
 }
 
@@ -122,6 +154,7 @@ TEST_F(SearchHistoryTest, AStoreThatIsALinkOrNoDatabaseGoesAsideAndTheHistorySta
     EXPECT_FALSE(fs::is_symlink(store));
     EXPECT_EQ(fs::hard_link_count(store), 1u);
     EXPECT_EQ(*base::files::read(theirs), before);
+    EXPECT_EQ(StoreNotice::take(), LiteratureTexts::Stores::kHistoryStartedAnew) << "the doctor is told";
     fs::remove(theirs);
   }
   fs::remove_all(outside);

@@ -13,6 +13,7 @@
 #include "Messaging/DXMessageToolBar.h"
 #include "Messaging/UnreadCounter.h"
 #include "Tool/PlaceholderTextView.h"
+#include "base/FileCalls.h"
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
 #include "db/Database.h"
@@ -21,6 +22,7 @@
 #include "services/im/Store.h"
 #include "support/BlankTexts.h"
 #include "support/FailingStorage.h"
+#include "support/FileSizeLimit.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Automation.h"
 #include "ui/Button.h"
@@ -515,6 +517,94 @@ TEST_F(ChatScreenTest, AStorageThatFillsDuringAChatKeepsTheNextAnswersAndWritesT
   counter->stop();
 }
 
+// A message the phone's storage cannot keep is not sent, for a text as for a picture: no row
+// stands for it (no later start would show it, and the patient never has it), the doctor reads
+// why in the words the storage's state takes (no room, a condition that lasts, one that may
+// pass), and a text goes back to the input. Once the storage takes it, it is sent and kept.
+TEST_F(ChatScreenTest, AMessageTheStorageCannotKeepLeavesNoRowIsToldAndItsTextGoesBackToTheInput) {
+  using base::files::FileCall;
+  using Faults = std::vector<base::files::FileCallFault>;
+  const auto failing = [](Faults faults) {
+    return [faults] { return std::shared_ptr<void>(std::make_shared<base::files::FailingFileCalls>(faults)); };
+  };
+  struct Case {
+    const char* what;
+    bool picture;
+    std::function<std::shared_ptr<void>()> trouble;  // holds while what it gives lives
+    const char* told;
+  };
+  const Case cases[] = {
+      {"a text on a full storage", false, failing({{ENOSPC, FileCall::Write, "im.sqlite"}}),
+       "手机存储空间已满,聊天记录暂时无法读取和保存"},
+      {"a text past the process's file-size limit", false,
+       [] { return std::shared_ptr<void>(std::make_shared<testing_support::FileSizeLimit>(1)); },
+       "手机存储空间已满,聊天记录暂时无法读取和保存"},
+      {"a text on a read-only file system", false, failing({{EROFS, FileCall::Write, "im.sqlite"}}),
+       "手机存储无法写入,聊天记录无法保存"},
+      {"a text meeting an I/O error", false, failing({{EIO, FileCall::Write, "im.sqlite"}}),
+       "手机存储暂时无法写入,请稍后重新发送"},
+      {"a picture that cannot be written out", true, failing({{ENOSPC, FileCall::Open, "chat-"}}),
+       "手机存储空间已满,聊天记录暂时无法读取和保存"},
+      // Its file, written out first, takes its name; the store's copy of it cannot.
+      {"a picture the store cannot take", true, failing({{EROFS, FileCall::Rename, "", 1, 1}}),
+       "手机存储无法写入,聊天记录无法保存"},
+  };
+  media::PhotoLibrary::shared()->setAuthorizationStatus(media::AuthorizationStatus::Authorized);
+  media::PhotoLibrary::shared()->setPictures({ui::Image::withPixels(
+      30, 40, std::vector<std::uint8_t>(std::size_t(30) * 40 * 4, 0x60))});
+  openChat();
+  auto input = bar()->inputTextView();
+  const auto pickPicture = [&] {
+    // The keyboard of the text before goes first, as a finger leaving the field would have it.
+    chat->keyBoardHidden();
+    settle();
+    ASSERT_TRUE(harness->tap(bar()->moreButton()));
+    settle();
+    ASSERT_TRUE(harness->tap("图片")) << harness->lastError();
+    settle();
+    auto picker = std::dynamic_pointer_cast<media::ImagePickerController>(chat->presentedViewController());
+    ASSERT_TRUE(picker);
+    picker->pick(0);
+  };
+  std::size_t sent = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto before = rows();
+    {
+      const auto held = c.trouble();
+      if (c.picture) {
+        ASSERT_NO_FATAL_FAILURE(pickPicture());
+      } else {
+        ASSERT_TRUE(harness->fillField(0, "请把今天的血压也发给我")) << harness->lastError();
+        ASSERT_TRUE(ui::automation::pressReturn().ok);
+      }
+      ASSERT_TRUE(harness->runUntil([&] { return !harness->alerts().empty(); }));
+      settle();
+    }
+    const auto alerts = harness->alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->message(), c.told);
+    ASSERT_TRUE(harness->pressAlertButton("确定"));
+    EXPECT_EQ(rows(), before) << "no row stands for it";
+    EXPECT_EQ(storedIds().size(), sent) << "nothing was kept";
+    EXPECT_EQ(input->text(), c.picture ? "" : "请把今天的血压也发给我") << "what was typed is back";
+
+    // The storage takes it now.
+    if (c.picture) {
+      ASSERT_NO_FATAL_FAILURE(pickPicture());
+    } else {
+      ASSERT_TRUE(harness->fillField(0, input->text())) << harness->lastError();
+      ASSERT_TRUE(ui::automation::pressReturn().ok);
+    }
+    ++sent;
+    ASSERT_TRUE(harness->runUntil([&] { return storedIds().size() == sent; }));
+    settle();
+    EXPECT_EQ(rows().size(), before.size() + 1 + (before.empty() ? 1 : 0)) << "its row, with its time row first";
+    EXPECT_EQ(input->text(), "");
+    EXPECT_TRUE(harness->alerts().empty());
+  }
+}
+
 // A stored text that is no UTF-8, as another writer may leave it, shows in the message tab and
 // in the chat with each bad byte as U+FFFD; the message is never left out.
 TEST_F(ChatScreenTest, AStoredTextThatIsNoUtf8ShowsWithItsBadBytesReplaced) {
@@ -643,6 +733,43 @@ TEST_F(ChatScreenTest, AStampOutsideWhatTheClockShowsIsPlacedAtTheTimeTheMessage
     }
 }
 
+// A stamp no time text can show that the store already held (the largest 64-bit number, 9999,
+// 2100, 0, negative, seconds) is read as a received one is: the message is in its chat, at the
+// moment it is read, in the order it was stored, after the messages of earlier times and before
+// one a peer's clock put later, and its time row reads that moment.
+TEST_F(ChatScreenTest, AStoredStampOutsideWhatTheClockShowsIsReadAsAReceivedOneIs) {
+  const std::int64_t stamps[] = {INT64_MAX, 253402300800000, 4102444800000, 0, -1, INT64_MIN, 1741910400};
+  store(text("earlier", "早些", kNow - kHour));
+  int n = 0;
+  for (const std::int64_t stamp : stamps) {
+    ++n;
+    auto message = text("stored-" + std::to_string(n), "第" + std::to_string(n) + "条", 0);
+    message->update([&](services::im::MessageRecord& record) { record.timestamp = stamp; });
+    ASSERT_FALSE(conversation()->insertMessage(message));
+  }
+  store(text("ahead", "明天见", kNow + kDay));
+  openChat();
+  const std::vector<std::string> ids{"earlier",  "stored-1", "stored-2", "stored-3", "stored-4",
+                                     "stored-5", "stored-6", "stored-7", "ahead"};
+  EXPECT_EQ(rowIds(), ids);
+  // Each read as the same moment, each of them is given its time row, as history rows of one
+  // moment are.
+  std::vector<std::string> expected{"time 08:30", "text 早些"};
+  for (int i = 1; i <= 7; ++i) {
+    expected.push_back("time 09:30");
+    expected.push_back("text 第" + std::to_string(i) + "条");
+  }
+  auto shown = rows();
+  ASSERT_GE(shown.size(), expected.size());
+  EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(expected.size())),
+            expected);
+  for (const auto& row : shown) EXPECT_EQ(row.find("00-1-1"), std::string::npos) << row;
+  // The conversation's latest, as the store gives it, is the one a peer's clock put later; without
+  // it, the last stored.
+  ASSERT_TRUE(conversation()->latestMessage());
+  EXPECT_EQ(conversation()->latestMessage()->messageId(), "ahead");
+}
+
 // The chat screen as the table sees it: how often the number of rows it answers changes, which
 // is how often rows went in.
 class CountingChat : public ChatViewController {
@@ -659,9 +786,22 @@ class CountingChat : public ChatViewController {
 };
 
 // A burst of 1,200 messages arriving at once while the chat is open: every one is stored and
-// shown, in order, and the rows go in once per batch the client receives, not once each.
+// shown, once and in order, and the rows go in once per batch the client receives, not once
+// each. Each is acknowledged to the service once, and only once the store holds it.
 TEST_F(ChatScreenTest, ABurstOfMessagesIsStoredWholeAndDrawnOncePerBatch) {
   constexpr int kBurst = 1200;
+  // The store as another reader of its file sees it, when the service hears an acknowledgement.
+  auto reader = services::im::Store::open(kDoctorIm);
+  ASSERT_TRUE(reader);
+  std::vector<std::string> acknowledged;
+  std::vector<std::string> acknowledgedUnstored;
+  hub->setKeeper({nullptr, [&](const std::string&, const std::vector<std::string>& ids) {
+                    const auto held = reader->held(ids);
+                    for (const auto& id : ids) {
+                      acknowledged.push_back(id);
+                      if (!held.contains(id)) acknowledgedUnstored.push_back(id);
+                    }
+                  }});
   auto counting = AllocDeallocViewController::create<CountingChat>(kPatientIm, false);
   chat = counting;
   auto root = AllocDeallocViewController::create<BasicViewController>();
@@ -686,10 +826,13 @@ TEST_F(ChatScreenTest, ABurstOfMessagesIsStoredWholeAndDrawnOncePerBatch) {
   for (int i = 0; i < kBurst; ++i) expected.push_back("burst-" + std::to_string(i));
   EXPECT_EQ(storedIds(), expected);
   EXPECT_EQ(rowIds(), expected);
+  EXPECT_EQ(acknowledged, expected);
+  EXPECT_TRUE(acknowledgedUnstored.empty()) << acknowledgedUnstored.size() << " acknowledged before they were stored";
   const int batches = static_cast<int>((kBurst + services::im::Client::kReceivedBatch - 1) /
                                        services::im::Client::kReceivedBatch);
   EXPECT_LE(counting->changes - changesBefore, batches);
   EXPECT_EQ(conversation()->unreadMessagesCount(), 0u) << "read as they show";
+  hub->setKeeper({});
 }
 
 }  // namespace

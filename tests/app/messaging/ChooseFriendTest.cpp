@@ -11,6 +11,7 @@
 #include "MessagingFixture.h"
 #include "Tool/Md5.h"
 #include "Tool/PlaceholderTextView.h"
+#include "base/FileCalls.h"
 #include "base/Text.h"
 #include "support/BlankTexts.h"
 #include "ui/Button.h"
@@ -351,6 +352,32 @@ TEST_F(ChooseFriendTest, ANoteFollowsTheLinkAndTheScreenLeavesOnceItIsSent) {
   EXPECT_EQ(routed[1].to, "did_8");
   EXPECT_EQ(routed[1].ext, names("王示例", "", "李医生", "http://127.0.0.1:9/8.png"));
   EXPECT_EQ(harness->briefMessages(), (std::vector<std::string>{"分享成功"}));
+  EXPECT_FALSE(stillShown());
+}
+
+// A share the phone's storage cannot keep is not sent: the card and its note stay for the doctor
+// to send again, and he reads why in words that name the storage.
+TEST_F(ChooseFriendTest, AShareTheStorageCannotKeepStaysOnItsCardAndSaysWhy) {
+  answerColleagues();
+  open();
+  auto card = pick("李医生");
+  ASSERT_TRUE(card);
+  writeNote("这篇文章值得一看");
+  {
+    base::files::FailingFileCalls readOnly({{EROFS, base::files::FileCall::Write, "im.sqlite"}});
+    ASSERT_TRUE(harness->tap("发送")) << harness->lastError();
+    ASSERT_TRUE(harness->runUntil([&] { return !harness->briefMessages().empty(); }));
+    settle();
+  }
+  EXPECT_EQ(harness->briefMessages(), (std::vector<std::string>{"手机存储无法写入,聊天记录无法保存"}));
+  EXPECT_TRUE(routed.empty()) << "nothing was sent";
+  EXPECT_TRUE(stillShown());
+  ASSERT_EQ(harness->find<ShareAlertView>(), card) << "the card stays";
+  EXPECT_EQ(card->inputTextView()->text(), "这篇文章值得一看") << "with its note";
+
+  send("", 2);
+  EXPECT_EQ(textOf(routed[0]), "分享了一个链接");
+  EXPECT_EQ(textOf(routed[1]), "这篇文章值得一看");
   EXPECT_FALSE(stillShown());
 }
 

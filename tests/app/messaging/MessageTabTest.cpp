@@ -389,6 +389,36 @@ TEST_F(MessageTabTest, ALatestMessageStampedOutsideWhatTheClockShowsReadsAsTheTi
   EXPECT_EQ(shown.back().name, "李四") << "the earlier message lists after them";
 }
 
+// A latest message the store already held with a stamp no time text can show is read as a
+// received one is: its row shows the moment it is read, and lists first.
+TEST_F(MessageTabTest, AStoredLatestMessageStampedOutsideWhatTheClockShowsReadsAsAReceivedOne) {
+  const std::int64_t stamps[] = {INT64_MAX, 253402300800000, 4102444800000, 0, -1, INT64_MIN, 1741915800};
+  int n = 0;
+  for (const std::int64_t stamp : stamps) {
+    const std::string peer = "uid_" + std::to_string(++n);
+    services::im::MessageRecord record;
+    record.messageId = "stored-" + std::to_string(n);
+    record.from = peer;
+    record.to = kDoctorIm;
+    record.conversationChatter = peer;
+    record.timestamp = stamp;
+    record.bodies = {MessageBody::makeText("几点")};
+    record.ext = names("张三");
+    ASSERT_FALSE(client->conversationForChatter(peer, false)->insertMessage(services::im::Message::create(record)));
+  }
+  leaveText("uid_9", "李四", "早些", kNow - kHour);
+  auto tab = openTab();
+  const auto shown = rows(*list(tab));
+  ASSERT_EQ(shown.size(), 2u + std::size(stamps));
+  for (std::size_t i = 0; i < std::size(stamps); ++i) {
+    SCOPED_TRACE(stamps[i]);
+    EXPECT_EQ(shown[1 + i].name, "张三");
+    EXPECT_EQ(shown[1 + i].detail, "几点");
+    EXPECT_EQ(shown[1 + i].time, "09:30");
+  }
+  EXPECT_EQ(shown.back().name, "李四") << "the earlier message lists after them";
+}
+
 // A peer's text may be megabytes: the row's line is made from its start, never from all of it.
 TEST(LastMessageTextTest, ATenMegabyteTextGivesALineAsLongAsARowShows) {
   std::string text;

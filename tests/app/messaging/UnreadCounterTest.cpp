@@ -12,6 +12,9 @@
 #include "ImFixture.h"
 #include "base/Calendar.h"
 #include "services/im/Conversation.h"
+#include "base/FileCalls.h"
+#include "base/Paths.h"
+#include "services/im/Store.h"
 #include "support/FailingStorage.h"
 #include "ui/ViewController.h"
 
@@ -269,6 +272,61 @@ TEST_F(UnreadCounterTest, AFullPhoneAtALogInKeepsTheChatHistoryAndSaysSo) {
   ASSERT_TRUE(conversation);
   EXPECT_EQ(conversation->loadNumbersOfMessages(100, std::numeric_limits<std::int64_t>::max()).size(), 14u);
   EXPECT_TRUE(harness->alerts().empty()) << "nothing else is told";
+}
+
+// A condition that stays until someone changes it (a read-only home, the store's folder a link out
+// of the home) is told as lasting, never as one that passes by itself; the history stays as it
+// was, and opens once the condition is gone.
+TEST_F(UnreadCounterTest, AStoreThatCannotBeWrittenForGoodIsToldSoAtALogIn) {
+  harness->host(ui::ViewController::create());
+  receiveText("第1条");
+  const auto folder = services::im::Store::folderFor(kDoctorIm);
+  const auto outside = sandbox.home().parent_path() / (sandbox.home().filename().string() + "-outside");
+  struct Case {
+    const char* what;
+    std::function<std::function<void()>()> trouble;  // sets it up; gives what ends it
+  };
+  const Case cases[] = {
+      {"a read-only home",
+       [] {
+         auto readOnly = std::make_shared<base::files::FailingFileCalls>(
+             std::vector<base::files::FileCallFault>{{EROFS, base::files::FileCall::Open}});
+         return [readOnly]() mutable { readOnly.reset(); };
+       }},
+      {"the store's folder a link out of the home",
+       [&] {
+         std::filesystem::create_directories(outside);
+         std::filesystem::rename(folder, outside / "kept");
+         std::filesystem::create_directory_symlink(outside / "kept", folder);
+         return [&] {
+           std::filesystem::remove(folder);
+           std::filesystem::rename(outside / "kept", folder);
+           std::filesystem::remove_all(outside);
+         };
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool loggedOff = false;
+    client->asyncLogoff(false, [&](std::optional<services::im::Error>) { loggedOff = true; });
+    ASSERT_TRUE(harness->runUntil([&] { return loggedOff; }));
+    {
+      auto end = c.trouble();
+      login(client, kDoctorIm);
+      base::RunLoop::main().runPending();
+      const auto alerts = harness->alerts();
+      ASSERT_EQ(alerts.size(), 1u);
+      EXPECT_EQ(alerts.back()->message(), "手机存储无法写入,聊天记录无法保存");
+      ASSERT_TRUE(harness->pressAlertButton("确定"));
+      end();
+    }
+    receiveText("又一条");
+    auto conversation = client->conversationForChatter(kColleagueIm, false);
+    ASSERT_TRUE(conversation);
+    EXPECT_GE(conversation->loadNumbersOfMessages(100, std::numeric_limits<std::int64_t>::max()).size(), 2u)
+        << "the history was kept";
+    EXPECT_TRUE(harness->alerts().empty()) << "nothing else is told";
+  }
 }
 
 }  // namespace

@@ -171,7 +171,7 @@ TEST_F(ModifyNameTest, FailuresKeepTheRecordsAndTheEditor) {
 }
 
 // A name accepted while the doctor's record cannot be written (the storage full) is held for
-// the run, and the doctor is told, once, that the record is not kept.
+// the run, and the doctor is told, once, that the record is not kept for want of room.
 TEST_F(ModifyNameTest, ANameTheRecordCannotKeepIsHeldForTheRunAndToldOnce) {
   server.on(kEditRoute, FakeReply::json({{"code", 0}}));
   int told = 0;
@@ -185,7 +185,7 @@ TEST_F(ModifyNameTest, ANameTheRecordCannotKeepIsHeldForTheRunAndToldOnce) {
     }
     EXPECT_EQ(DoctorInfo::doctorInfo().realname, name) << "held for the run";
     for (const auto& alert : harness.alerts()) {
-      told += alert->message() == "登录信息无法保存,退出应用后需重新登录";
+      told += alert->message() == "手机存储空间已满,登录信息无法保存,退出应用后需重新登录";
       alert->dismissWithClickedButtonIndex(0, false);
     }
     harness.advance(1);

@@ -92,6 +92,37 @@ TEST_F(SendMoneyTest, OnlyCode10000IsAccepted) {
   EXPECT_FALSE(harness.shows("u"));
 }
 
+// The invitation's own code is 10000 as the server wrote it: a fraction a double rounds to it, or
+// the number written with a fraction or an exponent, is no acceptance.
+TEST_F(SendMoneyTest, NoFractionOrExponentPassesForCode10000) {
+  const struct {
+    const char* code;
+    const char* alert;
+  } cases[] = {
+      {"9999.999999999999999", "服务器返回数据异常，请稍后重试"},
+      {"10000.000000000000001", "服务器返回数据异常，请稍后重试"},
+      {"10000.0", "ok"},
+      {"1e4", "ok"},
+      {"1.0e4", "ok"},
+      {R"("10000.0")", "服务器返回数据异常，请稍后重试"},
+      {R"("10000 ")", "服务器返回数据异常，请稍后重试"},
+      {"4294977296", "ok"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    base::Value reply = invitation(3, colleagues(3));
+    reply["code"] = "@code";
+    server.on(kRoute, FakeReply::json(reply, "@code", c.code));
+    open(server.requestsTo(kRoute).size() + 1);
+    ASSERT_TRUE(settle([&] { return !harness.alerts().empty(); }));
+    EXPECT_EQ(harness.alerts().back()->message(), c.alert);
+    EXPECT_FALSE(harness.shows("一共获得120元奖励"));
+    ASSERT_TRUE(harness.pressAlertButton("确定"));
+    navigation->popToRootViewControllerAnimated(false);
+    base::RunLoop::main().runPending();
+  }
+}
+
 TEST_F(SendMoneyTest, AFailureAlertsOnceHidesTheTableAndLeavesThePlaceholder) {
   server.on(kRoute, FakeReply::text("", "text/html", 500));
   hostStack();

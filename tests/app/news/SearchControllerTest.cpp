@@ -126,6 +126,45 @@ TEST_F(SearchTest, AQueryStaysUnderFortyChineseCharacters) {
   EXPECT_EQ(bar()->text(), std::string(79, 'a'));
 }
 
+// A query of blanks alone (white space, zero-width characters, controls, format characters)
+// asks for nothing: every search refuses it in the words it refuses an empty one with, by the
+// search key and by a pull, and sends nothing, not even for a search of a source of its own.
+TEST_F(SearchTest, ABlankQueryIsRefusedAsAnEmptyOneOnEverySearch) {
+  const char* blanks[] = {"  ", "\u3000", "\u200B\uFEFF", "\u2800", "\u0001\u001F", "\u007F\u0085\u009F",
+                          "\uFFF9\uFFFB", "\U00013430", "\u115F\u3164", "\t\u00AD"};
+  const struct {
+    const char* flag;
+    int channel;
+    bool ownSource;
+  } searches[] = {{"consult", 0, false}, {"guide", 3, false}, {"pill", 0, false}, {"checkBook", 2, false},
+                  {"consult", 0, true}};
+  for (const auto& where : searches) {
+    SCOPED_TRACE(std::string(where.flag) + (where.ownSource ? " of a source of its own" : ""));
+    int sent = 0;
+    screen = AllocDeallocViewController::create<SearchController>();
+    screen->setFlag(where.flag);
+    screen->setChannel(where.channel);
+    screen->setPlaceholderText("请输入搜索内容");
+    if (where.ownSource) {
+      NewsScreens::SearchSource source;
+      source.search = [&sent](const std::string&, int, ApiDone<NewsScreens::SearchSource::Rows>) { ++sent; };
+      screen->setSearchSource(std::move(source));
+    }
+    show(screen);
+    for (const char* blank : blanks) {
+      SCOPED_TRACE(blank);
+      messages();
+      search(blank);
+      ASSERT_TRUE(table()->refreshHeader()->pull());
+      idle();
+      EXPECT_EQ(messages(), (std::vector{error("请输入搜索内容"), error("请输入搜索内容")}));
+      EXPECT_FALSE(table()->refreshHeader()->isRefreshing());
+    }
+    EXPECT_EQ(server.requestCount(), 0u);
+    EXPECT_EQ(sent, 0);
+  }
+}
+
 TEST_F(SearchTest, AnEmptyQueryIsRefusedAndSendsNothing) {
   open("consult");
   messages();

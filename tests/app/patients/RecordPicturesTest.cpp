@@ -11,6 +11,8 @@
 
 #include "Patients/AddMedicalRecordDetailViewController.h"
 #include "Patients/AddMedicalRecordViewController.h"
+#include "Patients/RecordPictures.h"
+#include "Tool/CommonTool.h"
 #include "Tool/NoPictureViewController.h"
 #include "Tool/PickerBrowserViewController.h"
 #include "WritingFixture.h"
@@ -215,6 +217,51 @@ TEST_F(RecordPicturesTest, PicturesWithoutAnAddressLeaveTheGridWithOneNetworkAle
   ScreenMessage::showMessage("另一个提示");
   ASSERT_TRUE(uploadsDone(screen->pictures()));
   EXPECT_EQ(alerts(), std::vector<std::string>{"提示 | 另一个提示"});
+}
+
+// The picture server sends no `code`, and a reply without one gives its addresses; a `code`
+// that is there is read by the one rule: only one exactly zero lets the addresses through.
+TEST(RecordPicturesReplyTest, ACodeThatIsThereIsReadExactlyAndOnlyZeroLetsTheAddressesThrough) {
+  const struct {
+    const char* code;  // the member's JSON, or nullptr for none
+    bool accepted;
+  } cases[] = {
+      {nullptr, true},
+      {"0", true},
+      {R"("0")", true},
+      {"-0", true},
+      {"null", false},
+      {R"("")", false},
+      {R"(" ")", false},
+      {"NaN", false},
+      {"1e400", false},
+      {"-Infinity", false},
+      {"0.0", false},
+      {"1e-400", false},
+      {"0.5", false},
+      {R"("0 ")", false},
+      {R"("0x0")", false},
+      {"true", false},
+      {"false", false},
+      {"[]", false},
+      {"{}", false},
+      {"1", false},
+      {"0.99999999999999999999", false},
+      {"4294967296", false},
+  };
+  for (const auto& c : cases) {
+    const std::string text = c.code ? std::string(R"({"code":)") + c.code + R"(,"data":["a.jpg","b.jpg"]})"
+                                    : std::string(R"({"data":["a.jpg","b.jpg"]})");
+    const base::Value reply = base::parseJson(text);
+    ASSERT_TRUE(reply.is_object()) << text;
+    const auto addresses = RecordPictures::uploadedAddresses(reply);
+    EXPECT_EQ(addresses.has_value(), c.accepted) << text;
+    // As the shared client hands it on, its nulls made empty texts.
+    EXPECT_EQ(RecordPictures::uploadedAddresses(CommonTool::nullDic(reply)).has_value(), c.accepted) << text;
+    if (c.accepted && addresses) {
+      EXPECT_EQ(*addresses, (std::vector<std::string>{"a.jpg", "b.jpg"}));
+    }
+  }
 }
 
 TEST_F(RecordPicturesTest, APictureDeletedDuringItsUploadDropsItsLateAddress) {

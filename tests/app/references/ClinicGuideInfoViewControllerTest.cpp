@@ -18,6 +18,7 @@
 #include "References/ReplyClinicGuideViewController.h"
 #include "ReferencesFixture.h"
 #include "Tool/ApiSign.h"
+#include "base/FileCalls.h"
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "db/HeldStore.h"
@@ -342,6 +343,77 @@ TEST_F(GuidePageTest, ADownloadOnAFullPhoneSaysTheStorageIsFullAndKeepsNothing) 
     EXPECT_FALSE(std::filesystem::exists(file())) << "the file holds " << base::files::size(file()) << " bytes";
     EXPECT_FALSE(std::filesystem::exists(net::ResumeRecord::pathOf(file())));
     dismissAlert();
+  }
+}
+
+// A download that the phone's storage fails, not the network: its resume record or its file
+// cannot be written, its kept part cannot be cut, a link stands at its name, its name is past what
+// the system takes. The page tells the storage, as lasting when it lasts until someone changes it
+// (never "try later" then), offers "下载" again, and never "打开".
+TEST_F(GuidePageTest, ALocalFaultOfTheDownloadIsToldAsTheStoragesNeverAsTheNetworks) {
+  using base::files::FileCall;
+  using Faults = std::vector<base::files::FileCallFault>;
+  const std::string document = pdfOf('d', 20000);
+  constexpr const char* kLasting = "提示|手机存储无法写入，文件无法下载";
+  constexpr const char* kNotNow = "提示|手机存储暂时无法写入，请稍后重新下载";
+  const auto guideNamed = [&](const std::string& id) {
+    auto model = std::make_shared<ClinicGuideModel>();
+    model->id = id;
+    model->title = "中国高血压防治指南";
+    model->url = server.url("static/g8.html");
+    GuideTaskSetUp::prepare(*model, DoctorInfo::doctorInfo().pid);
+    return model;
+  };
+  struct Case {
+    const char* name;
+    std::function<Faults()> before;  // readies the guide's folder; the faults the download meets
+    std::string id;
+    const char* told;
+  };
+  const auto record = [&] { return "." + guideNamed("8")->taskName; };
+  const std::vector<Case> cases = {
+      {"a resume record that meets an I/O error", [&] { return Faults{{EIO, FileCall::Rename, record()}}; }, "8",
+       kNotNow},
+      {"a resume record on a read-only file system", [&] { return Faults{{EROFS, FileCall::Open, record()}}; }, "8",
+       kLasting},
+      {"the file on a read-only file system", [&] { return Faults{{EROFS, FileCall::Open, guideNamed("8")->taskName}}; },
+       "8", kLasting},
+      {"a link at the file's name",
+       [&] {
+         base::files::createDirectories(LiteratureScreens::downloadFolder());
+         std::filesystem::create_symlink(sandbox.home() / "elsewhere.pdf",
+                                         LiteratureScreens::downloadFolder() / guideNamed("8")->taskName);
+         return Faults{};
+       },
+       "8", kLasting},
+      {"a kept part that cannot be cut",
+       [&] {
+         cutFirstDownload(serve("whole.pdf", document).with("ETag", "\"g8\""));
+         // Bytes past those the record knows: they must go before the rest is asked for.
+         std::ofstream(file(), std::ios::binary | std::ios::app) << "past the record";
+         return Faults{{EIO, FileCall::Truncate, guideNamed("8")->taskName}};
+       },
+       "8", kNotNow},
+      {"a name past the system's limit", [] { return Faults{}; }, std::string(300, '8'), kLasting},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(LiteratureScreens::downloadFolder());
+    const Faults faults = c.before();
+    if (HasFatalFailure()) return;
+    server.on(kDownloadRoute, serve("whole.pdf", document).with("ETag", "\"g8\""));
+    open(guideNamed(c.id));
+    {
+      base::files::FailingFileCalls failing(faults);
+      tapDownload();
+      ASSERT_TRUE(harness->runUntil([&] { return guide->state() == ClinicGuideModel::Failed; },
+                                    testing_support::kHangGuardSeconds));
+      settle();
+    }
+    EXPECT_EQ(alert(), c.told);
+    EXPECT_EQ(buttonTitle(), "下载");
+    dismissAlert();
+    std::filesystem::remove_all(LiteratureScreens::downloadFolder());
   }
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "base/Paths.h"
 #include "db/Database.h"
 #include "net/Digest.h"
+#include "net/FormEncoding.h"
 #include "net/ResumeRecord.h"
 
 namespace references_test {
@@ -338,6 +340,36 @@ TEST_F(GuideTaskTest, SetUpGivesTheAddressTheFileAndWhatTheRecordRemembers) {
   model->id = "1";
   GuideTaskSetUp::prepare(*model, "1205");
   EXPECT_EQ(model->state(), ClinicGuideModel::Idle) << "another doctor's record is not his";
+}
+
+// A guide's id comes from the list's reply: it goes into the download address as a value of its
+// query, whatever it holds, so it adds no parameter, cuts off none and names no other guide's
+// file; the file's name fits the file system, and the server gets the id and the doctor as
+// they are.
+TEST_F(GuideTaskTest, AnIdFromTheListIsAValueOfTheAddressAndNamesAFileOfItsOwn) {
+  const std::vector<std::string> ids = {"10088",    "1&userid=10088", "9#frag",        "a b+c", "x=y?z",
+                                        "指南%2F", std::string(300, '7'), std::string(299, '7') + "8"};
+  std::set<std::string> names;
+  for (const auto& id : ids) {
+    SCOPED_TRACE(id);
+    auto model = guide(id);
+    const std::string& address = model->downloadurl;
+    ASSERT_EQ(address.find('#'), std::string::npos) << address;
+    const auto query = net::form::decode(std::string_view(address).substr(address.find('?') + 1));
+    EXPECT_EQ(query, (net::form::Pairs{{"c", "download"}, {"a", "download"}, {"id", id}, {"userid", "10086"}}));
+    EXPECT_LE(model->taskName.size(), 255u) << model->taskName;
+    EXPECT_TRUE(model->taskName.ends_with(".pdf")) << model->taskName;
+    EXPECT_TRUE(names.insert(model->taskName).second) << "a name of another guide: " << model->taskName;
+  }
+  auto model = guide("1&userid=10088");
+  server.on(kDownloadRoute, testing_support::FakeReply::text("%PDF-1.4\n%%EOF\n", "application/pdf"));
+  model->start(*BlobDownloadManager::create());
+  ASSERT_TRUE(harness->runUntil([&] { return model->state() != ClinicGuideModel::Downloading; },
+                                testing_support::kHangGuardSeconds));
+  const auto sent = server.requestsTo(kDownloadRoute);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].query, (net::form::Pairs{{"c", "download"}, {"a", "download"}, {"id", "1&userid=10088"}, {"userid", "10086"}}));
+  EXPECT_EQ(model->state(), ClinicGuideModel::Done);
 }
 
 TEST_F(GuideTaskTest, ACorruptRecordFileOrATextProgressRestoresNothing) {

@@ -10,6 +10,7 @@
 #include "base/Files.h"
 #include "base/NotificationCenter.h"
 #include "base/Paths.h"
+#include "base/PropertyList.h"
 #include "base/SecureStore.h"
 #include "base/Settings.h"
 #include "db/Database.h"
@@ -268,6 +269,44 @@ TEST_F(LaunchTest, SettingsThatCannotBeSavedAreToldOnce) {
     EXPECT_EQ(told(), step.toldSoFar);
   }
   ASSERT_TRUE(base::files::remove(defaults.file()));
+}
+
+// A settings file that does not read at start (another program's, cut short, beyond what the
+// reader takes) is never written over: the start moves it aside whole, starts as a first start
+// does, and tells the doctor once, in words that name the settings.
+TEST_F(LaunchTest, SettingsThatDoNotReadAreSetAsideAndToldOnce) {
+  const std::pair<const char*, std::string> files[] = {
+      {"not a property list", "\x01\x02 definitely not a property list"},
+      {"cut short", base::binaryPropertyList(Value::object({{kVersion, true}, {"phone", "13800000000"}}))->substr(0, 30)},
+  };
+  const auto told = [this] {
+    int count = 0;
+    for (const auto& alert : harness->alerts()) count += alert->message() == "设置无法读取,已另存原文件并恢复默认设置";
+    return count;
+  };
+  int round = 0;
+  for (const auto& [what, contents] : files) {
+    SCOPED_TRACE(what);
+    // A home of its own, where the settings are read anew.
+    base::paths::setHome(sandbox.home() / ("install-" + std::to_string(++round)));
+    const fs::path file = base::paths::preferences() / "doctor-app.plist";
+    ASSERT_TRUE(base::files::writeAtomically(file, contents));
+    ASSERT_TRUE(relaunch());
+    base::RunLoop::main().runPending();
+    EXPECT_EQ(told(), 1);
+    std::vector<fs::path> aside;
+    for (const auto& entry : fs::directory_iterator(file.parent_path()))
+      if (entry.path().filename().string().starts_with("doctor-app.plist.unreadable-")) aside.push_back(entry.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(base::files::read(aside[0]), contents) << "moved aside whole";
+    EXPECT_TRUE(base::UserDefaults::standard().boolForKey(kVersion)) << "the guide's flag of a first start";
+    ASSERT_TRUE(base::UserDefaults::standard().synchronize());
+    EXPECT_EQ(base::files::read(aside[0]), contents) << "never written over";
+
+    ASSERT_TRUE(relaunch());
+    base::RunLoop::main().runPending();
+    EXPECT_EQ(told(), 0) << "told once";
+  }
 }
 
 }  // namespace

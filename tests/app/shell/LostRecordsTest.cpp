@@ -8,8 +8,7 @@
 #include <string>
 
 #include "Account/LogoutInfo.h"
-#include "ShellFixture.h"
-#include "Shell/ZVTabBarController.h"
+#include "RelaunchFixture.h"
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "base/PropertyList.h"
@@ -26,40 +25,10 @@ namespace {
 using base::Value;
 using testing_support::FakeReply;
 
-constexpr const char* kGroupRoute = "index.interface.php?a=chat&m=groupInit";
-
-Value doctor(const std::string& pid, const std::string& phone) {
-  return {{"pid", pid},          {"isjob", "1"},   {"isdoctor", 1},         {"realname", "李医生"},
-          {"phone", phone},      {"photo", ""},    {"huanxin_username", "im_" + pid},
-          {"huanxin_password", "pw-im_" + pid}};
-}
-
 // The doctor's records on disk go bad between two runs of the application: the next run
 // must still let a doctor log in, whatever the IM client remembered from the last one.
-class LostRecordsTest : public ShellTest {
+class LostRecordsTest : public RelaunchTest {
  protected:
-  LostRecordsTest() {
-    markGuideSeen();
-    server.on(kGroupRoute, FakeReply::json({{"code", 0}, {"msg", "ok"}}));
-    for (const char* pid : {"10086", "10010"}) EXPECT_FALSE(hub->createAccount(std::string("im_") + pid, std::string("pw-im_") + pid));
-  }
-
-  void answerLogin(const Value& data) { server.on(kLoginRoute, FakeReply::json({{"code", 0}, {"msg", "登录成功"}, {"data", data}})); }
-
-  bool shellIsRoot() const {
-    return std::dynamic_pointer_cast<ZVTabBarController>(delegate->window()->rootViewController()) != nullptr;
-  }
-
-  // The log-in screen stands (an alert may say why); logs in there as a user would.
-  void logIn(const std::string& phone) {
-    ASSERT_TRUE(harness->runUntil([&] { return harness->shows("登录"); }));
-    while (!harness->alerts().empty()) ASSERT_TRUE(harness->pressAlertButton("确定"));
-    ASSERT_TRUE(harness->fillField(0, phone)) << harness->lastError();
-    ASSERT_TRUE(harness->fillField(1, "demo1234")) << harness->lastError();
-    ASSERT_TRUE(harness->tap("登录")) << harness->lastError();
-    ASSERT_TRUE(harness->runUntil([&] { return shellIsRoot() || !harness->alerts().empty(); }));
-  }
-
   // The run lands on the log-in screen, which says, alone, that the log-in could not be read.
   void expectLoginSaysUnreadable() {
     ASSERT_TRUE(harness->runUntil([&] { return harness->shows("登录") && !harness->alerts().empty(); }));
@@ -68,13 +37,6 @@ class LostRecordsTest : public ShellTest {
     EXPECT_EQ(harness->alerts()[0]->title(), "提示");
     EXPECT_EQ(harness->alerts()[0]->message(), "登录信息无法读取,请重新输入密码登录");
     EXPECT_FALSE(shellIsRoot());
-  }
-
-  // A new process: a new IM client on the same service, as the application makes it.
-  void startAgain() {
-    client = services::im::Client::create(hub->connect());
-    services::im::Client::setShared(client);
-    ASSERT_TRUE(relaunch());
   }
 };
 

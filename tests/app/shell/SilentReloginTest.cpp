@@ -25,6 +25,7 @@ namespace {
 
 constexpr const char* kPhone = "13800000000";
 constexpr const char* kPassword = "demo1234";
+constexpr const char* kUnreadable = "登录信息无法读取,请重新输入密码登录";
 
 std::optional<std::string> decrypt(const std::string& base64) {
   return testing_support::decryptWithDemoKey(base64);
@@ -107,13 +108,14 @@ TEST_F(SilentReloginTest, NothingRememberedOrNothingSendableLeadsToTheLogInScree
   } cases[] = {
       // Too long for one encryption block: refused as the log-in screens refuse it.
       {"a password too long to send", kPhone, tooLong.c_str(), "密码过长"},
-      // Nothing remembered (the record or the secure store's key lost): the log-in screen,
-      // with no alert about fields the doctor never typed.
-      {"no phone", "", kPassword, ""},
-      {"a phone of only spaces", "   ", kPassword, ""},
-      {"a phone of a line end", "\n", "", ""},
-      {"no password", kPhone, "", ""},
-      {"a password of white space", kPhone, " \t", ""},
+      // Nothing remembered (the record or the secure store's key lost, or a write of it that
+      // failed): the log-in screen, with no alert about fields the doctor never typed; it says
+      // that the remembered log-in could not be read.
+      {"no phone", "", kPassword, kUnreadable},
+      {"a phone of only spaces", "   ", kPassword, kUnreadable},
+      {"a phone of a line end", "\n", "", kUnreadable},
+      {"no password", kPhone, "", kUnreadable},
+      {"a password of white space", kPhone, " \t", kUnreadable},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -155,6 +157,8 @@ TEST_F(SilentReloginTest, TheRequestIsTheLogInScreensWithoutThePushIdentifier) {
   for (const auto& [name, value] : request.form) EXPECT_NE(name, "reg_id");
 }
 
+// The server ends the session: its records go before the log-in screen shows (what else a
+// session's end drops, the session tests show).
 TEST_F(SilentReloginTest, ARefusalLeadsToTheLogInScreenWithTheServersMessage) {
   struct Case {
     const char* what;
@@ -169,6 +173,8 @@ TEST_F(SilentReloginTest, ARefusalLeadsToTheLogInScreenWithTheServersMessage) {
     SCOPED_TRACE(c.what);
     for (auto& alert : harness->alerts()) alert->dismissWithClickedButtonIndex(0, false);
     delegate->window()->setRootViewController(shellScreen);
+    ASSERT_TRUE(DoctorInfo().saveDoctorInfoWithDict({{"pid", "10086"}, {"isjob", "1"}, {"realname", "李医生"}}));
+    ASSERT_TRUE(ClinicInfo().saveClinicInfoWithDict({{"dati", 1}}));
     answerLogin(c.reply);
     relogin->setPhoneNum(kPhone);
     relogin->setPassword(kPassword);
@@ -180,7 +186,8 @@ TEST_F(SilentReloginTest, ARefusalLeadsToTheLogInScreenWithTheServersMessage) {
       expectOneAlert(*c.alert);
     else
       EXPECT_TRUE(harness->alerts().empty());
-    EXPECT_EQ(DoctorInfo::doctorInfo().realname, "李医生") << "the stored records are left alone";
+    EXPECT_TRUE(DoctorInfo::doctorInfo().pid.empty()) << "the doctor's record went with the session";
+    EXPECT_FALSE(base::files::exists(base::paths::documents() / "clinicInfo.arch"));
   }
 }
 

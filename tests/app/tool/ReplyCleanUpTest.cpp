@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "base/JsonDepth.h"
 
 #include "support/AppHarness.h"
@@ -144,6 +146,12 @@ TEST_F(ReplyCleanUpTest, ACodeIsAcceptanceOnlyWhenItIsExactlyZero) {
       {R"("123456789012345678901234567890")", Kind::Refused, refused},
       {"0.5", Kind::Refused, bad},
       {"-0.9", Kind::Refused, bad},
+      {"0.99999999999999999999", Kind::Refused, bad},
+      {"-0.99999999999999999999", Kind::Refused, bad},
+      {"1.9999999999999999999", Kind::Refused, bad},
+      {"9999.999999999999999", Kind::Refused, bad},
+      {"99999999999999999999e-20", Kind::Refused, bad},
+      {"4503599627370496.5", Kind::Refused, bad},
       {"0.0", Kind::Refused, bad},
       {"1e-400", Kind::Refused, bad},
       {"1e400", Kind::Refused, bad},
@@ -171,6 +179,58 @@ TEST_F(ReplyCleanUpTest, ACodeIsAcceptanceOnlyWhenItIsExactlyZero) {
     const std::string code = c.code;
     EXPECT_EQ(ApiReply::code(reply) == 0, c.kind == Kind::Accepted);
     EXPECT_EQ(ApiReply::code(reply) == -1, code == "-1" || code == R"("-1")");
+  }
+}
+
+// A command's own codes (a praise's 1 and 2, the invitation's 10000, an already-signed -1) are
+// met only by the number written as an integer or as digits: a fraction a double rounds to it,
+// or the number written with a fraction or an exponent, equals none of them.
+TEST_F(ReplyCleanUpTest, AFractionOrAnExponentNeverEqualsACommandsOwnCode) {
+  const std::int64_t commandCodes[] = {0, 1, 2, -1, 10000};
+  const struct {
+    const char* field;
+    std::optional<std::int64_t> equals;
+  } cases[] = {
+      {"1", 1},
+      {R"("2")", 2},
+      {"10000", 10000},
+      {"-1", -1},
+      {R"("-1")", -1},
+      {"0", 0},
+      {"0.99999999999999999999", std::nullopt},
+      {"1.9999999999999999999", std::nullopt},
+      {"9999.999999999999999", std::nullopt},
+      {"-0.99999999999999999999", std::nullopt},
+      {"-1.0000000000000000001", std::nullopt},
+      {"1.0", std::nullopt},
+      {"2.0", std::nullopt},
+      {"1e0", std::nullopt},
+      {"1E+0", std::nullopt},
+      {"10000.0", std::nullopt},
+      {"1e4", std::nullopt},
+      {"1.0e4", std::nullopt},
+      {"100e2", std::nullopt},
+      {"-1.0", std::nullopt},
+      {"-1e0", std::nullopt},
+      {"0.0", std::nullopt},
+      {"1.5", std::nullopt},
+      {R"("1.0")", std::nullopt},
+      {R"("1e0")", std::nullopt},
+      {R"(" 1")", std::nullopt},
+      {R"("1abc")", std::nullopt},
+      {"true", std::nullopt},
+      {"4294967297", std::nullopt},
+      {"18446744073709551617", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    const Value reply = base::parseJson(std::string(R"({"code":)") + c.field + R"(,"state":)" + c.field + "}");
+    ASSERT_TRUE(reply.is_object());
+    for (const std::int64_t number : commandCodes) {
+      EXPECT_EQ(ApiReply::code(reply) == number, c.equals == number) << number;
+      EXPECT_EQ(ApiReply::code(CommonTool::nullDic(reply)) == number, c.equals == number) << number;
+      EXPECT_EQ(ApiReply::field(reply, "state") == number, c.equals == number) << number;
+    }
   }
 }
 

@@ -106,10 +106,10 @@ TEST_F(DurableStepsTest, TheArmedStepFailsOnceWithItsErrorAndTheFileIsTheOldOneW
   struct Case {
     const char* trigger;
     int error;
-    int failedWrite;  // which of two writes fails, from 1
+    int failedWrite;  // which of two writes fails, from 1; 0: none (an interrupted call is made again)
   } cases[] = {
       {"open Documents/note.txt 1:EROFS", EROFS, 1}, {"write Documents/note.txt 1:ENOSPC", ENOSPC, 1},
-      {"write Documents/note.txt 2:EINTR", EINTR, 2}, {"sync Documents/note.txt 1:EIO", EIO, 1},
+      {"write Documents/note.txt 2:EINTR", EINTR, 0}, {"sync Documents/note.txt 1:EIO", EIO, 1},
       {"rename Documents/note.txt 2:EIO", EIO, 2},
   };
   for (const auto& c : cases) {
@@ -128,6 +128,10 @@ TEST_F(DurableStepsTest, TheArmedStepFailsOnceWithItsErrorAndTheFileIsTheOldOneW
         ASSERT_TRUE(durable::fired());
         EXPECT_EQ(durable::fired()->file, "Documents/note.txt");
       }
+    }
+    ASSERT_TRUE(durable::fired());
+    if (c.failedWrite == 0) {
+      EXPECT_EQ(files::read(note), "new 2");
     }
     // Failed once, the same step goes ahead when taken again.
     EXPECT_TRUE(files::writeAtomically(note, "new 3"));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -254,6 +256,49 @@ TEST_F(KeyedArchiverTest, TruncatedForeignAndMissingFilesReadAsNothing) {
   // Every truncation, not only the two above.
   for (std::size_t length = 0; length < archive.size(); length += 7)
     EXPECT_EQ(KeyedArchiver::unarchiveObjectWithData(Bytes(archive.begin(), archive.begin() + length)), nullptr);
+}
+
+// A record's file that stands but is no archive (cut short, damaged, another program's) may hold
+// all that was kept: the reader that finds it moves it aside whole, in its folder, and the next
+// archive written takes its name beside it, never over it. An archive that reads stays.
+TEST_F(KeyedArchiverTest, AFileThatIsNoArchiveGoesAsideAndIsNeverWrittenOver) {
+  ASSERT_TRUE(KeyedArchiver::archiveRootObject(sampleDoctor(), file));
+  const std::string archive = *base::files::read(file);
+  struct Case {
+    const char* name;
+    std::string contents;
+    std::function<bool()> reads;
+  };
+  const Case cases[] = {
+      {"cut in half, read as a doctor", archive.substr(0, archive.size() / 2),
+       [this] { return KeyedArchiver::unarchiveObjectWithFile<Doctor>(file) != nullptr; }},
+      {"text, read as any object", "not an archive at all",
+       [this] { return KeyedArchiver::unarchiveObjectWithFile(file) != nullptr; }},
+      {"JSON, read as a value", R"({"pid":"1024"})",
+       [this] { return KeyedArchiver::unarchiveValueWithFile(file).has_value(); }},
+  };
+  const auto setAside = [this] {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
+      if (entry.path().filename().string().starts_with("userInfo.arch.unreadable-")) found.push_back(entry.path());
+    return found;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& old : setAside()) ASSERT_TRUE(base::files::remove(old));
+    ASSERT_TRUE(base::files::writeAtomically(file, c.contents));
+    EXPECT_FALSE(c.reads());
+    EXPECT_FALSE(base::files::exists(file));
+    const auto aside = setAside();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(base::files::read(aside[0]), c.contents);
+    ASSERT_TRUE(KeyedArchiver::archiveRootObject(sampleDoctor(), file));
+    EXPECT_EQ(base::files::read(aside[0]), c.contents) << "never written over";
+  }
+  for (const auto& old : setAside()) ASSERT_TRUE(base::files::remove(old));
+  ASSERT_NE(KeyedArchiver::unarchiveObjectWithFile<Doctor>(file), nullptr);
+  EXPECT_EQ(base::files::read(file), archive) << "an archive that reads stays";
+  EXPECT_TRUE(setAside().empty());
 }
 
 // An archive whose root is a Value object {"$dict": {"x": item}}, the item and what it names

@@ -1,5 +1,6 @@
 #include "base/Log.h"
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +39,47 @@ TEST_F(LogTest, ALineLoggedOnceIsHeardOnceAndAnEmptyObserverStopsHearing) {
   base::setLogObserver({});
   base::logWarning() << "nobody listens";
   EXPECT_EQ(heard, std::vector<std::string>{"said once"});
+}
+
+// A value that counts how often it is written into a line.
+struct Counted {
+  int* written;
+};
+std::ostream& operator<<(std::ostream& out, const Counted& value) {
+  ++*value.written;
+  return out << "counted";
+}
+
+// A line below the level costs nothing beyond its words' own making: nothing is written
+// into it. A loop that logs each of its items (a burst of messages) pays nothing for lines
+// the log drops.
+TEST_F(LogTest, ALineBelowTheLevelIsNotWritten) {
+  struct Case {
+    base::LogLevel level;
+    int debug, info, warning, error;  // how often a line of each level is written
+  };
+  const Case cases[] = {
+      {base::LogLevel::Debug, 1, 1, 1, 1},
+      {base::LogLevel::Warning, 0, 0, 1, 1},
+      {base::LogLevel::Off, 0, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.level));
+    base::setLogLevel(c.level);
+    int debug = 0, info = 0, warning = 0, error = 0;
+    std::vector<std::string> heard;
+    base::setLogObserver([&](base::LogLevel, std::string_view line) { heard.emplace_back(line); });
+    base::logDebug() << Counted{&debug};
+    base::logInfo() << Counted{&info};
+    base::logWarning() << Counted{&warning};
+    base::logError() << Counted{&error};
+    base::setLogObserver({});
+    EXPECT_EQ(debug, c.debug);
+    EXPECT_EQ(info, c.info);
+    EXPECT_EQ(warning, c.warning);
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(heard.size(), static_cast<std::size_t>(c.debug + c.info + c.warning + c.error));
+  }
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -410,12 +414,33 @@ TEST_F(PropertyListTest, FilesExpandingFarBeyondTheirSizeReadAsNothing) {
   EXPECT_EQ(base::propertyListFromBytes(*written), records);
 }
 
+// Values as the reader counts them: a dictionary's keys among them.
+std::size_t valuesIn(const Value& tree) {
+  std::size_t values = 0;
+  std::vector<const Value*> pending{&tree};
+  while (!pending.empty()) {
+    const Value* next = pending.back();
+    pending.pop_back();
+    ++values;
+    if (next->is_object()) values += next->size();
+    if (next->is_structured())
+      for (const auto& child : *next) pending.push_back(&child);
+  }
+  return values;
+}
+
+std::string fixture(const char* name) {
+  return base::files::read(std::filesystem::path(PLIST_FIXTURES_DIR) / name).value_or("");
+}
+
 // Producers share a container a tree holds more than once: Python's plistlib writes
-// [d, d, d] of one dictionary d = {"a": 1} as 55 bytes naming d three times. What sharing
-// adds is bound by the file's own size, so that a chain of containers each naming the next
-// twice, a file of a few hundred bytes that spells millions of values, is refused before any
-// of it is built; trees our writer writes, however many values, read; what reads writes back,
-// each copy on its own.
+// [d, d, d] of one dictionary d = {"a": 1} as 55 bytes naming d three times, and settings
+// that name one 50-key dictionary under 440 keys as 7 KB that read as 44,891 values. What
+// sharing adds is bound by the file's own size with a floor such sharing fits (any file may
+// expand to 2^20 values), so that a chain of containers each naming the next twice, a file of
+// a few hundred bytes that spells millions of values, is refused before any of it is built;
+// trees our writer writes, however many values, read; what reads writes back, each copy on
+// its own.
 TEST_F(PropertyListTest, ContainersSharedByAProducerReadWithinABoundOfTheirFilesSize) {
   const Value d = Value::object({{"a", 1}});
   const std::string plistlib = fromHex(
@@ -431,39 +456,116 @@ TEST_F(PropertyListTest, ContainersSharedByAProducerReadWithinABoundOfTheirFiles
   };
   const Case cases[] = {
       {"plistlib's [d, d, d]", plistlib, 10},
+      {"plistlib's settings naming one dictionary under 440 keys", fixture("shared-settings.bplist"), 44'891},
       {"arrays holding the next twice, 10 deep", sharedChildren(10, 2, false), (1u << 11) - 1},
       {"dictionaries holding the next under 2 keys, 5 deep", sharedChildren(5, 2, true), 125},
+      {"arrays holding the next twice, 19 deep: the floor", sharedChildren(19, 2, false), (1u << 20) - 1},
       {"our writer's 200,000 flags", *flags, 200'001},
+      {"arrays holding the next twice, 20 deep", sharedChildren(20, 2, false), 0},
       {"20 dictionaries in a chain, each naming the next under 2 keys", sharedChildren(20, 2, true), 0},
-      {"arrays holding the next twice, 16 deep", sharedChildren(16, 2, false), 0},
-      {"dictionaries holding the next under 3 keys, 10 deep", sharedChildren(10, 3, true), 0},
+      {"dictionaries holding the next under 3 keys, 12 deep", sharedChildren(12, 3, true), 0},
       {"arrays holding the next 4 times, 10 deep", sharedChildren(10, 4, false), 0},
-  };
-  // Values as the reader counts them: a dictionary's keys among them.
-  const auto count = [](const Value& tree) {
-    std::size_t values = 0;
-    std::vector<const Value*> pending{&tree};
-    while (!pending.empty()) {
-      const Value* next = pending.back();
-      pending.pop_back();
-      ++values;
-      if (next->is_object()) values += next->size();
-      if (next->is_structured())
-        for (const auto& child : *next) pending.push_back(&child);
-    }
-    return values;
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.bytes.empty());
     const auto read = base::propertyListFromBytes(c.bytes);
     ASSERT_EQ(read.has_value(), c.values != 0);
     if (!read) continue;
-    EXPECT_EQ(count(*read), c.values);
+    EXPECT_EQ(valuesIn(*read), c.values);
     const auto written = base::binaryPropertyList(*read);
     ASSERT_TRUE(written) << "what reads writes back";
     EXPECT_EQ(base::propertyListFromBytes(*written), *read);
   }
   EXPECT_EQ(base::propertyListFromBytes(plistlib), Value::array({d, d, d}));
+  const auto settings = base::propertyListFromBytes(fixture("shared-settings.bplist"));
+  ASSERT_TRUE(settings);
+  EXPECT_EQ(settings->at("phone"), "13800000000");
+  EXPECT_EQ(settings->at("lists").size(), 440u);
+  EXPECT_EQ(settings->at("lists").at("list439").at("k49"), 49);
+}
+
+// However large its file, no tree holds more than 3 Mi values, each of which costs a reader
+// some tens of bytes: our writers write a tree of that many and refuse one more, in both
+// forms, and a file of one more is refused, though its size would allow four times as many.
+TEST_F(PropertyListTest, NoTreeHoldsMoreValuesThanAFixedCeiling) {
+  constexpr std::size_t kMost = 3u << 20;
+  const auto flags = [](std::size_t values) { return Value(std::vector<Value>(values - 1, true)); };
+  for (const std::size_t values : {kMost, kMost + 1}) {
+    SCOPED_TRACE(std::to_string(values) + " values");
+    const bool within = values <= kMost;
+    const Value tree = flags(values);
+    const auto binary = base::binaryPropertyList(tree);
+    ASSERT_EQ(binary.has_value(), within);
+    EXPECT_EQ(base::writePropertyList(tree, file), within);
+    if (!within) continue;
+    EXPECT_EQ(base::propertyListFromBytes(*binary), tree);
+    EXPECT_EQ(base::readPropertyList(file), tree);
+  }
+  // By hand, as no writer of ours lays them out: one value more than the ceiling.
+  const std::string names = "\xAF\x12" + refTo(kMost, 4) + std::string(kMost, '\x01');
+  const std::string binary = binaryOf({names, "\x09"});
+  std::string xml = "<plist version=\"1.0\"><array>";
+  for (std::size_t i = 0; i < kMost; ++i) xml += "<true/>";
+  xml += "</array></plist>";
+  for (const auto& [name, bytes] : {std::pair<const char*, const std::string&>{"binary", binary}, {"XML", xml}}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(base::propertyListFromBytes(bytes), std::nullopt);
+  }
+}
+
+// How much more memory the process held at its peak while it read `bytes` than as it began,
+// in bytes: read in a child process of its own, so that nothing the test held before counts.
+std::optional<std::uint64_t> memoryToRead(const std::string& bytes) {
+  int ends[2];
+  if (::pipe(ends) != 0) return std::nullopt;
+  const pid_t child = ::fork();
+  if (child < 0) return std::nullopt;
+  if (child == 0) {
+    rusage before{}, after{};
+    ::getrusage(RUSAGE_SELF, &before);
+    base::propertyListFromBytes(bytes);
+    ::getrusage(RUSAGE_SELF, &after);
+    const auto grown = static_cast<std::uint64_t>(after.ru_maxrss - before.ru_maxrss) * 1024;
+    const bool told = ::write(ends[1], &grown, sizeof grown) == static_cast<ssize_t>(sizeof grown);
+    ::_exit(told ? 0 : 1);
+  }
+  ::close(ends[1]);
+  std::uint64_t grown = 0;
+  const bool heard = ::read(ends[0], &grown, sizeof grown) == static_cast<ssize_t>(sizeof grown);
+  ::close(ends[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!heard || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return grown;
+}
+
+// What reading a file may cost is held under a ceiling whatever its size: an 8 MB file whose
+// values fit a bound of four times its size (8 Mi names of one array of three empty
+// dictionaries, 32 Mi values) once took 2 GB, and is now refused before any of it is built;
+// the costliest values a file may spell (a byte of data each, to the ceiling) take a few
+// hundred megabytes at most. Memory, measured as the system counts it, not time.
+TEST_F(PropertyListTest, AFileCostsAFewHundredMegabytesAtMostWhateverItsSize) {
+  constexpr std::uint64_t kFewHundredMegabytes = 400ull << 20;
+  // Each name a byte: the names of the top array to the second object, whose three name the third.
+  const auto namesOfOne = [](std::size_t names, const std::string& inner, const std::string& last) {
+    return binaryOf({"\xAF\x12" + refTo(names, 4) + std::string(names, '\x01'), inner, last});
+  };
+  const std::string threeOfTheLast = "\xA3\x02\x02\x02";
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"8 MB: 8 Mi names of three empty dictionaries", namesOfOne((8u << 20) - 64, threeOfTheLast, "\xD0")},
+      {"768 KiB: to the ceiling in data of a byte", namesOfOne(((3u << 20) - 1) / 4, threeOfTheLast, "\x41x")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto memory = memoryToRead(c.bytes);
+    ASSERT_TRUE(memory) << "the child that read it did not tell";
+    EXPECT_LT(*memory, kFewHundredMegabytes) << (*memory >> 20) << " MiB";
+  }
 }
 
 // A writer stores a text or data once however often a tree holds it: a file naming one long

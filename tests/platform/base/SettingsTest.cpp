@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/Paths.h"
+#include "support/FileOpens.h"
 #include "support/Sandbox.h"
 
 using base::Settings;
@@ -100,6 +103,97 @@ TEST_F(SettingsTest, AnEditInPlaceIsSeenEvenWithinOneTickOfTheFileClock) {
   for (const char* port : {"1111", "2222", "3333", "4444"}) {
     std::ofstream(path, std::ios::trunc) << R"({"APIBaseURL": "http://127.0.0.1:)" << port << R"(/app/1.1/"})";
     EXPECT_EQ(settings.apiBaseURL(), std::string("http://127.0.0.1:") + port + "/app/1.1/");
+  }
+}
+
+// The files are read once, and once again after each change, however many keys are asked for
+// in between: a reader may ask for a key per row of a long list.
+TEST_F(SettingsTest, TheFileIsReadOnceAndAgainOnlyAfterAChange) {
+  for (const char* port : {"1111", "2222"}) {
+    SCOPED_TRACE(port);
+    const std::string base = std::string("http://127.0.0.1:") + port + "/app/1.1/";
+    sandbox.setSettings({{"APIBaseURL", base}});
+    testing_support::FileOpens opens({sandbox.settingsPath()});
+    ASSERT_TRUE(opens.watching());
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(settings.apiBaseURL(), base);
+    EXPECT_EQ(opens.take(), 1) << "read once after it was written";
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(settings.string("Channel"), settings.channel());
+    EXPECT_EQ(opens.take(), 0) << "not read again while it stays";
+  }
+}
+
+// The bundle as the build lays it out, a link to the resource folder: its Info.json is read once
+// too, and again after a change.
+TEST_F(SettingsTest, InfoReachedThroughALinkedBundleIsReadOnceAndAgainAfterAChange) {
+  const auto bundle = sandbox.home() / "Bundle";
+  const auto linked = sandbox.home() / "Resources";
+  ASSERT_TRUE(base::files::writeAtomically(bundle / "Info.json", R"({"CFBundleShortVersionString": "9.9.1"})"));
+  std::filesystem::create_directory_symlink(bundle, linked);
+  base::Bundle::main().setResourcePath(linked);
+  testing_support::FileOpens opens({bundle / "Info.json"});
+  ASSERT_TRUE(opens.watching());
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(settings.version(), "9.9.1");
+  EXPECT_EQ(opens.take(), 1) << "read once";
+  std::ofstream(bundle / "Info.json", std::ios::trunc) << R"({"CFBundleShortVersionString": "9.9.2"})";
+  opens.take();
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(settings.version(), "9.9.2");
+  EXPECT_EQ(opens.take(), 1) << "read once again after the change";
+}
+
+// Whatever way the file changes, the next call sees it: written in place or replaced, removed,
+// reached through a link whose target changes or that is pointed elsewhere, or its folder replaced.
+TEST_F(SettingsTest, EveryKindOfChangeIsSeenAtTheNextCall) {
+  namespace fs = std::filesystem;
+  const std::string defaultBase = settings.apiBaseURL();
+  const fs::path folder = sandbox.home() / "conf";
+  const fs::path file = folder / "settings.json";
+  const fs::path link = sandbox.home() / "link.json";
+  const fs::path other = sandbox.home() / "other.json";
+  auto json = [](const char* port) { return std::string(R"({"APIBaseURL": "http://127.0.0.1:)") + port + R"(/app/1.1/"})"; };
+  auto base = [](const char* port) { return std::string("http://127.0.0.1:") + port + "/app/1.1/"; };
+  struct Case {
+    const char* what;
+    bool throughLink;
+    std::function<void()> change;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"written in place", false, [&] { std::ofstream(file, std::ios::trunc) << json("2222"); }, base("2222")},
+      {"replaced by a rename", false, [&] { base::files::writeAtomically(file, json("3333")); }, base("3333")},
+      {"removed", false, [&] { fs::remove(file); }, defaultBase},
+      {"its folder replaced",
+       false,
+       [&] {
+         fs::rename(folder, sandbox.home() / "conf-old");
+         fs::create_directories(folder);
+         std::ofstream(file) << json("4444");
+       },
+       base("4444")},
+      {"its target written in place", true, [&] { std::ofstream(file, std::ios::trunc) << json("5555"); }, base("5555")},
+      {"its target replaced by a rename", true, [&] { base::files::writeAtomically(file, json("6666")); }, base("6666")},
+      {"the link pointed elsewhere",
+       true,
+       [&] {
+         std::ofstream(other) << json("7777");
+         fs::remove(link);
+         fs::create_symlink(other, link);
+       },
+       base("7777")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder);
+    fs::remove_all(sandbox.home() / "conf-old");
+    fs::remove(link);
+    fs::remove(other);
+    fs::create_directories(folder);
+    std::ofstream(file) << json("1111");
+    if (c.throughLink) fs::create_symlink(file, link);
+    ::setenv("DOCTOR_APP_SETTINGS", (c.throughLink ? link : file).c_str(), 1);
+    ASSERT_EQ(settings.apiBaseURL(), base("1111"));
+    ASSERT_EQ(settings.apiBaseURL(), base("1111"));
+    c.change();
+    EXPECT_EQ(settings.apiBaseURL(), c.expected);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <unicode/uniset.h>
 #include <unicode/unistr.h>
 #include <unicode/ustring.h>
 
@@ -260,7 +261,24 @@ TEST_F(TextTest, BlankCharactersAreWhiteSpaceDefaultIgnorablesAndEmptyGlyphs) {
       {0x1D17B, false},  // musical symbol combining accent
       {0x0300, false},   // combining grave accent
       {0xFFFD, false},   // replacement character
-      {0x001F, false},   // unit separator
+      {0x0001, true},    // start of heading: a control
+      {0x001F, true},    // unit separator
+      {0x007F, true},    // delete
+      {0x0080, true},    // a C1 control
+      {0x009F, true},    // application program command
+      {0xFFF9, true},    // interlinear annotation anchor: a format character, not default-ignorable
+      {0xFFFA, true},    // interlinear annotation separator
+      {0xFFFB, true},    // interlinear annotation terminator
+      {0x13430, true},   // Egyptian hieroglyph vertical joiner
+      {0x13438, true},   // Egyptian hieroglyph end segment
+      {0x0600, true},    // Arabic number sign: a prepended format character
+      {0xE000, true},    // a private-use character
+      {0x0378, true},    // unassigned
+      {0xFFFC, false},   // object replacement character: a symbol
+      {0x13437, true},   // Egyptian hieroglyph begin segment
+      {0x0041, false},
+      {0x0021, false},   // punctuation
+      {0x00A8, false},   // diaeresis: a modifier symbol
   };
   for (const auto& c : cases) {
     std::string one;
@@ -284,6 +302,8 @@ TEST_F(TextTest, TrimmingBlankLeavesTheBareWords) {
       {"\u2800\u3164\n", ""},
       {"谢谢\u2764\uFE0F", "谢谢\u2764\uFE0F"},  // an emoji keeps its presentation selector
       {"\u2764\uFE0F\u200B ", "\u2764\uFE0F"},
+      {"\u0001糖尿病\u001F\u007F", "糖尿病"},
+      {"\uFFF9糖尿病\U00013430", "糖尿病"},
       {"\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F",  // a subdivision flag
        "\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F"},
       {"\uFE0F\U0001F600", "\U0001F600"},
@@ -294,6 +314,78 @@ TEST_F(TextTest, TrimmingBlankLeavesTheBareWords) {
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(text::trimmingBlank(c.text), c.trimmed) << c.text;
+}
+
+// After an emoji at the end, only what its sequence holds stays: one variation selector, then
+// a tag run up to the cancel tag that ends it. A joiner that joins nothing, a second selector,
+// tags after the cancel tag or a tag run with none go, as any blank does.
+TEST_F(TextTest, TrimmingBlankKeepsOfAnEmojisTrailOnlyItsSequence) {
+  const std::string heart = "\u2764";
+  const std::string black = "\U0001F3F4";
+  const std::string scotland = "\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074";
+  const std::string cancel = "\U000E007F";
+  const struct {
+    std::string text;
+    std::string trimmed;
+  } cases[] = {
+      {heart + "\u200D", heart},
+      {heart + "\u200D\u200D\u200D", heart},
+      {heart + "\uFE0F\u200D", heart + "\uFE0F"},
+      {heart + "\uFE0F\uFE0F", heart + "\uFE0F"},
+      {heart + "\uFE0F\uFE0E\uFE0F", heart + "\uFE0F"},
+      {heart + "\uFE0F\U000E0100", heart + "\uFE0F"},
+      {heart + "\u200D\uFE0F", heart},
+      {heart + "\u200B\uFE0F", heart},
+      {black + scotland + cancel, black + scotland + cancel},
+      {black + "\uFE0F" + scotland + cancel, black + "\uFE0F" + scotland + cancel},
+      {black + scotland + cancel + "\U000E0067" + cancel, black + scotland + cancel},
+      {black + scotland + cancel + "\uFE0F", black + scotland + cancel},
+      {black + scotland + cancel + "\u200D", black + scotland + cancel},
+      {black + scotland, black},
+      {black + scotland + "\u200B" + cancel, black},
+      {black + cancel, black},
+      {black + "\U000E0001" + scotland + cancel, black},
+      {"\u200D" + heart + "\u200D", heart},
+      {heart + "\u200D\U0001F525", heart + "\u200D\U0001F525"},  // a joined emoji stays whole
+      {heart + "\u200D\u200D 谢谢", heart + "\u200D\u200D 谢谢"},  // what lies inside stays
+      {"谢\uFE0F", "谢"},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const unsigned char byte : c.text) shown += text::format("%02X", byte);
+    EXPECT_EQ(text::trimmingBlank(c.text), c.trimmed) << shown;
+  }
+}
+
+// Every code point, judged against Unicode's data as ICU's sets name it: blank exactly when it
+// is White_Space, Default_Ignorable_Code_Point or the braille blank, or no graphic character
+// (general category other than L, M, N, P, S and Zs).
+TEST_F(TextTest, EveryCodePointIsBlankExactlyWhenUnicodeDrawsNothingOfIt) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::UnicodeSet blank(u"[[:White_Space:][:Default_Ignorable_Code_Point:]\\u2800"
+                              u"[^[:L:][:M:][:N:][:P:][:S:][:Zs:]]]",
+                              status);
+  ASSERT_TRUE(U_SUCCESS(status)) << u_errorName(status);
+  std::size_t blanks = 0, wrong = 0;
+  for (UChar32 c = 0; c <= 0x10FFFF; ++c) {
+    const bool expected = blank.contains(c);
+    blanks += expected ? 1 : 0;
+    if (text::isBlankCharacter(static_cast<char32_t>(c)) == expected) continue;
+    if (++wrong <= 10) ADD_FAILURE() << text::format("U+%04X", static_cast<unsigned>(c)) << " should be "
+                                     << (expected ? "blank" : "shown");
+    // Surrogates cannot stand in UTF-8; every other character is tried as text too.
+  }
+  EXPECT_EQ(wrong, 0u);
+  for (UChar32 c = 0; c <= 0x10FFFF; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    std::string one;
+    icu::UnicodeString(c).toUTF8String(one);
+    if (text::isBlank(one) != blank.contains(c) && ++wrong <= 10)
+      ADD_FAILURE() << "as text: " << text::format("U+%04X", static_cast<unsigned>(c));
+  }
+  EXPECT_EQ(wrong, 0u);
+  EXPECT_GT(blanks, 900000u) << "private-use and unassigned code points draw nothing";
+  EXPECT_GT(static_cast<std::size_t>(0x110000) - blanks, 140000u) << "what Unicode draws";
 }
 
 // An unreadable byte is something, alone or among blanks, and reading it costs nothing.

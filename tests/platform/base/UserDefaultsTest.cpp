@@ -12,7 +12,10 @@
 #include "base/NotificationCenter.h"
 #include "base/Paths.h"
 #include "base/PropertyList.h"
+#include "base/ReadLimits.h"
+#include "support/BinaryPlistBytes.h"
 #include "support/HexBytes.h"
+#include "support/OutsideFolder.h"
 #include "support/Sandbox.h"
 
 using base::Bytes;
@@ -134,12 +137,20 @@ TEST_F(UserDefaultsTest, ValueHoldingANullIsRefusedAndNullRemoves) {
   EXPECT_TRUE(UserDefaults(file).objectForKey("other").is_null()) << "removal reaches the file";
 }
 
-TEST_F(UserDefaultsTest, UnreadablePreferencesReadAsEmptyAndTheNextWriteReplacesThem) {
+// What a settings file holds may be all the doctor set: one that stands but does not read
+// is never written over. The first use moves it aside in its folder, whole, and starts empty,
+// for the owner to tell once; the next write makes a new file beside it.
+TEST_F(UserDefaultsTest, UnreadablePreferencesAreSetAsideAndNeverWrittenOver) {
   std::string binary = *base::binaryPropertyList(Value::object({{"launches", 1}, {"name", "long enough"}}));
+  // One value more than any tree may hold, in a file whose size would allow four times as many.
+  constexpr std::size_t kMost = 3u << 20;
+  const std::string tooMany = testing_support::binaryOf(
+      {"\xAF\x12" + testing_support::refTo(kMost, 4) + std::string(kMost, '\x01'), "\x09"});
   const std::pair<const char*, std::string> files[] = {
       {"garbage", "\x01\x02 definitely not a property list"},
       {"truncated", binary.substr(0, binary.size() - 5)},
       {"an array, not a dictionary", *base::binaryPropertyList(Value::array({1, 2}))},
+      {"more values than any tree may hold", tooMany},
   };
   int round = 0;
   for (const auto& [name, contents] : files) {
@@ -152,11 +163,64 @@ TEST_F(UserDefaultsTest, UnreadablePreferencesReadAsEmptyAndTheNextWriteReplaces
     UserDefaults& defaults = UserDefaults::standard();
     EXPECT_TRUE(defaults.objectForKey("launches").is_null());
     EXPECT_EQ(defaults.integerForKey("launches"), 0);
+    const auto unreadable = defaults.takeUnreadable();
+    ASSERT_TRUE(unreadable);
+    EXPECT_EQ(unreadable->file, path.string());
+    ASSERT_TRUE(unreadable->setAside.starts_with("doctor-app.plist.unreadable-")) << unreadable->setAside;
+    const auto aside = path.parent_path() / unreadable->setAside;
+    EXPECT_EQ(base::files::read(aside, base::files::SizeCap::Record), contents) << "moved aside whole";
+    EXPECT_FALSE(defaults.takeUnreadable()) << "told once";
 
     defaults.setInteger(2, "launches");
     ASSERT_TRUE(defaults.synchronize());
     EXPECT_EQ(base::readPropertyListDictionary(path), Value::object({{"launches", 2}}));
+    EXPECT_EQ(base::files::read(aside, base::files::SizeCap::Record), contents) << "never written over";
   }
+}
+
+// A file that does not read and cannot be moved aside (here: not in the home, where nothing is
+// moved) stays as it is: no write of the defaults replaces it, and each save fails as one the
+// storage refuses.
+TEST_F(UserDefaultsTest, UnreadablePreferencesThatCannotBeMovedStayAsTheyAre) {
+  testing_support::OutsideFolder outside(sandbox);
+  const auto path = outside.path / "doctor-app.plist";
+  const std::string garbage = "\x01\x02 definitely not a property list";
+  ASSERT_TRUE(base::files::writeAtomically(path, garbage));
+  {
+    UserDefaults defaults(path);
+    defaults.setInteger(2, "launches");
+    EXPECT_EQ(defaults.integerForKey("launches"), 2) << "held for this run";
+    const auto unreadable = defaults.takeUnreadable();
+    ASSERT_TRUE(unreadable);
+    EXPECT_EQ(unreadable->setAside, "");
+    EXPECT_FALSE(defaults.synchronize());
+  }
+  EXPECT_EQ(base::files::read(path), garbage);
+}
+
+// Settings another program wrote with Python's plistlib, which writes one dictionary named
+// under 440 keys once (fixtures/plist/make_fixtures.py): read whole, and written back whole
+// with what is set later.
+TEST_F(UserDefaultsTest, PreferencesSharingOneDictionaryUnderManyKeysReadAndAreKept) {
+  const auto written = base::files::read(std::filesystem::path(PLIST_FIXTURES_DIR) / "shared-settings.bplist");
+  ASSERT_TRUE(written);
+  ASSERT_TRUE(base::files::writeAtomically(file, *written));
+  {
+    UserDefaults defaults(file);
+    EXPECT_EQ(defaults.stringForKey("phone"), "13800000000");
+    EXPECT_TRUE(defaults.boolForKey("signIn"));
+    EXPECT_FALSE(defaults.takeUnreadable());
+    defaults.setInteger(3, "launches");
+    ASSERT_TRUE(defaults.synchronize());
+  }
+  const auto kept = base::readPropertyListDictionary(file);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->at("phone"), "13800000000");
+  EXPECT_EQ(kept->at("launches"), 3);
+  ASSERT_EQ(kept->at("lists").size(), 440u);
+  Value shared = Value::object();
+  for (int i = 0; i < 50; ++i) shared[(i < 10 ? "k0" : "k") + std::to_string(i)] = i;
+  for (const char* list : {"list000", "list439"}) EXPECT_EQ(kept->at("lists").at(list), shared) << list;
 }
 
 // What reads is saved again: defaults of another program holding a date beyond the years of

@@ -267,6 +267,102 @@ TEST_F(ValueTest, NumbersTheLibraryCannotKeepAreNoNumberOrKeepTheirDigits) {
 
 // Outside JSON nested deeper than any reply needs is malformed: copying, printing or
 // comparing such a value would recurse once per level and run out of stack.
+// What JSON refuses stays refused, whatever numbers the reader keeps its own way: a number, a
+// null or a word where an object's key belongs, at any depth, after any comma; and what JSON
+// takes reads whole, its big numbers where values belong kept as their digits.
+TEST_F(ValueTest, TheReaderRefusesWhatJsonRefusesWhateverItsNumbers) {
+  const char* malformed[] = {
+      "{99999999999999999999:1}",
+      "{-99999999999999999999:1}",
+      R"({"code":0, 99999999999999999999: 1})",
+      R"({"code":0,99999999999999999999:1})",
+      R"({"a":{"b":[1,{18446744073709551616:2}]}})",
+      R"([{"a":1},{"b":2,99999999999999999999:3}])",
+      "{1:1}",
+      "{1e309:1}",
+      "{0.99999999999999999999:1}",
+      "{NaN:1}",
+      "{Infinity:1}",
+      "{-Infinity:1}",
+      "{null:1}",
+      R"({"a":1,
+           99999999999999999999 : 2})",
+      "{\t99999999999999999999\n:1}",
+      R"({"a":[99999999999999999999], 99999999999999999999:[1]})",
+      R"({"a":{}, 99999999999999999999:1})",
+      R"({"a":[{}], 99999999999999999999:1})",
+      "[99999999999999999999:1]",
+      "[1,99999999999999999999:2]",
+      "99999999999999999999:1",
+      R"({"a":99999999999999999999 99999999999999999999})",
+      R"({"a" 99999999999999999999})",
+      "[99999999999999999999,]",
+      "{,99999999999999999999:1}",
+      R"({"a":1}99999999999999999999)",
+      "[0.99999999999999999999 1]",
+  };
+  for (const char* text : malformed) {
+    std::string why;
+    EXPECT_TRUE(base::parseJson(text, &why).is_discarded()) << text;
+  }
+  const struct {
+    const char* text;
+    const char* read;
+  } wellFormed[] = {
+      {R"({"a":99999999999999999999})", R"({"a":"99999999999999999999"})"},
+      {R"({"99999999999999999999":99999999999999999999})", R"({"99999999999999999999":"99999999999999999999"})"},
+      {"[99999999999999999999,-99999999999999999999]", R"(["99999999999999999999","-99999999999999999999"])"},
+      {R"({"a":[1,{"b":99999999999999999999}],"c":99999999999999999999})",
+       R"({"a":[1,{"b":"99999999999999999999"}],"c":"99999999999999999999"})"},
+      {R"({"a":{},"b":[99999999999999999999]})", R"({"a":{},"b":["99999999999999999999"]})"},
+      {R"({"a":[{}],"b":99999999999999999999})", R"({"a":[{}],"b":"99999999999999999999"})"},
+      {R"({"a" : 99999999999999999999 , "b":NaN})", R"({"a":"99999999999999999999","b":null})"},
+      {"99999999999999999999", R"("99999999999999999999")"},
+      {R"({"{99999999999999999999:1}":1})", R"({"{99999999999999999999:1}":1})"},
+      {R"({"a,":99999999999999999999})", R"({"a,":"99999999999999999999"})"},
+  };
+  for (const auto& c : wellFormed) {
+    std::string why;
+    const Value parsed = base::parseJson(c.text, &why);
+    ASSERT_FALSE(parsed.is_discarded()) << c.text << ": " << why;
+    EXPECT_EQ(parsed.dump(), c.read) << c.text;
+  }
+}
+
+// A number is whole as the server wrote it, not as a double rounds it: a fraction that a double
+// would take for a whole number keeps its text, and one written whole stays a number.
+TEST_F(ValueTest, AFractionADoubleRoundsToAWholeNumberKeepsItsText) {
+  const struct {
+    const char* number;
+    const char* read;  // as dump() writes it
+  } cases[] = {
+      {"0.99999999999999999999", R"("0.99999999999999999999")"},
+      {"1.9999999999999999999", R"("1.9999999999999999999")"},
+      {"9999.999999999999999", R"("9999.999999999999999")"},
+      {"-0.99999999999999999999", R"("-0.99999999999999999999")"},
+      {"1.00000000000000000001", R"("1.00000000000000000001")"},
+      {"99999999999999999999e-20", R"("99999999999999999999e-20")"},
+      {"4503599627370496.5", R"("4503599627370496.5")"},
+      {"1.5", "1.5"},
+      {"0.5", "0.5"},
+      {"1.0", "1.0"},
+      {"4294967295.0", "4294967295.0"},
+      {"1e300", "1e+300"},
+      {"12.50e1", "125.0"},
+      {"1E2", "100.0"},
+      {"1e-400", "0.0"},
+      {"0.0", "0.0"},
+      {"2.5e-1", "0.25"},
+  };
+  for (const auto& c : cases) {
+    const Value parsed = base::parseJson(std::string("[") + c.number + "]");
+    ASSERT_TRUE(parsed.is_array()) << c.number;
+    EXPECT_EQ(parsed[0].dump(), c.read) << c.number;
+  }
+  // Read as a number, the text is the number it writes.
+  EXPECT_DOUBLE_EQ(base::doubleValue(base::parseJson("[0.99999999999999999999]")[0]), 1.0);
+}
+
 TEST_F(ValueTest, JsonNestedTooDeeplyIsRefusedWithoutRecursion) {
   const auto nested = [](std::size_t depth, const std::string& open, const std::string& close) {
     std::string text;

@@ -412,6 +412,65 @@ TEST_F(DatabaseTest, AMissingFolderOpensAsAnError) {
   EXPECT_FALSE(db::Database::openAtPath(sandbox.home() / "no" / "such" / "folder.sqlite"));
 }
 
+// A statement run again (a row after row) is kept ready rather than parsed again: each run
+// gets its own values, whatever the run before it did, and a kept statement holds nothing of
+// the file.
+TEST_F(DatabaseTest, AStatementRunAgainRunsWithItsOwnValues) {
+  auto database = openRecords();
+  ASSERT_TRUE(database);
+  const std::string insert = "INSERT INTO record (title, size) VALUES (?, ?)";
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(database->execute(insert, "row " + std::to_string(i), i));
+  EXPECT_FALSE(database->execute(insert, db::Database::Params{Value("short of a value")}))
+      << "a run short of its values binds nothing";
+  ASSERT_TRUE(database->execute(insert, db::Database::Params{Value("after"), Value(nullptr)}))
+      << "nor does the one after it keep the values before";
+
+  const std::string select = "SELECT title, size FROM record WHERE size IS ? OR title = ? ORDER BY id";
+  std::vector<std::string> titles;
+  for (auto rows = database->query(select, 1, "after"); rows.next();) titles.push_back(rows.text("title"));
+  EXPECT_EQ(titles, (std::vector<std::string>{"row 1", "after"}));
+
+  // Left after its first row, then asked again from its start; two of the same at once.
+  {
+    auto rows = database->query("SELECT title FROM record ORDER BY id");
+    ASSERT_TRUE(rows.next());
+    EXPECT_EQ(rows.text("title"), "row 0");
+  }
+  {
+    auto first = database->query("SELECT title FROM record ORDER BY id");
+    auto second = database->query("SELECT title FROM record ORDER BY id");
+    ASSERT_TRUE(first.next());
+    ASSERT_TRUE(first.next());
+    ASSERT_TRUE(second.next());
+    EXPECT_EQ(first.text("title"), "row 1");
+    EXPECT_EQ(second.text("title"), "row 0");
+  }
+
+  // The table made anew under the kept statements: they run on what it is now.
+  ASSERT_TRUE(database->execute("DROP TABLE record"));
+  ASSERT_TRUE(database->execute("CREATE TABLE record (id INTEGER PRIMARY KEY, title TEXT, size INTEGER, note TEXT)"));
+  ASSERT_TRUE(database->execute(insert, "anew", 7));
+  auto anew = database->query(select, 7, "");
+  ASSERT_TRUE(anew.next());
+  EXPECT_EQ(anew.text("title"), "anew");
+  EXPECT_FALSE(anew.next());
+}
+
+TEST_F(DatabaseTest, AStatementLeftHalfReadHoldsNoLockOnTheFile) {
+  auto database = openRecords();
+  ASSERT_TRUE(database);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(database->execute("INSERT INTO record (title) VALUES (?)", i));
+  {
+    auto rows = database->query("SELECT title FROM record");
+    ASSERT_TRUE(rows.next());
+  }
+  // Another program writes the file meanwhile.
+  auto other = db::Database::open("records.sqlite");
+  ASSERT_TRUE(other);
+  EXPECT_TRUE(other->execute("INSERT INTO record (title) VALUES (?)", "from elsewhere")) << other->lastError();
+  EXPECT_EQ(count(*database), 4);
+}
+
 TEST_F(DatabaseTest, RowsKeepTheirDatabaseAlive) {
   auto database = openRecords();
   ASSERT_TRUE(database);

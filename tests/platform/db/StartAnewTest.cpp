@@ -83,7 +83,8 @@ TEST_F(StartAnewTest, NothingIsMovedOrRemovedThroughAFolderLinkOutOfTheHome) {
   ASSERT_TRUE(base::files::writeAtomically(outside / "records.sqlite", kDamaged));
   const auto opened = db::openOrStartAnew(store, prepare);
   EXPECT_FALSE(opened.database);
-  EXPECT_EQ(opened.opening, db::Opening::NotNow) << "a store that cannot be reached is nobody's to judge";
+  EXPECT_EQ(opened.opening, db::Opening::Lasting)
+      << "a store that cannot be reached is nobody's to judge, and stays so until the link goes";
   EXPECT_EQ(base::files::read(outside / "records.sqlite", std::size_t{100}), kDamaged);
   EXPECT_FALSE(db::setAside(store)) << "nor does a late damage move it";
   EXPECT_TRUE(asides(outside).empty());

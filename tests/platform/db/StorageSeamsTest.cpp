@@ -9,13 +9,16 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <cstring>
 #include <string>
 
+#include "base/FileCalls.h"
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "base/Storage.h"
 #include "db/Database.h"
 #include "db/HeldStore.h"
+#include "db/StartAnew.h"
 #include "support/Sandbox.h"
 
 namespace fs = std::filesystem;
@@ -79,6 +82,65 @@ TEST_F(StorageSeamsTest, NoStoreIsMadeByHoldingWhatIsNotThere) {
   db::HeldStore held(base::paths::documents() / "none.sqlite");
   EXPECT_FALSE(held.held());
   EXPECT_FALSE(base::files::exists(base::paths::documents() / "none.sqlite"));
+}
+
+// A signal that interrupts a call of a store's file (its open, a write, a sync, a truncation)
+// says only that it was not made: each one is interrupted once, and the store takes every row.
+TEST_F(StorageSeamsTest, AStoreWhoseCallsAreInterruptedTakesEveryWrite) {
+  using base::files::FileCall;
+  const fs::path path = base::paths::documents() / "records.sqlite";
+  for (const FileCall call : {FileCall::Open, FileCall::Write, FileCall::Sync, FileCall::Truncate}) {
+    SCOPED_TRACE(static_cast<int>(call));
+    store.reset();
+    base::files::FailingFileCalls interrupted({{EINTR, call, "records.sqlite"}});
+    store = db::Database::openAtPath(path);
+    ASSERT_TRUE(store);
+    const int before = rows();
+    ASSERT_TRUE(store->execute("INSERT INTO record VALUES ('taken')")) << store->lastError();
+    // A store that shrinks cuts its file.
+    ASSERT_TRUE(store->execute("CREATE TABLE filler (x BLOB); INSERT INTO filler VALUES (zeroblob(200000)); "
+                               "DROP TABLE filler; VACUUM"))
+        << store->lastError();
+    EXPECT_EQ(rows(), before + 1);
+    EXPECT_GT(interrupted.failed(), 0u) << "the fault met its call";
+  }
+}
+
+// A store's write that fails says what of the storage, as every write of the home does: no room,
+// a state that lasts, or one that may pass; the store keeps what it held, and an open says the
+// same of the store.
+TEST_F(StorageSeamsTest, AStoresFailedWriteOrOpenSaysWhatOfTheStorage) {
+  using base::files::FileCall;
+  struct Case {
+    int errnum;
+    db::Failure failure;
+    db::Opening opening;
+  };
+  const Case cases[] = {{ENOSPC, db::Failure::Full, db::Opening::Full},
+                        {EFBIG, db::Failure::Full, db::Opening::Full},
+                        {EROFS, db::Failure::Lasting, db::Opening::Lasting},
+                        {EACCES, db::Failure::Lasting, db::Opening::Lasting},
+                        {EIO, db::Failure::NotNow, db::Opening::NotNow}};
+  const fs::path path = base::paths::documents() / "records.sqlite";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::strerror(c.errnum));
+    {
+      base::files::FailingFileCalls failing({{c.errnum, FileCall::Write, "records.sqlite"}});
+      EXPECT_FALSE(store->execute("INSERT INTO record VALUES ('lost')"));
+      EXPECT_EQ(store->lastFailure(), c.failure);
+    }
+    EXPECT_EQ(rows(), 1) << "the store keeps what it held";
+    store.reset();
+    {
+      base::files::FailingFileCalls failing({{c.errnum, FileCall::Open, "records.sqlite"}});
+      const auto opened = db::openOrStartAnew(path, [](db::Database&) { return true; });
+      EXPECT_FALSE(opened.database);
+      EXPECT_EQ(opened.opening, c.opening);
+    }
+    store = db::Database::openAtPath(path);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(rows(), 1) << "the store is kept as it was";
+  }
 }
 
 }  // namespace

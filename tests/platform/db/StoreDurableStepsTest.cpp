@@ -84,8 +84,8 @@ TEST_F(StoreDurableStepsTest, AFailedStepFailsTheStatementAsTheDeviceWouldAndThe
       {"write Documents/records.sqlite 1:EIO", false, db::Failure::NotNow},
       {"sync Documents/records.sqlite 1:EIO", false, db::Failure::NotNow},
       {"write Documents/records.sqlite 1:EINTR", true, db::Failure::None},
-      // Opened for reading alone, as on a read-only file system: the store is not to be written now.
-      {"open Documents/records.sqlite 1:EROFS", false, db::Failure::NotNow},
+      // Refused on a read-only file system, which lasts until someone changes it.
+      {"open Documents/records.sqlite 1:EROFS", false, db::Failure::Lasting},
   };
   int rows = 1;
   for (const auto& c : cases) {

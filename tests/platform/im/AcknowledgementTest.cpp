@@ -44,17 +44,35 @@ class AcknowledgementTest : public ImTest {
   // What the hub's keeper holds, by account: the texts not acknowledged, in the order they came.
   std::map<std::string, std::vector<std::string>> kept;
   std::map<std::string, std::string> textOf;  // by message id
+  // Whether the keeper's disk takes what it is given now.
+  bool keeping = true;
 
   void SetUp() override {
     ImTest::SetUp();
     hub->setKeeper({[this](const std::string& username, const MessageRecord& message) {
+                      if (!keeping) return false;
                       textOf[message.messageId] = message.bodies.at(0).text;
                       kept[username].push_back(textOf[message.messageId]);
+                      return true;
                     },
                     [this](const std::string& username, const std::vector<std::string>& ids) {
                       for (const auto& id : ids) std::erase(kept[username], textOf.at(id));
                     }});
   }
+
+  // The accounts did_1 and did_2, and a line of did_1's own to the hub, as a client's transport.
+  std::shared_ptr<Listener> listener = std::make_shared<Listener>();
+  std::shared_ptr<Transport> connection;
+  void openTwoAccounts() {
+    ASSERT_FALSE(hub->createAccount("did_1", "pw-did_1").has_value());
+    ASSERT_FALSE(hub->createAccount("did_2", "pw-did_2").has_value());
+    connection = hub->connect();
+    connection->setListener(listener);
+  }
+  void logIn() {
+    ASSERT_FALSE(wait([&](auto done) { connection->login(kAppKey, "did_1", "pw-did_1", "", done); }).has_value());
+  }
+  void logOff() { ASSERT_FALSE(wait([&](auto done) { connection->logoff(false, done); }).has_value()); }
 
   // A message from `from` to `to`, as an account no client drives sends it.
   void deliver(const std::string& from, const std::string& to, const std::string& body) {
@@ -97,16 +115,11 @@ std::vector<std::string> numbered(const std::string& prefix, int count) {
 // not acknowledged goes out again at the account's next log-in, in the order it came, framed as
 // the messages that waited; its keeper hears each change.
 TEST_F(AcknowledgementTest, TheHubDeliversWhatIsNotAcknowledgedAgainInOrderAtTheNextLogIn) {
-  ASSERT_FALSE(hub->createAccount("did_1", "pw-did_1").has_value());
-  ASSERT_FALSE(hub->createAccount("did_2", "pw-did_2").has_value());
-  auto listener = std::make_shared<Listener>();
-  auto connection = hub->connect();
-  connection->setListener(listener);
+  openTwoAccounts();
   auto logIn = [&] {
     listener->heard.clear();
-    ASSERT_FALSE(wait([&](auto done) { connection->login(kAppKey, "did_1", "pw-did_1", "", done); }).has_value());
+    this->logIn();
   };
-  auto logOff = [&] { ASSERT_FALSE(wait([&](auto done) { connection->logoff(false, done); }).has_value()); };
   auto acknowledge = [&](const std::vector<std::string>& texts) {
     std::vector<std::string> ids;
     for (const auto& text : texts) ids.push_back(listener->ids.at(text));
@@ -133,6 +146,114 @@ TEST_F(AcknowledgementTest, TheHubDeliversWhatIsNotAcknowledgedAgainInOrderAtThe
   EXPECT_EQ(wait([&](auto done) { hub->connect()->acknowledge({"x"}, done); }).value_or(Error{}).code,
             Error::Code::NotLoggedIn)
       << "only a session acknowledges";
+}
+
+// A hub stores, then forwards: a message its keeper cannot keep now (a full disk) goes to no
+// client, nor does any that comes after it for the account; they go out kept, in their order,
+// at the first try that keeps them: a retry a few seconds later, the account's next message,
+// or its next log-in.
+TEST_F(AcknowledgementTest, AMessageTheHubCannotKeepIsNotDeliveredUntilItIsKept) {
+  openTwoAccounts();
+  auto acknowledgeAll = [&] {
+    std::vector<std::string> ids;
+    for (const auto& [text, id] : listener->ids) ids.push_back(id);
+    ASSERT_FALSE(wait([&](auto done) { connection->acknowledge(ids, done); }).has_value());
+    listener->ids.clear();
+  };
+  struct Case {
+    const char* resumed;
+    std::function<void()> resume;
+    std::vector<std::string> heard;
+  };
+  const Case cases[] = {
+      {"by a retry", [&] { clock.advance(LoopbackHub::kRetryKeepingSeconds); }, {"一", "二"}},
+      {"by the next message", [&] { deliver("did_2", "did_1", "三"); }, {"一", "二", "三"}},
+      {"at the next log-in",
+       [&] {
+         logOff();
+         logIn();
+       },
+       {"(begin)", "一", "二", "(end)"}},
+  };
+  logIn();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.resumed);
+    listener->heard.clear();
+    keeping = false;
+    deliver("did_2", "did_1", "一");
+    deliver("did_2", "did_1", "二");
+    pump();
+    EXPECT_TRUE(listener->heard.empty()) << "delivered before it was kept: " << listener->heard.front();
+    EXPECT_TRUE(kept["did_1"].empty());
+    keeping = true;
+    c.resume();
+    pump();
+    EXPECT_EQ(listener->heard, c.heard);
+    EXPECT_EQ(kept["did_1"], std::vector<std::string>(c.heard.begin() + (c.heard.front() == "(begin)"),
+                                                      c.heard.end() - (c.heard.back() == "(end)")));
+    acknowledgeAll();
+    EXPECT_TRUE(kept["did_1"].empty());
+  }
+}
+
+// A message a client sends the hub cannot keep is refused to it, to a user or to a group, alone
+// or behind a message the hub holds back for the same receiver: nobody has it, so the client
+// that keeps it as failed loses nothing, and what the hub held back still goes out once kept.
+// Sent again once the hub keeps, it is delivered.
+TEST_F(AcknowledgementTest, AMessageAClientSendsIsRefusedUnlessTheHubKeepsIt) {
+  openTwoAccounts();
+  ASSERT_FALSE(hub->createAccount("did_3", "pw-did_3").has_value());
+  const auto group = hub->createGroup("会诊", "did_1", {"did_2", "did_3"}, false);
+  ASSERT_TRUE(group.has_value());
+  logIn();
+  auto receiver = hub->connect();
+  auto heard = std::make_shared<Listener>();
+  receiver->setListener(heard);
+  ASSERT_FALSE(wait([&](auto done) { receiver->login(kAppKey, "did_2", "pw-did_2", "", done); }).has_value());
+  struct Case {
+    const char* name;
+    std::string to;
+    bool isGroup;
+    bool behindHeldBack;
+  };
+  const Case cases[] = {
+      {"to a user", "did_2", false, false},
+      {"to a group", *group, true, false},
+      {"to a user, behind a message held back for him", "did_2", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    heard->heard.clear();
+    MessageRecord message;
+    message.messageId = std::string("sent-") + c.name;
+    message.to = c.to;
+    message.isGroup = c.isGroup;
+    message.bodies = {MessageBody::makeText("请按时复查")};
+    keeping = false;
+    if (c.behindHeldBack) deliver("did_3", "did_2", "先到的");
+    const auto refused = wait([&](auto done) { connection->send(message, done); });
+    ASSERT_TRUE(refused.has_value()) << "taken though not kept";
+    EXPECT_EQ(refused->code, Error::Code::ServiceUnavailable);
+    pump();
+    EXPECT_TRUE(heard->heard.empty()) << "delivered though refused: " << heard->heard.front();
+    keeping = true;
+    clock.advance(LoopbackHub::kRetryKeepingSeconds);
+    pump();
+    const std::vector<std::string> heldBack =
+        c.behindHeldBack ? std::vector<std::string>{"先到的"} : std::vector<std::string>{};
+    EXPECT_EQ(heard->heard, heldBack) << "the refused message never comes";
+    EXPECT_EQ(kept["did_2"], heldBack);
+    ASSERT_FALSE(wait([&](auto done) { connection->send(message, done); }).has_value());
+    pump();
+    std::vector<std::string> all = heldBack;
+    all.push_back("请按时复查");
+    EXPECT_EQ(heard->heard, all);
+    EXPECT_EQ(kept["did_2"], all);
+    std::vector<std::string> ids;
+    for (const auto& [text, id] : heard->ids) ids.push_back(id);
+    ASSERT_FALSE(wait([&](auto done) { receiver->acknowledge(ids, done); }).has_value());
+    heard->ids.clear();
+  }
 }
 
 // A message the client's store cannot take is shown from memory and not acknowledged: when the

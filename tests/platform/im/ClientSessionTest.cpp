@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <sstream>
 #include <utility>
@@ -189,6 +190,55 @@ TEST_F(ClientSessionTest, AutomaticLogInAtLaunchUsesTheSecureStoreAndNoClearPass
   third.client->applicationDidFinishLaunching();
   pump();
   EXPECT_FALSE(third.client->isLoggedIn());
+}
+
+// What a launch logs in automatically: an account remembered whole, the name with its
+// password; half of one (a write that failed, or a process that ended between the two) is none,
+// and remembering another account never leaves the first's name with the second's password.
+TEST_F(ClientSessionTest, OnlyAnAccountRememberedWholeIsLoggedInAtLaunch) {
+  ASSERT_FALSE(hub->createAccount("did_7", "pw7").has_value());
+  ASSERT_FALSE(hub->createAccount("did_8", "pw8").has_value());
+  const std::string kName = "services.im.autoLogin.username";
+  const std::string kPassword = "services.im.autoLogin.password";
+  User user = makeClient("did_7");
+  EXPECT_EQ(user.client->rememberedUsername(), "");
+  user.client->setIsAutoLoginEnabled(true);
+  ASSERT_FALSE(login(user, "pw7").has_value());
+  EXPECT_EQ(user.client->rememberedUsername(), "did_7");
+
+  struct Case {
+    const char* what;
+    std::function<void(base::SecureStore& secrets)> leave;
+    std::string remembered;
+  } cases[] = {
+      {"the password lost", [&](base::SecureStore& secrets) { secrets.remove(kPassword); }, ""},
+      {"the name lost", [&](base::SecureStore& secrets) { secrets.remove(kName); }, ""},
+      {"both there", [](base::SecureStore&) {}, "did_7"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto& secrets = base::SecureStore::shared();
+    ASSERT_TRUE(secrets.set(kName, "did_7"));
+    ASSERT_TRUE(secrets.set(kPassword, "pw7"));
+    c.leave(secrets);
+    User relaunched = makeClient("did_7");
+    EXPECT_EQ(relaunched.client->rememberedUsername(), c.remembered);
+    relaunched.client->applicationDidFinishLaunching();
+    pump();
+    EXPECT_EQ(relaunched.client->isLoggedIn(), !c.remembered.empty());
+    if (relaunched.client->isLoggedIn()) {
+      EXPECT_FALSE(wait([&](auto done) { relaunched.client->asyncLogoff(false, done); }).has_value());
+    }
+  }
+
+  // Another account remembered over the first.
+  User other = makeClient("did_8");
+  ASSERT_TRUE(base::SecureStore::shared().set(kName, "did_7"));
+  ASSERT_TRUE(base::SecureStore::shared().set(kPassword, "pw7"));
+  other.client->setIsAutoLoginEnabled(true);
+  ASSERT_FALSE(login(other, "pw8").has_value());
+  EXPECT_EQ(other.client->rememberedUsername(), "did_8");
+  EXPECT_EQ(base::SecureStore().get(kPassword), "pw8");
 }
 
 TEST_F(ClientSessionTest, AutomaticLogInWithAStalePasswordForgetsIt) {
@@ -391,6 +441,36 @@ TEST_F(ClientSessionTest, SigningOutLocallyForgetsTheAccountSoTheNextLaunchLogsN
   pump();
   EXPECT_FALSE(third.client->isLoggedIn());
   EXPECT_FALSE(login(third, "pw8").has_value());
+}
+
+// A session the server ended takes the device's push notices with it when asked; a sign-out of
+// a session lost on the device alone leaves the binding to the service.
+TEST_F(ClientSessionTest, SigningOutLocallyUnbindsTheDeviceTokenOnlyWhenAsked) {
+  for (bool unbind : {false, true}) {
+    SCOPED_TRACE(unbind);
+    User user = loggedIn("did_7");
+    user.client->applicationDidRegisterForRemoteNotifications("c0ffee");
+    pump();
+    ASSERT_EQ(hub->deviceToken("did_7"), "c0ffee");
+    user.client->signOutLocally(unbind);
+    pump();
+    EXPECT_FALSE(hub->isLoggedIn("did_7"));
+    EXPECT_EQ(hub->deviceToken("did_7"), unbind ? "" : "c0ffee");
+  }
+
+  // An automatic log-in still on its way is logged off as the sign-out asked once it lands.
+  User remembered = loggedIn("did_7");
+  remembered.client->setIsAutoLoginEnabled(true);
+  remembered.client->applicationDidRegisterForRemoteNotifications("c0ffee");
+  pump();
+  ASSERT_EQ(hub->deviceToken("did_7"), "c0ffee");
+  User relaunched = makeClient("did_7");
+  relaunched.client->applicationDidFinishLaunching();
+  relaunched.client->signOutLocally(true);
+  pump();
+  EXPECT_FALSE(relaunched.client->isLoggedIn());
+  EXPECT_FALSE(hub->isLoggedIn("did_7"));
+  EXPECT_EQ(hub->deviceToken("did_7"), "");
 }
 
 TEST_F(ClientSessionTest, DelegatesWhoseOwnerIsGoneAreSkipped) {

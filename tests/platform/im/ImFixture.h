@@ -121,6 +121,9 @@ class RecordingDelegate : public ClientDelegate {
       case db::Opening::Full:
         events.push_back("storeFull");
         break;
+      case db::Opening::Lasting:
+        events.push_back("storeLasting");
+        break;
       case db::Opening::NotNow:
         events.push_back("storeNotNow");
         break;

@@ -1,9 +1,14 @@
 #include <atomic>
 #include <cstdint>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <set>
 
 #include "ImFixture.h"
 #include "base/Dispatch.h"
+#include "base/FileCalls.h"
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "services/im/Store.h"
@@ -100,6 +105,57 @@ TEST_F(MessagingTest, TextAndPictureReachThePeerWithTheirExtensionAndCountAsUnre
   EXPECT_EQ(reloaded->bodies().at(0).localPath, body.localPath);
 }
 
+// A peer names an attachment as it likes: however long the name, escaped, the picture and its
+// thumbnail are saved, under names the file system takes that keep the extension, cut between
+// characters, and apart from the names of other attachments that begin alike.
+TEST_F(MessagingTest, APeersAttachmentOfAnyLongNameIsSavedUnderANameThatFits) {
+  User doctor = loggedIn("did_1");
+  User patient = loggedIn("uid_2");
+  std::string chinese;
+  for (int i = 0; i < 100; ++i) chinese += "图";
+  const std::string longLatin(300, 'a');
+  const std::vector<std::string> names = {longLatin + ".jpg", longLatin.substr(1) + "b.jpg", chinese + ".jpg",
+                                          chinese + "2.jpg", "短.jpg"};
+  std::set<std::string> saved;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    const std::string bytes = std::string("\xFF\xD8picture-", 10) + std::to_string(i);
+    auto image = Message::create(
+        "uid_2", {MessageBody::makeImage(pictureFile("scan" + std::to_string(i) + ".jpg", bytes), {64, 48}, 0.6, names[i])});
+    ASSERT_FALSE(send(doctor, image).has_value());
+    auto received = patient.delegate->received.back();
+    fetched(patient, received, true);
+    fetched(patient, received, false);
+    const auto body = received->bodies().at(0);
+    for (const std::string& path : {body.localPath, body.thumbnailLocalPath}) {
+      const std::string name = std::filesystem::path(path).filename().string();
+      EXPECT_LE(name.size(), 255u) << name;
+      EXPECT_TRUE(name.ends_with(".jpg")) << name;
+      EXPECT_EQ(base::files::read(path), bytes) << name;
+      EXPECT_TRUE(saved.insert(name).second) << "two attachments under one name: " << name;
+    }
+  }
+}
+
+// The service counts what its clients' connections send it, a message a send, refused or not;
+// what it delivers of its own (another account's message) is none of it.
+TEST_F(MessagingTest, TheServiceCountsTheMessagesItsClientsSent) {
+  User doctor = loggedIn("did_1");
+  User patient = loggedIn("uid_2");
+  const std::uint64_t before = hub->messagesSent();
+  ASSERT_FALSE(send(doctor, text("uid_2", "您好", names("王医生", "李患者"))).has_value());
+  EXPECT_EQ(hub->messagesSent(), before + 1);
+  ASSERT_FALSE(send(patient, text("did_1", "医生好", names("李患者", "王医生"))).has_value());
+  EXPECT_EQ(hub->messagesSent(), before + 2);
+  MessageRecord other;
+  other.messageId = "m-other";
+  other.from = "uid_2";
+  other.to = "did_1";
+  other.bodies = {MessageBody::makeText("另一条")};
+  ASSERT_FALSE(hub->deliverMessage(other).has_value());
+  EXPECT_EQ(hub->messagesSent(), before + 2);
+}
+
 TEST_F(MessagingTest, AVideoSendsItsFileAndItsThumbnailWithProgress) {
   User doctor = loggedIn("did_1");
   User patient = loggedIn("uid_2");
@@ -178,6 +234,45 @@ TEST_F(MessagingTest, MarkingReadLowersTheUnreadCountAndSaysSo) {
   EXPECT_FALSE(conversation->markAllMessagesAsRead(true));
   pump();
   EXPECT_EQ(patient.delegate->count("unread"), 2);
+}
+
+// Every message a screen holds takes the flag a conversation is marked with, however it came
+// to be unread: received, read from the store, or marked unread, one or all.
+TEST_F(MessagingTest, MarkingAllReadOrUnreadReachesEveryMessageAScreenHolds) {
+  User doctor = loggedIn("did_1");
+  User patient = loggedIn("uid_2");
+  for (const char* t : {"one", "two", "three", "four"}) ASSERT_FALSE(send(doctor, text("uid_2", t)).has_value());
+  auto conversation = patient.client->conversationForChatter("did_1", false);
+  const auto received = patient.delegate->received;
+  ASSERT_EQ(received.size(), 4u);
+  const auto page = conversation->loadNumbersOfMessages(20, INT64_MAX);
+  ASSERT_EQ(page.size(), 4u);
+  EXPECT_EQ(page[0], received[0]) << "one object a message while a screen holds it";
+  auto allAre = [&](bool read) {
+    for (const auto& message : received)
+      if (message->isRead() != read) return false;
+    return true;
+  };
+  const struct {
+    const char* name;
+    std::function<void()> unread;
+  } ways[] = {
+      {"as received", [] {}},
+      {"one marked unread", [&] { conversation->markMessageWithId(received[2]->messageId(), false); }},
+      {"all marked unread", [&] { conversation->markAllMessagesAsRead(false); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    way.unread();
+    EXPECT_TRUE(conversation->markAllMessagesAsRead(true));
+    EXPECT_TRUE(allAre(true));
+    EXPECT_EQ(conversation->unreadMessagesCount(), 0u);
+  }
+  EXPECT_TRUE(conversation->markAllMessagesAsRead(false));
+  EXPECT_TRUE(allAre(false));
+  EXPECT_EQ(conversation->unreadMessagesCount(), 4u);
+  // Read back from the store, the flags are those it was marked with.
+  for (const auto& message : conversation->loadNumbersOfMessages(20, INT64_MAX)) EXPECT_FALSE(message->isRead());
 }
 
 TEST_F(MessagingTest, LoadsTwentyMessagesBeforeATimeStampOldestFirst) {
@@ -379,6 +474,58 @@ TEST_F(MessagingTest, BadMessagesFailWithAClearErrorAndAreNotKept) {
   loggedOut->asyncSendMessage(text("did_2", "x"), nullptr, [&](const MessagePtr&, std::optional<Error> e) { error = e; });
   pump();
   EXPECT_EQ(error->code, Error::Code::NotLoggedIn);
+}
+
+// A message the store cannot keep (no room, a write the storage refuses for good or for now, a
+// file of it that cannot be copied in) is not sent: its peer never has what the doctor's history
+// would lack. It fails at once with what the storage said, and leaves nothing in the store.
+TEST_F(MessagingTest, AMessageTheStoreCannotKeepIsNotSentAndSaysWhatOfTheStorage) {
+  using base::files::FileCall;
+  using base::storage::WriteFault;
+  User doctor = loggedIn("did_1");
+  User peer = loggedIn("did_2");
+  const auto picture = pictureFile("scan.jpg", std::string("\xFF\xD8picture-bytes", 15));
+  struct Case {
+    const char* what;
+    bool isPicture;
+    base::files::FileCallFault fault;
+    WriteFault told;
+  };
+  const Case cases[] = {
+      {"a full storage", false, {ENOSPC, FileCall::Write, "im.sqlite"}, WriteFault::NoRoom},
+      {"a file that may grow no larger", false, {EFBIG, FileCall::Write, "im.sqlite"}, WriteFault::NoRoom},
+      {"a read-only file system", false, {EROFS, FileCall::Write, "im.sqlite"}, WriteFault::Lasting},
+      {"an I/O error", false, {EIO, FileCall::Write, "im.sqlite"}, WriteFault::NotNow},
+      {"a picture whose copy finds no room", true, {ENOSPC, FileCall::Write}, WriteFault::NoRoom},
+      {"a picture whose copy cannot be named", true, {EROFS, FileCall::Rename}, WriteFault::Lasting},
+  };
+  const auto attachments = services::im::Store::folderFor("did_1") / "attachments";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    doctor.delegate->deliveries.clear();
+    auto message = c.isPicture ? Message::create("did_2", {MessageBody::makeImage(picture, {1, 1}, 0.6)})
+                               : text("did_2", "请明早空腹复查血糖");
+    std::optional<Error> error;
+    {
+      base::files::FailingFileCalls failing({c.fault});
+      error = send(doctor, message);
+    }
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->code, Error::Code::StoreFailure) << error->description;
+    EXPECT_EQ(error->storage, c.told);
+    EXPECT_EQ(message->deliveryState(), DeliveryState::Failed);
+    ASSERT_EQ(doctor.delegate->deliveries.size(), 1u);
+    EXPECT_EQ(doctor.delegate->deliveries[0].second->storage, c.told) << "the delegates hear it too";
+    EXPECT_TRUE(peer.delegate->received.empty()) << "nothing was sent";
+    EXPECT_TRUE(doctor.client->conversationForChatter("did_2", false)->loadNumbersOfMessages(10, INT64_MAX).empty())
+        << "nothing was kept";
+    EXPECT_TRUE(!std::filesystem::exists(attachments) || std::filesystem::is_empty(attachments))
+        << "no copy of its files is left";
+  }
+  // Once the storage takes it, the same message goes.
+  auto again = text("did_2", "请明早空腹复查血糖");
+  EXPECT_FALSE(send(doctor, again).has_value());
+  EXPECT_EQ(peer.delegate->received.size(), 1u);
 }
 
 TEST_F(MessagingTest, MessageTextIsNeverSql) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -194,6 +195,116 @@ TEST_F(StoreTest, ARecordNeverRewritesAnotherConversationsMessage) {
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->bodies.at(0).text, c.rewrites ? claim.bodies[0].text : "original");
     EXPECT_EQ(kept->conversationChatter, "uid_a");
+  }
+}
+
+// A row stored with a stamp no clock shows (an older version kept what came) is read as a
+// received one is: as the moment the store hands it out, and placed there in every list, in
+// the order the rows were stored, before a row a peer's clock put later.
+TEST_F(StoreTest, AStampNoClockShowsIsReadAsTheMomentTheStoreHandsItOut) {
+  auto store = Store::open("did_1");
+  ASSERT_TRUE(store);
+  const std::int64_t now = 1500000000000;  // the fixture's clock
+  const std::int64_t hour = 3600000;
+  auto keep = [&](const std::string& chatter, const std::string& id, std::int64_t stamp) {
+    MessageRecord record;
+    record.messageId = id;
+    record.from = record.conversationChatter = chatter;
+    record.to = "did_1";
+    record.timestamp = stamp;
+    record.bodies = {MessageBody::makeText(id)};
+    ASSERT_TRUE(store->addConversation(chatter, false));
+    ASSERT_TRUE(store->saveMessage(record));
+  };
+  keep("uid_a", "earlier", now - hour);
+  keep("uid_a", "largest", std::numeric_limits<std::int64_t>::max());
+  keep("uid_a", "zero", 0);
+  keep("uid_a", "year 9999", 253402300800000);
+  keep("uid_a", "seconds", now / 1000);
+  keep("uid_a", "ahead", now + 24 * hour);
+  keep("uid_a", "year 2100", 4102444800000);
+  keep("uid_b", "b earlier", now - 2 * hour);
+  keep("uid_b", "b smallest", std::numeric_limits<std::int64_t>::min());
+  keep("uid_c", "c earlier", now - 3 * hour);
+  auto ids = [](const std::vector<MessageRecord>& records) {
+    std::vector<std::string> out;
+    for (const auto& record : records) out.push_back(record.messageId);
+    return out;
+  };
+  const auto all = store->messages("uid_a", std::numeric_limits<std::int64_t>::max(), 100);
+  EXPECT_EQ(ids(all), (std::vector<std::string>{"earlier", "largest", "zero", "year 9999", "seconds", "year 2100", "ahead"}));
+  for (const auto& record : all) {
+    SCOPED_TRACE(record.messageId);
+    const std::int64_t expected = record.messageId == "earlier" ? now - hour
+                                  : record.messageId == "ahead"  ? now + 24 * hour
+                                                                 : now;
+    EXPECT_EQ(record.timestamp, expected);
+  }
+  EXPECT_EQ(ids(store->messages("uid_a", std::numeric_limits<std::int64_t>::max(), 2)),
+            (std::vector<std::string>{"year 2100", "ahead"}));
+  EXPECT_EQ(ids(store->messages("uid_a", now, 100)), (std::vector<std::string>{"earlier"}));
+  EXPECT_EQ(ids(store->messages("uid_a", now + 1, 3)), (std::vector<std::string>{"year 9999", "seconds", "year 2100"}));
+  ASSERT_TRUE(store->message("largest"));
+  EXPECT_EQ(store->message("largest")->timestamp, now);
+  ASSERT_TRUE(store->latestMessage("uid_a"));
+  EXPECT_EQ(store->latestMessage("uid_a")->messageId, "ahead");
+  ASSERT_TRUE(store->latestMessage("uid_b"));
+  EXPECT_EQ(store->latestMessage("uid_b")->messageId, "b smallest");
+  EXPECT_EQ(store->latestMessage("uid_b")->timestamp, now);
+
+  const std::map<std::string, std::pair<std::string, std::int64_t>> latest = {
+      {"uid_a", {"ahead", now + 24 * hour}}, {"uid_b", {"b smallest", now}}, {"uid_c", {"c earlier", now - 3 * hour}}};
+  for (const auto& row : store->conversationSummaries()) {
+    SCOPED_TRACE(row.chatter);
+    ASSERT_TRUE(row.latestMessage);
+    EXPECT_EQ(row.latestMessage->messageId, latest.at(row.chatter).first);
+    EXPECT_EQ(row.latestMessage->timestamp, latest.at(row.chatter).second);
+  }
+  for (const auto& row : store->conversationListing()) {
+    SCOPED_TRACE(row.chatter);
+    ASSERT_TRUE(row.latestMessage);
+    EXPECT_EQ(row.latestMessage->timestamp, latest.at(row.chatter).second);
+  }
+  // Without the row ahead, the last stored of those no clock shows is the latest, at now.
+  ASSERT_TRUE(store->removeMessage("ahead"));
+  EXPECT_EQ(store->latestMessage("uid_a")->messageId, "year 2100");
+  for (const auto& row : store->conversationListing())
+    if (row.chatter == "uid_a") {
+      EXPECT_EQ(row.latestMessage->timestamp, now);
+    }
+}
+
+// Such a row reads alike at every look, however long the doctor takes between them: the chat,
+// the message tab and the row itself never disagree on its time.
+TEST_F(StoreTest, AStampNoClockShowsReadsAsOneMomentAtEveryLook) {
+  const std::int64_t opened = 1500000000000;  // the fixture's clock
+  auto store = Store::open("did_1");
+  ASSERT_TRUE(store);
+  MessageRecord record;
+  record.messageId = "zero";
+  record.from = record.conversationChatter = "uid_a";
+  record.to = "did_1";
+  record.timestamp = 0;
+  record.bodies = {MessageBody::makeText("zero")};
+  ASSERT_TRUE(store->addConversation("uid_a", false));
+  ASSERT_TRUE(store->saveMessage(record));
+  for (double later : {0.0, 0.0004, 1.0, 90.0}) {
+    SCOPED_TRACE(later);
+    clock.advance(later);
+    ASSERT_TRUE(store->message("zero"));
+    EXPECT_EQ(store->message("zero")->timestamp, opened);
+    const auto history = store->messages("uid_a", std::numeric_limits<std::int64_t>::max(), 10);
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(history[0].timestamp, opened);
+    EXPECT_EQ(store->latestMessage("uid_a")->timestamp, opened);
+    const auto listing = store->conversationListing();
+    ASSERT_EQ(listing.size(), 1u);
+    ASSERT_TRUE(listing[0].latestMessage);
+    EXPECT_EQ(listing[0].latestMessage->timestamp, opened);
+    const auto summaries = store->conversationSummaries();
+    ASSERT_EQ(summaries.size(), 1u);
+    ASSERT_TRUE(summaries[0].latestMessage);
+    EXPECT_EQ(summaries[0].latestMessage->timestamp, opened);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "base/Paths.h"
 #include "base/RunLoop.h"
 #include "net/HttpClient.h"
+#include "net/LoopbackServer.h"
 #include "net/OperationManager.h"
 #include "support/Sandbox.h"
 
@@ -483,8 +484,8 @@ TEST_F(DemoServerTest, AnUploadRouteGetsTheFilePartsBesideTheFields) {
 
 // A text goes in a GET's query or a POST's form, escaped: a Chinese character takes 9 bytes.
 // Either is answered by the route's function up to the longest the server takes (httplib
-// alone refuses 8 KiB), and a longer one is refused as too long: 414 for the query, 413 for
-// the form.
+// alone refuses 8 KiB; a form as long as a PHP service takes), and a longer one is refused as
+// too long: 414 for the query, 413 for the form.
 TEST_F(DemoServerTest, ALongQueryOrFormIsAnsweredUpToTheLongestAndALongerOneRefused) {
   server->answer("club/doctorApp.interface.php?command=templateAdd", [](const net::form::Pairs& parameters) {
     const std::string* content = net::form::find(parameters, "content");
@@ -497,14 +498,16 @@ TEST_F(DemoServerTest, ALongQueryOrFormIsAnsweredUpToTheLongestAndALongerOneRefu
     return made;
   };
   const std::size_t fitting = 20000;
-  const std::size_t tooMany = net::DemoServer::kLongestForm / 9 + 1;
+  const std::size_t longestQuery = net::LoopbackServer::kLongestRequestLine / 9;
+  const std::size_t longestForm = net::DemoServer::kLongestForm / 9;
   const struct {
     const char* method;
     std::size_t characters;
     int status;  // 0: answered
   } cases[] = {
-      {"GET", 1000, 0}, {"POST", 1000, 0}, {"GET", fitting, 0}, {"POST", fitting, 0},
-      {"GET", tooMany, 414}, {"POST", tooMany, 413},
+      {"GET", 1000, 0},  {"POST", 1000, 0},  {"GET", fitting, 0},
+      {"POST", fitting, 0}, {"POST", longestForm - 100, 0},
+      {"GET", longestQuery + 1, 414}, {"POST", longestForm + 1, 413},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.method) + " " + std::to_string(c.characters));

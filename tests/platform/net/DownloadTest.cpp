@@ -16,6 +16,7 @@
 #include "support/FakeApiServer.h"
 #include "support/FileSizeLimit.h"
 #include "support/Sandbox.h"
+#include "support/TlsServer.h"
 
 using base::RunLoop;
 using base::seconds;
@@ -930,6 +931,34 @@ TEST_F(DownloadTest, ARedirectToAnotherHostIsFollowedThereFreshOrResumed) {
       EXPECT_TRUE(fileBytes() == c.kept);
     }
   }
+}
+
+// A document fetched over TLS follows a redirect to another host over TLS only: sent on to
+// plain HTTP, fresh or resumed, it fails, nothing goes out in clear and the file stays as it was.
+TEST_F(DownloadTest, ADocumentFetchedOverTlsIsNeverSentOnInClear) {
+  testing_support::TlsServer secure;
+  server.on("guide.pdf", served());
+  auto moved = FakeReply::text("", "text/plain", 301);
+  moved.headers.emplace_back("Location", server.url("guide.pdf"));
+  secure.on("guide.pdf", moved);
+  for (const std::string& kept : {std::string(), document.substr(0, 5000)}) {
+    SCOPED_TRACE(kept.empty() ? "fresh" : "resumed");
+    std::filesystem::remove(target);
+    if (!kept.empty()) keep(kept);
+    auto outcome = std::make_shared<Outcome>();
+    Download::Callbacks callbacks;
+    callbacks.completion = [outcome](const std::optional<Error>& error) {
+      outcome->done = true;
+      outcome->error = error;
+    };
+    auto download = Download::create(secure.url("guide.pdf"), target, callbacks, 5);
+    download->start();
+    ASSERT_TRUE(wait(outcome));
+    ASSERT_TRUE(outcome->error);
+    EXPECT_TRUE(outcome->error->is(Error::kTransportDomain, Error::redirectRefused)) << outcome->error->text;
+    EXPECT_TRUE(kept.empty() ? !base::files::exists(target) : fileBytes() == kept);
+  }
+  EXPECT_EQ(server.requestCount(), 0u);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "support/HangGuard.h"
 #include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
+#include "support/TlsServer.h"
 
 using base::RunLoop;
 using base::seconds;
@@ -84,6 +85,26 @@ TEST_F(HttpClientTest, GetDeliversStatusHeadersAndBodyOnTheMainThread) {
   EXPECT_EQ(requests[0].route.key(), "club/doctorApp.interface.php?command=info");
   EXPECT_EQ(requests[0].param("pid"), "7");
   EXPECT_EQ(requests[0].header("devicetype"), "ios");
+}
+
+// What went out is counted as it starts, once a request, whatever becomes of it: answered,
+// failed at once for its address, or cancelled.
+TEST_F(HttpClientTest, EachRequestStartedIsCountedOnceWhateverBecomesOfIt) {
+  server.on("pages/a.html", FakeReply::text("<html>a</html>", "text/html"));
+  const std::uint64_t before = client.startedCount();
+  ASSERT_TRUE(waitFor(send(get("pages/a.html"))));
+  EXPECT_EQ(client.startedCount(), before + 1);
+  Request nowhere;
+  nowhere.url = "none:sent";
+  ASSERT_TRUE(waitFor(send(nowhere)));
+  EXPECT_EQ(client.startedCount(), before + 2);
+  auto slow = FakeReply::text("<html>b</html>", "text/html");
+  slow.delay = 5;
+  server.on("pages/b.html", slow);
+  send(get("pages/b.html"));
+  client.cancelAll();
+  EXPECT_EQ(client.startedCount(), before + 3);
+  EXPECT_EQ(client.runningCount(), 0u);
 }
 
 TEST_F(HttpClientTest, AnAddressLedToAnotherPortReachesTheServerThere) {
@@ -334,6 +355,88 @@ TEST_F(HttpClientTest, RedirectsToAnotherHostAreFollowedOnlyByBodilessLoadsThatA
   EXPECT_EQ(elsewhere.requests().size(), 1u);
 }
 
+// A request that went over TLS never goes on without it, whatever kind of request it is: a
+// log-in form sent back with 307 to plain HTTP on the same host and port, an API query, a
+// picture or a document allowed to go to any host. Over TLS, and from plain HTTP, redirects
+// are followed as before.
+TEST_F(HttpClientTest, ARequestThatWentOverTlsNeverGoesOnWithoutIt) {
+  testing_support::TlsServer secure;
+  secure.on("same.php", FakeReply::text("same host over TLS", "text/plain"));
+  server.on("take.php", FakeReply::text("taken in clear", "text/plain"));
+  enum class To { plainSameHostAndPort, plainElsewhere, tlsSameHost };
+  struct Case {
+    const char* name;
+    int status;
+    To to;
+    const char* method;
+    bool acrossHosts;
+    bool download;
+    const char* body;  // nullptr: refused
+  };
+  const std::vector<Case> cases = {
+      {"log-in form, 307 to http on the same host and port", 307, To::plainSameHostAndPort, "POST", false, false,
+       nullptr},
+      {"log-in form, 308 to http on the same host and port", 308, To::plainSameHostAndPort, "POST", false, false,
+       nullptr},
+      {"API query, 302 to http on the same host and port", 302, To::plainSameHostAndPort, "GET", false, false, nullptr},
+      {"a picture, 302 to http on the same host and port", 302, To::plainSameHostAndPort, "GET", true, false, nullptr},
+      {"a picture, 302 to http on another host", 302, To::plainElsewhere, "GET", true, false, nullptr},
+      {"a document, 301 to http on another host", 301, To::plainElsewhere, "GET", true, true, nullptr},
+      {"a page, 303 to http on another host", 303, To::plainElsewhere, "GET", true, false, nullptr},
+      {"log-in form, 307 over TLS on the same host", 307, To::tlsSameHost, "POST", false, false, "same host over TLS"},
+      {"a picture, 302 over TLS on the same host", 302, To::tlsSameHost, "GET", true, false, "same host over TLS"},
+  };
+  int turn = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string moving = "moved" + std::to_string(++turn) + ".php";
+    FakeReply moved = FakeReply::text("moved", "text/plain", c.status);
+    moved.headers = {{"Location", c.to == To::plainSameHostAndPort ? secure.plainUrl("same.php")
+                                  : c.to == To::plainElsewhere      ? server.url("take.php")
+                                                                    : secure.url("same.php")}};
+    secure.on(moving, moved);
+    Request request;
+    request.url = secure.url(moving);
+    request.timeout = 5;
+    request.method = c.method;
+    if (request.method == "POST") request.body = "phone=13800000000&password=cipher&sign=abc";
+    request.followsRedirectsAcrossHosts = c.acrossHosts;
+    if (c.download) request.downloadFile = sandbox.home() / ("document" + std::to_string(turn) + ".pdf");
+    auto outcome = send(request);
+    ASSERT_TRUE(waitFor(outcome));
+    if (c.body) {
+      ASSERT_FALSE(outcome->error) << outcome->error->text;
+      EXPECT_EQ(outcome->response.body, c.body);
+    } else {
+      ASSERT_TRUE(outcome->error);
+      EXPECT_TRUE(outcome->error->is(Error::kTransportDomain, Error::redirectRefused)) << outcome->error->text;
+      EXPECT_NE(outcome->error->text.find("without TLS"), std::string::npos) << outcome->error->text;
+    }
+  }
+  for (const auto& request : secure.plainRequests())
+    ADD_FAILURE() << "sent on in clear: " << request.method << " " << request.target << " " << request.body;
+  EXPECT_EQ(server.requestCount(), 0u) << "a request went on in clear to another host";
+}
+
+// From plain HTTP a request may go on over TLS, on the same host as any other redirect.
+TEST_F(HttpClientTest, ARequestInClearMayGoOnOverTls) {
+  testing_support::TlsServer secure;
+  secure.on("secure.php", FakeReply::text("over TLS", "text/plain"));
+  FakeReply moved = FakeReply::text("moved", "text/plain", 302);
+  moved.headers = {{"Location", secure.url("secure.php")}};
+  secure.on("plain.php", moved);
+  Request request;
+  request.url = secure.plainUrl("plain.php");
+  request.timeout = 5;
+  auto outcome = send(request);
+  ASSERT_TRUE(waitFor(outcome));
+  ASSERT_FALSE(outcome->error) << outcome->error->text;
+  EXPECT_EQ(outcome->response.body, "over TLS");
+  ASSERT_EQ(secure.requests().size(), 2u);
+  EXPECT_FALSE(secure.requests()[0].overTls);
+  EXPECT_TRUE(secure.requests()[1].overTls);
+}
+
 // Each bad reply ends in one failure with a clear error: no crash, no hang.
 TEST_F(HttpClientTest, BadRepliesFailWithAClearError) {
   struct Case {
@@ -389,6 +492,27 @@ TEST_F(HttpClientTest, UnreachableServerAndForeignSchemesFailWithoutTouchingAnyt
   ASSERT_TRUE(foreign->error);
   EXPECT_TRUE(foreign->error->is(Error::kTransportDomain, Error::badURL)) << foreign->error->text;
   EXPECT_TRUE(foreign->response.body.empty());
+}
+
+// The error of a request that carries a secret names its address without the query that holds
+// it, so that a caller logging the error logs no secret; any other names its whole address.
+TEST_F(HttpClientTest, AnErrorNamesNoQueryOfARequestCarryingASecret) {
+  for (const auto secrecy : {net::Secrecy::secret, net::Secrecy::none}) {
+    SCOPED_TRACE(secrecy == net::Secrecy::secret ? "secret" : "plain");
+    for (const std::string& url : {std::string("ftp://api/pointApp.php?command=addpoint&password=Q2lwaGVy"),
+                                  std::string("http://api host/pointApp.php?command=addpoint&password=Q2lwaGVy")}) {
+      Request request;
+      request.url = url;
+      request.secrecy = secrecy;
+      auto outcome = send(request);
+      ASSERT_TRUE(waitFor(outcome));
+      ASSERT_TRUE(outcome->error);
+      EXPECT_TRUE(outcome->error->is(Error::kTransportDomain, Error::badURL)) << outcome->error->text;
+      EXPECT_NE(outcome->error->text.find("pointApp.php"), std::string::npos) << outcome->error->text;
+      EXPECT_EQ(outcome->error->text.find("Q2lwaGVy") != std::string::npos, secrecy == net::Secrecy::none)
+          << outcome->error->text;
+    }
+  }
 }
 
 TEST_F(HttpClientTest, RedirectToAForeignSchemeIsRefused) {

@@ -7,6 +7,7 @@
 #include "net/HttpClient.h"
 #include "support/FakeApiServer.h"
 #include "support/Sandbox.h"
+#include "support/TlsServer.h"
 
 using base::RunLoop;
 using base::seconds;
@@ -131,6 +132,44 @@ TEST_F(ImageLoaderTest, FailedFetchKeepsThePlaceholderAndCachesNothing) {
   EXPECT_EQ(done->error->status, 404);
   EXPECT_EQ(view->shown, std::vector<std::string>{"placeholder"});
   EXPECT_FALSE(loader->cachedPicture(server.url("gone.jpg")));
+}
+
+// A picture may be served from another host, but one asked for over TLS never comes in clear.
+TEST_F(ImageLoaderTest, APictureAskedForOverTlsIsNeverFetchedInClear) {
+  testing_support::TlsServer secure;
+  server.on("avatar/1.jpg", picture("JPEG-1"));
+  secure.on("avatar/moved.jpg", picture("JPEG-TLS"));
+  struct Case {
+    const char* name;
+    std::string location;
+    const char* bytes;  // nullptr: refused
+  };
+  const std::vector<Case> cases = {
+      {"to http on another host", server.url("avatar/1.jpg"), nullptr},
+      {"to http on the same host and port", secure.plainUrl("avatar/moved.jpg"), nullptr},
+      {"over TLS", secure.url("avatar/moved.jpg"), "JPEG-TLS"},
+  };
+  int turn = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = "avatar/redirect" + std::to_string(++turn) + ".jpg";
+    auto moved = FakeReply::text("", "text/plain", 302);
+    moved.headers.emplace_back("Location", c.location);
+    secure.on(path, moved);
+    auto done = std::make_shared<Loaded>();
+    loader->load(secure.url(path), record(done));
+    ASSERT_TRUE(wait([&] { return done->calls == 1; }));
+    if (c.bytes) {
+      ASSERT_FALSE(done->error) << done->error->text;
+      EXPECT_EQ(done->picture.bytes, c.bytes);
+    } else {
+      ASSERT_TRUE(done->error);
+      EXPECT_TRUE(done->error->is(Error::kTransportDomain, Error::redirectRefused)) << done->error->text;
+      EXPECT_FALSE(loader->cachedPicture(secure.url(path)));
+    }
+  }
+  EXPECT_EQ(server.requestCount(), 0u);
+  EXPECT_TRUE(secure.plainRequests().empty());
 }
 
 TEST_F(ImageLoaderTest, InstalledDecoderMakesImagesAndRefusesBytesThatAreNone) {

@@ -46,6 +46,38 @@ struct UrlCacheTest : ::testing::Test {
   }
 };
 
+// A request that carries a secret is never kept, nor its reply, in memory or on disk, whether
+// the secret stands in its address or in its body; a lookup of one finds nothing.
+TEST_F(UrlCacheTest, ARequestCarryingASecretIsNeverKept) {
+  struct Case {
+    const char* name;
+    Request request;
+  };
+  Request inAddress;
+  inAddress.url = "http://api/pointApp.php?command=addpoint&password=Q2lwaGVy";
+  const Case cases[] = {{"in its address", inAddress},
+                        {"in its body", post("http://api/doctorApp.php", "command=login&password=Q2lwaGVy")}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto cache = UrlCache::create(1 << 20, 1 << 20);
+    Request plain = c.request;
+    cache->store(plain, reply("{\"code\":0}"));
+    ASSERT_TRUE(cache->storedResponse(plain)) << "the same request without the mark is kept";
+    cache->removeAll();
+    Request secret = c.request;
+    secret.secrecy = net::Secrecy::secret;
+    cache->store(secret, reply("{\"code\":0,\"data\":{\"huanxin_password\":\"chat\"}}"));
+    EXPECT_FALSE(cache->storedResponse(secret));
+    EXPECT_EQ(cache->currentMemoryUsage(), 0u);
+    EXPECT_EQ(cache->currentDiskUsage(), 0u);
+    EXPECT_TRUE(std::filesystem::is_empty(cache->folder()));
+    // Stored before the mark existed, it is not handed out either.
+    cache->store(plain, reply("{\"code\":0}"));
+    EXPECT_FALSE(cache->storedResponse(secret));
+    cache->removeAll();
+  }
+}
+
 TEST_F(UrlCacheTest, KeysByMethodAddressAndBody) {
   auto cache = UrlCache::create(1 << 20, 1 << 20);
   cache->store(post("http://api/x.php", "a=1"), reply("{\"n\":1}"));

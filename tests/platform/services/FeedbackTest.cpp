@@ -3,9 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "base/FileCalls.h"
 #include "base/Files.h"
+#include "base/Storage.h"
 #include "support/AppHarness.h"
 #include "support/BlankTexts.h"
+#include "support/FileSizeLimit.h"
 #include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
 #include "ui/Application.h"
@@ -146,6 +154,70 @@ TEST_F(PresentedFeedbackTest, ABlankMessageIsRefusedInWordsAndNothingIsKept) {
   }
   EXPECT_TRUE(feedback->messages().empty());
   EXPECT_FALSE(base::files::exists(feedback->file()));
+}
+
+// Feedback that the phone's storage cannot keep is not sent and not lost: it stays in the text
+// view, the screen stays, and the doctor reads why in words that name the storage: no room, a
+// condition that lasts, one that may pass. Once the storage takes it, it is sent.
+TEST_F(PresentedFeedbackTest, FeedbackThatCannotBeKeptStaysAndTheStorageIsNamed) {
+  using base::files::FileCall;
+  struct Case {
+    const char* what;
+    std::function<std::shared_ptr<void>()> trouble;  // holds while what it gives lives
+    const char* told;
+  };
+  const Case cases[] = {
+      {"a full storage",
+       [] {
+         base::storage::setFull(true);
+         return std::shared_ptr<void>(nullptr, [](void*) { base::storage::setFull(false); });
+       },
+       "手机存储空间已满,反馈无法保存"},
+      {"a file that may grow no larger",
+       [] { return std::make_shared<testing_support::FileSizeLimit>(16); }, "手机存储空间已满,反馈无法保存"},
+      {"a read-only home",
+       [] {
+         return std::make_shared<base::files::FailingFileCalls>(
+             std::vector<base::files::FileCallFault>{{EROFS, FileCall::Open}});
+       },
+       "手机存储无法写入,反馈无法保存"},
+      {"a folder where the file goes",
+       [this] {
+         std::filesystem::create_directories(feedback->file() / "in-the-way");
+         return std::shared_ptr<void>(nullptr, [this](void*) { std::filesystem::remove_all(feedback->file()); });
+       },
+       "手机存储无法写入,反馈无法保存"},
+      {"an I/O error at the sync",
+       [] {
+         return std::make_shared<base::files::FailingFileCalls>(
+             std::vector<base::files::FileCallFault>{{EIO, FileCall::Sync}});
+       },
+       "手机存储暂时无法写入,请稍后重新发送"},
+  };
+  app.host(host);
+  ASSERT_TRUE(base::files::createDirectories(feedback->file().parent_path()));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto screen = present();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(screen->textView()->insertText("扫码后闪退"));
+    {
+      const auto held = c.trouble();
+      ui::Application::shared().takeBriefMessages();
+      ASSERT_TRUE(app.tap("发送")) << app.lastError();
+      clock.advance(ui::ViewController::kPresentationDuration);
+      EXPECT_EQ(host->presentedViewController(), screen->navigationController()) << "the screen stays";
+      EXPECT_EQ(screen->textView()->text(), "扫码后闪退") << "nothing typed is lost";
+      const auto told = ui::Application::shared().takeBriefMessages();
+      ASSERT_EQ(told.size(), 1u);
+      EXPECT_EQ(told[0].text, c.told);
+    }
+    EXPECT_TRUE(feedback->messages().empty());
+    ASSERT_TRUE(app.tap("发送")) << app.lastError();
+    EXPECT_TRUE(closed()) << "sent once the storage takes it";
+    ASSERT_EQ(feedback->messages().size(), 1u);
+    ASSERT_TRUE(base::files::remove(feedback->file()));
+  }
 }
 
 }  // namespace

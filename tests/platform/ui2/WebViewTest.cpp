@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 
 #include "base/Files.h"
 #include "base/RunLoop.h"
@@ -179,6 +180,25 @@ TEST_F(WebViewTest, CachePoliciesAnswerFromStoredPages) {
   ASSERT_TRUE(settle());
   EXPECT_EQ(watcher->events, (std::vector<std::string>{"start", "finish"}));
   EXPECT_EQ(web->documentText(), "top v1");
+}
+
+// The pages kept for one user go when his session ends: none answers a load from the store
+// any more, and nothing of them is left on disk.
+TEST_F(WebViewTest, RemovedStoredPagesAnswerNoLoadAndLeaveNoFile) {
+  server.on("mine.html", testing_support::FakeReply::text("the doctor's own page"));
+  web->loadRequest({server.url("mine.html")});
+  ASSERT_TRUE(settle());
+  const auto folder = sandbox.home() / "Library" / "Caches" / "WebViewCache";
+  ASSERT_FALSE(std::filesystem::is_empty(folder));
+
+  ui::WebView::removeStoredPages();
+  server.stop();
+  watcher->events.clear();
+  web->loadRequest({server.url("mine.html"), ui::WebRequest::CachePolicy::ReturnCacheDataDontLoad});
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(watcher->events.back(), "fail");
+  EXPECT_EQ(watcher->error->code, ui::WebView::notCached);
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
 TEST_F(WebViewTest, TheApplicationsOwnFilesLoadWhenReadableAndPdfsOnlyWhenTheyAreOnes) {

@@ -1,0 +1,68 @@
+#include "base/FileNames.h"
+
+#include <openssl/evp.h>
+
+namespace base::files {
+
+namespace {
+
+// The longest tail after a last "." that counts as an extension, escapes included.
+constexpr std::size_t kLongestExtension = 32;
+constexpr std::size_t kDigestDigits = 16;
+
+std::string digestHex(std::string_view bytes) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned int i = 0; i < length && hex.size() < kDigestDigits; ++i) {
+    hex += kHex[digest[i] >> 4];
+    hex += kHex[digest[i] & 0x0F];
+  }
+  return hex;
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The length of the longest beginning of `text`, at most `most` bytes, that ends before a
+// character: the byte after it, escaped or not, is no UTF-8 continuation byte.
+std::size_t characterCut(std::string_view text, std::size_t most) {
+  std::size_t cut = 0;
+  std::size_t at = 0;
+  while (at < text.size() && at <= most) {
+    const bool escape =
+        text[at] == '%' && at + 2 < text.size() && hexDigit(text[at + 1]) >= 0 && hexDigit(text[at + 2]) >= 0;
+    const unsigned byte =
+        escape ? static_cast<unsigned>(hexDigit(text[at + 1]) * 16 + hexDigit(text[at + 2])) : static_cast<unsigned char>(text[at]);
+    if ((byte & 0xC0) != 0x80) cut = at;
+    at += escape ? 3 : 1;
+  }
+  if (at == text.size() && at <= most) cut = at;
+  return cut;
+}
+
+}  // namespace
+
+std::string fittedName(std::string_view name, std::size_t limit) {
+  if (name.size() <= limit) return std::string(name);
+  std::string_view extension;
+  if (const auto dot = name.rfind('.'); dot != std::string_view::npos && dot > 0 &&
+                                        name.size() - dot <= kLongestExtension)
+    extension = name.substr(dot);
+  const std::string mark = "~" + digestHex(name);
+  const std::size_t room = limit > mark.size() + extension.size() ? limit - mark.size() - extension.size() : 0;
+  const std::string_view stem = name.substr(0, name.size() - extension.size());
+  std::string fitted(stem.substr(0, characterCut(stem, room)));
+  fitted += mark;
+  // A limit too small for the extension and the mark keeps what it can of the mark alone.
+  if (fitted.size() + extension.size() <= limit) fitted += extension;
+  return fitted.substr(0, limit);
+}
+
+}  // namespace base::files

@@ -1,0 +1,359 @@
+// A server keeps what it accepts before it answers: every route of the demo server that changes
+// its state, run while the server's disk takes no write, answers the failure the application
+// shows and leaves the state as it was, for the running server and for the next one on the
+// home; once the disk takes writes again the same request succeeds and its change lasts.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "DemoFixture.h"
+#include "Tool/RSAEncryptor.h"
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "base/Value.h"
+#include "demo/Demo.h"
+#include "demo/DemoAccounts.h"
+#include "demo/DemoCircle.h"
+#include "demo/DemoContacts.h"
+#include "demo/DemoJobs.h"
+#include "demo/DemoLiterature.h"
+#include "demo/DemoMine.h"
+#include "demo/DemoNews.h"
+#include "demo/DemoReferences.h"
+#include "demo/DemoStore.h"
+#include "demo/DemoUploads.h"
+#include "net/DemoServer.h"
+#include "services/im/LoopbackHub.h"
+#include "support/FileSizeLimit.h"
+#include "support/ManualClockScope.h"
+#include "support/Sandbox.h"
+#include "ui/Image.h"
+
+// A namespace of its own: the suite's sources compile in batches, and its names are common ones.
+namespace demo_keeps_test {
+namespace {
+
+namespace fs = std::filesystem;
+using base::Value;
+using demo_test::kRoot;
+
+constexpr const char* kDoctor = "10086";
+// What a service whose disk fails answers: a refusal in words the application shows.
+const Value kNotKept = {{"code", 5}, {"msg", "服务器繁忙，请稍后再试"}};
+
+const fs::path& demoFolder() {
+  static const fs::path folder = base::Bundle::main().resourcePath() / "demo";
+  return folder;
+}
+
+std::string demoKey() { return base::files::read(demoFolder() / "demo-only-rsa-private.pem").value_or(""); }
+
+Value readJsonFile(const fs::path& file) {
+  return Value::parse(base::files::read(file).value_or("{}"), nullptr, false);
+}
+
+std::string sealed(const std::string& password) { return RSAEncryptor::encryptString(password).value_or(""); }
+
+std::string keptPicture() {
+  std::vector<std::uint8_t> rgba;
+  for (int i = 0; i < 8 * 6; ++i) rgba.insert(rgba.end(), {0x20, 0x80, 0x40, 0xFF});
+  return ui::Image::withPixels(8, 6, std::move(rgba))->jpegData(0.75);
+}
+
+// One run of the demo server's pieces on a home, as Demo::install sets them up.
+struct DemoRun {
+  fs::path uploadsFolder;
+  std::shared_ptr<DemoStore> store;
+  std::shared_ptr<DemoAccounts> accounts;
+  std::shared_ptr<DemoMine> mine;
+  std::shared_ptr<DemoContacts> contacts;
+  DemoUploads uploads;
+  DemoNews news;
+  DemoJobs jobs;
+  DemoReferences references;
+  DemoLiterature literature;
+  DemoCircle circle;
+
+  explicit DemoRun(const fs::path& home)
+      : uploadsFolder(home / Demo::kUploadsFolder),
+        store(std::make_shared<DemoStore>(home / DemoStore::kFileName, kRoot)),
+        accounts(DemoAccounts::create(store, demoKey(),
+                                      {{"realname", "王示例"},
+                                       {"job", "主治医师"},
+                                       {"hospital", "示例市第一人民医院"},
+                                       {"subject2", "心血管内科"}},
+                                      services::im::LoopbackHub::create())),
+        mine(std::make_shared<DemoMine>(store, [] { return std::string("2025-03-14"); })),
+        contacts(std::make_shared<DemoContacts>(store)),
+        uploads(store, uploadsFolder, kRoot),
+        news(demoFolder(), kRoot, store, accounts),
+        jobs(demoFolder(), kRoot, store),
+        references(demoFolder(), kRoot, store, accounts),
+        literature(demoFolder(), kRoot, store, mine, demoKey()),
+        circle(store, accounts, contacts, [] { return readJsonFile(demoFolder() / DemoCircle::kPostsFile); },
+               [] { return readJsonFile(demoFolder() / DemoCircle::kNoticesFile); }, kRoot) {
+    mine->setPasswordCheck([](const net::form::Pairs&, const std::string&) { return true; });
+    circle.keepPicturesIn(uploadsFolder, DemoUploads::kServedPath);
+  }
+
+  Value login(const std::string& phone, const std::string& password) {
+    return accounts->loginReply({{"phone", phone}, {"password", sealed(password)}});
+  }
+  Value circlePost(const std::string& id) { return circle.detailReply({{"userid", kDoctor}, {"dynamicid", id}}); }
+};
+
+// A route that changes the server's state, and what of that state a server shows.
+struct Route {
+  const char* name;
+  std::function<Value(DemoRun&)> ask;
+  // What it answers once the disk takes the change: its code and, where it says so, its words.
+  int accepted;
+  std::function<Value(DemoRun&)> shown;
+  // What the run does first, the disk still taking writes.
+  std::function<void(DemoRun&)> before = {};
+};
+
+const std::vector<Route>& routes() {
+  static const std::vector<Route> all = {
+      // The accounts.
+      {"register",
+       [](DemoRun& run) {
+         return run.accounts->registerReply(
+             {{"phone", "13912345678"}, {"code", DemoAccounts::kSmsCode}, {"password", sealed("new-pass1")}});
+       },
+       0, [](DemoRun& run) { return run.login("13912345678", "new-pass1")["code"]; }},
+      {"backPwd",
+       [](DemoRun& run) {
+         return run.accounts->backPwdReply({{"edit", "0"},
+                                            {"phone", DemoAccounts::kPhone},
+                                            {"code", DemoAccounts::kSmsCode},
+                                            {"newpwd", sealed("changed1")}});
+       },
+       0, [](DemoRun& run) { return run.login(DemoAccounts::kPhone, "changed1")["code"]; }},
+      {"bindPhone",
+       [](DemoRun& run) {
+         return run.accounts->bindPhoneReply({{"userid", kDoctor}, {"phone", "13911112222"}, {"code", DemoAccounts::kSmsCode}});
+       },
+       0, [](DemoRun& run) { return run.login(DemoAccounts::kPhone, DemoAccounts::kPassword)["data"]["phone"]; }},
+      {"info edit",
+       [](DemoRun& run) { return run.accounts->infoReply({{"status", "edit"}, {"userid", kDoctor}, {"realname", "王改名"}}); },
+       0, [](DemoRun& run) { return run.accounts->infoReply({{"status", "get"}, {"userid", kDoctor}})["data"]["realname"]; }},
+      {"job_rz",
+       [](DemoRun& run) { return run.accounts->certifyReply({{"userid", kDoctor}}, false); }, 0,
+       [](DemoRun& run) { return run.login(DemoAccounts::kPhone, DemoAccounts::kPassword)["data"]["approveid"]; }},
+      // The uploads.
+      {"imgload",
+       [](DemoRun& run) {
+         return run.uploads.reply({{"count", "1"}}, {{"Filedata1", "Filedata1", "image/jpg", "JPEG 1"}});
+       },
+       0,
+       [](DemoRun& run) {
+         return Value{{"count", run.store->section(DemoUploads::kStoreSection)},
+                      {"kept", fs::exists(run.uploadsFolder / "picture1.jpg")}};
+       }},
+      {"imageUpload",
+       [](DemoRun& run) {
+         return run.uploads.reply({{"count", "1"}}, {{"Filedata1", "Filedata1", "image/jpg", "JPEG 1"}}, true);
+       },
+       0,
+       [](DemoRun& run) {
+         return Value{{"count", run.store->section(DemoUploads::kStoreSection)},
+                      {"kept", fs::exists(run.uploadsFolder / "picture1.jpg")},
+                      {"thumbnail", fs::exists(run.uploadsFolder / "100_100_picture1.jpg")}};
+       }},
+      // The sign-in and the points.
+      {"qdSave", [](DemoRun& run) { return run.mine->saveReply({{"uid", kDoctor}}); }, 0,
+       [](DemoRun& run) { return run.mine->infoReply({{"uid", kDoctor}})["data"]; }},
+      {"addpoint",
+       [](DemoRun& run) {
+         return run.mine->addPointReply({{"userid", kDoctor}, {"money", "5"}, {"point", "5000"}, {"password", "x"}});
+       },
+       0,
+       [](DemoRun& run) {
+         return run.mine->detailReply({{"userid", kDoctor}, {"pagenum", "1"}, {"pagesize", "1"}, {"ismoney", "1"}})["data"];
+       }},
+      // The literature.
+      {"zpCollect",
+       [](DemoRun& run) { return run.literature.collectReply({{"uid", kDoctor}, {"lid", "qk-demo-001"}, {"type", "ins"}}); },
+       0, [](DemoRun& run) { return run.literature.detailReply({{"uid", kDoctor}, {"id", "qk-demo-001"}})["info"]; }},
+      {"zpBound",
+       [](DemoRun& run) {
+         return run.literature.boundReply(
+             {{"uid", kDoctor}, {"wname", DemoLiterature::kWanfangAccount}, {"wkey", sealed(DemoLiterature::kWanfangPassword)}});
+       },
+       0, [](DemoRun& run) { return run.literature.costReply({{"uid", kDoctor}, {"id", "qk-demo-001"}}); }},
+      {"zpDown",
+       [](DemoRun& run) {
+         return run.literature.downReply({{"uid", kDoctor}, {"id", "qk-demo-001"}, {"point", "10"}});
+       },
+       0, [](DemoRun& run) { return run.literature.costReply({{"uid", kDoctor}, {"id", "qk-demo-001"}}); }},
+      {"zpDelshoucang",
+       [](DemoRun& run) {
+         return run.literature.removeCollectedReply({{"uid", kDoctor}, {"lid", "cl-demo-101,cl-demo-102"}, {"type", "all"}});
+       },
+       0, [](DemoRun& run) { return run.literature.collectedListReply({{"uid", kDoctor}, {"page", "1"}})["list"]; },
+       [](DemoRun& run) { run.literature.collectedListReply({{"uid", kDoctor}, {"page", "1"}}); }},
+      // The news.
+      {"news actionAdd", [](DemoRun& run) { return run.news.collectReply({{"userid", kDoctor}, {"collecid", "1001"}}); }, 0,
+       [](DemoRun& run) { return run.news.stateReply({{"userid", kDoctor}, {"id", "1001"}})["list"]["colle"]; }},
+      {"news actionDel", [](DemoRun& run) { return run.news.uncollectReply({{"userid", kDoctor}, {"collecid", "1047"}}); }, 0,
+       [](DemoRun& run) { return run.news.collectionListReply({{"userid", kDoctor}, {"page", "1"}})["list"]; },
+       [](DemoRun& run) { run.news.collectionListReply({{"userid", kDoctor}, {"page", "1"}}); }},
+      {"news praise",
+       [](DemoRun& run) { return run.news.praiseReply({{"userid", kDoctor}, {"id", "1001"}, {"type", "1"}}); }, 0,
+       [](DemoRun& run) { return run.news.stateReply({{"userid", kDoctor}, {"id", "1001"}})["list"]["praise"]; }},
+      {"news seeded collections", [](DemoRun& run) { return run.news.collectionListReply({{"userid", kDoctor}, {"page", "1"}}); },
+       0, [](DemoRun& run) { return run.store->section(DemoNews::kSection); }},
+      // The jobs.
+      {"shoucang", [](DemoRun& run) { return run.jobs.collectReply({{"uid", kDoctor}, {"id", "1"}, {"type", "ins"}}); }, 0,
+       [](DemoRun& run) { return run.jobs.collectedReply({{"uid", kDoctor}, {"page", "1"}})["list"]["count"]; },
+       [](DemoRun& run) { run.jobs.collectedReply({{"uid", kDoctor}, {"page", "1"}}); }},
+      {"deliverresume", [](DemoRun& run) { return run.jobs.deliverReply({{"uid", kDoctor}, {"id", "1"}}); }, 0,
+       [](DemoRun& run) { return run.jobs.deliveredReply({{"uid", kDoctor}, {"page", "1"}})["list"]["count"]; },
+       [](DemoRun& run) { run.jobs.deliveredReply({{"uid", kDoctor}, {"page", "1"}}); }},
+      {"show_resume", [](DemoRun& run) { return run.jobs.showResumeReply({{"uid", kDoctor}, {"type", "close"}}); }, 0,
+       [](DemoRun& run) { return run.jobs.resumeVisibleReply({{"uid", kDoctor}})["msg"]; },
+       [](DemoRun& run) { run.jobs.resumeVisibleReply({{"uid", kDoctor}}); }},
+      {"jobs seeded lists", [](DemoRun& run) { return run.jobs.listReply({{"uid", kDoctor}, {"page", "1"}}); }, 0,
+       [](DemoRun& run) {
+         return Value{{"lists", run.store->section(DemoJobs::kSection)}, {"days", run.store->section(DemoJobs::kDaysSection)}};
+       }},
+      // The guides.
+      {"guide praise", [](DemoRun& run) { return run.references.praiseReply({{"userid", kDoctor}, {"id", "8"}, {"type", "1"}}); },
+       1, [](DemoRun& run) { return run.references.listReply({{"userid", kDoctor}, {"id", "0"}})["list"][0]["ispraise"]; }},
+      {"guide comment praise",
+       [](DemoRun& run) { return run.references.praiseReply({{"userid", kDoctor}, {"id", "7000"}, {"type", "2"}}); }, 1,
+       [](DemoRun& run) {
+         return Value{{"praised", run.store->listHolds(DemoReferences::kSection, kDoctor, "praisedComments", "7000")},
+                      {"count", run.references.commentListReply({{"themeid", "8"}})["list"][0]["praiseNum"]}};
+       },
+       [](DemoRun& run) { run.references.commentReply({{"userid", "10088"}, {"themeid", "8"}, {"content", "好指南"}}); }},
+      {"guide collection", [](DemoRun& run) { return run.references.collectReply({{"userid", kDoctor}, {"collecid", "9"}}); }, 0,
+       [](DemoRun& run) { return run.references.statusReply({{"userid", kDoctor}, {"id", "9"}})["list"]; },
+       [](DemoRun& run) { run.references.statusReply({{"userid", kDoctor}, {"id", "9"}}); }},
+      {"guide collection delete",
+       [](DemoRun& run) { return run.references.collectionDeleteReply({{"userid", kDoctor}, {"collecid", "7,11"}}); }, 0,
+       [](DemoRun& run) { return run.references.collectionListReply({{"userid", kDoctor}})["list"]; },
+       [](DemoRun& run) { run.references.collectionListReply({{"userid", kDoctor}}); }},
+      {"guide comment",
+       [](DemoRun& run) {
+         return run.references.commentReply({{"userid", kDoctor}, {"themeid", "8"}, {"content", "匿名的话"}, {"level", "2"}});
+       },
+       0, [](DemoRun& run) { return run.references.commentListReply({{"themeid", "8"}})["list"]; }},
+      // The colleagues.
+      {"friend_add", [](DemoRun& run) { return run.contacts->friendAddReply({{"userid", kDoctor}, {"touserid", "10004"}}); }, 0,
+       [](DemoRun& run) { return Value(run.contacts->isWaiting(kDoctor, "10004")); }},
+      {"friend_add answering", [](DemoRun& run) { return run.contacts->friendAddReply({{"userid", kDoctor}, {"touserid", "10003"}}); },
+       0,
+       [](DemoRun& run) {
+         return Value{run.contacts->areFriends(kDoctor, "10003"), run.contacts->isWaiting("10003", kDoctor)};
+       }},
+      {"friend_del", [](DemoRun& run) { return run.contacts->friendDelReply({{"userid", kDoctor}, {"touserid", "10001"}}); }, 0,
+       [](DemoRun& run) { return Value(run.contacts->areFriends(kDoctor, "10001")); }},
+      {"invitefriend",
+       [](DemoRun& run) { return run.contacts->inviteFriendReply({{"did", kDoctor}, {"mobile", "13986001234"}}); }, 0,
+       [](DemoRun& run) { return Value(run.contacts->isInvited(kDoctor, "13986001234")); }},
+      // The circle.
+      {"circle praise", [](DemoRun& run) { return run.circle.praiseReply({{"userid", kDoctor}, {"dynamicid", "122"}}); }, 0,
+       [](DemoRun& run) { return run.circlePost("122")["data"]["praiseNum"]; }},
+      {"circle comment",
+       [](DemoRun& run) { return run.circle.commentReply({{"userid", kDoctor}, {"dynamicid", "122"}, {"content", "辛苦了"}}); },
+       0, [](DemoRun& run) { return run.circlePost("122")["data"]["commentNum"]; }},
+      {"circle comment_del",
+       // The first comment a home's circle takes.
+       [](DemoRun& run) { return run.circle.commentDelReply({{"userid", kDoctor}, {"id", "900001"}}); },
+       0, [](DemoRun& run) { return run.circlePost("122")["data"]["commentNum"]; },
+       [](DemoRun& run) { run.circle.commentReply({{"userid", kDoctor}, {"dynamicid", "122"}, {"content", "我的"}}); }},
+      {"dynamic_del", [](DemoRun& run) { return run.circle.dynamicDelReply({{"userid", kDoctor}, {"dynamicid", "5501"}}); }, 0,
+       [](DemoRun& run) { return run.circlePost("5501")["code"]; }},
+      {"dynamic_add",
+       [](DemoRun& run) {
+         return run.circle.addReply({{"userid", kDoctor}, {"type", "1"}, {"content", "新的一天"}},
+                                    {{"Filedata1", "x", "image/jpg", keptPicture()}});
+       },
+       0,
+       [](DemoRun& run) {
+         const Value first = run.circle.listReply({{"userid", kDoctor}, {"type", "1"}, {"page", "1"}})["list"][0];
+         std::size_t pictures = 0;
+         if (fs::exists(run.uploadsFolder))
+           for (const auto& entry : fs::directory_iterator(run.uploadsFolder)) pictures += entry.is_regular_file();
+         return Value{{"first", first["content"]}, {"pictures", pictures}};
+       }},
+      {"message_list", [](DemoRun& run) { return run.circle.noticesReply({{"userid", kDoctor}, {"type", "1"}}); }, 0,
+       [](DemoRun& run) { return run.circle.unreadReply({{"userid", kDoctor}})["message"]["sunread"]; }},
+      {"anonymous feed's names", [](DemoRun& run) { return run.circle.listReply({{"userid", kDoctor}, {"type", "2"}}); }, 0,
+       [](DemoRun& run) { return run.store->section("anonymous"); }},
+  };
+  return all;
+}
+
+struct DemoKeepsTest : ::testing::Test {
+  testing_support::Sandbox sandbox;
+  testing_support::ManualClockScope clock{demo_test::kNow};
+
+  void startAfresh() {
+    fs::remove(sandbox.home() / DemoStore::kFileName);
+    fs::remove_all(sandbox.home() / Demo::kUploadsFolder);
+  }
+};
+
+// The disk that takes no write: full (no file may grow), or, for the uploads, a file standing
+// where their folder should be. Each gives what lifts it.
+struct Fault {
+  const char* name;
+  std::function<std::function<void()>(const fs::path& home)> bring;
+};
+
+const Fault kFullDisk{"a full disk", [](const fs::path&) {
+                        auto limit = std::make_shared<std::optional<testing_support::FileSizeLimit>>(std::in_place, 16);
+                        return std::function<void()>([limit] { limit->reset(); });
+                      }};
+
+TEST_F(DemoKeepsTest, AChangeTheDiskCannotTakeIsRefusedAndLostByNoServer) {
+  const Fault fileInTheWay{"a file where demo-uploads/ should be", [](const fs::path& home) {
+                             const fs::path folder = home / Demo::kUploadsFolder;
+                             fs::remove_all(folder);
+                             EXPECT_TRUE(base::files::writeAtomically(folder, "in the way"));
+                             return std::function<void()>([folder] { EXPECT_TRUE(base::files::remove(folder)); });
+                           }};
+  for (const Route& route : routes()) {
+    std::vector<const Fault*> faults{&kFullDisk};
+    // What keeps pictures in the uploads folder.
+    if (std::set<std::string_view>{"imgload", "imageUpload", "dynamic_add"}.contains(route.name))
+      faults.push_back(&fileInTheWay);
+    for (const Fault* fault : faults) {
+      SCOPED_TRACE(std::string(route.name) + ", " + fault->name);
+      startAfresh();
+      Value before;
+      {
+        DemoRun run(sandbox.home());
+        if (route.before) route.before(run);
+        before = route.shown(run);
+        auto lift = fault->bring(sandbox.home());
+        const Value refused = route.ask(run);
+        lift();
+        EXPECT_EQ(refused, kNotKept) << "answered " << refused.dump();
+        EXPECT_EQ(route.shown(run), before) << "the running server shows what it did not keep";
+      }
+      {
+        DemoRun next(sandbox.home());
+        EXPECT_EQ(route.shown(next), before) << "the next server";
+        const Value accepted = route.ask(next);
+        EXPECT_EQ(accepted["code"], route.accepted) << accepted.dump();
+      }
+      DemoRun later(sandbox.home());
+      EXPECT_NE(route.shown(later), before) << "a change the disk took lasts";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace demo_keeps_test

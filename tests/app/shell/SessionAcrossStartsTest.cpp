@@ -1,0 +1,430 @@
+// A session across the application's starts: what a start finds that an earlier run left
+// half-written (a second record after the saved log-in, a log-out under way) it makes again
+// from what it has, or asks for in words; and a session the server ends takes with it what it
+// held, so the next start is nobody's.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "Account/AccountSession.h"
+#include "Account/LogoutInfo.h"
+#include "Account/PersonalInfo.h"
+#include "Circle/PublishDrafts.h"
+#include "Literature/DataBase.h"
+#include "RelaunchFixture.h"
+#include "Tool/ApiSessionManager.h"
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "base/SecureStore.h"
+#include "net/HttpClient.h"
+#include "net/ImageLoader.h"
+#include "services/im/Conversation.h"
+#include "services/im/Message.h"
+#include "services/im/MessageBody.h"
+#include "services/im/MessageRecord.h"
+#include "support/DemoKey.h"
+#include "support/FakeApiServer.h"
+#include "ui/Application.h"
+#include "ui/ProgressHUD.h"
+#include "ui/TableView.h"
+#include "ui/WebView.h"
+
+namespace shell_test {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::FakeReply;
+
+const std::string kImName = "services.im.autoLogin.username";
+const std::string kImPassword = "services.im.autoLogin.password";
+
+class SessionAcrossStartsTest : public RelaunchTest {
+ protected:
+  SessionAcrossStartsTest() {
+    server.on("club/doctorApp.interface.php?command=msgList",
+              FakeReply::json({{"code", 0}, {"data", {{"title", "系统通知"}, {"msgTotal", 0}}}}));
+  }
+
+  // The first log-in of 13800000000 (pid 10086) on this home, through the log-in screen.
+  void firstLogIn() {
+    answerLogin(doctor("10086", "13800000000"));
+    startAgain();
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000000"));
+    ASSERT_TRUE(shellIsRoot());
+    ASSERT_TRUE(harness->runUntil([&] { return client->rememberedUsername() == "im_10086"; }));
+  }
+
+  // The process ends (its IM client lets go of its store; the next start makes a new one).
+  void endProcess() { client->applicationWillTerminate(); }
+
+  // A colleague writes to the doctor's IM account.
+  void colleagueWrites(const std::string& text) {
+    services::im::MessageRecord record;
+    record.messageId = services::im::MessageRecord::newMessageId();
+    record.from = "im_10010";
+    record.to = "im_10086";
+    record.bodies = {services::im::MessageBody::makeText(text)};
+    ASSERT_FALSE(hub->deliverMessage(record).has_value());
+  }
+
+  // The requests in flight answered and handled, and the messages that go by themselves gone.
+  void settle() {
+    ASSERT_TRUE(harness->runUntil(
+        [&] { return net::HttpClient::shared().runningCount() == 0 && !harness->find<ui::ProgressHUD>(); }));
+    base::RunLoop::main().runPending();
+  }
+
+  // The start lands on the log-in screen, whose one alert says `text`.
+  void expectLogInScreenSaying(const std::string& text) {
+    ASSERT_TRUE(harness->runUntil([&] { return harness->shows("登录") && !harness->alerts().empty(); }));
+    settle();
+    EXPECT_FALSE(shellIsRoot());
+    ASSERT_EQ(harness->alerts().size(), 1u);
+    EXPECT_EQ(harness->alerts()[0]->title(), "提示");
+    EXPECT_EQ(harness->alerts()[0]->message(), text);
+  }
+
+  static bool hasSecret(const std::string& name) { return base::SecureStore().get(name).has_value(); }
+};
+
+// The chat's remembered account is the second write of the first log-in: when it failed, or the
+// process ended before it, or it stands half-written or another doctor's, the next start logs
+// the chat in from the doctor's record as the log-in did, remembers it whole for the starts
+// after, and the doctor's messages reach him; nothing is asked of him.
+TEST_F(SessionAcrossStartsTest, AStartLogsTheChatInFromTheRecordWhereItsAccountIsNotRememberedWhole) {
+  struct Case {
+    const char* what;
+    std::function<void(base::SecureStore& secrets)> leave;
+  } cases[] = {
+      {"nothing remembered", [](base::SecureStore&) {}},
+      {"the name alone", [](base::SecureStore& secrets) { ASSERT_TRUE(secrets.set(kImName, "im_10086")); }},
+      {"the password alone", [](base::SecureStore& secrets) { ASSERT_TRUE(secrets.set(kImPassword, "pw-im_10086")); }},
+      {"another doctor's account",
+       [](base::SecureStore& secrets) {
+         ASSERT_TRUE(secrets.set(kImName, "im_10010"));
+         ASSERT_TRUE(secrets.set(kImPassword, "pw-im_10010"));
+       }},
+  };
+  int written = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DoctorInfo::removeDoctorInfo();
+    ASSERT_NO_FATAL_FAILURE(firstLogIn());
+    endProcess();
+    auto& secrets = base::SecureStore::shared();
+    ASSERT_TRUE(secrets.remove(kImName) && secrets.remove(kImPassword));
+    ASSERT_NO_FATAL_FAILURE(c.leave(secrets));
+
+    startAgain();
+    ASSERT_TRUE(harness->runUntil([&] { return client->isLoggedIn() || !harness->alerts().empty(); }));
+    settle();
+    EXPECT_TRUE(shellIsRoot());
+    EXPECT_TRUE(harness->alerts().empty()) << harness->alerts().front()->message();
+    EXPECT_EQ(client->loginUsername(), "im_10086");
+    EXPECT_FALSE(hub->isLoggedIn("im_10010")) << "another doctor's chat never opens";
+    EXPECT_EQ(client->rememberedUsername(), "im_10086") << "the next start logs in by itself";
+
+    const std::string text = "复查结果出来了 " + std::to_string(++written);
+    ASSERT_NO_FATAL_FAILURE(colleagueWrites(text));
+    ASSERT_TRUE(harness->runUntil(
+        [&] { return client->conversationForChatter("im_10010", false)->latestMessage() != nullptr; }));
+    ASSERT_TRUE(harness->selectTab(1)) << harness->lastError();
+    ASSERT_TRUE(harness->runUntil([&] { return harness->shows("消息小助手"); }));
+    auto list = harness->find<ui::TableView>();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->numberOfRowsInSection(0), 2) << "the assistant and the colleague's conversation";
+
+    // The start after: the chat logs in by itself, its conversation kept.
+    endProcess();
+    startAgain();
+    ASSERT_TRUE(harness->runUntil([&] { return client->isLoggedIn(); }));
+    EXPECT_EQ(client->loginUsername(), "im_10086");
+    EXPECT_TRUE(client->conversationForChatter("im_10010", false)->latestMessage());
+    endProcess();
+  }
+}
+
+// Where the chat cannot be made from what the start has (the IM service refuses the account the
+// record names), the start says so and asks for a log-in, as the log-in itself would have;
+// logging in again brings the chat back.
+TEST_F(SessionAcrossStartsTest, AStartThatCannotMakeTheChatAsksForALogInInWords) {
+  base::Value stale = doctor("10086", "13800000000");
+  stale["huanxin_password"] = "an-old-im-password";
+  answerLogin(stale);
+  startAgain();
+  ASSERT_NO_FATAL_FAILURE(logIn("13800000000"));
+  // The log-in itself says it, and keeps the records it wrote.
+  ASSERT_NO_FATAL_FAILURE(expectLogInScreenSaying("登陆失败,请重新登陆"));
+  ASSERT_EQ(DoctorInfo::doctorInfo().pid, "10086");
+
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE(start);
+    endProcess();
+    startAgain();
+    ASSERT_NO_FATAL_FAILURE(expectLogInScreenSaying("登陆失败,请重新登陆"));
+    EXPECT_FALSE(client->isLoggedIn());
+  }
+
+  answerLogin(doctor("10086", "13800000000"));
+  ASSERT_NO_FATAL_FAILURE(logIn("13800000000"));
+  EXPECT_TRUE(shellIsRoot());
+  EXPECT_EQ(client->loginUsername(), "im_10086");
+}
+
+// The remembered log-in lacks what renews the session (its password's write failed, or the
+// process ended before it): the next start cannot log in silently, and the log-in screen says
+// why instead of standing without a word.
+TEST_F(SessionAcrossStartsTest, ARememberedLogInThatCannotRenewTheSessionIsToldAtTheNextStart) {
+  struct Case {
+    const char* what;
+    std::function<void()> leave;
+  } cases[] = {
+      {"its password", [] { ASSERT_TRUE(base::SecureStore::shared().remove("logout.password")); }},
+      {"its phone",
+       [] {
+         LogoutInfo blank = LogoutInfo::logoutInfo();
+         blank.phone = "";
+         ASSERT_TRUE(blank.saveLogoutInfo(blank));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DoctorInfo::removeDoctorInfo();
+    ASSERT_NO_FATAL_FAILURE(firstLogIn());
+    endProcess();
+    ASSERT_NO_FATAL_FAILURE(c.leave());
+    const std::size_t sent = server.requestsTo(kLoginRoute).size();
+
+    startAgain();
+    ASSERT_NO_FATAL_FAILURE(expectLogInScreenSaying("登录信息无法读取,请重新输入密码登录"));
+    EXPECT_EQ(server.requestsTo(kLoginRoute).size(), sent) << "nothing to log in with";
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000000"));
+    EXPECT_TRUE(shellIsRoot());
+  }
+}
+
+// The password of the remembered log-in is the other doctor's until the new one is written: a
+// log-in whose remembered log-in file cannot be written (a folder in its place) keeps his own
+// password for his record's phone, and the next start renews his session with it, never with
+// the password of the doctor before him.
+TEST_F(SessionAcrossStartsTest, ALogInWhoseRememberedLogInIsNotWrittenNeverRenewsWithTheOneBefore) {
+  answerLogin(doctor("10086", "13800000000"));
+  startAgain();
+  ASSERT_NO_FATAL_FAILURE(logIn("13800000000", "first-Pass1"));
+  ASSERT_TRUE(shellIsRoot());
+  bool ended = false;
+  ASSERT_TRUE(AccountSession::logOut([&] { ended = true; }));
+  ASSERT_TRUE(harness->runUntil([&] { return ended; }));
+  // The remembered log-in cannot be written from now on: a folder stands in its place.
+  const fs::path remembered = base::paths::documents() / "logout.arch";
+  ASSERT_TRUE(fs::remove(remembered));
+  ASSERT_TRUE(fs::create_directories(remembered / "in-the-way"));
+
+  answerLogin(doctor("10010", "13900000000"));
+  ASSERT_NO_FATAL_FAILURE(logIn("13900000000"));
+  ASSERT_TRUE(harness->runUntil([&] { return shellIsRoot(); }));
+  endProcess();
+  const std::size_t sent = server.requestsTo(kLoginRoute).size();
+
+  startAgain();
+  ASSERT_TRUE(harness->runUntil([&] { return server.requestsTo(kLoginRoute).size() > sent || !shellIsRoot(); }));
+  settle();
+  const auto renewals = server.requestsTo(kLoginRoute);
+  ASSERT_EQ(renewals.size(), sent + 1);
+  EXPECT_EQ(renewals.back().param("phone"), "13900000000");
+  EXPECT_EQ(testing_support::decryptWithDemoKey(renewals.back().param("password")), "demo1234")
+      << "his own password, not the one of the doctor before him";
+  EXPECT_TRUE(shellIsRoot());
+  EXPECT_TRUE(harness->alerts().empty()) << harness->alerts().front()->message();
+}
+
+// The server refuses the silent log-in at start: the session ends as a log-out ends it, the
+// chat signed off and its secrets gone, the remembered log-in kept for the log-in field; the
+// next start, the server still refusing, is nobody's: it sends nothing as the doctor and opens
+// no chat.
+TEST_F(SessionAcrossStartsTest, ASessionTheServerEndsTakesItsSecretsAndTheNextStartIsNobodys) {
+  ASSERT_NO_FATAL_FAILURE(firstLogIn());
+  ui::Application::shared().deliverDeviceToken("c0ffee");
+  ASSERT_TRUE(harness->runUntil([&] { return hub->deviceToken("im_10086") == "c0ffee"; }));
+  ASSERT_TRUE(hasSecret("pwd"));
+  ASSERT_TRUE(hasSecret("userInfo.huanxin_password"));
+  endProcess();
+  server.on(kLoginRoute, FakeReply::json({{"code", 1}, {"msg", "账号已停用"}}));
+
+  startAgain();
+  ASSERT_NO_FATAL_FAILURE(expectLogInScreenSaying("账号已停用"));
+  ASSERT_TRUE(harness->runUntil([&] { return !hub->isLoggedIn("im_10086"); }));
+  EXPECT_FALSE(client->isLoggedIn());
+  EXPECT_EQ(hub->deviceToken("im_10086"), "") << "the device no longer hears the account's notices";
+  for (const auto& secret : {"pwd", "userInfo.huanxin_password", kImName.c_str(), kImPassword.c_str()})
+    EXPECT_FALSE(hasSecret(secret)) << secret;
+  for (const char* file : {"userInfo.arch", "personalInfo.arch", "clinicInfo.arch"})
+    EXPECT_FALSE(fs::exists(base::paths::documents() / file)) << file;
+  const LogoutInfo kept = LogoutInfo::logoutInfo();
+  EXPECT_EQ(kept.phone, "13800000000") << "the log-in field keeps the last phone";
+  EXPECT_EQ(kept.password, "demo1234") << "and the last password";
+
+  endProcess();
+  const std::size_t before = server.requests().size();
+  startAgain();
+  ASSERT_TRUE(harness->runUntil([&] { return harness->shows("登录"); }));
+  settle();
+  EXPECT_FALSE(shellIsRoot());
+  EXPECT_TRUE(harness->alerts().empty()) << harness->alerts().front()->message();
+  const auto requests = server.requests();
+  for (std::size_t i = before; i < requests.size(); ++i) {
+    SCOPED_TRACE(requests[i].target);
+    EXPECT_NE(requests[i].param("command"), "login");
+    for (const auto& pairs : {requests[i].query, requests[i].form})
+      for (const auto& [name, value] : pairs) EXPECT_NE(value, "10086") << name;
+  }
+  EXPECT_FALSE(client->isLoggedIn());
+  EXPECT_FALSE(hub->isLoggedIn("im_10086"));
+}
+
+// One doctor logs out (or the server or another device ends his session), another logs in on
+// the same phone: nothing the first typed or was shown under no doctor's name is offered to the
+// second: the circle's unsent posts, the literature's search history, the stored replies and
+// pages, the pictures and the lists kept for offline use, the chat's voice recordings, the
+// circle's profile flag.
+TEST_F(SessionAcrossStartsTest, WhatOneDoctorKeptIsNotOfferedToTheNext) {
+  server.on("records/blood.html", FakeReply::text("<p>患者 王某 血糖 12.1</p>"));
+  server.on("records/blood.png", FakeReply::text(std::string("\x89PNG") + std::string(64, 'p'), "image/png"));
+  server.on("club/doctorApp.interface.php?command=recordList",
+            FakeReply::json({{"code", 0}, {"data", {{{"name", "王某"}, {"record", "血糖 12.1"}}}}}));
+  struct Case {
+    const char* what;
+    std::function<void()> end;
+  } cases[] = {
+      {"a log-out",
+       [&] {
+         bool ended = false;
+         ASSERT_TRUE(AccountSession::logOut([&] { ended = true; }));
+         ASSERT_TRUE(harness->runUntil([&] { return ended; }));
+       }},
+      {"the server, at the next start",
+       [&] {
+         endProcess();
+         server.on(kLoginRoute, FakeReply::json({{"code", 1}, {"msg", "请重新登录"}}));
+         startAgain();
+         ASSERT_NO_FATAL_FAILURE(expectLogInScreenSaying("请重新登录"));
+       }},
+      {"another device",
+       [&] {
+         auto elsewhere = services::im::Client::create(hub->connect());
+         ASSERT_FALSE(elsewhere->registerSDK("clinic#doctors", "apns").has_value());
+         bool in = false;
+         elsewhere->asyncLogin("im_10086", "pw-im_10086", [&](base::Value, auto) { in = true; });
+         ASSERT_TRUE(harness->runUntil([&] { return in && !shellIsRoot(); }));
+         settle();
+         ASSERT_TRUE(harness->pressAlertButton("好")) << harness->lastError();
+         elsewhere->signOutLocally();
+       }},
+  };
+  const fs::path documents = base::paths::documents();
+  const fs::path replies = base::paths::caches() / "URLCache";
+  const fs::path pages = base::paths::caches() / "WebViewCache";
+  const fs::path recordings = base::paths::home() / "Library" / "appdata" / "chatbuffer";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DoctorInfo::removeDoctorInfo();
+    ASSERT_NO_FATAL_FAILURE(firstLogIn());
+    settle();
+    // What the first doctor leaves: drafts of both kinds, a search, a reply, a page and a
+    // picture of a patient's record, the feeds' kept lists, the profile flag.
+    PublishDrafts::write(PublishDrafts::Kind::Anonymous, "匿名：科室的事", {});
+    PublishDrafts::write(PublishDrafts::Kind::RealName, "实名：病例讨论", {});
+    PublishDrafts::settle();
+    auto history = DataBase::sharedDemoDB();
+    history->insertArticleWithArticle("王某 糖尿病");
+    ASSERT_EQ(history->selectAllArticle().size(), 1u);
+    bool answered = false;
+    ApiSessionManager::manager()->POST(
+        "club/doctorApp.interface.php", {{"command", "recordList"}, {"userid", "10086"}},
+        [&](const auto&, const auto&) { answered = true; }, [&](const auto&, const auto&) { answered = true; });
+    ASSERT_TRUE(harness->runUntil([&] { return answered; }));
+    auto web = ui::WebView::create();
+    web->loadRequest({server.url("records/blood.html")});
+    ASSERT_TRUE(harness->runUntil([&] { return !web->isLoading() && !web->documentText().empty(); }));
+    bool pictured = false;
+    net::ImageLoader::shared()->load(server.url("records/blood.png"), [&](const auto&, const auto&) { pictured = true; });
+    ASSERT_TRUE(harness->runUntil([&] { return pictured; }));
+    ASSERT_TRUE(base::files::writeAtomically(documents / "courseni.plist", "kept feed"));
+    ASSERT_TRUE(base::files::createDirectories(recordings));
+    ASSERT_TRUE(base::files::writeAtomically(recordings / "voice.amr", "#!AMR\n"));
+    base::UserDefaults::standard().setObject(base::Value("1"), "is_doctor");
+    ASSERT_FALSE(fs::is_empty(replies)) << "the replies are stored";
+    ASSERT_FALSE(fs::is_empty(pages));
+    ASSERT_TRUE(net::ImageLoader::shared()->cachedPicture(server.url("records/blood.png")));
+
+    ASSERT_NO_FATAL_FAILURE(c.end());
+    settle();
+    EXPECT_TRUE(fs::is_empty(replies)) << "the stored replies";
+    EXPECT_TRUE(fs::is_empty(pages)) << "the stored pages";
+    EXPECT_FALSE(net::ImageLoader::shared()->cachedPicture(server.url("records/blood.png"))) << "the pictures";
+    EXPECT_FALSE(fs::exists(documents / "courseni.plist")) << "the kept lists";
+    EXPECT_FALSE(fs::exists(recordings / "voice.amr")) << "the voice recordings";
+    EXPECT_TRUE(base::UserDefaults::standard().objectForKey("is_doctor").is_null()) << "the profile flag";
+
+    // The next doctor, on the same phone.
+    answerLogin(doctor("10010", "13900000000"));
+    ASSERT_NO_FATAL_FAILURE(logIn("13900000000"));
+    ASSERT_TRUE(harness->runUntil([&] { return shellIsRoot(); }));
+    for (auto kind : {PublishDrafts::Kind::Anonymous, PublishDrafts::Kind::RealName}) {
+      std::optional<PublishDrafts::Draft> offered;
+      PublishDrafts::read(kind, 2000, [&](PublishDrafts::Draft draft) { offered = std::move(draft); });
+      ASSERT_TRUE(harness->runUntil([&] { return offered.has_value(); }));
+      EXPECT_FALSE(offered->text.has_value()) << *offered->text;
+    }
+    EXPECT_TRUE(history->selectAllArticle().empty()) << "the search history";
+    bool ended = false;
+    ASSERT_TRUE(AccountSession::logOut([&] { ended = true; }));
+    ASSERT_TRUE(harness->runUntil([&] { return ended; }));
+    endProcess();
+  }
+}
+
+// A log-out the process ended in the middle of (the IM service's answer and the avatar may
+// take seconds): the next start finishes it, and the doctor is not signed in again.
+TEST_F(SessionAcrossStartsTest, ALogOutTheProcessEndedInTheMiddleOfIsFinishedByTheNextStart) {
+  ASSERT_NO_FATAL_FAILURE(firstLogIn());
+  PersonalInfo personal;
+  personal.photo = server.url("avatar/slow.png");
+  ASSERT_TRUE(personal.savePersonalInfo(personal));
+  FakeReply slow = FakeReply::text("avatar", "image/png");
+  slow.delay = 4;
+  server.on("avatar/slow.png", slow);
+  ASSERT_TRUE(AccountSession::logOut({}));
+  ASSERT_TRUE(harness->runUntil([&] { return server.requestsTo("avatar/slow.png").size() == 1; }));
+  ASSERT_TRUE(fs::exists(base::paths::documents() / "userInfo.arch")) << "the log-out is still under way";
+  endProcess();
+  net::HttpClient::shared().cancelAll();
+
+  startAgain();
+  ASSERT_TRUE(harness->runUntil([&] { return harness->shows("登录"); }));
+  settle();
+  EXPECT_FALSE(shellIsRoot());
+  EXPECT_TRUE(harness->alerts().empty()) << harness->alerts().front()->message();
+  EXPECT_FALSE(client->isLoggedIn());
+  for (const char* file : {"userInfo.arch", "personalInfo.arch", "clinicInfo.arch"})
+    EXPECT_FALSE(fs::exists(base::paths::documents() / file)) << file;
+  EXPECT_FALSE(hasSecret("pwd"));
+  EXPECT_FALSE(hasSecret(kImName));
+  EXPECT_EQ(LogoutInfo::logoutInfo().phone, "13800000000");
+
+  // Nothing is finished twice: the next log-in stays.
+  answerLogin(doctor("10086", "13800000000"));
+  ASSERT_NO_FATAL_FAILURE(logIn("13800000000"));
+  ASSERT_TRUE(shellIsRoot());
+  endProcess();
+  startAgain();
+  ASSERT_TRUE(harness->runUntil([&] { return client->isLoggedIn(); }));
+  EXPECT_TRUE(shellIsRoot());
+}
+
+}  // namespace
+}  // namespace shell_test
