@@ -394,7 +394,10 @@ TEST_F(GuidePageTest, ALocalFaultOfTheDownloadIsToldAsTheStoragesNeverAsTheNetwo
          return Faults{{EIO, FileCall::Truncate, guideNamed("8")->taskName}};
        },
        "8", kNotNow},
-      {"a name past the system's limit", [] { return Faults{}; }, std::string(300, '8'), kLasting},
+      // A guide's own name is fitted to what the file system takes; a path past the system's limit
+      // (a home deep in folders) is refused so at the open.
+      {"a name past the system's limit",
+       [&] { return Faults{{ENAMETOOLONG, FileCall::Open, guideNamed("8")->taskName}}; }, "8", kLasting},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
