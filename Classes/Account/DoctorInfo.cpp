@@ -125,6 +125,9 @@ bool DoctorInfo::saveUserInfo(const DoctorInfo& info) const {
   if (info.huanxin_password.empty() ? secrets.remove(kImPasswordSecret)
                                     : secrets.set(kImPasswordSecret, info.huanxin_password))
     return true;
+  // The file holds the record without its IM password: the run goes on with the whole record,
+  // so its chat logs in; a later start finds the password missing and has it brought again.
+  heldRecord() = info;
   tellNotKept();
   return false;
 }

@@ -17,6 +17,7 @@
 #include "Tool/ApiSessionManager.h"
 #include "Tool/ApiSign.h"
 #include "Tool/Md5.h"
+#include "base/FileCalls.h"
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "base/RunLoop.h"
@@ -219,6 +220,25 @@ TEST_F(AccountSessionTest, ASessionPasswordTheSecureStoreCannotKeepIsToldWhenItF
   for (const auto& alert : harness->alerts()) told.push_back(alert->message());
   EXPECT_EQ(told, std::vector<std::string>{"登录信息无法保存,退出应用后需重新登录"});
   std::filesystem::remove_all(store);
+}
+
+// The doctor's record is written but the secure store cannot keep its IM password (the second
+// of the log-in's secrets, after the remembered password): the run goes on with the whole
+// record, so its chat logs in, and the doctor hears once that the log-in will not be kept.
+TEST_F(AccountSessionTest, ARecordWhoseImPasswordCannotBeKeptStillLogsTheChatInForTheRun) {
+  answerLogin({{"code", 0}, {"data", doctorData()}});
+  {
+    base::files::FailingFileCalls full({{ENOSPC, base::files::FileCall::Rename, "store.json", 1, 1}});
+    ASSERT_FALSE(AccountSession::logIn("13800000000", "demo1234", Origin::LoginScreen, recorded()).has_value());
+    ASSERT_TRUE(harness->runUntil([&] { return outcome.has_value(); }));
+    EXPECT_EQ(full.failed(), 1u);
+  }
+  EXPECT_EQ(outcome->kind, Kind::SignedIn);
+  EXPECT_TRUE(hub->isLoggedIn(kImUser));
+  EXPECT_FALSE(DoctorInfo::doctorInfo().huanxin_password.empty()) << "held for the run";
+  std::vector<std::string> told;
+  for (const auto& alert : harness->alerts()) told.push_back(alert->message());
+  EXPECT_EQ(told, std::vector<std::string>{"手机存储空间已满,登录信息无法保存,退出应用后需重新登录"});
 }
 
 TEST_F(AccountSessionTest, TheDoctorGroupIsSetUpOncePerDoctorAndDevice) {
