@@ -273,6 +273,9 @@ std::vector<std::string> writeFaults(const WriteOutcome& outcome) {
   if (!outcome.keptLost.empty() && !keptTold)
     out.push_back("a change the doctor made is lost at the next start with no word that names storage: " +
                   lostWords(outcome.keptLost));
+  if (!outcome.typedLeftShown.empty() && !keptTold)
+    out.push_back("what the doctor typed is lost at the next start: " + lostWords(outcome.typedLeftShown) +
+                  ", left before him with no word that names storage");
   if (outcome.loggedInBefore && outcome.loggedOutAfter && !keptTold && (interrupted || outcome.toldAtStart.empty()))
     out.push_back("the next start asks the doctor to log in again with no word");
   return out;

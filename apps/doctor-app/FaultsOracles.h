@@ -105,13 +105,17 @@ struct WriteOutcome {
   // What an ended process was doing at its end is not among them: no application keeps what it
   // had no moment to write.
   std::vector<std::string> typedLost, shownLost, keptLost;
+  // What he typed that the run could not keep and left before him (in the input, the composer)
+  // when it told him so, and the next start does not show: he knew, and left it there.
+  std::vector<std::string> typedLeftShown;
   std::vector<std::string> storesNotWhole;
 };
 // The faults it is: a store not whole; a start that died or hung; an interrupted write told as a
 // failure or losing anything (an interrupted call is written again, never a failure); a write
 // failed for a local cause told as a network failure, or in words that name no storage; what the
-// doctor typed or was shown lost; a setting, or his log-in, lost with no word (none told in words
-// that name storage when the write failed, nor, for the log-in, at the next start).
+// doctor typed or was shown lost; a setting, his log-in, or a text left before him unkept, lost
+// with no word (none told in words that name storage when the write failed, nor, for the log-in,
+// at the next start).
 std::vector<std::string> writeFaults(const WriteOutcome& outcome);
 
 }  // namespace exploration

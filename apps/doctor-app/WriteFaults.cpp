@@ -181,6 +181,9 @@ class Driver {
 
  private:
   void noteTold() {
+    // From the moment the armed step failed, even within a walk step: an alert it raised may be
+    // answered by the step's next command.
+    if (!listening_ && durable::fired()) listening_ = true;
     if (!listening_) return;
     std::vector<std::string> now;
     for (const auto& alert : ui::Application::shared().standingAlerts())
@@ -345,6 +348,9 @@ int exploreWriteFaultsRun(const std::string& folder, net::DemoServer&, services:
     if (!driver.steps({"field 0 " + std::string(kSent), "return", "wait 1"})) return;
     // Sent, it stands in a row; refused, it may stay in the input: either way he was shown it.
     record["sent"] = everythingShown().find(kSent) != std::string::npos;
+    // Left in the input, it was not sent.
+    const auto inputs = automation::textInputs();
+    record["sentLeftShown"] = !inputs.empty() && automation::displayedText(*inputs.front()) == kSent;
   });
   walk(Stage::Download, [&] {
     if (!openGuide(driver)) return;
@@ -363,7 +369,10 @@ int exploreWriteFaultsRun(const std::string& folder, net::DemoServer&, services:
   });
   walk(Stage::Draft, [&] {
     if (!openComposer(driver) || !driver.steps({"field 0 " + std::string(kDraft), "back"})) return;
-    if (driver.step("alert 保存")) record["draft"] = true;
+    if (!driver.step("alert 保存")) return;
+    record["draft"] = true;
+    // A draft the phone could not keep stays in the composer, which stays open.
+    record["draftLeftShown"] = everythingShown().find(kDraft) != std::string::npos;
   });
   driver.backToTabs();
   // The quit path writes too (the settings, what waits for a store): the report says the walk
@@ -606,7 +615,8 @@ Weighed weigh(const Run& run, const Usual& usual) {
     }
     if (weighs(Stage::Send) && yes(record, "sent")) {
       const bool kept = base::stringMember(again, "chatShown").find(kSent) != std::string::npos;
-      if (!kept) outcome.typedLost.push_back(std::string("the text sent to ") + kPatient + " \"" + kSent + "\"");
+      const std::string what = std::string("the text sent to ") + kPatient + " \"" + kSent + "\"";
+      if (!kept) (yes(record, "sentLeftShown") ? outcome.typedLeftShown : outcome.typedLost).push_back(what);
       after << ", the text sent " << (kept ? "kept" : "lost");
     }
     if (weighs(Stage::Download) && yes(record, "guideOffered")) {
@@ -625,7 +635,8 @@ Weighed weigh(const Run& run, const Usual& usual) {
     }
     if (weighs(Stage::Draft) && yes(record, "draft")) {
       const bool kept = yes(again, "draftShown");
-      if (!kept) outcome.typedLost.push_back(std::string("the draft \"") + kDraft + "\"");
+      const std::string what = std::string("the draft \"") + kDraft + "\"";
+      if (!kept) (yes(record, "draftLeftShown") ? outcome.typedLeftShown : outcome.typedLost).push_back(what);
       after << ", the draft " << (kept ? "kept" : "lost");
     }
   }
