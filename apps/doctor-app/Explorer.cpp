@@ -1140,21 +1140,22 @@ Explorer::Exit Explorer::explorePanel(const std::shared_ptr<ui::ViewController>&
   enterLaidOver(screen, items);
   // A panel that brings up text inputs (a comment box raised by "写评论", a share card a
   // colleague's row lays over the chooser) is a form of its own beside the screen's, named by
-  // what its first input asks for (a reply box that each comment's "对…回复" raises is one form),
-  // else by what raised it: the fills of the screen's own inputs (the chooser's search) are none
-  // of its. Its fills go first, the panel raised again by its trigger for each; a fill whose
-  // send closed the screen under it leaves the trigger due, to raise it again once the screen is.
+  // the kinds of view its first input stands in up to a screen's view (a reply box that each
+  // comment's "对…回复" raises, whatever its words, is one form): the fills of the screen's own
+  // inputs (the chooser's search) are none of its. Its fills go first, the panel raised again by
+  // its trigger for each; a fill whose send closed the screen under it leaves the trigger due,
+  // to raise it again once the screen is.
   if (std::any_of(after.inputs.begin(), after.inputs.end(), [&](const ui::View* input) { return !before.inputs.count(input); })) {
-    std::string asks;
-    for (const auto& input : automation::textInputs())
-      if (after.inputs.count(input.get()) && !before.inputs.count(input.get())) {
-        asks = automation::inputTraits(*input).placeholder;
-        break;
-      }
-    if (asks.empty()) asks = trigger.rowClass.empty() ? trigger.label : trigger.rowClass;
+    std::string panelKind;
+    for (const auto& input : automation::textInputs()) {
+      if (!after.inputs.count(input.get()) || before.inputs.count(input.get())) continue;
+      for (auto view = input; view && !view->viewController(); view = view->superview())
+        panelKind += (panelKind.empty() ? "" : "<") + ui::Inspector::className(*view);
+      break;
+    }
     const std::size_t at = places_.size() - 1;
     const std::string own = places_[at].form;
-    const std::string panelForm = own + "|" + withoutFigures(asks);
+    const std::string panelForm = own + "|" + panelKind;
     places_[at].form = panelForm;
     const Exit exit = typeIn(screen, depth, trigger.command);
     places_[at].form = own;
