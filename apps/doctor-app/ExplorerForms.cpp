@@ -312,13 +312,18 @@ Explorer::Exit Explorer::fillBeforeSend(const std::shared_ptr<ui::ViewController
                                         int depth) {
   const auto view = candidate.view.lock();
   if (!view || !sends(candidate) || !std::dynamic_pointer_cast<ui::Control>(view)) return Exit::Stayed;
+  // Where one of them is empty, the form's sample goes into each, as its own fill types it: a
+  // secret left in a log-in by an earlier one (a password remembered after a reset) is typed
+  // over, so that the sample logs nobody in.
   const auto inputs = automation::textInputs();
-  std::vector<int> empty;
-  for (const int index : inputsBeside(*view))
-    if (auto* text = inputs[static_cast<std::size_t>(index)]->textInput(); text && text->inputText().empty())
-      empty.push_back(index);
-  if (empty.empty() || typesNothing(screen, look(kindOf(*screen)))) return Exit::Stayed;
-  for (const int index : empty) {
+  const std::vector<int> beside = inputsBeside(*view);
+  if (std::none_of(beside.begin(), beside.end(), [&](int index) {
+        auto* text = inputs[static_cast<std::size_t>(index)]->textInput();
+        return text && text->inputText().empty();
+      }) ||
+      typesNothing(screen, look(kindOf(*screen))))
+    return Exit::Stayed;
+  for (const int index : beside) {
     if (stop_) return Exit::Stop;
     const auto now = automation::textInputs();
     if (index >= static_cast<int>(now.size())) break;

@@ -1994,6 +1994,63 @@ TEST_F(ExplorerTest, ASendTappedOutsideItsFormsFillsGetsTheSampleFirst) {
   }
 }
 
+// A log-in laid over a post that a visitor touches holds the password remembered from a reset;
+// its "登录", tapped on a second post once the form's fills are done, goes with the form's own
+// sample typed into each of its inputs, the remembered password typed over: it logs nobody in.
+TEST_F(ExplorerTest, ASendTappedOutsideItsFormsFillsTypesOverWhatAnEarlierWalkLeft) {
+  auto home = make<HomeScreen>("帖子");
+  auto navigation = host(home);
+  std::vector<std::pair<std::string, std::string>> tries;
+  bool loggedIn = false;
+  auto rows = std::make_shared<EditableRows>();
+  rows->rows = {"第一帖", "第二帖"};
+  rows->editable = false;
+  rows->onPick = [&](const std::string& post) {
+    auto detail = make<DetailScreen>(post + "详情");
+    auto panel = ui::View::create({0, 0, 375, 667});
+    panel->setBackgroundColor(ui::Color::whiteColor());
+    panel->setHidden(true);
+    auto form = ui::View::create({0, 200, 375, 200});
+    panel->addSubview(form);
+    auto phone = ui::TextField::create({10, 10, 355, 40});
+    phone->setPlaceholder("请输入手机号");
+    auto password = ui::TextField::create({10, 60, 355, 40});
+    password->setSecureTextEntry(true);
+    form->addSubview(phone);
+    form->addSubview(password);
+    auto login = ui::Button::create(ui::Button::Type::Custom, {10, 120, 160, 40});
+    login->setTitle("登录");
+    login->addAction([&, weakPhone = std::weak_ptr<ui::TextField>(phone),
+                      weakPassword = std::weak_ptr<ui::TextField>(password)](ui::Control&) {
+      tries.emplace_back(weakPhone.lock()->text(), weakPassword.lock()->text());
+      goOut();
+      if (tries.back().first == "13800000001" && tries.back().second == "demo1234") loggedIn = true;
+    }, ui::Control::TouchUpInside);
+    form->addSubview(login);
+    auto close = ui::Button::create(ui::Button::Type::Custom, {200, 120, 160, 40});
+    close->setTitle("关闭");
+    close->addAction([weakPanel = std::weak_ptr<ui::View>(panel)](ui::Control&) { weakPanel.lock()->setHidden(true); },
+                     ui::Control::TouchUpInside);
+    form->addSubview(close);
+    add(detail, "评论", [weakPanel = std::weak_ptr<ui::View>(panel), weakPhone = std::weak_ptr<ui::TextField>(phone),
+                       weakPassword = std::weak_ptr<ui::TextField>(password)] {
+      weakPhone.lock()->setText("");
+      weakPassword.lock()->setText("demo1234");
+      weakPanel.lock()->setHidden(false);
+    });
+    detail->view()->addSubview(panel);
+    navigation->pushViewController(detail, false);
+  };
+  showRows(*home, rows, {0, 64, 375, 300});
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  EXPECT_GE(tries.size(), 3u) << "the empty fill and the sample on the first post, the sample on the second";
+  EXPECT_EQ(tries.back().first, "13800000001");
+  EXPECT_NE(tries.back().second, "demo1234");
+  EXPECT_FALSE(loggedIn) << ::testing::PrintToString(tries);
+}
+
 // The page of a service open already shows its fields disabled, with nothing to send: no form,
 // neither typed into nor reached unsent.
 TEST_F(ExplorerTest, AScreenWhoseInputsTakeNoTextIsNoForm) {
