@@ -1241,6 +1241,7 @@ Explorer::Exit Explorer::tapCandidate(const std::shared_ptr<ui::ViewController>&
                                       int depth, Look* before, bool* reached) {
   const std::string kind = kindOf(*screen);
   const auto mark = walk_.size();
+  formAgainKey_.clear();
   letBriefMessagesPass();
   // From the top of the list, so that the drags down to it are the way to it.
   toTop();
