@@ -1138,10 +1138,32 @@ Explorer::Exit Explorer::explorePanel(const std::shared_ptr<ui::ViewController>&
     if (!there && candidate.key != trigger.key) items.push_back(candidate);
   }
   enterLaidOver(screen, items);
-  // A panel that brings up text inputs (a comment box raised by "写评论") is the screen's form:
-  // its fills go first, the panel raised again by its trigger for each.
-  if (std::any_of(after.inputs.begin(), after.inputs.end(), [&](const ui::View* input) { return !before.inputs.count(input); }))
-    if (const Exit exit = typeIn(screen, depth, trigger.command); exit != Exit::Stayed) return exit;
+  // A panel that brings up text inputs (a comment box raised by "写评论", a share card a
+  // colleague's row lays over the chooser) is a form of its own beside the screen's, named by
+  // the kinds of view its first input stands in up to a screen's view (a reply box that each
+  // comment's "对…回复" raises, whatever its words, is one form): the fills of the screen's own
+  // inputs (the chooser's search) are none of its. Its fills go first, the panel raised again by
+  // its trigger for each; a fill whose send closed the screen under it leaves the trigger due,
+  // to raise it again once the screen is.
+  if (std::any_of(after.inputs.begin(), after.inputs.end(), [&](const ui::View* input) { return !before.inputs.count(input); })) {
+    std::string panelKind;
+    for (const auto& input : automation::textInputs()) {
+      if (!after.inputs.count(input.get()) || before.inputs.count(input.get())) continue;
+      for (auto view = input; view && !view->viewController(); view = view->superview())
+        panelKind += (panelKind.empty() ? "" : "<") + ui::Inspector::className(*view);
+      break;
+    }
+    const std::size_t at = places_.size() - 1;
+    const std::string own = places_[at].form;
+    const std::string panelForm = own + "|" + panelKind;
+    places_[at].form = panelForm;
+    const Exit exit = typeIn(screen, depth, trigger.command);
+    places_[at].form = own;
+    if (exit != Exit::Stayed) {
+      if (formLeft_ && formDue(panelForm)) tappedKeys_.erase(triedKey(trigger));
+      return exit;
+    }
+  }
   std::set<std::string> done;
   for (int round = 0; round < kMaxPanelRounds && !stop_; ++round) {
     if (automation::topViewController() != screen) return alive(*screen) ? Exit::Stayed : Exit::Left;
@@ -1164,6 +1186,8 @@ Explorer::Exit Explorer::explorePanel(const std::shared_ptr<ui::ViewController>&
     bool reached = false;
     const auto exit = tapCandidate(screen, item, depth, &under, &reached);
     if (exit != Exit::Stayed) return exit;
+    // It opened a form that one of its fills closed while others were due: pressed again.
+    if (reached && !formAgainKey_.empty() && formAgainKey_ == triedKey(item)) done.erase(item.key);
     if (!reached || automation::topViewController() != screen) continue;
     const Look now = look(kind);
     if (covers(under, now)) {
@@ -1217,6 +1241,7 @@ Explorer::Exit Explorer::tapCandidate(const std::shared_ptr<ui::ViewController>&
                                       int depth, Look* before, bool* reached) {
   const std::string kind = kindOf(*screen);
   const auto mark = walk_.size();
+  formAgainKey_.clear();
   letBriefMessagesPass();
   // From the top of the list, so that the drags down to it are the way to it.
   toTop();
@@ -1228,6 +1253,13 @@ Explorer::Exit Explorer::tapCandidate(const std::shared_ptr<ui::ViewController>&
     *reached = false;
     return stop_ ? Exit::Stop : Exit::Stayed;
   }
+  // A send tapped outside its form's fills goes with the inputs beside it filled.
+  if (!beforeTap_)
+    if (const Exit exit = fillBeforeSend(screen, candidate, depth);
+        exit != Exit::Stayed || automation::topViewController() != screen || alertStands()) {
+      *reached = false;
+      return exit;
+    }
   *reached = true;
   // Tapped again to open once more the screen it opened: where it led is counted once.
   const bool again = reopened_.count(triedKey(candidate)) > 0;
@@ -1261,6 +1293,7 @@ Explorer::Exit Explorer::tapCandidate(const std::shared_ptr<ui::ViewController>&
     reopened_.insert(triedKey(candidate));
     tappedKeys_.erase(triedKey(candidate));
   }
+  formAgainKey_ = formAgain ? triedKey(candidate) : std::string();
   if (again) return exit;
   // Rows that lead where rows of their kind have led before, and a control that does on
   // another record what it did on an earlier one, are samples enough; what led to a kind of

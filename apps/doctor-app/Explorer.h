@@ -228,6 +228,12 @@ class Explorer {
   // `by`, the label of the send control to send it by, the first the form offers when empty.
   Exit fillAndSend(const std::shared_ptr<ui::ViewController>& screen, int depth, Fill fill, std::set<int>& opening,
                    const std::string& by = {});
+  // Whether nothing is typed on the screen: what it sends would go to someone outside.
+  bool typesNothing(const std::shared_ptr<ui::ViewController>& screen, const Look& now) const;
+  // A send control tapped outside the fills of its form (a card's "发送" walked as a control of
+  // the card, on a record whose form is done) never goes with the inputs beside it left empty:
+  // the sample is typed into each first, as a user writes before sending.
+  Exit fillBeforeSend(const std::shared_ptr<ui::ViewController>& screen, const Candidate& candidate, int depth);
   // Whether the form has fills still to send.
   bool formDue(const std::string& form) const;
   // The form on the screen being walked: its kind and the way it was reached.
@@ -336,6 +342,9 @@ class Explorer {
   std::uint64_t thrownSeen_ = 0;
   // Set by a form closed by a fill while others were still due: what opened it is tried again.
   bool formLeft_ = false;
+  // The tried key of the control tapped last that is due again for such a form: a panel's
+  // button (a share sheet's "名片夹") is then pressed again before the panel is put away.
+  std::string formAgainKey_;
   // Off while the walk goes offline (the second start's first pass): a network failure told
   // then is the application's due answer.
   bool networkUp_ = true;

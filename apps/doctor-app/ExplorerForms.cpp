@@ -131,6 +131,31 @@ std::string fillCommand(int index, const std::string& text) {
   return "field " + std::to_string(index) + " " + (plain ? text : ui::InspectorLine::quote(text));
 }
 
+// The indices (in automation::textInputs()) of the inputs within reach that `control` stands
+// beside: it lies in the nearest view holding the input that holds controls too (the comment
+// box's "实名发表" and "匿名发表", a share card's "发送" beside its note).
+std::vector<int> inputsBeside(const ui::View& control) {
+  std::vector<int> out;
+  const auto inputs = automation::textInputs();
+  for (std::size_t index = 0; index < inputs.size(); ++index) {
+    const auto& input = inputs[index];
+    if (!automation::withinReach(*input) || !automation::tappable(input)) continue;
+    auto holder = input->superview();
+    for (int up = 0; up < kBesideLevels && holder; ++up, holder = holder->superview()) {
+      if (control.isDescendantOf(*holder)) {
+        out.push_back(static_cast<int>(index));
+        break;
+      }
+      const auto& children = holder->subviews();
+      const bool holdsControls = std::any_of(children.begin(), children.end(), [&](const auto& child) {
+        return child != input && std::dynamic_pointer_cast<ui::Control>(child) && !child->textInput();
+      });
+      if (holdsControls) break;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 bool Explorer::sends(const Candidate& candidate) {
@@ -275,6 +300,47 @@ void Explorer::checkSent(Fill fill, bool anonymous, const std::vector<std::strin
   }
 }
 
+bool Explorer::typesNothing(const std::shared_ptr<ui::ViewController>& screen, const Look& now) const {
+  // Nothing is typed where it would go to someone outside (a friend request's greeting, a
+  // number invited by text message).
+  return screen->title() == kInviteByPhoneTitle ||
+         std::any_of(now.candidates.begin(), now.candidates.end(),
+                     [&](const Candidate& c) { return skipped(c.label, screen.get()); });
+}
+
+Explorer::Exit Explorer::fillBeforeSend(const std::shared_ptr<ui::ViewController>& screen, const Candidate& candidate,
+                                        int depth) {
+  const auto view = candidate.view.lock();
+  if (!view || !sends(candidate) || !std::dynamic_pointer_cast<ui::Control>(view)) return Exit::Stayed;
+  // Where one of them is empty, the form's sample goes into each, as its own fill types it: a
+  // secret left in a log-in by an earlier one (a password remembered after a reset) is typed
+  // over, so that the sample logs nobody in.
+  const auto inputs = automation::textInputs();
+  const std::vector<int> beside = inputsBeside(*view);
+  if (std::none_of(beside.begin(), beside.end(), [&](int index) {
+        auto* text = inputs[static_cast<std::size_t>(index)]->textInput();
+        return text && text->inputText().empty();
+      }) ||
+      typesNothing(screen, look(kindOf(*screen))))
+    return Exit::Stayed;
+  for (const int index : beside) {
+    if (stop_) return Exit::Stop;
+    const auto now = automation::textInputs();
+    if (index >= static_cast<int>(now.size())) break;
+    const auto traits = automation::inputTraits(*now[static_cast<std::size_t>(index)]);
+    // A finger on the input first, as for a fill: one that opens a screen of its own shows it.
+    const std::string touch = "field " + std::to_string(index);
+    if (!tapAndLook(touch)) continue;
+    if (automation::topViewController() != screen || alertStands() || windowRoot() != root_)
+      return afterAction(screen, {touch}, depth);
+    const std::string command = fillCommand(index, sampleFor(traits, form()));
+    if (!run(command)) continue;
+    if (automation::topViewController() != screen || alertStands() || windowRoot() != root_)
+      return afterAction(screen, {command}, depth);
+  }
+  return stop_ ? Exit::Stop : Exit::Stayed;
+}
+
 Explorer::Exit Explorer::typeIn(const std::shared_ptr<ui::ViewController>& screen, int depth, const std::string& raise) {
   const std::string kind = kindOf(*screen);
   const std::string form = this->form();
@@ -285,12 +351,7 @@ Explorer::Exit Explorer::typeIn(const std::shared_ptr<ui::ViewController>& scree
   // first start having sent each fill online.
   if (!networkUp_)
     for (; sent < static_cast<int>(Fill::Sample); ++sent) fillOut(static_cast<Fill>(sent));
-  const Look first = look(kind);
-  // Nothing is typed where it would go to someone outside (a friend request's greeting, a
-  // number invited by text message).
-  if (screen->title() == kInviteByPhoneTitle ||
-      std::any_of(first.candidates.begin(), first.candidates.end(),
-                  [&](const Candidate& c) { return skipped(c.label, screen.get()); })) {
+  if (typesNothing(screen, look(kind))) {
     sent = kFills;
     return Exit::Stayed;
   }
@@ -372,26 +433,13 @@ Explorer::Exit Explorer::fillAndSend(const std::shared_ptr<ui::ViewController>& 
     ownSends.insert(candidate.label);
     return true;
   };
-  // A button beside an input: in the nearest view holding the input that holds buttons too (the
-  // comment box's "实名发表" and "匿名发表"), other than one that puts the form away.
+  // A button beside an input, other than one that puts the form away.
   auto beside = [&](const Candidate& candidate) {
     auto view = candidate.view.lock();
     if (!view || candidate.gesture || !candidate.rowClass.empty() || !std::dynamic_pointer_cast<ui::Control>(view) ||
         std::find(kLeaveTexts.begin(), kLeaveTexts.end(), candidate.label) != kLeaveTexts.end())
       return false;
-    for (const auto& input : automation::textInputs()) {
-      if (!automation::withinReach(*input) || !automation::tappable(input)) continue;
-      auto holder = input->superview();
-      for (int up = 0; up < kBesideLevels && holder; ++up, holder = holder->superview()) {
-        if (view->isDescendantOf(*holder)) return true;
-        const auto& children = holder->subviews();
-        const bool holdsControls = std::any_of(children.begin(), children.end(), [&](const auto& child) {
-          return child != input && std::dynamic_pointer_cast<ui::Control>(child) && !child->textInput();
-        });
-        if (holdsControls) break;
-      }
-    }
-    return false;
+    return !inputsBeside(*view).empty();
   };
   // The form's send controls, its first first.
   auto submitsOf = [&](const Look& now) {

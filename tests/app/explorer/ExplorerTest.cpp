@@ -1830,6 +1830,227 @@ TEST_F(ExplorerTest, ACardsNoteIsFilledBeforeEachSendButTheFirst) {
   EXPECT_TRUE(explorer->unsentForms().empty());
 }
 
+// A share to a colleague: the share sheet's "名片夹" opens the chooser, whose search is a form
+// of its own; a colleague's row lays the card over the window, and the card's "发送" shares and
+// leaves the chooser whatever the note holds. The card's note is a form of its own: each of its
+// fills is typed before a "发送" (only the first goes with the note empty, as every form's first
+// does), the sheet's button and the row pressed again while fills are due, and none of them goes
+// into the search.
+TEST_F(ExplorerTest, AShareCardsNoteIsItsOwnFormFilledBeforeEachSendThoughTheSendLeavesTheChooser) {
+  auto home = make<HomeScreen>("资讯");
+  auto navigation = host(home);
+  std::vector<std::string> notes, searches;
+  std::vector<std::string> shares;
+  // The card: laid over the window by a row, taken away with the chooser by its send.
+  auto card = ui::View::create({0, 0, 375, 667});
+  card->setBackgroundColor(ui::Color::white(0, 0.4));
+  card->setHidden(true);
+  auto content = ui::View::create({40, 200, 295, 200});
+  content->setBackgroundColor(ui::Color::whiteColor());
+  card->addSubview(content);
+  auto note = ui::TextView::create({10, 10, 275, 80});
+  content->addSubview(note);
+  auto send = ui::Button::create(ui::Button::Type::Custom, {160, 140, 100, 40});
+  send->setTitle("发送");
+  auto cancel = ui::Button::create(ui::Button::Type::Custom, {30, 140, 100, 40});
+  cancel->setTitle("取消");
+  content->addSubview(send);
+  content->addSubview(cancel);
+  send->addAction([&](ui::Control&) {
+    notes.push_back(note->text());
+    goOut();
+    card->setHidden(true);
+    navigation->popViewControllerAnimated(false);
+  }, ui::Control::TouchUpInside);
+  cancel->addAction([&](ui::Control&) { card->setHidden(true); }, ui::Control::TouchUpInside);
+  navigation->view()->addSubview(card);
+  // The chooser: a search line above the colleagues.
+  struct Search : ui::TextFieldDelegate {
+    std::vector<std::string>* searched = nullptr;
+    bool textFieldShouldReturn(ui::TextField& field) override {
+      searched->push_back(field.text());
+      goOut();
+      return false;
+    }
+  };
+  auto searchDelegate = std::make_shared<Search>();
+  searchDelegate->searched = &searches;
+  std::vector<std::shared_ptr<EditableRows>> kept;  // each chooser's rows, held as its screen would
+  auto openChooser = [&] {
+    auto chooser = make<ListScreen>("选择联系人");
+    auto search = ui::TextField::create({10, 70, 355, 30});
+    search->setPlaceholder("搜索");
+    search->setReturnKeyType(ui::ReturnKeyType::Search);
+    search->setDelegate(searchDelegate);
+    chooser->view()->addSubview(search);
+    auto rows = std::make_shared<EditableRows>();
+    rows->rows = {"王芳", "李明"};
+    rows->editable = false;
+    rows->onPick = [&](const std::string& colleague) {
+      shares.push_back(colleague);
+      note->setText("");
+      card->setHidden(false);
+      navigation->view()->bringSubviewToFront(card);
+    };
+    showRows(*chooser, rows, {0, 110, 375, 300});
+    kept.push_back(rows);
+    navigation->pushViewController(chooser, false);
+  };
+  // The share sheet over the screen, gone once one of its buttons is pressed.
+  auto sheet = ui::View::create(home->view()->bounds());
+  sheet->setBackgroundColor(ui::Color::whiteColor());
+  sheet->setHidden(true);
+  home->view()->addSubview(sheet);
+  for (const char* title : {"名片夹", "收藏"}) {
+    auto item = ui::Button::create(ui::Button::Type::Custom, {20, 80 + 50.0 * sheet->subviews().size(), 200, 40});
+    item->setTitle(title);
+    item->addAction([&, title, weak = std::weak_ptr<ui::View>(sheet)](ui::Control&) {
+      weak.lock()->setHidden(true);
+      if (std::string(title) == "名片夹") openChooser();
+    }, ui::Control::TouchUpInside);
+    sheet->addSubview(item);
+  }
+  auto share = ui::BarButtonItem::create("分享");
+  share->addAction([weak = std::weak_ptr<ui::View>(sheet)](ui::BarButtonItem&) {
+    if (auto shown = weak.lock()) shown->setHidden(!shown->isHidden());
+  });
+  home->navigationItem()->setRightBarButtonItem(share);
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  const std::string all = ::testing::PrintToString(notes).substr(0, 300);
+  ASSERT_GE(notes.size(), 6u) << all;
+  EXPECT_EQ(notes.front(), "") << "the empty fill, first";
+  EXPECT_EQ(std::count(notes.begin(), notes.end(), std::string()), 1) << all;
+  EXPECT_EQ(notes[1], "  \n");
+  EXPECT_EQ(base::text::utf16Length(notes[4]), 5000u);
+  EXPECT_EQ(notes[5], "糖尿病");
+  EXPECT_EQ(notes.size(), 6u) << all;
+  EXPECT_EQ(shares, std::vector<std::string>(notes.size(), "王芳")) << "the row raised the card for each";
+  EXPECT_TRUE(searches.empty()) << "none of the card's fills went into the search";
+  EXPECT_TRUE(explorer->unsentForms().empty());
+}
+
+// A form's send tapped outside its fills goes with what a user writes, never bare: a reply box
+// raised by "回复" on a second post, whose form the first post's box has done, is walked as a
+// panel of controls, and its "发送" gets the sample typed first. On a screen where nothing is
+// typed (a number invited by text message), its send still goes as it stands.
+TEST_F(ExplorerTest, ASendTappedOutsideItsFormsFillsGetsTheSampleFirst) {
+  struct Case {
+    const char* name;
+    const char* title;
+    std::size_t sends;
+    std::size_t empty;
+  };
+  const std::vector<Case> cases = {
+      {"a reply box on a second post", "帖子", 7, 1},
+      {"where nothing is typed", "手机号码添加患者", 2, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto home = make<HomeScreen>("帖子");
+    auto navigation = host(home);
+    std::vector<std::string> replies;
+    auto rows = std::make_shared<EditableRows>();
+    rows->rows = {"第一帖", "第二帖"};
+    rows->editable = false;
+    std::vector<std::shared_ptr<ui::View>> boxes;
+    rows->onPick = [&](const std::string& post) {
+      auto detail = make<DetailScreen>(std::string(c.title) + post);
+      if (std::string(c.title) != "帖子") detail->setTitle(c.title);
+      auto box = ui::View::create({0, 0, 375, 667});
+      box->setBackgroundColor(ui::Color::white(0, 0.4));
+      box->setHidden(true);
+      auto strip = ui::View::create({0, 500, 375, 60});
+      strip->setBackgroundColor(ui::Color::whiteColor());
+      box->addSubview(strip);
+      auto field = ui::TextField::create({10, 10, 260, 40});
+      strip->addSubview(field);
+      auto send = ui::Button::create(ui::Button::Type::Custom, {280, 10, 80, 40});
+      send->setTitle("发送");
+      send->addAction([&replies, weakField = std::weak_ptr<ui::TextField>(field),
+                       weakBox = std::weak_ptr<ui::View>(box)](ui::Control&) {
+        replies.push_back(weakField.lock()->text());
+        goOut();
+        weakField.lock()->setText("");
+        weakBox.lock()->setHidden(true);
+      }, ui::Control::TouchUpInside);
+      strip->addSubview(send);
+      add(detail, "回复", [weakBox = std::weak_ptr<ui::View>(box)] { weakBox.lock()->setHidden(false); });
+      detail->view()->addSubview(box);
+      boxes.push_back(box);
+      navigation->pushViewController(detail, false);
+    };
+    showRows(*home, rows, {0, 64, 375, 300});
+
+    const auto explorer = explore();
+    EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+    const std::string all = ::testing::PrintToString(replies).substr(0, 300);
+    EXPECT_EQ(replies.size(), c.sends) << all;
+    EXPECT_EQ(static_cast<std::size_t>(std::count(replies.begin(), replies.end(), std::string())), c.empty) << all;
+    if (c.empty == 1) {
+      EXPECT_EQ(replies.back(), "糖尿病") << all;
+    }
+  }
+}
+
+// A log-in laid over a post that a visitor touches holds the password remembered from a reset;
+// its "登录", tapped on a second post once the form's fills are done, goes with the form's own
+// sample typed into each of its inputs, the remembered password typed over: it logs nobody in.
+TEST_F(ExplorerTest, ASendTappedOutsideItsFormsFillsTypesOverWhatAnEarlierWalkLeft) {
+  auto home = make<HomeScreen>("帖子");
+  auto navigation = host(home);
+  std::vector<std::pair<std::string, std::string>> tries;
+  bool loggedIn = false;
+  auto rows = std::make_shared<EditableRows>();
+  rows->rows = {"第一帖", "第二帖"};
+  rows->editable = false;
+  rows->onPick = [&](const std::string& post) {
+    auto detail = make<DetailScreen>(post + "详情");
+    auto panel = ui::View::create({0, 0, 375, 667});
+    panel->setBackgroundColor(ui::Color::whiteColor());
+    panel->setHidden(true);
+    auto form = ui::View::create({0, 200, 375, 200});
+    panel->addSubview(form);
+    auto phone = ui::TextField::create({10, 10, 355, 40});
+    phone->setPlaceholder("请输入手机号");
+    auto password = ui::TextField::create({10, 60, 355, 40});
+    password->setSecureTextEntry(true);
+    form->addSubview(phone);
+    form->addSubview(password);
+    auto login = ui::Button::create(ui::Button::Type::Custom, {10, 120, 160, 40});
+    login->setTitle("登录");
+    login->addAction([&, weakPhone = std::weak_ptr<ui::TextField>(phone),
+                      weakPassword = std::weak_ptr<ui::TextField>(password)](ui::Control&) {
+      tries.emplace_back(weakPhone.lock()->text(), weakPassword.lock()->text());
+      goOut();
+      if (tries.back().first == "13800000001" && tries.back().second == "demo1234") loggedIn = true;
+    }, ui::Control::TouchUpInside);
+    form->addSubview(login);
+    auto close = ui::Button::create(ui::Button::Type::Custom, {200, 120, 160, 40});
+    close->setTitle("关闭");
+    close->addAction([weakPanel = std::weak_ptr<ui::View>(panel)](ui::Control&) { weakPanel.lock()->setHidden(true); },
+                     ui::Control::TouchUpInside);
+    form->addSubview(close);
+    add(detail, "评论", [weakPanel = std::weak_ptr<ui::View>(panel), weakPhone = std::weak_ptr<ui::TextField>(phone),
+                       weakPassword = std::weak_ptr<ui::TextField>(password)] {
+      weakPhone.lock()->setText("");
+      weakPassword.lock()->setText("demo1234");
+      weakPanel.lock()->setHidden(false);
+    });
+    detail->view()->addSubview(panel);
+    navigation->pushViewController(detail, false);
+  };
+  showRows(*home, rows, {0, 64, 375, 300});
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  EXPECT_GE(tries.size(), 3u) << "the empty fill and the sample on the first post, the sample on the second";
+  EXPECT_EQ(tries.back().first, "13800000001");
+  EXPECT_NE(tries.back().second, "demo1234");
+  EXPECT_FALSE(loggedIn) << ::testing::PrintToString(tries);
+}
+
 // The page of a service open already shows its fields disabled, with nothing to send: no form,
 // neither typed into nor reached unsent.
 TEST_F(ExplorerTest, AScreenWhoseInputsTakeNoTextIsNoForm) {
