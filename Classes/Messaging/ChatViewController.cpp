@@ -27,6 +27,7 @@
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "base/Paths.h"
+#include "base/Storage.h"
 #include "media/ImagePickerController.h"
 #include "services/im/Client.h"
 #include "services/im/Conversation.h"
@@ -435,7 +436,14 @@ void ChatViewController::downloadMessageAttachments(const std::shared_ptr<servic
     client_->asyncFetchMessageThumbnail(
         message, nullptr, [weak](const MessagePtr&, std::optional<services::im::Error> error) {
           auto self = weak.lock();
-          if (self && error) UIViewControllerHUD::showHint(*self, base::localizedString("message.thumImageFail"));
+          if (!self || !error) return;
+          // A thumbnail the phone could not write is the storage's failure, not the fetch's.
+          if (error->code == services::im::Error::Code::StoreFailure)
+            return UIViewControllerHUD::showHint(
+                *self, base::storage::wordsFor(error->storage, MessagingTexts::Notice::kStoreFullText,
+                                               MessagingTexts::Notice::kStoreLastingText,
+                                               MessagingTexts::Chat::kThumbnailNotKeptNotNowText));
+          UIViewControllerHUD::showHint(*self, base::localizedString("message.thumImageFail"));
         });
   } else if (body.type == services::im::BodyType::Voice &&
              body.attachmentStatus != services::im::DownloadStatus::Succeeded) {

@@ -62,6 +62,8 @@ inline constexpr const char* kBlankMessage = "不能发送空白消息";
 // A message the phone's storage could not keep, so not sent, for a reason that may pass: its text
 // goes back to the input. No room, or a condition that lasts, are told as the store's are (Notice).
 inline constexpr const char* kNotKeptNotNowText = "手机存储暂时无法写入,请稍后重新发送";
+// A received picture's thumbnail the phone's storage could not take, for a reason that may pass.
+inline constexpr const char* kThumbnailNotKeptNotNowText = "手机存储暂时无法写入,缩略图未能保存";
 inline constexpr const char* kAlertTitle = "提示";
 inline constexpr const char* kAlertButton = "确定";
 // The first more panel's items.

@@ -254,7 +254,8 @@ std::vector<std::string> writeFaults(const WriteOutcome& outcome) {
   const auto toldStorage = [](const std::vector<std::string>& told) {
     return std::any_of(told.begin(), told.end(), [](const std::string& text) { return namesStorage(text); });
   };
-  for (const auto& told : outcome.told) {
+  // A write of the server's disk fails on the server: the doctor hears the server's words for it.
+  for (const auto& told : outcome.serversDisk ? std::vector<std::string>{} : outcome.told) {
     if (interrupted && (saysFailure(told) || namesStorage(told)))
       out.push_back("an interrupted write, which is written again, was told as a failure: \"" + told + "\"");
     else if (!interrupted && outcome.error != 0 && tellsOfNetworkFailure(told))

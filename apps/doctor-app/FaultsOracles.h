@@ -91,6 +91,7 @@ std::vector<std::string> storesNotWhole(const std::filesystem::path& home);
 // What came of it, as the run it failed in and the start after it saw.
 struct WriteOutcome {
   int error = 0;             // the error number the write failed with; 0: the process ended there
+  bool serversDisk = false;  // the write was the demo server's or its chat hub's, which stand for the server's disk
   bool came = true;          // the step came in the run (a run may take another way)
   std::vector<std::string> told;          // what the run told the doctor once the write failed
   std::vector<std::string> toldAtStart;   // what the next start told him before anything else

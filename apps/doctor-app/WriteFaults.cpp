@@ -34,7 +34,9 @@
 #include "base/Value.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoChats.h"
+#include "demo/DemoHubKeeper.h"
 #include "demo/DemoReferences.h"
+#include "demo/DemoStore.h"
 #include "net/DemoServer.h"
 #include "services/im/LoopbackHub.h"
 #include "ui/AlertView.h"
@@ -556,6 +558,8 @@ Weighed weigh(const Run& run, const Usual& usual) {
   Weighed out;
   WriteOutcome& outcome = out.outcome;
   outcome.error = run.error;
+  const std::string& file = run.step.trigger.file;
+  outcome.serversDisk = file == DemoStore::kFileName || file.starts_with(std::string(DemoHubKeeper::kFolder) + "/");
   const base::Value record = readReport(run.folder / kRunReport);
   const base::Value again = readReport(run.folder / kAgainReport);
   const auto done = fromValue(base::member(record, "done"));

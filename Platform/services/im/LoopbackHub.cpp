@@ -6,6 +6,7 @@
 
 #include "base/Dispatch.h"
 #include "base/Files.h"
+#include "base/Storage.h"
 #include "base/JsonDepth.h"
 #include "base/Log.h"
 #include "base/PasswordHash.h"
@@ -504,7 +505,11 @@ std::optional<Error> LoopbackHub::download(LoopbackConnection& connection, const
   }
   base::files::createDirectories(std::filesystem::path(localPath).parent_path());
   if (!base::files::writeAtomically(localPath, bytes)) {
-    return makeError(Error::Code::StoreFailure, "cannot write " + localPath);
+    // Written on the phone: what of its storage failed, as a message not kept says.
+    const auto storage = base::storage::writeFaultOf(errno);
+    Error error = makeError(Error::Code::StoreFailure, "cannot write " + localPath);
+    error.storage = storage;
+    return error;
   }
   return std::nullopt;
 }

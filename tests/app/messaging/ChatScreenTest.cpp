@@ -354,6 +354,37 @@ TEST_F(ChatScreenTest, APullDownFetchesTheThumbnailsOfTheOlderMessagesItBrings) 
   EXPECT_TRUE(cell->messageModel()->thumbnailImage) << "the row was made again with its picture";
 }
 
+// A received picture's thumbnail the phone cannot write is told as the storage's failure (no
+// room, a condition that lasts, one that may pass), never as a fetch that failed.
+TEST_F(ChatScreenTest, AThumbnailThePhoneCannotWriteIsToldAsTheStoragesFailure) {
+  using base::files::FileCall;
+  struct Case {
+    int errnum;
+    const char* told;
+  } cases[] = {
+      {ENOSPC, "手机存储空间已满,聊天记录暂时无法读取和保存"},
+      {EROFS, "手机存储无法写入,聊天记录无法保存"},
+      {EIO, "手机存储暂时无法写入,缩略图未能保存"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.told);
+    const std::string id = "picture-" + std::to_string(++n);
+    base::files::FailingFileCalls failing({{c.errnum, FileCall::Open, id + "-thumb-"}});
+    leave(kPatientIm, id, kNow - n * kMinute,
+          services::im::MessageBody::makeImage(pictureFile(id + ".png", 80, 60), {80, 60}, 0.6, id + ".png"),
+          names("张三"));
+    openChat();
+    ASSERT_TRUE(harness->runUntil([&] {
+      return conversation()->loadMessage(id)->bodies().at(0).thumbnailStatus == services::im::DownloadStatus::Failed;
+    }));
+    settle();
+    const auto told = harness->briefMessages();
+    EXPECT_NE(std::find(told.begin(), told.end(), c.told), told.end()) << testing::PrintToString(told);
+    EXPECT_EQ(std::find(told.begin(), told.end(), "缩略图获取失败"), told.end());
+  }
+}
+
 TEST_F(ChatScreenTest, MessagesThatCannotBeShownInFullShowWhatTheyCan) {
   services::im::MessageBody command;
   command.type = services::im::BodyType::Command;
