@@ -15,6 +15,7 @@
 #include "net/Digest.h"
 #include "services/im/ClientInternal.h"
 #include "services/im/LoopbackConnection.h"
+#include "services/im/StoredPaths.h"
 
 namespace services::im {
 
@@ -278,9 +279,11 @@ std::optional<Error> LoopbackHub::restoreUnacknowledged(const std::string& usern
   };
   for (auto& message : messages) {
     if (waits(message.messageId)) continue;
-    // An earlier version named each file by the local file it read it from, and gave it an
-    // address of its run alone: such a file is read again from there, under the address its bytes make.
+    // An earlier version named each file by the local file it read it from (a home's, perhaps
+    // since moved), and gave it an address of its run alone: such a file is read again from
+    // there, under the address its bytes make.
     for (auto& body : message.bodies) {
+      for (std::string* local : {&body.localPath, &body.thumbnailLocalPath}) *local = storedPaths::absolute(*local);
       if (!body.localPath.empty()) body.remotePath.clear();
       if (!body.thumbnailLocalPath.empty()) body.thumbnailRemotePath.clear();
     }

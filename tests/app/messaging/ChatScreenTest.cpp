@@ -369,8 +369,9 @@ TEST_F(ChatScreenTest, AThumbnailThePhoneCannotWriteIsToldAsTheStoragesFailure) 
   int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.told);
-    const std::string id = "picture-" + std::to_string(++n);
-    base::files::FailingFileCalls failing({{c.errnum, FileCall::Open, id + "-thumb-"}});
+    const std::string id = "picture" + std::to_string(++n);
+    // The thumbnail's file, in its message's folder, is named after the picture.
+    base::files::FailingFileCalls failing({{c.errnum, FileCall::Open, "thumb-" + id + ".png"}});
     leave(kPatientIm, id, kNow - n * kMinute,
           services::im::MessageBody::makeImage(pictureFile(id + ".png", 80, 60), {80, 60}, 0.6, id + ".png"),
           names("张三"));
