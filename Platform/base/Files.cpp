@@ -874,6 +874,15 @@ std::optional<std::string> setAsideUnreadable(const fs::path& path) {
   return aside;
 }
 
+void keepNewestAsides(const fs::path& path, const std::string& family, const std::string& taken,
+                      const std::vector<std::string>& companions) {
+  bool missing = false;
+  const int dir = openHolderInHome(path, false, missing);
+  if (dir < 0) return;
+  keepNewestAsidesAt(dir, path.filename().string(), family, taken, companions, kAsideCopiesKept);
+  ::close(dir);
+}
+
 bool markUsed(const fs::path& path) {
   bool missing = false;
   const int dir = openHolderInHome(path, false, missing);
@@ -882,15 +891,6 @@ bool markUsed(const fs::path& path) {
   const bool marked = ::utimensat(dir, path.filename().c_str(), now, AT_SYMLINK_NOFOLLOW) == 0;
   ::close(dir);
   return marked;
-}
-
-void keepNewestAsides(const fs::path& path, const std::string& family, const std::string& taken,
-                      const std::vector<std::string>& companions) {
-  bool missing = false;
-  const int dir = openHolderInHome(path, false, missing);
-  if (dir < 0) return;
-  keepNewestAsidesAt(dir, path.filename().string(), family, taken, companions, kAsideCopiesKept);
-  ::close(dir);
 }
 
 }  // namespace base::files
