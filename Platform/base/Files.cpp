@@ -257,6 +257,74 @@ std::optional<std::string> moveAsideAt(int dir, const std::string& name, const s
   return std::nullopt;
 }
 
+// Whether `rest`, what follows "<name><family>" in an entry's name, is what moveAsideAt adds:
+// digits (a stamp; none for a family without one), then perhaps "-<number>". The stamp and the
+// number (1 without one) when it is.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> asideNumbers(std::string_view rest) {
+  const auto digits = [](std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  const auto value = [](std::string_view text) {
+    std::uint64_t number = 0;
+    for (const char c : text) number = number > UINT64_MAX / 10 ? UINT64_MAX : number * 10 + static_cast<unsigned>(c - '0');
+    return number;
+  };
+  const auto dash = rest.find('-');
+  const std::string_view stamp = rest.substr(0, dash);
+  const std::string_view count = dash == std::string_view::npos ? std::string_view() : rest.substr(dash + 1);
+  if (!digits(stamp) || (dash != std::string_view::npos && (count.empty() || !digits(count)))) return std::nullopt;
+  return std::make_pair(value(stamp), count.empty() ? std::uint64_t{1} : value(count));
+}
+
+// Of the entries of the open folder moved aside from `name` under `family`, keeps the `keep` set
+// aside last, `taken` always among them, and removes the others, each with its companions. Set
+// aside last is the last renamed (a rename marks the entry's change time), then the later stamp
+// and number in its name.
+void keepNewestAsidesAt(int dir, const std::string& name, const std::string& family, const std::string& taken,
+                        const std::vector<std::string>& companions, std::size_t keep) {
+  struct Aside {
+    std::string name;
+    timespec changed{};
+    std::pair<std::uint64_t, std::uint64_t> numbers;
+  };
+  const int listed = retryInterrupted([&] { return ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+  DIR* listing = listed < 0 ? nullptr : ::fdopendir(listed);
+  if (!listing) {
+    if (listed >= 0) ::close(listed);
+    return;
+  }
+  const std::string prefix = name + family;
+  std::vector<Aside> asides;
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string entryName = entry->d_name;
+    if (entryName == taken || !entryName.starts_with(prefix)) continue;
+    const auto numbers = asideNumbers(std::string_view(entryName).substr(prefix.size()));
+    struct stat st {};
+    if (!numbers || ::fstatat(dir, entryName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)))
+      continue;
+    asides.push_back({entryName, st.st_ctim, *numbers});
+  }
+  ::closedir(listing);
+  if (asides.size() < keep) return;
+  std::sort(asides.begin(), asides.end(), [](const Aside& a, const Aside& b) {
+    if (a.changed.tv_sec != b.changed.tv_sec) return a.changed.tv_sec > b.changed.tv_sec;
+    if (a.changed.tv_nsec != b.changed.tv_nsec) return a.changed.tv_nsec > b.changed.tv_nsec;
+    return a.numbers > b.numbers;
+  });
+  // The one just taken is the newest; the others fill the rest of the places.
+  for (auto older = asides.begin() + static_cast<std::ptrdiff_t>(keep > 0 ? keep - 1 : 0); older != asides.end();
+       ++older) {
+    for (const auto& companion : companions) {
+      const std::string follower = older->name + companion;
+      if (standsAt(dir, follower) && removalStep(dir, follower) == 0) ::unlinkat(dir, follower.c_str(), 0);
+    }
+    if (removalStep(dir, older->name) == 0 && ::unlinkat(dir, older->name.c_str(), 0) == 0)
+      logWarning() << "removed " << older->name << ": only the " << keep << " newest aside copies of " << name
+                   << " are kept";
+  }
+}
+
 // What a link standing where the home keeps a folder is renamed to.
 constexpr const char* kLinkAside = ".link";
 
@@ -317,6 +385,7 @@ int openFolderInHome(const fs::path& folder, bool make, bool moveLinksAside, boo
         S_ISLNK(st.st_mode)) {
       if (const auto aside = moveAsideAt(dir, name, kLinkAside)) {
         logWarning() << "in " << folder.string() << ": the link at " << step.string() << " was moved aside to " << *aside;
+        keepNewestAsidesAt(dir, name, kLinkAside, *aside, {}, kAsideCopiesKept);
         leadsOut = dangling = false;
         failure = ENOENT;
       }
@@ -796,11 +865,32 @@ std::optional<std::string> moveAsideInHome(const fs::path& path, const std::stri
 std::optional<std::string> setAsideUnreadable(const fs::path& path) {
   const auto stamp = std::to_string(static_cast<long long>(Clock::current().wallNow() * 1000));
   const auto aside = moveAsideInHome(path, ".unreadable-" + stamp);
-  if (aside)
+  if (aside) {
     logError() << path.string() << " does not read; moved aside to " << *aside << ", never to be written over";
-  else
+    keepNewestAsides(path, ".unreadable-", *aside);
+  } else {
     logError() << path.string() << " does not read and cannot be moved aside; nothing is written over it";
+  }
   return aside;
+}
+
+void keepNewestAsides(const fs::path& path, const std::string& family, const std::string& taken,
+                      const std::vector<std::string>& companions) {
+  bool missing = false;
+  const int dir = openHolderInHome(path, false, missing);
+  if (dir < 0) return;
+  keepNewestAsidesAt(dir, path.filename().string(), family, taken, companions, kAsideCopiesKept);
+  ::close(dir);
+}
+
+bool markUsed(const fs::path& path) {
+  bool missing = false;
+  const int dir = openHolderInHome(path, false, missing);
+  if (dir < 0) return false;
+  const timespec now[2] = {{0, UTIME_NOW}, {0, UTIME_NOW}};
+  const bool marked = ::utimensat(dir, path.filename().c_str(), now, AT_SYMLINK_NOFOLLOW) == 0;
+  ::close(dir);
+  return marked;
 }
 
 }  // namespace base::files

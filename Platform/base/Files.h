@@ -148,7 +148,23 @@ std::optional<std::string> moveAsideInHome(const fs::path& path, const std::stri
 // Moves a file (or link) of the home that stands at `path` but does not read (garbage, cut
 // short, beyond what its reader takes, no longer readable) aside as moveAsideInHome does, to
 // "<name>.unreadable-<milliseconds>", so that what is written at its name next never replaces
-// what it held; logged. The name taken; nothing when it could not be moved, and it stays.
+// what it held; logged, and only the newest aside copies of that name kept (keepNewestAsides).
+// The name taken; nothing when it could not be moved, and it stays.
 std::optional<std::string> setAsideUnreadable(const fs::path& path);
+
+// Sets the times of the file at `path` (never what a link there leads to) to now, its bytes
+// untouched, as the write rule reaches it: a cache marks what it read, so that a later start
+// finds its entries in the order of their last use. Whether it was marked.
+bool markUsed(const fs::path& path);
+
+// How many aside copies of one name are kept: a file that stays unreadable start after start, or
+// a store damaged again and again, must not fill the phone with copies of itself.
+inline constexpr std::size_t kAsideCopiesKept = 3;
+// Of the entries moved aside from the file at `path` under `family` (the names moveAsideInHome
+// takes for a suffix that begins with it: "<name><family>", a stamp of digits or none, perhaps
+// "-<number>"), keeps the kAsideCopiesKept set aside last, `taken` (the name just taken) among
+// them, and removes the others, each with what stands beside it as "<aside><companion>".
+void keepNewestAsides(const fs::path& path, const std::string& family, const std::string& taken,
+                      const std::vector<std::string>& companions = {});
 
 }  // namespace base::files

@@ -18,6 +18,8 @@ const std::vector<std::string> kJournals = {"-wal", "-journal"};
 constexpr const char* kIndex = "-shm";
 // What a link at a journal's name is renamed to.
 constexpr const char* kLinkAside = ".link";
+// What a damaged store is renamed to, before the moment it went aside.
+constexpr const char* kDamagedAside = ".corrupt-";
 
 fs::path beside(const fs::path& path, const char* suffix) {
   auto companion = path;
@@ -50,6 +52,7 @@ bool ownsItsFiles(const fs::path& path) {
       const auto aside = base::files::moveAsideInHome(companion, kLinkAside);
       if (!aside) return false;
       base::logWarning() << "db: the link at " << companion.string() << " was moved aside to " << *aside;
+      base::files::keepNewestAsides(companion, kLinkAside, *aside);
     } else if (!fs::is_regular_file(found) || isLinkOrShared(companion)) {
       return false;
     }
@@ -61,7 +64,7 @@ bool ownsItsFiles(const fs::path& path) {
 
 bool setAside(const fs::path& path) {
   const auto stamp = std::to_string(static_cast<long long>(base::Clock::current().wallNow() * 1000));
-  const auto aside = base::files::moveAsideInHome(path, ".corrupt-" + stamp, kJournals);
+  const auto aside = base::files::moveAsideInHome(path, kDamagedAside + stamp, kJournals);
   if (!aside) {
     base::logError() << "db: " << path.string() << " is damaged and cannot be moved aside; it is not used";
     return false;
@@ -69,6 +72,7 @@ bool setAside(const fs::path& path) {
   base::files::removeFileInHome(beside(path, kIndex));
   base::logError() << "db: " << path.string() << " is damaged; moved aside with its journals to " << *aside
                    << " and started anew";
+  base::files::keepNewestAsides(path, kDamagedAside, *aside, kJournals);
   return true;
 }
 

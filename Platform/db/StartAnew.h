@@ -9,14 +9,15 @@
 // of "-2", "-3", … after it whose names are all free (an earlier one is never replaced), its
 // `-wal` and `-journal` with it under that name plus their suffix, so nothing they hold is lost;
 // its `-shm` (an index SQLite rebuilds) is removed; it is logged, and a new one is made and
-// readied in its place.
+// readied in its place. Only the newest few aside copies of a store are kept
+// (base::files::keepNewestAsides): a store damaged at every start must not fill the phone.
 //
 // Not damaged is a store that cannot be opened now: the storage full, busy or locked by another
 // connection (after a short wait), an I/O error, a file that cannot be made or opened now, or a
 // state that lasts until someone changes it (a read-only file system, a link in the way). It is
 // left as it is, journals and all, for a later open. A link at its `-wal`, `-journal` or `-shm`
 // (which would stop every write, or lead it elsewhere) is moved aside as "<journal>.link", and so
-// is an `-shm` with other names; the store itself stays.
+// is an `-shm` with other names (the newest few of them kept); the store itself stays.
 //
 // What is moved or removed is reached by the home's write rule (base/Files.h): a link is moved,
 // never what it leads to, a folder is not moved, and nothing is changed through a folder that

@@ -11,6 +11,10 @@ namespace net {
 namespace {
 
 constexpr double kTimeout = 15;
+// Trims come in batches: past the limit, the disk keeps four fifths of it.
+constexpr std::uint64_t trimmedFrom(std::uint64_t limit) { return limit / 5 * 4; }
+
+std::size_t costOf(const Picture& picture) { return picture.bytes.size() + picture.decodedBytes; }
 
 ImageLoader::Decoder& installedDecoder() {
   static ImageLoader::Decoder decoder;
@@ -26,16 +30,17 @@ std::shared_ptr<ImageLoader> ImageLoader::shared() {
 
 void ImageLoader::setDecoder(Decoder decoder) { installedDecoder() = std::move(decoder); }
 
-ImageLoader::ImageLoader(std::filesystem::path folder) : folder_(std::move(folder)) {
-  base::files::createDirectories(folder_);
-}
+ImageLoader::ImageLoader(std::filesystem::path folder)
+    : disk_(std::move(folder), kDefaultDiskLimit, trimmedFrom(kDefaultDiskLimit)) {}
 
 ImageLoader::~ImageLoader() { cancelAll(); }
 
 std::optional<Picture> ImageLoader::decode(std::string bytes, std::optional<Error>& error) const {
   Picture picture;
   if (const auto& decoder = installedDecoder()) {
-    picture.decoded = decoder(bytes);
+    auto decoded = decoder(bytes);
+    picture.decoded = std::move(decoded.image);
+    picture.decodedBytes = decoded.heldBytes;
     if (!picture.decoded) {
       error = Error::reply(Error::notAPicture, "The data is not a picture.");
       return std::nullopt;
@@ -47,17 +52,26 @@ std::optional<Picture> ImageLoader::decode(std::string bytes, std::optional<Erro
 
 std::optional<Picture> ImageLoader::cachedPicture(const std::string& url) {
   if (auto it = memory_.find(url); it != memory_.end()) {
+    memoryOrder_.splice(memoryOrder_.end(), memoryOrder_, it->second.order);
     Picture& picture = it->second.picture;
-    if (!picture.decoded && installedDecoder()) picture.decoded = installedDecoder()(picture.bytes);
+    if (!picture.decoded && installedDecoder()) {
+      // Kept before the decoder came: decoded now, and charged for what it holds from now on.
+      auto decoded = installedDecoder()(picture.bytes);
+      picture.decoded = std::move(decoded.image);
+      picture.decodedBytes = picture.decoded ? decoded.heldBytes : 0;
+      Picture held = picture;
+      remember(url, held);
+      return held;
+    }
     return picture;
   }
-  auto path = folder_ / sha256Hex(url);
-  auto bytes = base::files::read(path);
+  const std::string key = sha256Hex(url);
+  auto bytes = disk_.read(key);
   if (!bytes) return std::nullopt;
   std::optional<Error> error;
   auto picture = decode(std::move(*bytes), error);
   if (!picture) {
-    base::files::remove(path);
+    disk_.remove(key);
     return std::nullopt;
   }
   remember(url, *picture);
@@ -65,33 +79,33 @@ std::optional<Picture> ImageLoader::cachedPicture(const std::string& url) {
 }
 
 void ImageLoader::remember(const std::string& url, const Picture& picture) {
-  if (auto it = memory_.find(url); it != memory_.end()) {
-    memoryUsage_ -= it->second.picture.bytes.size();
-    memoryOrder_.erase(it->second.order);
-    memory_.erase(it);
-  }
-  std::size_t cost = picture.bytes.size();
+  forgetInMemory(url);
+  const std::size_t cost = costOf(picture);
   if (cost > memoryLimit_) return;
-  while (memoryUsage_ + cost > memoryLimit_ && !memoryOrder_.empty()) {
-    auto oldest = memory_.find(memoryOrder_.front());
-    memoryUsage_ -= oldest->second.picture.bytes.size();
-    memory_.erase(oldest);
-    memoryOrder_.pop_front();
-  }
+  trimMemoryTo(memoryLimit_ - cost);
   memoryOrder_.push_back(url);
-  memory_[url] = Cached{picture, std::prev(memoryOrder_.end())};
+  memory_[url] = Cached{picture, cost, std::prev(memoryOrder_.end())};
   memoryUsage_ += cost;
+}
+
+void ImageLoader::forgetInMemory(const std::string& url) {
+  auto it = memory_.find(url);
+  if (it == memory_.end()) return;
+  memoryUsage_ -= it->second.cost;
+  memoryOrder_.erase(it->second.order);
+  memory_.erase(it);
+}
+
+void ImageLoader::trimMemoryTo(std::size_t bytes) {
+  while (memoryUsage_ > bytes && !memoryOrder_.empty()) forgetInMemory(memoryOrder_.front());
 }
 
 void ImageLoader::setMemoryLimit(std::size_t bytes) {
   memoryLimit_ = bytes;
-  while (memoryUsage_ > memoryLimit_ && !memoryOrder_.empty()) {
-    auto oldest = memory_.find(memoryOrder_.front());
-    memoryUsage_ -= oldest->second.picture.bytes.size();
-    memory_.erase(oldest);
-    memoryOrder_.pop_front();
-  }
+  trimMemoryTo(memoryLimit_);
 }
+
+void ImageLoader::setDiskLimit(std::uint64_t bytes) { disk_.setCapacity(bytes, trimmedFrom(bytes)); }
 
 ImageLoader::Handle ImageLoader::load(const std::string& url, Completion completion) {
   if (auto cached = cachedPicture(url)) {
@@ -132,7 +146,7 @@ void ImageLoader::fetched(const std::string& url, const Response& response, cons
     if (auto decoded = decode(response.body, failure)) {
       picture = std::move(*decoded);
       remember(url, picture);
-      base::files::writeAtomically(folder_ / sha256Hex(url), picture.bytes);
+      disk_.write(sha256Hex(url), picture.bytes);
     }
   }
   for (const auto& [handle, completion] : waiters)
@@ -194,12 +208,8 @@ void ImageLoader::cancelAll() {
 }
 
 void ImageLoader::forget(const std::string& url) {
-  if (auto it = memory_.find(url); it != memory_.end()) {
-    memoryUsage_ -= it->second.picture.bytes.size();
-    memoryOrder_.erase(it->second.order);
-    memory_.erase(it);
-  }
-  base::files::remove(folder_ / sha256Hex(url));
+  forgetInMemory(url);
+  disk_.remove(sha256Hex(url));
 }
 
 void ImageLoader::clearMemory() {
@@ -208,12 +218,8 @@ void ImageLoader::clearMemory() {
   memoryUsage_ = 0;
 }
 
-bool ImageLoader::clearDisk() {
-  const bool emptied = base::files::remove(folder_);
-  if (emptied) base::files::createDirectories(folder_);
-  return emptied;
-}
+bool ImageLoader::clearDisk() { return disk_.removeFolder(); }
 
-std::uint64_t ImageLoader::diskSize() const { return base::files::folderSize(folder_); }
+std::uint64_t ImageLoader::diskSize() const { return base::files::folderSize(disk_.folder()); }
 
 }  // namespace net

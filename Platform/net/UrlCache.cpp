@@ -1,11 +1,8 @@
 #include "net/UrlCache.h"
 
-#include <algorithm>
 #include <optional>
-#include <vector>
 
 #include "base/CheckedNumber.h"
-#include "base/Files.h"
 #include "base/Log.h"
 #include "base/Paths.h"
 #include "base/Value.h"
@@ -60,36 +57,15 @@ std::shared_ptr<UrlCache> UrlCache::create(std::size_t memoryCapacity, std::size
 }
 
 UrlCache::UrlCache(std::size_t memoryCapacity, std::size_t diskCapacity, std::filesystem::path folder)
-    : memoryCapacity_(memoryCapacity), diskCapacity_(diskCapacity), folder_(std::move(folder)) {
-  base::files::createDirectories(folder_);
-  loadDiskIndex();
-}
-
-void UrlCache::loadDiskIndex() {
-  struct Found {
-    std::string key;
-    std::size_t size;
-    std::filesystem::file_time_type time;
-  };
-  std::vector<Found> found;
-  std::error_code ec;
-  for (const auto& item : std::filesystem::directory_iterator(folder_, ec)) {
-    std::string name = item.path().filename().string();
-    if (!item.is_regular_file(ec) || !isSha256Hex(name)) continue;
-    found.push_back({name, static_cast<std::size_t>(item.file_size(ec)), item.last_write_time(ec)});
-  }
-  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.time < b.time; });
-  for (auto& entry : found) {
-    diskOrder_.push_back(entry.key);
-    disk_[entry.key] = DiskEntry{entry.size, std::prev(diskOrder_.end())};
-    diskUsage_ += entry.size;
-  }
-}
+    : memoryCapacity_(memoryCapacity), disk_(std::move(folder), diskCapacity, diskCapacity) {}
 
 std::optional<Response> UrlCache::storedResponse(const Request& request) {
   if (request.carriesSecret()) return std::nullopt;
   std::string key = keyOf(request);
-  if (auto it = memory_.find(key); it != memory_.end()) return it->second.response;
+  if (auto it = memory_.find(key); it != memory_.end()) {
+    memoryOrder_.splice(memoryOrder_.end(), memoryOrder_, it->second.order);
+    return it->second.response;
+  }
   auto response = readFromDisk(key);
   if (response) keepInMemory(key, *response);
   return response;
@@ -122,45 +98,28 @@ void UrlCache::keepInMemory(const std::string& key, const Response& response) {
 }
 
 void UrlCache::writeToDisk(const std::string& key, const Response& response) {
-  forgetOnDisk(key);
-  std::string bytes = encodeEntry(response);
-  if (bytes.size() > diskCapacity_) return;
-  while (diskUsage_ + bytes.size() > diskCapacity_ && !diskOrder_.empty()) forgetOnDisk(diskOrder_.front());
-  if (!base::files::writeAtomically(folder_ / key, bytes)) {
-    base::logOnce(base::LogLevel::Warning, "urlcache-write:" + folder_.string(),
-                  "URL cache: cannot write under " + folder_.string());
-    return;
-  }
-  diskOrder_.push_back(key);
-  disk_[key] = DiskEntry{bytes.size(), std::prev(diskOrder_.end())};
-  diskUsage_ += bytes.size();
+  const std::string bytes = encodeEntry(response);
+  if (!disk_.write(key, bytes) && bytes.size() <= disk_.capacity())
+    base::logOnce(base::LogLevel::Warning, "urlcache-write:" + disk_.folder().string(),
+                  "URL cache: cannot write under " + disk_.folder().string());
 }
 
 std::optional<Response> UrlCache::readFromDisk(const std::string& key) {
-  if (!disk_.contains(key)) return std::nullopt;
-  auto bytes = base::files::read(folder_ / key);
-  auto response = bytes ? decodeEntry(*bytes) : std::nullopt;
+  auto bytes = disk_.read(key);
+  if (!bytes) return std::nullopt;
+  auto response = decodeEntry(*bytes);
   if (!response) {
     base::logOnce(base::LogLevel::Warning, "urlcache-corrupt:" + key, "URL cache: dropping unreadable entry " + key);
-    forgetOnDisk(key);
+    disk_.remove(key);
   }
   return response;
-}
-
-void UrlCache::forgetOnDisk(const std::string& key) {
-  auto it = disk_.find(key);
-  if (it == disk_.end()) return;
-  base::files::remove(folder_ / key);
-  diskUsage_ -= it->second.size;
-  diskOrder_.erase(it->second.order);
-  disk_.erase(it);
 }
 
 void UrlCache::removeAll() {
   memory_.clear();
   memoryOrder_.clear();
   memoryUsage_ = 0;
-  while (!diskOrder_.empty()) forgetOnDisk(diskOrder_.front());
+  disk_.removeAll();
 }
 
 }  // namespace net

@@ -1,7 +1,7 @@
 #pragma once
 // Replies kept by request (method, address and body), in memory and on disk under
-// Library/Caches/, each tier bounded in bytes and emptied oldest first. The disk tier
-// survives a restart. Used on the main thread.
+// Library/Caches/, each tier bounded in bytes and emptied least recently used first (a
+// reply handed back is used). The disk tier survives a restart. Used on the main thread.
 
 #include <cstddef>
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "net/CacheFolder.h"
 #include "net/Request.h"
 #include "net/Response.h"
 
@@ -33,10 +34,10 @@ class UrlCache {
   void removeAll();
 
   std::size_t memoryCapacity() const { return memoryCapacity_; }
-  std::size_t diskCapacity() const { return diskCapacity_; }
+  std::size_t diskCapacity() const { return static_cast<std::size_t>(disk_.capacity()); }
   std::size_t currentMemoryUsage() const { return memoryUsage_; }
-  std::size_t currentDiskUsage() const { return diskUsage_; }
-  const std::filesystem::path& folder() const { return folder_; }
+  std::size_t currentDiskUsage() { return static_cast<std::size_t>(disk_.usage()); }
+  const std::filesystem::path& folder() const { return disk_.folder(); }
 
  private:
   struct MemoryEntry {
@@ -44,28 +45,19 @@ class UrlCache {
     std::size_t size = 0;
     std::list<std::string>::iterator order;
   };
-  struct DiskEntry {
-    std::size_t size = 0;
-    std::list<std::string>::iterator order;
-  };
 
   UrlCache(std::size_t memoryCapacity, std::size_t diskCapacity, std::filesystem::path folder);
-  void loadDiskIndex();
   void keepInMemory(const std::string& key, const Response& response);
   void writeToDisk(const std::string& key, const Response& response);
   std::optional<Response> readFromDisk(const std::string& key);
-  void forgetOnDisk(const std::string& key);
 
   std::size_t memoryCapacity_;
-  std::size_t diskCapacity_;
-  std::filesystem::path folder_;
-  // Keys oldest first; the maps hold each key's place in its list.
+  // Keys least recently used first; the map holds each key's place in the list.
   std::list<std::string> memoryOrder_;
   std::unordered_map<std::string, MemoryEntry> memory_;
   std::size_t memoryUsage_ = 0;
-  std::list<std::string> diskOrder_;
-  std::unordered_map<std::string, DiskEntry> disk_;
-  std::size_t diskUsage_ = 0;
+  // Trimmed to fit each reply, as the capacity the session's client is given says.
+  CacheFolder disk_;
 };
 
 }  // namespace net

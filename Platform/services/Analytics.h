@@ -1,8 +1,14 @@
 #pragma once
-// Usage analytics: page views and named events, kept in memory in order (for tests)
-// and appended as JSON lines to Library/Caches/analytics.jsonl, which a later upload
-// would send. Each line carries the channel and application version in force.
+// Usage analytics: page views and named events, appended in order as JSON lines to
+// Library/Caches/analytics.jsonl, which a later upload would send. Each line carries the
+// channel and application version in force. The log holds at most kLogLimit bytes: past it
+// the oldest records go, down to half of it. The process keeps in memory only the records
+// the log could not take yet (a full phone), within the same bound, and writes them, in
+// their order, with the next record.
 
+#include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -24,6 +30,8 @@ class Analytics {
     double duration = 0;     // seconds on the page, for "pageEnd"
   };
 
+  static constexpr std::uint64_t kLogLimit = 1024 * 1024;
+
   static std::shared_ptr<Analytics> shared();
 
   void setAppVersion(const std::string& version) { version_ = version; }
@@ -40,21 +48,28 @@ class Analytics {
   int reportPolicy() const { return reportPolicy_; }
   const std::string& channel() const { return channel_; }
   const std::string& appVersion() const { return version_; }
-  const std::vector<Record>& records() const { return records_; }
-  // The names of the events, in order.
+  // The records the log holds, oldest first, then those it has not taken yet.
+  std::vector<Record> records() const;
+  // The names of their events, in order.
   std::vector<std::string> events() const;
+  // How many records wait in memory for the log to take them.
+  std::size_t unwrittenCount() const { return unwritten_.size(); }
   std::filesystem::path logFile() const;
 
  private:
   Analytics() = default;
-  void add(Record record);
+  void add(const Record& record);
+  // Appends what waits to the log, the oldest records going first when it would pass its
+  // limit; whether the log took it all.
+  bool writeUnwritten();
 
   bool started_ = false;
   std::string appKey_;
   int reportPolicy_ = 0;
   std::string channel_;
   std::string version_;
-  std::vector<Record> records_;
+  std::deque<std::string> unwritten_;  // lines, oldest first
+  std::size_t unwrittenBytes_ = 0;
   std::map<std::string, base::TimePoint> openPages_;
 };
 

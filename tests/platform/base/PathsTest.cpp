@@ -539,6 +539,26 @@ TEST_F(PathsTest, AHomeFolderThatIsALinkOutIsMovedAsideForARealOne) {
   fs::remove_all(outside);
 }
 
+// A link put where the home keeps a folder again and again leaves only the newest few aside.
+TEST_F(PathsTest, ALinkPutAgainAndAgainLeavesOnlyTheNewestAside) {
+  const fs::path outside = sandbox.home().parent_path() / (sandbox.home().filename().string() + "-outside");
+  const fs::path at = sandbox.home() / "Library" / "Caches" / "WebViewCache";
+  for (int put = 0; put < 6; ++put) {
+    fs::create_directories(outside / std::to_string(put));
+    fs::remove_all(at);
+    fs::create_directories(at.parent_path());
+    fs::create_directory_symlink(outside / std::to_string(put), at);
+    ASSERT_TRUE(files::createHomeFolder(at));
+  }
+  std::vector<std::string> kept;
+  for (const auto& entry : fs::directory_iterator(at.parent_path()))
+    if (entry.path().filename().string().starts_with("WebViewCache.link"))
+      kept.push_back(fs::read_symlink(entry.path()).filename().string());
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<std::string>{"3", "4", "5"}));
+  fs::remove_all(outside);
+}
+
 // Links that stay inside the home are followed, and the home itself may be reached through one.
 TEST_F(PathsTest, LinksThatStayInsideTheHomeAreFollowed) {
   const fs::path real = sandbox.home() / "real";

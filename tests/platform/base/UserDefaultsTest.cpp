@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +17,7 @@
 #include "base/ReadLimits.h"
 #include "support/BinaryPlistBytes.h"
 #include "support/HexBytes.h"
+#include "support/ManualClockScope.h"
 #include "support/OutsideFolder.h"
 #include "support/Sandbox.h"
 
@@ -176,6 +179,30 @@ TEST_F(UserDefaultsTest, UnreadablePreferencesAreSetAsideAndNeverWrittenOver) {
     EXPECT_EQ(base::readPropertyListDictionary(path), Value::object({{"launches", 2}}));
     EXPECT_EQ(base::files::read(aside, base::files::SizeCap::Record), contents) << "never written over";
   }
+}
+
+// A settings file that stays unreadable start after start leaves only the newest few copies of
+// itself aside, never one a start: fifty starts, each a second after the last, keep the last three.
+TEST_F(UserDefaultsTest, FiftyUnreadableStartsKeepOnlyTheNewestAsideCopies) {
+  testing_support::ManualClockScope clock;
+  const auto path = base::paths::preferences() / "doctor-app.plist";
+  for (int start = 0; start < 50; ++start) {
+    ASSERT_TRUE(base::files::writeAtomically(path, "\x01\x02 not a property list, start " + std::to_string(start)));
+    UserDefaults defaults(path);
+    EXPECT_EQ(defaults.integerForKey("launches"), 0);
+    const auto unreadable = defaults.takeUnreadable();
+    ASSERT_TRUE(unreadable && !unreadable->setAside.empty());
+    clock.advance(1);
+  }
+  std::vector<std::string> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(path.parent_path()))
+    if (entry.path().filename().string().starts_with("doctor-app.plist.unreadable-"))
+      kept.push_back(base::files::read(entry.path()).value_or(""));
+  std::sort(kept.begin(), kept.end());
+  ASSERT_EQ(kept.size(), base::files::kAsideCopiesKept);
+  EXPECT_EQ(kept, (std::vector<std::string>{"\x01\x02 not a property list, start 47",
+                                            "\x01\x02 not a property list, start 48",
+                                            "\x01\x02 not a property list, start 49"}));
 }
 
 // A file that does not read and cannot be moved aside (here: not in the home, where nothing is

@@ -151,6 +151,40 @@ TEST_F(StartAnewTest, TwoDamagesAtOneMomentLeaveTwoAsideFiles) {
   EXPECT_EQ(base::files::read(documents / (first + "-4")), "a late damage");
 }
 
+// A store damaged at every start leaves only the newest few aside copies, each with its journal;
+// the older ones go with theirs. A link put at its journal again and again likewise.
+TEST_F(StartAnewTest, AStoreDamagedAgainAndAgainKeepsOnlyTheNewestAsideCopies) {
+  testing_support::ManualClockScope clock;
+  for (int start = 0; start < 8; ++start) {
+    const std::string damage = "damage " + std::to_string(start);
+    ASSERT_TRUE(base::files::writeAtomically(store, damage));
+    ASSERT_TRUE(base::files::writeAtomically(documents / "records.sqlite-journal", damage + " journal"));
+    // Found at the open, or later by a write the file refuses.
+    if (start % 2)
+      EXPECT_TRUE(db::setAside(store));
+    else
+      EXPECT_EQ(db::openOrStartAnew(store, prepare).opening, db::Opening::StartedAnew);
+    clock.advance(1);
+  }
+  std::vector<std::string> stores, journals;
+  for (const auto& name : asides(documents))
+    (name.ends_with("-journal") ? journals : stores).push_back(*base::files::read(documents / name));
+  EXPECT_EQ(stores, (std::vector<std::string>{"damage 5", "damage 6", "damage 7"}));
+  // (SQLite itself consumes the journal of a file that is no database when it opens one.)
+  EXPECT_EQ(journals, (std::vector<std::string>{"damage 5 journal", "damage 7 journal"}));
+
+  for (int start = 0; start < 8; ++start) {
+    fs::create_symlink(outside / ("journal " + std::to_string(start)), documents / "records.sqlite-wal");
+    ASSERT_TRUE(db::openOrStartAnew(store, prepare).database);
+  }
+  std::vector<std::string> links;
+  for (const auto& entry : fs::directory_iterator(documents))
+    if (entry.path().filename().string().starts_with("records.sqlite-wal.link"))
+      links.push_back(fs::read_symlink(entry.path()).filename().string());
+  std::sort(links.begin(), links.end());
+  EXPECT_EQ(links, (std::vector<std::string>{"journal 5", "journal 6", "journal 7"}));
+}
+
 // A damaged store that cannot be moved aside (a folder holds its name, or every aside name is
 // taken) is not used, and its owner hears it was damaged and kept, to tell the doctor so: nothing
 // starts anew.

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "base/Paths.h"
 #include "base/RunLoop.h"
 #include "support/HangGuard.h"
+#include "net/Digest.h"
 #include "net/HttpClient.h"
 #include "support/FakeApiServer.h"
 #include "support/Sandbox.h"
@@ -176,9 +182,9 @@ TEST_F(ImageLoaderTest, InstalledDecoderMakesImagesAndRefusesBytesThatAreNone) {
   struct Decoded {
     std::string from;
   };
-  ImageLoader::setDecoder([](const std::string& bytes) -> std::shared_ptr<const void> {
-    if (!bytes.starts_with("\x89PNG")) return nullptr;
-    return std::make_shared<Decoded>(Decoded{bytes});
+  ImageLoader::setDecoder([](const std::string& bytes) -> ImageLoader::Decoded {
+    if (!bytes.starts_with("\x89PNG")) return {};
+    return {std::make_shared<Decoded>(Decoded{bytes}), bytes.size()};
   });
   server.on("ok.png", FakeReply::text("\x89PNG-data", "image/png"));
   server.on("fake.png", FakeReply::text("<html>login first</html>", "text/html"));
@@ -213,19 +219,92 @@ TEST_F(ImageLoaderTest, CancelAllReportsNothing) {
   EXPECT_TRUE(view->shown.empty());
 }
 
-TEST_F(ImageLoaderTest, MemoryCacheStaysWithinItsLimitDroppingTheOldest) {
-  for (int i = 0; i < 3; ++i) server.on("p" + std::to_string(i) + ".jpg", picture(std::string(400, char('a' + i))));
+TEST_F(ImageLoaderTest, MemoryCacheStaysWithinItsLimitDroppingTheLeastRecentlyUsed) {
+  for (int i = 0; i < 4; ++i) server.on("p" + std::to_string(i) + ".jpg", picture(std::string(400, char('a' + i))));
   loader->setMemoryLimit(1000);
   auto loaded = std::make_shared<Loaded>();
-  for (int i = 0; i < 3; ++i) {
+  const auto fetch = [&](int i) {
     loaded->calls = 0;
     loader->load(server.url("p" + std::to_string(i) + ".jpg"), record(loaded));
-    ASSERT_TRUE(wait([&] { return loaded->calls == 1; }));
-  }
+    return wait([&] { return loaded->calls == 1; });
+  };
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(fetch(i));
   EXPECT_EQ(loader->memoryUsage(), 800u);
   loader->clearDisk();
   EXPECT_FALSE(loader->cachedPicture(server.url("p0.jpg")));
-  EXPECT_TRUE(loader->cachedPicture(server.url("p2.jpg")));
+  EXPECT_TRUE(loader->cachedPicture(server.url("p1.jpg"))) << "a use makes it the newest";
+  ASSERT_TRUE(fetch(3));
+  EXPECT_FALSE(loader->cachedPicture(server.url("p2.jpg"))) << "the least recently used went";
+  EXPECT_TRUE(loader->cachedPicture(server.url("p1.jpg")));
+  EXPECT_TRUE(loader->cachedPicture(server.url("p3.jpg")));
+}
+
+// The memory cache is charged what it holds: a 301-byte thumbnail decoded to 120 x 120 pixels
+// holds 57,600 bytes of them beside its own, whether it was decoded as it came or when it was
+// next handed out (kept before the decoder was installed).
+TEST_F(ImageLoaderTest, MemoryCacheIsChargedTheDecodedPictureItHolds) {
+  static constexpr std::size_t kPixels = 120 * 120 * 4;
+  const std::string thumbnail = "\x89PNG" + std::string(297, 't');
+  server.on("early.png", FakeReply::text(thumbnail, "image/png"));
+  server.on("thumb.png", FakeReply::text(thumbnail, "image/png"));
+  auto loaded = std::make_shared<Loaded>();
+  loader->load(server.url("early.png"), record(loaded));
+  ASSERT_TRUE(wait([&] { return loaded->calls == 1; }));
+  EXPECT_EQ(loader->memoryUsage(), thumbnail.size());
+
+  ImageLoader::setDecoder([](const std::string& bytes) -> ImageLoader::Decoded {
+    return {std::make_shared<std::vector<std::uint8_t>>(kPixels), bytes.size() < 1000 ? kPixels : 0};
+  });
+  ASSERT_TRUE(loader->cachedPicture(server.url("early.png")));
+  EXPECT_EQ(loader->memoryUsage(), thumbnail.size() + kPixels) << "decoded when handed out";
+  loaded->calls = 0;
+  loader->load(server.url("thumb.png"), record(loaded));
+  ASSERT_TRUE(wait([&] { return loaded->calls == 1; }));
+  EXPECT_EQ(loaded->picture.decodedBytes, kPixels);
+  EXPECT_EQ(loader->memoryUsage(), 2 * (thumbnail.size() + kPixels));
+
+  // What it holds counts against its limit: room for one decoded thumbnail, not for hundreds.
+  loader->setMemoryLimit(100000);
+  EXPECT_EQ(loader->memoryUsage(), thumbnail.size() + kPixels);
+}
+
+// The disk cache's folder holds at most its limit, 50 MB: a picture that would pass it makes room
+// down to four fifths of it, the least recently used pictures going first. What stood in the folder
+// at the start counts, in the order of its last use (the file's time); a use since makes one the
+// newest, and no picture stored reads the folder again.
+TEST_F(ImageLoaderTest, DiskCacheStaysWithinItsLimitDroppingTheLeastRecentlyUsed) {
+  namespace fs = std::filesystem;
+  constexpr std::uint64_t kMebibyte = 1024 * 1024;
+  // Sixty pictures of a mebibyte each (files without blocks: their size is what counts), each
+  // used a minute after the one before.
+  base::paths::setHome(sandbox.home() / "filled");
+  const fs::path folder = base::paths::cacheFolder("ImageCache");
+  fs::create_directories(folder);
+  const auto old = [&](int i) { return server.url("old/" + std::to_string(i) + ".jpg"); };
+  const auto start = fs::file_time_type::clock::now() - std::chrono::hours(2);
+  for (int i = 0; i < 60; ++i) {
+    const fs::path file = folder / net::sha256Hex(old(i));
+    { std::ofstream made(file); }
+    fs::resize_file(file, kMebibyte);
+    fs::last_write_time(file, start + std::chrono::minutes(i));
+  }
+  fs::create_directories(folder / "not-the-cache's");
+  auto filled = ImageLoader::shared();
+  EXPECT_TRUE(filled->cachedPicture(old(0))) << "the oldest, used now";
+  server.on("new.jpg", picture("NEW"));
+  auto loaded = std::make_shared<Loaded>();
+  filled->load(server.url("new.jpg"), record(loaded));
+  ASSERT_TRUE(wait([&] { return loaded->calls == 1; }));
+  ASSERT_FALSE(loaded->error);
+
+  EXPECT_LE(filled->diskSize(), 40 * kMebibyte);
+  EXPECT_GT(filled->diskSize(), 38 * kMebibyte) << "no more goes than the trim needs";
+  filled->clearMemory();
+  EXPECT_TRUE(filled->cachedPicture(server.url("new.jpg")));
+  EXPECT_TRUE(filled->cachedPicture(old(0))) << "a picture used is kept";
+  for (int i = 1; i <= 21; ++i) EXPECT_FALSE(fs::exists(folder / net::sha256Hex(old(i)))) << i;
+  for (int i = 22; i < 60; ++i) EXPECT_TRUE(fs::exists(folder / net::sha256Hex(old(i)))) << i;
+  filled->cancelAll();
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "net/Digest.h"
 #include "support/Sandbox.h"
 
 using net::Request;
@@ -139,6 +143,32 @@ TEST_F(UrlCacheTest, EachTierEvictsOldestFirstWithinItsLimit) {
   auto tooBig = UrlCache::create(500, 500, "Small");
   tooBig->store(post("http://api/x.php", "big"), reply(body));
   EXPECT_FALSE(tooBig->storedResponse(post("http://api/x.php", "big"))) << "a reply above a tier's limit stays out";
+}
+
+// A reply handed back is used: it leaves the disk after those used longer ago, in this run and in
+// a later one (the file's time marks its last use).
+TEST_F(UrlCacheTest, TheDiskGivesUpTheLeastRecentlyUsedFirst) {
+  namespace fs = std::filesystem;
+  const std::string body(1000, 'x');
+  const auto request = [](int i) { return post("http://api/x.php", "n=" + std::to_string(i)); };
+  {
+    auto cache = UrlCache::create(2300, 3500);
+    for (int i = 0; i < 3; ++i) cache->store(request(i), reply(body));
+  }
+  // Stored a minute apart, n=0 first.
+  const auto start = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (int i = 0; i < 3; ++i) {
+    const auto file = base::paths::caches() / "URLCache" / net::sha256Hex("POST\nhttp://api/x.php\nn=" + std::to_string(i));
+    ASSERT_TRUE(fs::exists(file));
+    fs::last_write_time(file, start + std::chrono::minutes(i));
+  }
+  EXPECT_TRUE(UrlCache::create(2300, 3500)->storedResponse(request(0))) << "used in a later run";
+  auto cache = UrlCache::create(2300, 3500);
+  cache->store(request(3), reply(body));
+  EXPECT_TRUE(cache->storedResponse(request(0)));
+  EXPECT_FALSE(cache->storedResponse(request(1))) << "the least recently used went";
+  EXPECT_TRUE(cache->storedResponse(request(2)));
+  EXPECT_TRUE(cache->storedResponse(request(3)));
 }
 
 TEST_F(UrlCacheTest, CorruptEntryReadsAsAbsentAndIsDropped) {
