@@ -156,11 +156,18 @@ void UrlCache::forgetOnDisk(const std::string& key) {
   disk_.erase(it);
 }
 
-void UrlCache::removeAll() {
+bool UrlCache::removeAll() {
   memory_.clear();
   memoryOrder_.clear();
   memoryUsage_ = 0;
-  while (!diskOrder_.empty()) forgetOnDisk(diskOrder_.front());
+  disk_.clear();
+  diskOrder_.clear();
+  diskUsage_ = 0;
+  // The folder goes whole: an entry its index never took (one that did not read, one a process
+  // ended before it was renamed) holds a reply too.
+  const bool gone = base::files::remove(folder_);
+  base::files::createDirectories(folder_);
+  return gone;
 }
 
 }  // namespace net
