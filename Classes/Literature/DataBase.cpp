@@ -35,7 +35,10 @@ bool DataBase::open() {
   if (path_.empty()) return false;
   dataBase_ = db::Database::openAtPath(path_);
   // A history that went whole (a session's end that could not empty it in place) starts again.
-  if (dataBase_ && !dataBase_->hasTable("Article")) makeTable(*dataBase_);
+  if (dataBase_ && remakeTable_) {
+    makeTable(*dataBase_);
+    remakeTable_ = !dataBase_->hasTable("Article");
+  }
   return dataBase_ != nullptr;
 }
 
@@ -113,6 +116,7 @@ bool DataBase::deleteEveryArticle() {
   bool gone = true;
   for (const char* companion : {"", "-journal", "-wal", "-shm"})
     gone = base::files::remove(path.string() + companion) && gone;
+  remakeTable_ = gone;
   return gone;
 }
 
