@@ -24,9 +24,12 @@ inline constexpr std::string_view kCheckingSuffix = "checking";
 // User default: YES right after an explicit log-in; the next tab shell then skips the
 // silent re-login and removes it.
 inline constexpr std::string_view kLoginState = "loginState";
-// User default: YES from the moment a session begins to end until all it held is dropped; a
-// start that finds it finishes the end.
+// User default an earlier version set while a session ended; a start that finds it finishes the
+// end as it finishes one the mark below stands for.
 inline constexpr std::string_view kSessionEnding = "sessionEnding";
+// File in Library/, empty, standing from the moment a session begins to end until all it held is
+// dropped (SessionEndMark.h).
+inline constexpr std::string_view kSessionEndingFile = "SessionEnding";
 // User default: YES while the application runs for a visitor.
 inline constexpr std::string_view kIsTourist = "isTourist";
 // User default: the push service's registration identifier, written at start-up and sent

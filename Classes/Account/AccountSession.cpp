@@ -1,6 +1,7 @@
 #include "Account/AccountSession.h"
 
 #include <cerrno>
+#include <cstring>
 #include <set>
 #include <utility>
 
@@ -14,6 +15,8 @@
 #include "Account/LogoutInfo.h"
 #include "Account/PersonalInfo.h"
 #include "Account/PhotoZBar.h"
+#include "Account/RecordArchive.h"
+#include "Account/SessionEndMark.h"
 #include "Circle/CircleScreens.h"
 #include "Literature/LiteratureScreens.h"
 #include "Messaging/MessagingScreens.h"
@@ -23,9 +26,11 @@
 #include "Tool/NSStringZV.h"
 #include "Tool/RemoteBytes.h"
 #include "Tool/ScreenMessage.h"
+#include "base/Files.h"
 #include "base/Log.h"
 #include "base/SandboxScoped.h"
 #include "base/SecureStore.h"
+#include "base/Storage.h"
 #include "base/UserDefaults.h"
 #include "net/ImageLoader.h"
 #include "services/Push.h"
@@ -56,12 +61,14 @@ using RoadPtr = std::shared_ptr<const Road>;
 // phone and password (keeping the avatar bytes it had), DoctorInfo, then ClinicInfo from
 // `xiaozhan`. The record that signs the doctor in comes after the remembered log-in: the
 // process may end between two writes, and a start that finds the doctor signed in must find
-// his own log-in to renew the session with, never the one of the doctor before him.
+// his own log-in to renew the session with, never the one of the doctor before him. The
+// remembered log-in is saved once, whole (a start renews the session with it, and a start ended
+// at any of its writes must leave the doctor as he was).
 void saveRecords(const base::Value& data, const Road& road) {
-  auto remembered = LogoutInfo::logoutInfo();
-  remembered.saveLogoutInfoWithDict(data);
+  LogoutInfo remembered = LogoutInfo::logoutInfo();
   remembered.phone = road.phone;
   remembered.password = road.password;
+  errno = 0;
   remembered.saveLogoutInfo(remembered);
   const int error = errno;
   // A record not written is held for the run, and told, by the record itself.
@@ -133,15 +140,10 @@ void signedInToIm(Origin origin) {
   }
 }
 
-// Written before the first thing a session's end drops and removed after the last: the
-// process may end in the middle, and the next start finishes what it finds begun.
-void markEnding(bool ending) {
-  auto& defaults = base::UserDefaults::standard();
-  if (ending)
-    defaults.setBool(true, AccountKeys::kSessionEnding);
-  else
-    defaults.removeObjectForKey(AccountKeys::kSessionEnding);
-  defaults.synchronize();
+// A record of the session, gone with what was set aside of it or left half-written.
+bool removeRecord(std::string_view file) {
+  const auto path = RecordArchive::documentPath(file);
+  return base::files::remove(path) && base::files::removeCopiesOf(path);
 }
 
 // What a session holds, dropped at its end: the IM session and the account it remembers, the
@@ -150,20 +152,63 @@ void markEnding(bool ending) {
 // and pages, the pictures and the lists kept for offline use, the circle's unsent posts and
 // profile flag, the literature's search history, the chat's voice recordings. The remembered
 // log-in stays for the log-in screen, and what is kept under the doctor's own name (his picture
-// stores, downloads, comment drafts, and his chats under his IM account) stays his.
-void dropSession() {
+// stores, downloads, comment drafts, and his chats under his IM account) stays his. Every step is
+// taken whatever an earlier one met; 0 when all is gone, else the error of the first that stayed.
+int dropSession() {
+  int first = 0;
+  const auto step = [&first](bool gone, std::string_view what) {
+    if (gone) return;
+    const int error = base::storage::isFull() ? ENOSPC : errno != 0 ? errno : EIO;
+    base::logError() << "session end: " << what << " stays: " << std::strerror(error);
+    if (first == 0) first = error;
+  };
   // The device leaves the account's push notices with it.
   services::im::Client::shared()->signOutLocally(true);
-  DoctorInfo::removeDoctorInfo();
+  errno = 0;
+  step(DoctorInfo::removeDoctorInfo(), "the doctor's record");
   PersonalInfo::removePersonInfo();
+  step(removeRecord(AccountKeys::kPersonalInfoFile), "the personal record");
   ClinicInfo::removeClinicInfo();
-  ApiSessionManager::removeStoredReplies();
-  ui::WebView::removeStoredPages();
+  step(removeRecord(AccountKeys::kClinicInfoFile), "the clinic record");
+  step(ApiSessionManager::removeStoredReplies(), "the stored replies");
+  step(ui::WebView::removeStoredPages(), "the stored pages");
   net::ImageLoader::shared()->clearMemory();
-  if (!MineScreens::clearCaches()) base::logError() << "session end: the caches were not emptied";
-  CircleScreens::forgetDoctor();
-  if (!LiteratureScreens::forgetSearchHistory()) base::logError() << "session end: the search history was not emptied";
-  if (!MessagingScreens::forgetRecordings()) base::logError() << "session end: the voice recordings stay";
+  step(MineScreens::clearCaches(), "the picture cache");
+  step(CircleScreens::forgetDoctor(), "the circle's unsent posts");
+  step(LiteratureScreens::forgetSearchHistory(), "the search history");
+  step(MessagingScreens::forgetRecordings(), "the voice recordings");
+  auto& defaults = base::UserDefaults::standard();
+  defaults.removeObjectForKey(AccountKeys::kSessionEnding);
+  step(defaults.synchronize(), "the settings");
+  return first;
+}
+
+// Whether a session's end was begun and not finished: its mark stands (or an earlier version's
+// setting says so).
+bool endPending() {
+  return SessionEndMark::stands() || base::UserDefaults::standard().boolForKey(AccountKeys::kSessionEnding);
+}
+
+// The words for an end that could not drop all the session held, by what stayed.
+std::string unfinishedText(int error) {
+  using namespace AccountTexts;
+  return base::storage::wordsFor(base::storage::writeFaultOf(error), kLogoutUnfinishedFullText,
+                                 kLogoutUnfinishedText, kLogoutUnfinishedNowText);
+}
+
+// Drops what the session held and, when all is gone, the mark; nothing when the end is whole,
+// else the words that tell it is not. The mark stays for the next start, or log-in, to finish.
+std::optional<std::string> finishEnd() {
+  const int error = dropSession();
+  if (error == 0 && (!SessionEndMark::stands() || SessionEndMark::remove())) return std::nullopt;
+  return unfinishedText(error != 0 ? error : errno);
+}
+
+// Whether this run ended a session because its records could not be read: the log-in screen
+// says so, once.
+bool& endedUnreadableFlag() {
+  static base::SandboxScoped<bool> ended;
+  return *ended.get([] { return std::make_shared<bool>(false); });
 }
 
 // The launch found the record without its IM password (its write failed, and was told): the
@@ -270,6 +315,13 @@ std::optional<std::string> AccountSession::logIn(const std::string& phone, const
   if (NSStringZV::empty(phone)) return AccountTexts::kNoPhoneText;
   if (NSStringZV::empty(password)) return AccountTexts::kNoPasswordText;
   if (!AccountRules::fitsEncryption(password)) return AccountTexts::kPasswordTooLongText;
+  // What the last session held goes before the next account is signed in: an end this run or
+  // an earlier one could not finish is finished now, or nobody logs in.
+  if (origin != Origin::SilentRelogin && endPending() && finishEnd()) {
+    using namespace AccountTexts;
+    return base::storage::wordsFor(base::storage::writeFaultOf(errno), kLastLogoutUnfinishedFullText,
+                                   kLastLogoutUnfinishedText, kLastLogoutUnfinishedNowText);
+  }
   if (steps.sending) steps.sending();
   auto road = std::make_shared<const Road>(Road{phone, password, origin, std::move(steps)});
   const std::optional<std::string> regId =
@@ -294,25 +346,35 @@ bool AccountSession::logOut(std::function<void()> ended) {
   // its steps still hold it and it has not finished.
   static std::weak_ptr<bool> underWay;
   if (auto current = underWay.lock(); current && *current) return false;
+  // What the remembered log-in keeps, read while the doctor is still signed in (his record holds
+  // the phone when its file does not read).
+  LogoutInfo remembered = LogoutInfo::logoutInfo();
+  const std::string photo = PersonalInfo::personalInfo().photo;
+  // From the touch on the doctor has left: a start after the process ended meanwhile (the
+  // service's answer and the avatar may take seconds) finishes the log-out. A storage that takes
+  // not even the mark of it takes nothing it would remove: the log-out is not begun, and he
+  // hears why; one without room for it takes the removals, which need none, at once.
+  if (SessionEndMark::place() == SessionEndMark::Placed::Refused) {
+    using namespace AccountTexts;
+    ScreenMessage::showMessage(base::storage::wordsFor(base::storage::writeFaultOf(errno), kLogoutNotDoneFullText,
+                                                       kLogoutNotDoneText, kLogoutNotDoneNowText));
+    return false;
+  }
   auto running = std::make_shared<bool>(true);
   underWay = running;
-  // From the touch on the doctor has left: a start after the process ended meanwhile (the
-  // service's answer and the avatar may take seconds) finishes the log-out.
-  markEnding(true);
   auto im = services::im::Client::shared();
-  im->asyncLogoff(true, [ended = std::move(ended), running](std::optional<services::im::Error> error) mutable {
+  im->asyncLogoff(true, [ended = std::move(ended), running, remembered = std::move(remembered),
+                         photo](std::optional<services::im::Error> error) mutable {
     if (error) services::im::Client::shared()->asyncLogoff(false, {});
-    auto finish = [ended = std::move(ended), running](base::Bytes avatar) {
-      LogoutInfo remembered = LogoutInfo::logoutInfo();
+    auto finish = [ended = std::move(ended), running, remembered = std::move(remembered)](base::Bytes avatar) mutable {
       remembered.iconData = std::move(avatar);
-      if (!remembered.saveLogoutInfo(remembered)) base::logError() << "log-out: the remembered log-in was not kept";
-      dropSession();
-      markEnding(false);
+      remembered.saveLogoutInfo(remembered);
+      const auto unfinished = finishEnd();
       *running = false;
       if (ended) ended();
       AppDelegate::showLogin();
+      if (unfinished) ScreenMessage::showMessage(*unfinished);
     };
-    const std::string photo = PersonalInfo::personalInfo().photo;
     if (auto cached = photo.empty() ? std::nullopt : net::ImageLoader::shared()->cachedPicture(photo))
       return finish(base::Bytes(cached->bytes.begin(), cached->bytes.end()));
     RemoteBytes::fetch(photo, std::move(finish), kLogoutAvatarTimeout);
@@ -325,22 +387,41 @@ void AccountSession::endSignedInElsewhere(std::weak_ptr<void> owner, std::functi
       false, [owner = std::move(owner), ended = std::move(ended)](std::optional<services::im::Error>) {
         if (owner.expired()) return;
         rememberAvatar(PersonalInfo::personalInfo().photo, LogoutInfo::logoutInfo().phone);
-        endSession();
+        const auto unfinished = endSession();
         if (ended) ended();
+        if (unfinished) ScreenMessage::showMessage(*unfinished);
       });
 }
 
-void AccountSession::endSession() {
-  markEnding(true);
-  dropSession();
-  markEnding(false);
+std::optional<std::string> AccountSession::endSession(bool recordsUnreadable) {
+  if (recordsUnreadable) endedUnreadableFlag() = true;
+  // Without even the mark's room the end goes at once; what it cannot drop then stays told.
+  SessionEndMark::place();
+  return finishEnd();
 }
 
-void AccountSession::resumeAtLaunch() {
-  if (base::UserDefaults::standard().boolForKey(AccountKeys::kSessionEnding)) endSession();
+bool AccountSession::takeEndedUnreadable() { return std::exchange(endedUnreadableFlag(), false); }
+
+std::optional<std::string> AccountSession::resumeAtLaunch() {
+  std::optional<std::string> unfinished;
+  if (endPending()) {
+    unfinished = finishEnd();
+  } else if (DoctorInfo::recordUnreadable()) {
+    // A session whose record does not read cannot go on: it ends whole, as a log-out ends it,
+    // and what was set aside of its records goes with it.
+    unfinished = endSession(true);
+  } else if (!DoctorInfo::doctorInfo().pid.empty() && LogoutInfo::logoutInfo().passwordLost) {
+    // Nor can one whose secrets do not read (a secure store cut short, its key lost): the
+    // password that renews it is gone, and the log-in screen asks for it.
+    unfinished = endSession(true);
+  }
   const DoctorInfo doctor = DoctorInfo::doctorInfo();
   // Without the doctor's records the log-in screen comes first; an IM session restored
   // from the last run would refuse its IM log-in, so the stored one is dropped unused.
-  if (doctor.pid.empty()) return services::im::Client::shared()->signOutLocally();
+  if (doctor.pid.empty()) {
+    services::im::Client::shared()->signOutLocally();
+    return unfinished;
+  }
   resumeChat(doctor);
+  return unfinished;
 }

@@ -74,8 +74,10 @@ class AccountSession {
   // unbinding is sent, unawaited); then, whatever it answered, the remembered log-in gets
   // the avatar's bytes (from the picture cache, else fetched within
   // kLogoutAvatarTimeout; none when that fails), the session's records and data go as
-  // endSession drops them, `ended` runs and the log-in screen becomes the window's root.
-  // False, and nothing done, while a log-out is on its way.
+  // endSession drops them, `ended` runs and the log-in screen becomes the window's root, telling
+  // in words when the storage kept some of it (the next start, or log-in, finishes it). False,
+  // and nothing done, while a log-out is on its way, and when the storage takes not even the
+  // mark of a log-out begun: the doctor stays, told why.
   static bool logOut(std::function<void()> ended);
 
   // The same account signed in on another device: the IM session ends; then, unless the
@@ -83,18 +85,24 @@ class AccountSession {
   // getting the avatar's bytes once they arrive, and `ended` runs.
   static void endSignedInElsewhere(std::weak_ptr<void> owner, std::function<void()> ended);
 
-  // The session ends (by log-out, by the server, by another device): the IM service is
-  // signed out and forgets the account, and what the session held goes: the doctor's,
-  // personal and clinic records with the secrets they keep, and the account's data kept under
-  // no doctor's name (stored replies and pages, pictures and lists kept for offline use, the
-  // circle's unsent posts, the literature's search history, the chat's voice recordings). The
-  // remembered log-in stays for the log-in screen. Begun, it is finished by the next start
-  // should the process end first.
-  static void endSession();
+  // The session ends (by log-out, by the server, by another device, by records that do not read):
+  // the IM service is signed out and forgets the account, and what the session held goes: the
+  // doctor's, personal and clinic records with the secrets they keep and what was set aside of
+  // them, and the account's data kept under no doctor's name (stored replies and pages, pictures
+  // and lists kept for offline use, the circle's unsent posts, the literature's search history,
+  // the chat's voice recordings). The remembered log-in stays for the log-in screen. Nothing of it
+  // needs room. Marked before its first step, it is finished by the next start (or log-in) should
+  // the process end first, or the storage keep some of it: then the words that tell so, which the
+  // caller shows; nothing when it is whole. `recordsUnreadable`: it ends because the session's
+  // records do not read, which the log-in screen says (takeEndedUnreadable).
+  static std::optional<std::string> endSession(bool recordsUnreadable = false);
+  // Whether this run ended a session because its records did not read; once.
+  static bool takeEndedUnreadable();
 
   // At launch, before the IM service hears of it: finishes a session's end an earlier run
-  // began; with nobody signed in, drops the IM session of the last run unused; with a doctor
+  // began; ends whole a session whose record or secrets do not read; with nobody signed in, drops the IM session of the last run unused; with a doctor
   // signed in, logs the chat in from his record where the IM service does not remember his
-  // account whole (asking him in words to log in again when that fails).
-  static void resumeAtLaunch();
+  // account whole (asking him in words to log in again when that fails). The words to tell when
+  // an end could not be finished; nobody is signed in meanwhile.
+  static std::optional<std::string> resumeAtLaunch();
 };

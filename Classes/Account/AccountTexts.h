@@ -21,6 +21,20 @@ inline constexpr const char* kRecordNotKeptFullText = "手机存储空间已满,
 // The remembered password could not be read back (its key lost, damaged or not the
 // application's own): the log-in screen asks for it again.
 inline constexpr const char* kRememberedLoginUnreadableText = "登录信息无法读取,请重新输入密码登录";
+// A log-out the storage took not even the mark of: nothing was removed, the doctor stays.
+inline constexpr const char* kLogoutNotDoneText = "手机存储无法写入,未能退出登录";
+inline constexpr const char* kLogoutNotDoneFullText = "手机存储空间已满,未能退出登录";
+inline constexpr const char* kLogoutNotDoneNowText = "手机存储暂时无法写入,未能退出登录,请稍后再试";
+// A session's end that could not remove all the session held: nobody is signed in, and the next
+// start finishes it.
+inline constexpr const char* kLogoutUnfinishedText = "手机存储无法写入,退出登录未能完成,下次打开应用时将继续完成";
+inline constexpr const char* kLogoutUnfinishedFullText = "手机存储空间已满,退出登录未能完成,下次打开应用时将继续完成";
+inline constexpr const char* kLogoutUnfinishedNowText = "手机存储暂时无法写入,退出登录未能完成,下次打开应用时将继续完成";
+// A log-in while the last session's end cannot be finished: what it held would be the next
+// account's to see, so nobody logs in yet.
+inline constexpr const char* kLastLogoutUnfinishedText = "手机存储无法写入,上次退出登录未能完成,暂时无法登录";
+inline constexpr const char* kLastLogoutUnfinishedFullText = "手机存储空间已满,上次退出登录未能完成,暂时无法登录";
+inline constexpr const char* kLastLogoutUnfinishedNowText = "手机存储暂时无法写入,上次退出登录未能完成,请稍后再试";
 // The input rules of registration, password recovery and change, and phone binding (AccountRules).
 inline constexpr const char* kWrongPhoneText = "请输入正确手机号";
 inline constexpr const char* kWrongPasswordText = "请输入6~16位字母、数字密码";

@@ -8,9 +8,10 @@
 #include "Account/AccountKeys.h"
 #include "Account/LoginNotKept.h"
 #include "Account/RecordArchive.h"
-#include "Account/UserInfoTool.h"
+#include "Account/SessionEndMark.h"
 #include "Tool/ApiSession.h"
 #include "base/FileVersion.h"
+#include "base/Files.h"
 #include "base/Log.h"
 #include "base/SandboxScoped.h"
 #include "base/SecureStore.h"
@@ -84,6 +85,9 @@ std::shared_ptr<DoctorInfo> DoctorInfo::initWithCoder(const base::Coder& coder) 
 }
 
 DoctorInfo DoctorInfo::doctorInfo() {
+  // A session whose end is under way, or was begun and not finished, has nobody signed in,
+  // whatever of its records is still to go.
+  if (SessionEndMark::stands()) return {};
   if (const auto& held = heldRecord()) return *held;
   const auto path = recordPath();
   auto& record = decodedRecord();
@@ -139,14 +143,17 @@ bool DoctorInfo::recordUnreadable() {
   return foundUnreadable();
 }
 
-void DoctorInfo::removeDoctorInfo() {
+bool DoctorInfo::removeDoctorInfo() {
   heldRecord().reset();
   foundUnreadable() = false;
-  base::SecureStore::shared().remove(std::string(AccountKeys::kPassword));
+  auto& secrets = base::SecureStore::shared();
+  bool gone = secrets.remove(std::string(AccountKeys::kPassword));
   base::UserDefaults::standard().removeObjectForKey(AccountKeys::kPhone);
-  base::SecureStore::shared().remove(kImPasswordSecret);
+  gone = secrets.remove(kImPasswordSecret) && gone;
   decodedRecord().reset();
-  UserInfoTool::deleteFilePath(recordPath().string());
+  const auto path = recordPath();
+  gone = base::files::remove(path) && gone;
+  return base::files::removeCopiesOf(path) && gone;
 }
 
 XiaoZhan DoctorInfo::xiaoZhan() const { return base::kv::from<XiaoZhan>(xiaozhan); }

@@ -78,8 +78,10 @@ struct DoctorInfo : base::Archivable {
   // then the record is held for this run and the doctor told, once, that it is not kept.
   bool saveDoctorInfoWithDict(const base::Value& dict) const;
   bool saveUserInfo(const DoctorInfo& info) const;
-  // Log-out: forgets the typed password and phone and deletes the record file.
-  static void removeDoctorInfo();
+  // Log-out: forgets the typed password and phone and deletes the record file, with what was
+  // set aside of it or left half-written; false when any of it stays (the phone is a user
+  // default, gone once the defaults are written).
+  static bool removeDoctorInfo();
 
   XiaoZhan xiaoZhan() const;
 };

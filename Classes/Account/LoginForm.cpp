@@ -107,7 +107,7 @@ void LoginForm::fillFromRememberedLogin(bool inPlaceOfSession) const {
   // remembered log-in lacks what renews his session (its write failed, or never came).
   const bool incomplete = inPlaceOfSession && DoctorIdenTool::backIden() != DoctorIdenTool::kVisitor &&
                           (NSStringZV::empty(remembered.phone) || NSStringZV::empty(remembered.password));
-  if (remembered.passwordLost || DoctorInfo::recordUnreadable() || incomplete)
+  if (AccountSession::takeEndedUnreadable() || remembered.passwordLost || DoctorInfo::recordUnreadable() || incomplete)
     ScreenMessage::showMessage(AccountTexts::kRememberedLoginUnreadableText);
   avatar->setImage(ui::Image::named(kDefaultAvatar));
   if (!remembered.iconData.empty())

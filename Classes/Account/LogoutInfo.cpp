@@ -58,11 +58,16 @@ bool LogoutInfo::saveLogoutInfo(const LogoutInfo& info) const {
   // password (it finds none, and the log-in screen asks for it).
   const auto stored = base::KeyedArchiver::unarchiveObjectWithFile<LogoutInfo>(recordPath());
   if (stored && stored->phone != info.phone && !secrets.remove(kPasswordSecret)) return false;
-  const bool filed = RecordArchive::save(info, recordPath());
+  // Only what changed is written: every signed-in start renews its session with this record, and
+  // one that ends at any of its writes must find it whole at the next.
+  const bool filed =
+      (stored && stored->phone == info.phone && stored->iconData == info.iconData) || RecordArchive::save(info, recordPath());
   // A file that stands readable keeps its own phone, and no password of another goes with it;
   // one that cannot be read leaves the phone to the doctor's record, and the password is his.
   if (!filed && stored) return false;
-  const bool kept =
+  const auto kept = secrets.get(kPasswordSecret);
+  if (info.password.empty() ? !kept : kept == info.password) return filed;
+  const bool written =
       info.password.empty() ? secrets.remove(kPasswordSecret) : secrets.set(kPasswordSecret, info.password);
-  return filed && kept;
+  return filed && written;
 }

@@ -10,6 +10,8 @@
 #include <tuple>
 
 #include "base/CheckedNumber.h"
+#include "base/Files.h"
+#include "base/ReadLimits.h"
 #include "base/KeyValue.h"
 #include "base/KeyedArchiver.h"
 #include "base/Paths.h"
@@ -27,9 +29,15 @@ T load(const std::filesystem::path& path) {
   return stored ? *stored : T{};
 }
 
-// Replaces the file with the record; false (and the old file kept) when it cannot be written.
+// Replaces the file with the record; false (and the old file kept) when it cannot be written. A
+// record the file holds already is not written again: every start renews the session's records,
+// and a start ended at any write must leave them as they were.
 inline bool save(const base::Archivable& record, const std::filesystem::path& path) {
-  return base::KeyedArchiver::archiveRootObject(record, path);
+  const auto data = base::KeyedArchiver::archivedDataWithRootObject(record);
+  if (!data) return false;
+  const std::string bytes(data->begin(), data->end());
+  if (const auto stored = base::files::read(path, base::files::SizeCap::Record); stored && *stored == bytes) return true;
+  return base::files::writeAtomically(path, bytes);
 }
 
 namespace detail {

@@ -9,6 +9,8 @@
 #include "Circle/PublishInforMationViewController.h"
 #include "Circle/RelaNameDetailViewController.h"
 #include "Tool/AllocDeallocViewController.h"
+#include "base/Files.h"
+#include "base/Paths.h"
 #include "base/UserDefaults.h"
 
 namespace CircleScreens {
@@ -46,11 +48,18 @@ std::shared_ptr<ui::ViewController> publishShare(const std::string& url, const s
 
 void loadCircleUnread(ApiDone<messageMode> done) { CircleApi::circleUnread(std::move(done)); }
 
-void forgetDoctor() {
+bool forgetDoctor() {
   PublishDrafts::remove(PublishDrafts::Kind::RealName);
   PublishDrafts::remove(PublishDrafts::Kind::Anonymous);
   PublishDrafts::settle();
   base::UserDefaults::standard().removeObjectForKey(CircleKeys::kIsDoctorDefault);
+  bool gone = true;
+  for (const auto kind : {PublishDrafts::Kind::RealName, PublishDrafts::Kind::Anonymous})
+    for (const auto& name : {PublishDrafts::textFileName(kind), PublishDrafts::picturesFileName(kind)}) {
+      const auto file = base::paths::documents() / name;
+      gone = !base::files::standsAsFile(file) && base::files::removeCopiesOf(file) && gone;
+    }
+  return gone;
 }
 
 void profileEditorOpened() { BoolEstance::sharedInstance()->setEidetUser_information(true); }

@@ -39,7 +39,8 @@ void profileEditorOpened();
 std::shared_ptr<ui::ViewController> mySelff(const std::string& title);
 
 // What the circle keeps of the doctor signed in goes with his session: the unsent posts of
-// both kinds (gone from the disk on return) and the profile flag the feeds left.
-void forgetDoctor();
+// both kinds (gone from the disk on return) and the profile flag the feeds left. Whether no file
+// of the posts is left.
+bool forgetDoctor();
 
 }  // namespace CircleScreens

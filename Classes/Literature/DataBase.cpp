@@ -18,11 +18,27 @@ std::shared_ptr<DataBase> DataBase::sharedDemoDB() {
 
 std::shared_ptr<DataBase> DataBase::create() { return std::shared_ptr<DataBase>(new DataBase()); }
 
+namespace {
+
+void makeTable(db::Database& store) {
+  store.execute("CREATE TABLE IF NOT EXISTS Article(ArticleHistory text)");
+  // A term searched again is found without reading the whole history; a store that cannot take
+  // the index now works without it.
+  store.execute("CREATE INDEX IF NOT EXISTS ArticleHistoryTerm ON Article(ArticleHistory)");
+}
+
+}  // namespace
+
 std::filesystem::path DataBase::getPath() const { return base::paths::documents() / "Article.sqlite"; }
 
 bool DataBase::open() {
   if (path_.empty()) return false;
   dataBase_ = db::Database::openAtPath(path_);
+  // A history that went whole (a session's end that could not empty it in place) starts again.
+  if (dataBase_ && remakeTable_) {
+    makeTable(*dataBase_);
+    remakeTable_ = !dataBase_->hasTable("Article");
+  }
   return dataBase_ != nullptr;
 }
 
@@ -46,10 +62,7 @@ void DataBase::createDataBase() {
 
 void DataBase::createTable() {
   if (!open()) return;
-  dataBase_->execute("CREATE TABLE IF NOT EXISTS Article(ArticleHistory text)");
-  // A term searched again is found without reading the whole history; a store that cannot take
-  // the index now works without it.
-  dataBase_->execute("CREATE INDEX IF NOT EXISTS ArticleHistoryTerm ON Article(ArticleHistory)");
+  makeTable(*dataBase_);
   close();
 }
 
@@ -94,8 +107,17 @@ std::vector<std::string> DataBase::selectNewestArticle(int count) {
 bool DataBase::deleteEveryArticle() {
   const auto path = getPath();
   if (!base::files::exists(path)) return true;
-  auto store = db::Database::openExistingAtPath(path);
-  return store && (!store->hasTable("Article") || store->execute("delete from Article"));
+  {
+    auto store = db::Database::openExistingAtPath(path);
+    if (store && (!store->hasTable("Article") || store->execute("delete from Article"))) return true;
+  }
+  // A history that cannot be emptied where it stands (no room for its journal, a failing device)
+  // goes whole, with its journals: a removal needs no room. It starts again empty at its next open.
+  bool gone = true;
+  for (const char* companion : {"", "-journal", "-wal", "-shm"})
+    gone = base::files::remove(path.string() + companion) && gone;
+  remakeTable_ = gone;
+  return gone;
 }
 
 void DataBase::deleteArticle() {

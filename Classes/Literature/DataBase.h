@@ -37,7 +37,9 @@ class DataBase {
   // Drops the table; the caller makes it again with createTable.
   void deleteArticle();
   // Every term goes, the table stays; whether none is left. Also before the launch has set the
-  // store up (a start that finishes what an earlier run began): an absent file holds none.
+  // store up (a start that finishes what an earlier run began): an absent file holds none. A
+  // store that cannot be emptied where it stands goes whole, and its table comes again at the
+  // next open.
   bool deleteEveryArticle();
 
  private:
@@ -47,4 +49,6 @@ class DataBase {
 
   std::filesystem::path path_;  // set by createDataBase; nothing opens before it
   std::shared_ptr<db::Database> dataBase_;  // open between open() and close()
+  // The history went whole (deleteEveryArticle) and its table is made again at the next open.
+  bool remakeTable_ = false;
 };

@@ -82,7 +82,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(ui::Application& app, const base
   if (auto error = im->registerSDK(settings.imAppKey(), settings.imCertName())) {
     base::logError() << "launch: the IM service refused its registration: " << *error;
   }
-  AccountSession::resumeAtLaunch();
+  const auto sessionEndUnfinished = AccountSession::resumeAtLaunch();
   im->applicationDidFinishLaunching(options);
 
   if (ui::Device::current().systemVersionNumber() >= 8) {
@@ -141,6 +141,8 @@ bool AppDelegate::didFinishLaunchingWithOptions(ui::Application& app, const base
   if (const auto unreadable = base::UserDefaults::standard().takeUnreadable())
     ScreenMessage::showMessage(unreadable->setAside.empty() ? ShellTexts::App::kSettingsUnreadableText
                                                             : ShellTexts::App::kSettingsSetAsideText);
+  // A session's end this start could not finish either: nobody is signed in meanwhile.
+  if (sessionEndUnfinished) ScreenMessage::showMessage(*sessionEndUnfinished);
 
   checkUpdate();
   return true;

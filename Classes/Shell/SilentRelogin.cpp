@@ -27,11 +27,15 @@ void SilentRelogin::updateData() {
   password_ = remembered.password;
   if (!NSStringZV::empty(phoneNum_) && !NSStringZV::empty(password_)) return autoLogin();
   // Nothing to log in with (the remembered log-in or its key was lost, or never kept): the
-  // log-in screen, once the shell's set-up is done, with no alert about fields the doctor never
-  // typed; the screen itself tells that the remembered log-in could not be read.
+  // session cannot go on and ends whole, as a log-out ends it; the log-in screen comes once the
+  // shell's set-up is done, with no alert about fields the doctor never typed; the screen itself
+  // tells that the remembered log-in could not be read.
+  const auto unfinished = AccountSession::endSession(true);
   std::weak_ptr<SilentRelogin> weak = weak_from_this();
-  base::dispatch::async(base::dispatch::mainQueue(), [weak] {
-    if (!weak.expired()) AppDelegate::showLogin();
+  base::dispatch::async(base::dispatch::mainQueue(), [weak, unfinished] {
+    if (weak.expired()) return;
+    AppDelegate::showLogin();
+    if (unfinished) showMessage(*unfinished);
   });
 }
 
@@ -50,9 +54,10 @@ void SilentRelogin::autoLogin() {
       ScreenMessage::showNetworkFailure();
     } else if (outcome.kind == Kind::Refused) {
       // The server ended the session: what it held goes before the log-in screen shows.
-      AccountSession::endSession();
+      const auto unfinished = AccountSession::endSession();
       AppDelegate::showLogin();
       showMessage(outcome.text);
+      if (unfinished) showMessage(*unfinished);
     }
   };
   running_ = true;

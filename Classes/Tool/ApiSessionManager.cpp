@@ -146,7 +146,7 @@ std::shared_ptr<ApiSessionManager> ApiSessionManager::manager() {
   });
 }
 
-void ApiSessionManager::removeStoredReplies() { manager()->session_->configuration().urlCache->removeAll(); }
+bool ApiSessionManager::removeStoredReplies() { return manager()->session_->configuration().urlCache->removeAll(); }
 
 std::shared_ptr<net::HttpTask> ApiSessionManager::GET(const std::string& path, const base::Value& parameters,
                                                       Success success, Failure failure, net::Secrecy secrecy) {

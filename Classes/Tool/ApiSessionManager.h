@@ -40,8 +40,8 @@ class ApiSessionManager {
   static std::shared_ptr<ApiSessionManager> manager();
 
   // Empties the stored replies of the home, those of earlier runs too: they are the signed-in
-  // doctor's, and go with his session.
-  static void removeStoredReplies();
+  // doctor's, and go with his session. False when a file of them stays.
+  static bool removeStoredReplies();
 
   // `path` relative to the API base address (it may carry a query), or absolute. Both
   // blocks run on the main run loop; the reply is a cleaned object (empty for an empty body).

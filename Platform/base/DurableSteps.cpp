@@ -13,6 +13,7 @@
 #include <system_error>
 #include <utility>
 
+#include "base/FileNames.h"
 #include "base/Paths.h"
 
 namespace base::durable {
@@ -48,19 +49,9 @@ bool isDigest(const std::string& name) {
   return stem.size() >= 32 && std::all_of(stem.begin(), stem.end(), [](unsigned char c) { return std::isxdigit(c); });
 }
 
-// The file a pending file's temporary becomes ("NAME.tmp.PID.N" is NAME's, Files.h), since its
-// process number differs from run to run; any other name is its own.
-std::string becomes(const std::string& name) {
-  const auto at = name.rfind(".tmp.");
-  if (at == std::string::npos || at == 0) return name;
-  const std::string_view rest = std::string_view(name).substr(at + 5);
-  const auto dot = rest.find('.');
-  const auto digits = [](std::string_view part) {
-    return !part.empty() && std::all_of(part.begin(), part.end(), [](unsigned char c) { return std::isdigit(c); });
-  };
-  if (dot == std::string_view::npos || !digits(rest.substr(0, dot)) || !digits(rest.substr(dot + 1))) return name;
-  return name.substr(0, at);
-}
+// The file a pending file's temporary becomes ("NAME.tmp.PID.N" is NAME's, FileNames.h), since
+// its process number differs from run to run; any other name is its own.
+std::string becomes(const std::string& name) { return files::temporaryStem(name).value_or(name); }
 
 // The file as a step tells it: a name made of a digest by the order it came in its folder
 // ("Library/Caches/URLCache/#3"), so that the same walk tells the same file the same way

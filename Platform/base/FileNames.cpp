@@ -2,6 +2,8 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
+
 namespace base::files {
 
 namespace {
@@ -63,6 +65,23 @@ std::string fittedName(std::string_view name, std::size_t limit) {
   // A limit too small for the extension and the mark keeps what it can of the mark alone.
   if (fitted.size() + extension.size() <= limit) fitted += extension;
   return fitted.substr(0, limit);
+}
+
+std::string temporaryName(std::string_view name, long pid, unsigned number) {
+  const std::string suffix = ".tmp." + std::to_string(pid) + "." + std::to_string(number);
+  return fittedName(name, kLongestName - suffix.size()) + suffix;
+}
+
+std::optional<std::string> temporaryStem(std::string_view name) {
+  const auto at = name.rfind(".tmp.");
+  if (at == std::string_view::npos || at == 0) return std::nullopt;
+  const std::string_view rest = name.substr(at + 5);
+  const auto dot = rest.find('.');
+  const auto digits = [](std::string_view part) {
+    return !part.empty() && std::all_of(part.begin(), part.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
+  };
+  if (dot == std::string_view::npos || !digits(rest.substr(0, dot)) || !digits(rest.substr(dot + 1))) return std::nullopt;
+  return std::string(name.substr(0, at));
 }
 
 }  // namespace base::files

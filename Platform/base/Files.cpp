@@ -513,10 +513,9 @@ PendingFile::PendingFile(const fs::path& path, fs::perms permissions) : path_(pa
     errno = failure;
     return;
   }
-  // A name near the longest the file system takes leaves no room for the suffix: the helper
-  // name is fitted, as every name from outside text is.
-  temp_ = fittedName(path.filename().string() + ".tmp." + std::to_string(::getpid()) + "." +
-                     std::to_string(tempCounter++));
+  // A name near the longest the file system takes is fitted, as every name from outside text
+  // is, so that the temporary's own suffix stays whole: a later start tells it by its name.
+  temp_ = temporaryName(path.filename().string(), ::getpid(), tempCounter++);
   const int fd = openFileAt(folder_, temp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                             static_cast<mode_t>(permissions));
   if (fd < 0) {
@@ -833,6 +832,136 @@ bool removeHardLinkedInHome(const fs::path& path) {
   return removed;
 }
 
+namespace {
+
+// The names of the open folder's entries, "." and ".." aside; with `folders`, whether each is a
+// folder (never a link to one).
+std::vector<std::pair<std::string, bool>> entriesOf(int dir) {
+  std::vector<std::pair<std::string, bool>> out;
+  const int listed = ::dup(dir);
+  DIR* listing = listed < 0 ? nullptr : ::fdopendir(listed);
+  if (!listing) {
+    if (listed >= 0) ::close(listed);
+    return out;
+  }
+  // The listing starts at the folder's beginning whatever an earlier one read of it.
+  ::rewinddir(listing);
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    bool folder = entry->d_type == DT_DIR;
+    if (entry->d_type == DT_UNKNOWN) {
+      struct stat st {};
+      folder = ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+    }
+    out.emplace_back(name, folder);
+  }
+  ::closedir(listing);
+  return out;
+}
+
+// Removes the regular file `name` of the open folder (never a link, never a folder); true when
+// nothing stands there.
+bool removeRegularAt(int dir, const std::string& name) {
+  struct stat st {};
+  if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+  if (!S_ISREG(st.st_mode)) return false;
+  const bool removed = (removalStep(dir, name) == 0 && ::unlinkat(dir, name.c_str(), 0) == 0) || errno == ENOENT;
+  if (!removed) logWarning() << "cannot remove " << name << ": " << std::strerror(errno);
+  return removed;
+}
+
+// What an unreadable file is moved aside to: its name, this, and the moment in milliseconds.
+constexpr const char* kUnreadableSuffix = ".unreadable-";
+
+// Deeper than this no folder of the home goes; what lies below is left as it is.
+constexpr int kDeepestFolder = 64;
+
+// Removes the temporaries of pending files in the open folder and every folder below it, each
+// opened without following a link; how many went.
+std::size_t removeTemporariesBelow(int dir, int depth) {
+  std::size_t removed = 0;
+  for (const auto& [name, folder] : entriesOf(dir)) {
+    if (!folder) {
+      if (temporaryStem(name) && removeRegularAt(dir, name)) ++removed;
+      continue;
+    }
+    if (depth >= kDeepestFolder) continue;
+    const int sub = retryInterrupted([&] { return ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); });
+    if (sub < 0) continue;
+    removed += removeTemporariesBelow(sub, depth + 1);
+    ::close(sub);
+  }
+  return removed;
+}
+
+}  // namespace
+
+bool rewriteInPlace(const fs::path& path, std::string_view bytes) {
+  bool missing = false;
+  const int dir = openHolder(path, false, missing);
+  if (dir < 0) return false;
+  const int fd = openFileAt(dir, path.filename().c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+  int failure = errno;
+  ::close(dir);
+  if (fd < 0) {
+    logWarning() << "cannot rewrite " << path.string() << " in place: " << std::strerror(failure);
+    errno = failure;
+    return false;
+  }
+  struct stat st {};
+  bool written = false;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)
+    failure = S_ISREG(st.st_mode) ? EMLINK : ENXIO;
+  else if (static_cast<std::uint64_t>(st.st_size) < bytes.size())
+    failure = ENOSPC;
+  else if (!writeAllAt(fd, bytes, 0) || !truncateFile(fd, bytes.size()) || !syncFile(fd))
+    failure = errno;
+  else
+    written = true;
+  ::close(fd);
+  if (!written) {
+    logWarning() << "cannot rewrite " << path.string() << " in place: " << std::strerror(failure);
+    errno = failure;
+  }
+  return written;
+}
+
+std::size_t removeLeftTemporaries() {
+  bool missing = false;
+  std::size_t removed = 0;
+  if (const int home = openFolderInHome(paths::home(), false, false, missing); home >= 0) {
+    removed = removeTemporariesBelow(home, 0);
+    ::close(home);
+  }
+  if (const int tmp = openFolderInHome(paths::tmp(), false, false, missing); tmp >= 0) {
+    for (const auto& entry : entriesOf(tmp))
+      if (removeEntryAt(tmp, entry.first)) ++removed;
+    ::close(tmp);
+  }
+  if (removed > 0) logInfo() << "start: removed " << removed << " files an earlier process left half-written";
+  return removed;
+}
+
+bool removeCopiesOf(const fs::path& path) {
+  bool missing = false;
+  const int dir = openHolder(path, false, missing);
+  if (dir < 0) return missing;
+  const std::string name = path.filename().string();
+  const std::string aside = name + kUnreadableSuffix;
+  bool gone = true;
+  for (const auto& [entry, folder] : entriesOf(dir)) {
+    if (folder) continue;
+    const auto stem = temporaryStem(entry);
+    // A long name's temporary holds it fitted to the room its suffix leaves.
+    const bool temporary =
+        stem && (*stem == name || *stem == fittedName(name, kLongestName - (entry.size() - stem->size())));
+    if (temporary || entry.starts_with(aside)) gone = removeRegularAt(dir, entry) && gone;
+  }
+  ::close(dir);
+  return gone;
+}
+
 std::optional<std::string> moveAsideInHome(const fs::path& path, const std::string& suffix,
                                            const std::vector<std::string>& companions) {
   bool missing = false;
@@ -864,10 +993,10 @@ std::optional<std::string> moveAsideInHome(const fs::path& path, const std::stri
 
 std::optional<std::string> setAsideUnreadable(const fs::path& path) {
   const auto stamp = std::to_string(static_cast<long long>(Clock::current().wallNow() * 1000));
-  const auto aside = moveAsideInHome(path, ".unreadable-" + stamp);
+  const auto aside = moveAsideInHome(path, kUnreadableSuffix + stamp);
   if (aside) {
     logError() << path.string() << " does not read; moved aside to " << *aside << ", never to be written over";
-    keepNewestAsides(path, ".unreadable-", *aside);
+    keepNewestAsides(path, kUnreadableSuffix, *aside);
   } else {
     logError() << path.string() << " does not read and cannot be moved aside; nothing is written over it";
   }

@@ -137,6 +137,22 @@ bool removeFileInHome(const fs::path& path);
 // Removes the regular file at `path` when it has other names (hard links), so what is written
 // there next starts a file of its own; what the other names hold stays. Whether it was removed.
 bool removeHardLinkedInHome(const fs::path& path);
+// Writes `bytes` over the regular file at `path` where it stands, when they are no more than it
+// holds, and cuts off the rest: no new room is needed, so a removal from a file still goes on a
+// full phone, where a temporary finds none. Not atomic: a process ended midway leaves the old
+// bytes and the new mixed, which the file's reader takes for damaged. False (errno saying why)
+// when the file is missing, refused as openInHome refuses it, smaller than `bytes`, or not written.
+bool rewriteInPlace(const fs::path& path, std::string_view bytes);
+// What a dead process left half-written: the temporaries of its pending files ("NAME.tmp.PID.N",
+// FileNames.h), which no later process renames. A start that holds the home alone (HomeClaim.h)
+// removes every one under the home, each folder reached without following a link, before it
+// reads what they stood beside, and empties the home's tmp/ folder, whose files were on their way
+// elsewhere; how many entries went.
+std::size_t removeLeftTemporaries();
+// Removes what stands beside the file at `path` holding what it held: the temporaries that were
+// to become it and the copies of it set aside as unreadable (setAsideUnreadable). What goes with
+// a file (a session's records at its end) takes these with it. True when none stays.
+bool removeCopiesOf(const fs::path& path);
 // Moves the file or link at `path` (never what a link leads to, never a folder) aside in its
 // folder to the first free one of "<name><suffix>", "<name><suffix>-2", "<name><suffix>-3", …:
 // never over anything that stands there already. The name taken; nothing when nothing was moved.

@@ -37,6 +37,9 @@ Claim claim() {
     return Claim::Unclaimed;
   }
   held.insert(home);
+  // The home is this process's alone now: what a dead one left half-written goes before
+  // anything reads what it stood beside.
+  files::removeLeftTemporaries();
   return Claim::Held;
 }
 

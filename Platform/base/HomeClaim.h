@@ -18,7 +18,8 @@ enum class Claim {
   Unclaimed,  // its lock file could not be made or locked (a read-only home): logged, no claim made
 };
 
-// Claims the sandbox home (paths::home()) for the rest of this process's life. A home this
+// Claims the sandbox home (paths::home()) for the rest of this process's life, and removes
+// what an earlier process left half-written there (Files.h, removeLeftTemporaries). A home this
 // process holds already stays held.
 Claim claim();
 

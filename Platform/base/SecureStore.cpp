@@ -4,12 +4,14 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <cerrno>
 #include <memory>
 
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/Paths.h"
 #include "base/ReadLimits.h"
+#include "base/Storage.h"
 #include "base/Value.h"
 
 namespace base {
@@ -122,6 +124,16 @@ std::optional<std::string> open(const std::string& key, const std::string& nonce
   return plain;
 }
 
+// The secret of the store's entry `name` ({"nonce", "sealed"}), opened with `key`; nothing when
+// it does not open.
+std::optional<std::string> openEntry(const std::string& key, const std::string& name, const Value& entry) {
+  const Value& nonce = member(entry, "nonce");
+  const Value& sealed = member(entry, "sealed");
+  auto nonceBytes = nonce.is_string() ? unhex(nonce.get<std::string>()) : std::nullopt;
+  auto sealedBytes = sealed.is_string() ? unhex(sealed.get<std::string>()) : std::nullopt;
+  return nonceBytes && sealedBytes ? open(key, *nonceBytes, name, *sealedBytes) : std::nullopt;
+}
+
 // The per-install key, or "" when there is none to use. Only the home's own file is read: a
 // link or a file with other names is refused and left as it is, so the next write puts a key
 // in its place. A key file found open to others is closed to them; what its owner may do with
@@ -147,6 +159,21 @@ std::string readKey(const fs::path& path, bool& lost) {
 }
 
 }  // namespace
+
+std::vector<std::pair<std::string, std::string>> SecureStore::secretsSealedIn(const fs::path& file) {
+  std::vector<std::pair<std::string, std::string>> out;
+  auto key = files::read(keyPath(file.parent_path()), kKeyBytes + 1);
+  auto bytes = files::read(file, files::SizeCap::Record);
+  if (key && key->size() == kKeyBytes && bytes) {
+    const Value doc = parseJson(*bytes);
+    const Value& entries = member(doc, "entries");
+    if (entries.is_object())
+      for (const auto& [name, entry] : entries.items())
+        if (auto plain = openEntry(*key, name, entry)) out.emplace_back(name, std::move(*plain));
+  }
+  if (key) cleanse(*key);
+  return out;
+}
 
 SecureStore& SecureStore::shared() {
   static SecureStore store;
@@ -184,11 +211,7 @@ void SecureStore::load() {
   bool intact = member(doc, "version") == kFormatVersion && entries.is_object();
   if (intact) {
     for (const auto& [name, entry] : entries.items()) {
-      const Value& nonce = member(entry, "nonce");
-      const Value& sealed = member(entry, "sealed");
-      auto nonceBytes = nonce.is_string() ? unhex(nonce.get<std::string>()) : std::nullopt;
-      auto sealedBytes = sealed.is_string() ? unhex(sealed.get<std::string>()) : std::nullopt;
-      auto plain = nonceBytes && sealedBytes ? open(key_, *nonceBytes, name, *sealedBytes) : std::nullopt;
+      auto plain = openEntry(key_, name, entry);
       if (!plain) {
         intact = false;
         break;
@@ -203,6 +226,20 @@ void SecureStore::load() {
     logOnce(LogLevel::Warning, "securestore-damaged:" + where,
             "secure store: " + where + " is damaged; read as empty and replaced on the next write");
   }
+}
+
+std::optional<std::string> SecureStore::sealedStore() {
+  Value entries = Value::object();
+  for (const auto& [name, secret] : secrets_) {
+    std::string nonce;
+    auto sealed = randomBytes(nonce, kNonceBytes) ? seal(key_, nonce, name, secret) : std::nullopt;
+    if (!sealed) {
+      logError() << "secure store: cannot encrypt " << name;
+      return std::nullopt;
+    }
+    entries[name] = Value{{"nonce", hex(nonce)}, {"sealed", hex(*sealed)}};
+  }
+  return Value{{"version", kFormatVersion}, {"entries", std::move(entries)}}.dump();
 }
 
 bool SecureStore::save() {
@@ -221,19 +258,28 @@ bool SecureStore::save() {
     }
     key_ = std::move(key);
   }
-  Value entries = Value::object();
-  for (const auto& [name, secret] : secrets_) {
-    std::string nonce;
-    auto sealed = randomBytes(nonce, kNonceBytes) ? seal(key_, nonce, name, secret) : std::nullopt;
-    if (!sealed) {
-      logError() << "secure store: cannot encrypt " << name;
-      return false;
-    }
-    entries[name] = Value{{"nonce", hex(nonce)}, {"sealed", hex(*sealed)}};
-  }
-  Value doc{{"version", kFormatVersion}, {"entries", std::move(entries)}};
-  if (!files::writeAtomically(storePath(folder_), doc.dump(), kOwnerOnly)) return false;
+  const auto doc = sealedStore();
+  if (!doc || !files::writeAtomically(storePath(folder_), *doc, kOwnerOnly)) return false;
   lost_ = false;
+  return true;
+}
+
+bool SecureStore::saveWithout() {
+  if (save()) return true;
+  const int failure = errno;
+  if (!storage::isNoRoom(failure) || key_.empty()) return false;
+  // A removal never needs new room: the store, one secret shorter, is written where it stands.
+  const auto doc = sealedStore();
+  if (doc && files::rewriteInPlace(storePath(folder_), *doc)) {
+    lost_ = false;
+    return true;
+  }
+  // Not even there: the whole file goes, and the secrets it keeps besides are written again
+  // once there is room; until then they hold for this run only.
+  if (!files::removeFileInHome(storePath(folder_))) return false;
+  logWarning() << "secure store: no room to write " << storePath(folder_).string()
+               << "; it was removed, and the secrets it kept besides hold for this run";
+  save();
   return true;
 }
 
@@ -242,7 +288,12 @@ bool SecureStore::set(const std::string& key, std::string_view secret) {
   std::lock_guard lock(mutex_);
   load();
   std::optional<std::string> previous;
-  if (auto it = secrets_.find(key); it != secrets_.end()) previous = it->second;
+  if (auto it = secrets_.find(key); it != secrets_.end()) {
+    // A secret kept as it stands is not written again: a start renews the session's secrets,
+    // and one ended at a write must leave them as they were.
+    if (it->second == secret && !lost_ && files::standsAsFile(storePath(folder_))) return true;
+    previous = it->second;
+  }
   secrets_[key] = std::string(secret);
   if (save()) {
     if (previous) cleanse(*previous);
@@ -274,10 +325,18 @@ bool SecureStore::remove(const std::string& key) {
   std::lock_guard lock(mutex_);
   load();
   auto it = secrets_.find(key);
-  if (it == secrets_.end()) return true;
+  if (it == secrets_.end()) {
+    // A store that does not open may still hold the secret, sealed: it goes whole (it gives
+    // nothing back to anyone), and what this run keeps is written after it.
+    if (!lost_ || !files::standsAsFile(storePath(folder_))) return true;
+    // One reached through a link out of the home is not this home's store, and is left as it is.
+    if (!files::removeFileInHome(storePath(folder_))) return errno == ELOOP || errno == EPERM;
+    if (!secrets_.empty()) save();
+    return true;
+  }
   std::string secret = std::move(it->second);
   secrets_.erase(it);
-  if (save()) {
+  if (saveWithout()) {
     cleanse(secret);
     return true;
   }

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace base {
 
@@ -27,8 +29,12 @@ class SecureStore {
   // the key is empty or the store cannot be written.
   bool set(const std::string& key, std::string_view secret);
   std::optional<std::string> get(const std::string& key);
-  // True when the key is gone from the store on disk.
+  // True when the key is gone from the store on disk. A removal needs no new room: on a full
+  // phone the store is written where it stands, or removed whole.
   bool remove(const std::string& key);
+  // The secrets a file of a store's folder holds sealed (the store, or a temporary of one), each
+  // with its key, opened with the folder's key: what a check that a secret is gone reads.
+  static std::vector<std::pair<std::string, std::string>> secretsSealedIn(const std::filesystem::path& file);
   // Whether secrets kept before in this home could not be read back: their key missing,
   // damaged, unreadable or not the home's own, or the store not opening with it. So until a
   // write replaces them.
@@ -38,6 +44,10 @@ class SecureStore {
   // Reads the store of the current sandbox home, once per home.
   void load();
   bool save();
+  // save() for a store a secret left; when there is no room for it, written in place, or removed.
+  bool saveWithout();
+  // The store's file as save() writes it; nothing when a secret cannot be sealed.
+  std::optional<std::string> sealedStore();
   void wipe();
 
   std::mutex mutex_;

@@ -115,11 +115,13 @@ std::optional<Response> UrlCache::readFromDisk(const std::string& key) {
   return response;
 }
 
-void UrlCache::removeAll() {
+bool UrlCache::removeAll() {
   memory_.clear();
   memoryOrder_.clear();
   memoryUsage_ = 0;
-  disk_.removeAll();
+  // The folder goes whole: an entry its index never took (one that did not read, one a process
+  // ended before it was renamed) holds a reply too.
+  return disk_.removeFolder();
 }
 
 }  // namespace net

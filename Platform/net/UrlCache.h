@@ -31,7 +31,8 @@ class UrlCache {
   // memory or on disk: the address or body that would name its entry, and the reply to it
   // (a log-in's holds the chat password), stand for the secret.
   void store(const Request& request, const Response& response);
-  void removeAll();
+  // Every reply, in memory and on disk; false when a file of the folder stays.
+  bool removeAll();
 
   std::size_t memoryCapacity() const { return memoryCapacity_; }
   std::size_t diskCapacity() const { return static_cast<std::size_t>(disk_.capacity()); }

@@ -36,7 +36,7 @@ std::shared_ptr<net::UrlCache> pageCache() {
 
 }  // namespace
 
-void WebView::removeStoredPages() { pageCache()->removeAll(); }
+bool WebView::removeStoredPages() { return pageCache()->removeAll(); }
 
 namespace {
 

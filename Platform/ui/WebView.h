@@ -38,8 +38,9 @@ class WebView : public View {
   static std::shared_ptr<WebView> create(Rect frame = {});
   explicit WebView(Rect frame = {});
   // Empties the pages every web view of the home keeps (in memory and on disk), those an
-  // earlier run kept too: they are the signed-in user's, and go with his session.
-  static void removeStoredPages();
+  // earlier run kept too: they are the signed-in user's, and go with his session. False when a
+  // file of them stays.
+  static bool removeStoredPages();
   ~WebView() override;
 
   void setDelegate(std::weak_ptr<WebViewDelegate> delegate) { delegate_ = std::move(delegate); }

@@ -10,6 +10,10 @@
 #include "ScreenFaults.h"
 #include "StorageTexts.h"
 #include "base/DurableSteps.h"
+#include "base/FileNames.h"
+#include "base/Files.h"
+#include "base/ReadLimits.h"
+#include "base/SecureStore.h"
 #include "ui/Application.h"
 #include "ui/CollectionViewCell.h"
 #include "ui/Inspector.h"
@@ -244,6 +248,65 @@ std::vector<std::string> storesNotWhole(const fs::path& home) {
   return out;
 }
 
+namespace {
+
+// The remembered log-in's password: the log-in screen keeps it when the session ends.
+constexpr const char* kRememberedPassword = "logout.password";
+// The session's records, by the names they are kept under in Documents.
+const std::vector<std::string> kSessionRecords = {"userInfo.arch", "personalInfo.arch", "clinicInfo.arch"};
+
+// The regular files under `home`, relative to it, links not followed.
+std::vector<fs::path> filesUnder(const fs::path& home) {
+  std::vector<fs::path> out;
+  std::error_code failed;
+  for (fs::recursive_directory_iterator it(home, fs::directory_options::skip_permission_denied, failed), end;
+       !failed && it != end; it.increment(failed)) {
+    std::error_code kind;
+    if (it->is_regular_file(kind) && !it->is_symlink(kind)) out.push_back(it->path().lexically_relative(home));
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> sessionLeft(const fs::path& home, const std::vector<std::string>& secrets,
+                                     const std::vector<std::string>& serversFiles) {
+  std::vector<std::string> out;
+  const fs::path store = fs::path("Library") / "SecureStore";
+  for (const auto& file : filesUnder(home)) {
+    const std::string name = file.string();
+    if (std::any_of(serversFiles.begin(), serversFiles.end(), [&](const std::string& server) {
+          return server.ends_with('/') ? name.starts_with(server) : name == server;
+        }))
+      continue;
+    const std::string leaf = file.filename().string();
+    if (file.parent_path() == "Documents")
+      for (const auto& record : kSessionRecords)
+        if (leaf.starts_with(record)) out.push_back(name + ": the session's record");
+    if (file.parent_path() == store)
+      for (const auto& [entry, secret] : base::SecureStore::secretsSealedIn(home / file))
+        if (entry != kRememberedPassword && std::find(secrets.begin(), secrets.end(), secret) != secrets.end())
+          out.push_back(name + ": the secret " + entry + ", sealed");
+    const auto bytes = base::files::read(home / file);
+    for (const auto& secret : secrets)
+      if (bytes && !secret.empty() && bytes->find(secret) != std::string::npos)
+        out.push_back(name + ": a secret in clear");
+  }
+  return out;
+}
+
+std::vector<std::string> temporariesLeft(const fs::path& home, long living) {
+  std::vector<std::string> out;
+  const std::string own = ".tmp." + std::to_string(living) + ".";
+  for (const auto& file : filesUnder(home)) {
+    const std::string leaf = file.filename().string();
+    const auto stem = base::files::temporaryStem(leaf);
+    if (stem && leaf.compare(stem->size(), own.size(), own) != 0) out.push_back(file.string());
+  }
+  return out;
+}
+
 std::vector<std::string> writeFaults(const WriteOutcome& outcome) {
   std::vector<std::string> out;
   for (const auto& store : outcome.storesNotWhole) out.push_back("a store is not whole after it: " + store);
@@ -279,6 +342,10 @@ std::vector<std::string> writeFaults(const WriteOutcome& outcome) {
                   ", left before him with no word that names storage");
   if (outcome.loggedInBefore && outcome.loggedOutAfter && !keptTold && (interrupted || outcome.toldAtStart.empty()))
     out.push_back("the next start asks the doctor to log in again with no word");
+  for (const auto& left : outcome.sessionLeft) out.push_back("the ended session is still in the home: " + left);
+  for (const auto& left : outcome.temporariesLeft)
+    out.push_back("a temporary a dead process left stands after the next start: " + left);
+  if (outcome.logOutSilent) out.push_back("the log-out left the doctor signed in with no word");
   return out;
 }
 

@@ -86,6 +86,19 @@ std::optional<std::string> notWhole(const std::optional<std::string>& kept, cons
 // that does not open: "FILE: what the check says", FILE relative to the home.
 std::vector<std::string> storesNotWhole(const std::filesystem::path& home);
 
+// What of a session that ended the home still holds (`home`, as a start found it), each "FILE:
+// what": one of its secrets (`secrets`, as typed: the password, the chat password) in the bytes
+// of any file in clear, or sealed in any file of the secure store's folder (a temporary too),
+// opened with its key (the remembered log-in's password aside, which the log-in screen keeps);
+// one of its records, or what was set aside of one or left half-written. The files that stand
+// for the demo server's disk (`serversFiles`, relative to the home, a folder's with its "/")
+// are not the phone's.
+std::vector<std::string> sessionLeft(const std::filesystem::path& home, const std::vector<std::string>& secrets,
+                                     const std::vector<std::string>& serversFiles);
+// The temporaries of pending files under `home` that a process other than `living` left (a
+// start removes every one before it reads what they stood beside), relative to the home.
+std::vector<std::string> temporariesLeft(const std::filesystem::path& home, long living);
+
 // A write of the application's own that failed or was the last.
 
 // What came of it, as the run it failed in and the start after it saw.
@@ -110,13 +123,20 @@ struct WriteOutcome {
   // when it told him so, and the next start does not show: he knew, and left it there.
   std::vector<std::string> typedLeftShown;
   std::vector<std::string> storesNotWhole;
+  // What of the session the walk's log-out ended the home held when it had to be gone (after a
+  // log-out shown as done, or at the next start after one begun), and the temporaries of a dead
+  // process standing after the next start.
+  std::vector<std::string> sessionLeft, temporariesLeft;
+  // The log-out left the doctor signed in with no word.
+  bool logOutSilent = false;
 };
 // The faults it is: a store not whole; a start that died or hung; an interrupted write told as a
 // failure or losing anything (an interrupted call is written again, never a failure); a write
 // failed for a local cause told as a network failure, or in words that name no storage; what the
 // doctor typed or was shown lost; a setting, his log-in, or a text left before him unkept, lost
 // with no word (none told in words that name storage when the write failed, nor, for the log-in,
-// at the next start).
+// at the next start); a session ended and still in the home; a temporary of a dead process left
+// after a start; a log-out that left the doctor signed in with no word.
 std::vector<std::string> writeFaults(const WriteOutcome& outcome);
 
 }  // namespace exploration

@@ -30,6 +30,7 @@
 #include "base/DurableSteps.h"
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "base/Storage.h"
 #include "base/Text.h"
 #include "base/Value.h"
 #include "demo/DemoAccounts.h"
@@ -77,14 +78,16 @@ constexpr const char* kRunsFolder = "runs";
 constexpr const char* kSeedVariable = "DOCTOR_EXPLORE_SEED";
 // Only the steps whose file's name holds this text have runs: a fault replayed alone.
 constexpr const char* kStepsVariable = "DOCTOR_EXPLORE_STEPS";
+// Only the steps that came during the walk's stage of this name ("the log-out") have runs.
+constexpr const char* kStageVariable = "DOCTOR_EXPLORE_STAGE";
 // How long a start may take before it counts as hung; a walk of a few dozen commands on script
 // time takes seconds.
 constexpr std::chrono::seconds kStartTime{180};
 
 // The walk's steps, in their order.
-enum class Stage { LogIn, Receive, Chat, Send, Download, Setting, Draft, Quit };
-constexpr std::array kStages = {Stage::LogIn, Stage::Receive, Stage::Chat,  Stage::Send,
-                                Stage::Download, Stage::Setting, Stage::Draft, Stage::Quit};
+enum class Stage { LogIn, Receive, Chat, Send, Download, Setting, Draft, LogOut, Quit };
+constexpr std::array kStages = {Stage::LogIn,   Stage::Receive, Stage::Chat,   Stage::Send, Stage::Download,
+                                Stage::Setting, Stage::Draft,   Stage::LogOut, Stage::Quit};
 const char* nameOf(Stage stage) {
   switch (stage) {
     case Stage::LogIn:
@@ -101,6 +104,8 @@ const char* nameOf(Stage stage) {
       return "a setting changed";
     case Stage::Draft:
       return "a post kept as a draft";
+    case Stage::LogOut:
+      return "the log-out";
     case Stage::Quit:
       return "the quit";
   }
@@ -131,6 +136,8 @@ base::Value readReport(const fs::path& path) {
   return text ? base::parseJson(*text) : base::Value();
 }
 bool writeReport(const fs::path& path, const base::Value& report) {
+  // The pass's own files are not the phone's: a full phone's storage does not reach them.
+  const base::storage::Elsewhere elsewhere;
   return base::files::writeAtomically(path, report.dump(1, ' ', false, base::Value::error_handler_t::replace) + "\n");
 }
 
@@ -250,6 +257,25 @@ bool openComposer(Driver& driver) {
 // Whether this process is the counting run, which is told what the walk tells when nothing
 // fails: the words the runs' are weighed beside.
 bool counting = false;
+// In the counting run, notes in the steps' file where each stage of the walk begins.
+std::function<void(const char* stage)> noteStage;
+// Whether this process's walk logs out on a full storage (kFullAtLogOut).
+bool fullAtLogOut = false;
+
+// The ended session's secrets as the doctor typed them and the demo gave them: his password and
+// his chat's. No file of the phone holds them once his session ended (FaultsOracles.h).
+std::vector<std::string> sessionSecrets() {
+  return {DemoAccounts::kPassword, DemoAccounts::imPassword(DemoChats::kDoctorPid)};
+}
+// What stands in the home for the demo server's disk, not the phone's.
+std::vector<std::string> serversFiles() {
+  return {DemoStore::kFileName, std::string(DemoHubKeeper::kFolder) + "/"};
+}
+
+bool openLogOut(Driver& driver) {
+  driver.backToTabs();
+  return driver.steps({"tab 3", "scroll 200", "tap 设置"});
+}
 
 fs::path guideFile() {
   return base::paths::caches() / "BreakpointContinuingly" /
@@ -276,10 +302,18 @@ std::string ordinal(int number) {
 }
 
 bool watchTheWrites(const std::string& folder, const std::string& trigger) {
+  if (trigger == kFullAtLogOut) {
+    fullAtLogOut = true;
+    return true;
+  }
   if (trigger == kCountTheSteps) {
     counting = true;
     auto out = std::make_shared<std::ofstream>(fs::path(folder) / kStepsFile, std::ios::trunc);
     auto mutex = std::make_shared<std::mutex>();
+    noteStage = [out, mutex](const char* stage) {
+      std::lock_guard lock(*mutex);
+      *out << "#\t" << stage << std::endl;
+    };
     durable::record([out, mutex](const durable::Step& step) {
       std::lock_guard lock(*mutex);
       *out << step.number << '\t' << (step.layer == durable::Layer::Stores ? "stores" : "files") << '\t'
@@ -309,6 +343,7 @@ int exploreWriteFaultsRun(const std::string& folder, net::DemoServer&, services:
     writeReport(report, record);
   };
   const auto walk = [&](Stage stage, const std::function<void()>& act) {
+    if (noteStage) noteStage(nameOf(stage));
     if (!driver.listening() && durable::fired()) driver.listen();
     act();
     if (!driver.listening() && durable::fired()) {
@@ -376,6 +411,21 @@ int exploreWriteFaultsRun(const std::string& folder, net::DemoServer&, services:
     // A draft the phone could not keep stays in the composer, which stays open.
     record["draftLeftShown"] = everythingShown().find(kDraft) != std::string::npos;
   });
+  walk(Stage::LogOut, [&] {
+    if (!openLogOut(driver)) return;
+    // A phone filled up to its last byte: the log-out takes what it removes all the same.
+    if (fullAtLogOut) {
+      base::storage::setFull(true);
+      driver.listen();
+    }
+    const auto before = driver.told().size();
+    if (!driver.step("tap 退出登录")) return;
+    record["logOutTapped"] = true;
+    driver.step("wait 5");
+    driver.answerAlerts();
+    record["loggedOut"] = !automation::topTabBarController() && automation::findTarget("登录", nullptr) != nullptr;
+    record["toldAtLogOut"] = toValue({driver.told().begin() + static_cast<std::ptrdiff_t>(before), driver.told().end()});
+  });
   driver.backToTabs();
   // The quit path writes too (the settings, what waits for a store): the report says the walk
   // came to it, and the run's end is what the driver sees of it.
@@ -388,6 +438,9 @@ int exploreWriteFaultsAgain(const std::string& folder, net::DemoServer& demo) {
   Driver driver;
   driver.listen();
   base::Value again = base::Value::object();
+  // What the start found and left, before the doctor does anything.
+  again["sessionLeft"] = toValue(sessionLeft(base::paths::home(), sessionSecrets(), serversFiles()));
+  again["temporariesLeft"] = toValue(temporariesLeft(base::paths::home(), ::getpid()));
   driver.step("wait 1");
   again["toldAtStart"] = toValue(driver.told());
   again["loggedIn"] = static_cast<bool>(automation::topTabBarController());
@@ -422,6 +475,7 @@ namespace {
 // A durable step of the counting run, and the runs it has.
 struct CountedStep {
   int number = 0;
+  std::string stage;  // the walk's stage it came in
   bool stores = false;
   durable::Trigger trigger;  // its error set by each run
 };
@@ -429,7 +483,12 @@ struct CountedStep {
 std::vector<CountedStep> countedSteps(const fs::path& file) {
   std::vector<CountedStep> out;
   std::ifstream in(file);
+  std::string stage = "the start";
   for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("#\t")) {
+      stage = line.substr(2);
+      continue;
+    }
     std::istringstream fields(line);
     CountedStep step;
     std::string layer, described;
@@ -437,6 +496,7 @@ std::vector<CountedStep> countedSteps(const fs::path& file) {
     const auto trigger = durable::triggerNamed(described);
     if (!trigger) continue;
     step.stores = layer == "stores";
+    step.stage = stage;
     step.trigger = *trigger;
     out.push_back(step);
   }
@@ -456,6 +516,7 @@ std::vector<int> actionsOf(const CountedStep& step) {
 
 struct Run {
   CountedStep step;
+  bool full = false;  // the walk's log-out on a full storage, no step armed
   int error = 0;
   fs::path folder;
   pid_t pid = -1;
@@ -463,7 +524,13 @@ struct Run {
   std::chrono::steady_clock::time_point started;
   bool killed = false;
   std::optional<int> runStatus, againStatus;
+  // As the run left the home: its session's end was marked begun, and what of the session stood.
+  bool markStood = false;
+  std::vector<std::string> leftAfterRun;
 };
+
+// The file whose standing says a session's end was begun and not finished.
+fs::path sessionEndMark(const fs::path& home) { return home / "Library" / "SessionEnding"; }
 
 std::string stemOf(const CountedStep& step, int error) {
   return std::to_string(step.number) + "-" + durable::nameOfError(error);
@@ -471,8 +538,10 @@ std::string stemOf(const CountedStep& step, int error) {
 
 pid_t startRun(const std::string& program, Run& run) {
   const bool again = run.again;
-  const auto value = again ? std::string("again") : durable::describe({run.step.trigger.kind, run.step.trigger.file,
-                                                                       run.step.trigger.occurrence, run.error});
+  const auto value = again      ? std::string("again")
+                     : run.full ? std::string(kFullAtLogOut)
+                                : durable::describe({run.step.trigger.kind, run.step.trigger.file,
+                                                     run.step.trigger.occurrence, run.error});
   run.started = std::chrono::steady_clock::now();
   run.killed = false;
   return startProgram({program, again ? "--explore-faults-write-again" : "--explore-faults-write", value,
@@ -504,6 +573,9 @@ void runAll(const std::string& program, std::vector<Run>& runs, int jobs) {
         const std::optional<int> ended = run.killed ? std::nullopt : std::optional<int>(status);
         if (!run.again) {
           run.runStatus = ended;
+          const fs::path home = run.folder / "home";
+          run.markStood = fs::exists(sessionEndMark(home));
+          run.leftAfterRun = sessionLeft(home, sessionSecrets(), serversFiles());
           run.again = true;
           run.pid = startRun(program, run);
           if (run.pid >= 0) {
@@ -563,9 +635,9 @@ Weighed weigh(const Run& run, const Usual& usual) {
   const base::Value record = readReport(run.folder / kRunReport);
   const base::Value again = readReport(run.folder / kAgainReport);
   const auto done = fromValue(base::member(record, "done"));
-  const bool killedByItsStep = run.error == 0 && run.runStatus && WIFSIGNALED(*run.runStatus) &&
+  const bool killedByItsStep = !run.full && run.error == 0 && run.runStatus && WIFSIGNALED(*run.runStatus) &&
                                WTERMSIG(*run.runStatus) == SIGKILL;
-  outcome.came = killedByItsStep || !base::member(record, "fired").is_null();
+  outcome.came = run.full || killedByItsStep || !base::member(record, "fired").is_null();
   // The stage the ended process was on: what it did there it had no moment to keep.
   std::string inProgress;
   for (const Stage stage : kStages)
@@ -587,7 +659,24 @@ Weighed weigh(const Run& run, const Usual& usual) {
   if (outcome.startedBadly.empty() && !again.is_object()) outcome.startedBadly = "wrote no report";
   outcome.told = unusual(fromValue(base::member(record, "told")), usual.told);
   outcome.toldAtStart = unusual(fromValue(base::member(again, "toldAtStart")), usual.toldAtStart);
-  outcome.loggedInBefore = yes(record, "loggedIn") && weighs(Stage::LogIn);
+  // The walk's log-out: shown as done, or begun (its mark stood) and to be finished by the next
+  // start. Either way the doctor left, and what the session held went with it (the drafts too).
+  const bool logOutDone = weighs(Stage::LogOut);
+  const bool shownLoggedOut = logOutDone && yes(record, "loggedOut");
+  const bool sessionEnded = shownLoggedOut || run.markStood;
+  const auto toldAtLogOut = fromValue(base::member(record, "toldAtLogOut"));
+  const bool logOutToldStorage =
+      std::any_of(toldAtLogOut.begin(), toldAtLogOut.end(), [](const std::string& text) { return namesStorage(text); });
+  if (shownLoggedOut && !logOutToldStorage)
+    for (const auto& left : run.leftAfterRun) outcome.sessionLeft.push_back(left + " (after a log-out shown as done)");
+  if (sessionEnded)
+    for (const auto& left : fromValue(base::member(again, "sessionLeft")))
+      outcome.sessionLeft.push_back(left + " (at the next start)");
+  outcome.logOutSilent = logOutDone && yes(record, "logOutTapped") && !yes(record, "loggedOut") && !logOutToldStorage;
+  outcome.temporariesLeft = fromValue(base::member(again, "temporariesLeft"));
+  // Ended during the log-out, he may be signed in or not at the next start, as it had begun or not.
+  outcome.loggedInBefore = yes(record, "loggedIn") && weighs(Stage::LogIn) && !sessionEnded &&
+                           !(killedByItsStep && inProgress == nameOf(Stage::LogOut));
   outcome.logInWentThrough = yes(record, "loggedIn") || killedByItsStep || !has(done, nameOf(Stage::LogIn));
   outcome.loggedOutAfter = !yes(again, "loggedIn");
   const bool in = yes(again, "loggedIn") || yes(again, "loggedInAgain");
@@ -637,7 +726,7 @@ Weighed weigh(const Run& run, const Usual& usual) {
       if (!kept) outcome.keptLost.push_back(std::string("the setting ") + kSetting + " turned " + (turned ? "on" : "off"));
       after << ", the setting " << (kept ? "kept" : "lost");
     }
-    if (weighs(Stage::Draft) && yes(record, "draft")) {
+    if (weighs(Stage::Draft) && yes(record, "draft") && !sessionEnded && !(killedByItsStep && inProgress == nameOf(Stage::LogOut))) {
       const bool kept = yes(again, "draftShown");
       const std::string what = std::string("the draft \"") + kDraft + "\"";
       if (!kept) (yes(record, "draftLeftShown") ? outcome.typedLeftShown : outcome.typedLost).push_back(what);
@@ -653,6 +742,12 @@ Weighed weigh(const Run& run, const Usual& usual) {
 // The report's line for a run.
 std::string lineOf(const Run& run, const Weighed& weighed) {
   std::ostringstream line;
+  if (run.full) {
+    line << "the walk with the storage full from the log-out on: "
+         << (weighed.outcome.told.empty() ? "told nothing" : "told " + quoted(weighed.outcome.told))
+         << "; the next start, with room: " << weighed.after;
+    return line.str();
+  }
   const std::string kind = durable::nameOf(run.step.trigger.kind);
   line << "the " << ordinal(run.step.number) << " durable step, " << (kind == "open" ? "an " : "a ") << kind << " of "
        << run.step.trigger.file;
@@ -720,9 +815,11 @@ int exploreWriteFaults(const WriteFaultsPlan& plan) {
 
   std::vector<Run> runs;
   const char* only = std::getenv(kStepsVariable);
+  const char* stage = std::getenv(kStageVariable);
   for (const auto& step : steps)
     for (const int error : actionsOf(step)) {
       if (only && *only && step.trigger.file.find(only) == std::string::npos) continue;
+      if (stage && *stage && step.stage != stage) continue;
       Run run;
       run.step = step;
       run.error = error;
@@ -738,6 +835,12 @@ int exploreWriteFaults(const WriteFaultsPlan& plan) {
       return std::pair(a.step.number, a.error) < std::pair(b.step.number, b.error);
     });
   }
+  // The log-out on a full storage, whatever was drawn.
+  Run full;
+  full.full = true;
+  full.error = ENOSPC;
+  full.folder = folder / kRunsFolder / "full-at-the-log-out";
+  runs.push_back(full);
   runAll(plan.program, runs, plan.jobs > 0 ? plan.jobs : coresAllowed());
 
   std::ostringstream lines, faultLines;
@@ -748,7 +851,7 @@ int exploreWriteFaults(const WriteFaultsPlan& plan) {
     const auto weighed = weigh(run, usual);
     const auto line = lineOf(run, weighed);
     lines << line << "\n";
-    if (weighed.outcome.came) stepsRun.insert(run.step.number);
+    if (weighed.outcome.came && !run.full) stepsRun.insert(run.step.number);
     for (const auto& fault : writeFaults(weighed.outcome)) {
       ++faults;
       faultLines << "fault: " << fault << "\n  " << line << " (" << run.folder.string() << ")\n";

@@ -4,7 +4,7 @@
 // application's own writes, one at a time. A walk of the demo doctor 13800000000 on a fresh
 // home: his first log-in; a message from 张三 received and his chat opened; a text sent to him;
 // a guide downloaded; a setting changed ("消息声音"); an anonymous post kept as a draft ("保存");
-// the quit. A counting run takes the walk with each durable step of the process recorded
+// his log-out; the quit. One more run takes the walk with the storage full from the log-out on. A counting run takes the walk with each durable step of the process recorded
 // (base/DurableSteps.h: each open, write, sync, rename, truncation and removal in the home, what
 // kind and which file), then each step has runs of its own, each on a fresh home: one where the
 // step fails with ENOSPC, EIO, EROFS and (where the system's call may be interrupted) EINTR, and
@@ -17,7 +17,10 @@
 // the text he sent, the guide offered "打开" whole, his draft), a setting or his log-in not
 // without a word naming storage; every store passes SQLite's integrity check; a write failed on
 // the phone is told in words that name storage, never as a network failure; an interrupted
-// write is written again, never told as a failure.
+// write is written again, never told as a failure; once the log-out ended the session (shown as
+// done, or begun and to be finished by the next start), no file of the home holds its password,
+// chat password or records (the secure store opened with its key, every other file read as
+// bytes, temporaries included); no temporary of a dead process stands after a start.
 //
 // It prints a line for each run, naming its step and what came of it
 //
@@ -53,6 +56,9 @@ int exploreWriteFaults(const WriteFaultsPlan& plan);
 
 // The value the counting run is given for its trigger: the walk with each step recorded.
 inline constexpr const char* kCountTheSteps = "count";
+// The value of the run whose walk logs out on a full storage (every write that needs room fails
+// from the log-out on), with room again at the next start.
+inline constexpr const char* kFullAtLogOut = "full at the log-out";
 
 // Watches the durable steps of this process as `trigger` asks: kCountTheSteps records each in
 // FOLDER/steps.txt, a trigger (base/DurableSteps.h, triggerNamed) fails or ends the process at

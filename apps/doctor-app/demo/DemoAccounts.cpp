@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr const char* kImPasswordPrefix = "demo-im-";
 constexpr int kFirstNewPid = 20001;
 constexpr const char* kStudentIden = "1";
 constexpr const char* kStudentSchool = "示例医科大学";
@@ -60,7 +59,7 @@ base::Value newDoctor(const std::string& pid, const std::string& phone, const st
           {"phone", phone},
           {"unreplySubject", "0"},
           {"huanxin_username", DemoAccounts::imUsername(pid)},
-          {"huanxin_password", kImPasswordPrefix + pid},
+          {"huanxin_password", DemoAccounts::imPassword(pid)},
           {"h_num", "0"},
           {"stat", 0},
           {"points", "0"},
@@ -329,7 +328,7 @@ bool DemoAccounts::keep(Account& slot, Account changed, int nextPid) {
 
 void DemoAccounts::openImAccount(const std::string& pid) {
   if (!hub_ || hub_->hasAccount(imUsername(pid))) return;
-  if (hub_->createAccount(imUsername(pid), kImPasswordPrefix + pid))
+  if (hub_->createAccount(imUsername(pid), imPassword(pid)))
     base::logError() << "demo: the IM account of doctor " << pid << " was not opened";
 }
 

@@ -50,6 +50,7 @@ class DemoAccounts {
   static constexpr const char* kRefusalText = "手机号或密码错误";
   // The application's convention for doctors' IM user names: this and the doctor's id.
   static constexpr const char* kImPrefix = "did_";
+  static constexpr const char* kImPasswordPrefix = "demo-im-";
   static constexpr const char* kStoreSection = "accounts";
 
   static constexpr const char* kLoginRoute = "club/doctorApp.interface.php?command=login";
@@ -101,6 +102,8 @@ class DemoAccounts {
 
   // The IM user name of the doctor `pid`.
   static std::string imUsername(const std::string& pid) { return kImPrefix + pid; }
+  // The password of that IM account, which the log-in reply gives the doctor.
+  static std::string imPassword(const std::string& pid) { return kImPasswordPrefix + pid; }
   // Opens the IM account of the doctor `pid` on the hub when it has none, as the doctor's
   // first log-in does; messages can then wait there for the doctor.
   void openImAccount(const std::string& pid);

@@ -8,9 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "base/FileNames.h"
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "support/Sandbox.h"
@@ -107,6 +110,61 @@ TEST_F(HomeClaimTest, AHomeIsHeldByOneProcessAtATimeUntilItEndsHoweverItEnds) {
 TEST_F(HomeClaimTest, ALockThatCannotBeMadeClaimsNothing) {
   ASSERT_TRUE(base::files::createDirectories(base::paths::home() / base::home::kLockFileName / "in-the-way"));
   EXPECT_EQ(base::home::claim(), Claim::Unclaimed);
+}
+
+// A process ended between a pending file's write and its rename leaves its temporary beside the
+// file, whatever the file and however deep it lies; the next start, holding the home alone,
+// removes every one (and what was on its way in tmp/) before anything reads what it stood
+// beside. What only looks like one, and what a link leads to, stay.
+TEST_F(HomeClaimTest, AStartRemovesWhatADeadProcessLeftHalfWritten) {
+  const fs::path home = sandbox.home() / "home";
+  base::paths::setHome(home);
+  const fs::path record = base::paths::documents() / "userInfo.arch";
+  ASSERT_TRUE(base::files::writeAtomically(record, "the record as it was"));
+  // A process killed with its record's next version written and not yet renamed.
+  OtherProcess writer(true, [&] {
+    // Never committed nor dropped: the process ends with it pending.
+    auto* pending = new base::files::PendingFile(record);
+    return pending->file() && std::fputs("the next record", pending->file()) >= 0 && std::fflush(pending->file()) == 0;
+  });
+  ASSERT_TRUE(writer.claimed());
+  writer.end();
+  const auto temporariesOf = [](const fs::path& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+      if (entry.path().filename().string().find(".tmp.") != std::string::npos) found.push_back(entry.path().string());
+    return found;
+  };
+  ASSERT_EQ(temporariesOf(base::paths::documents()).size(), 1u);
+
+  const std::string longName = std::string(250, 'n') + ".jpg";
+  const std::vector<fs::path> left = {
+      base::paths::library() / "SecureStore" / "store.json.tmp.4242.0",
+      base::paths::library() / "IM" / "did_10086" / "attachments" / "k" / "thumb.jpg.tmp.77.12",
+      base::paths::caches() / "URLCache" / base::files::temporaryName(longName, 99999, 4294967295u),
+      base::paths::tmp() / "chat-5f3a.jpg",
+  };
+  const std::vector<fs::path> kept = {
+      base::paths::documents() / "notes.tmp.txt",
+      base::paths::documents() / "plan.tmp.1",
+      base::paths::caches() / "URLCache" / longName,
+  };
+  for (const auto& file : left) ASSERT_TRUE(base::files::writeAtomically(file, "half")) << file;
+  for (const auto& file : kept) ASSERT_TRUE(base::files::writeAtomically(file, "kept")) << file;
+  ASSERT_TRUE(base::files::createDirectories(base::paths::documents() / "folder.tmp.1.2"));
+  // A link of the home to a folder elsewhere is not followed: what lies there is another's.
+  const fs::path elsewhere = sandbox.home() / "elsewhere";
+  ASSERT_TRUE(base::files::writeAtomically(elsewhere / "theirs.tmp.1.1", "theirs"));
+  fs::create_directory_symlink(elsewhere, base::paths::documents() / "linked");
+
+  ASSERT_EQ(base::home::claim(), Claim::Held);
+  for (const auto& file : left) EXPECT_FALSE(fs::exists(file)) << file;
+  for (const auto& file : kept) EXPECT_TRUE(fs::exists(file)) << file;
+  EXPECT_EQ(temporariesOf(base::paths::documents() / "folder.tmp.1.2"), std::vector<std::string>{});
+  EXPECT_TRUE(fs::is_directory(base::paths::documents() / "folder.tmp.1.2")) << "a folder is no temporary";
+  EXPECT_TRUE(fs::exists(elsewhere / "theirs.tmp.1.1"));
+  EXPECT_EQ(base::files::read(record), "the record as it was");
+  EXPECT_TRUE(fs::is_empty(base::paths::tmp()));
 }
 
 }  // namespace

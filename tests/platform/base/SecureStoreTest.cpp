@@ -137,6 +137,10 @@ TEST_F(SecureStoreTest, EachWriteUsesAFreshNonce) {
   ASSERT_TRUE(store.set("password", "same-secret"));
   auto first = base::files::read(storeFile());
   ASSERT_TRUE(store.set("password", "same-secret"));
+  EXPECT_EQ(base::files::read(storeFile()), first) << "a secret kept as it stands is not written again";
+  // Another secret's write seals the store anew, the same secret among it.
+  ASSERT_TRUE(store.set("other", "x"));
+  ASSERT_TRUE(store.remove("other"));
   auto second = base::files::read(storeFile());
   ASSERT_TRUE(first && second);
   EXPECT_NE(*first, *second) << "the same secret written twice must not give the same bytes";

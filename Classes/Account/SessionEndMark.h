@@ -1,0 +1,22 @@
+#pragma once
+// The mark of a session's end under way: an empty file, made before the end's first step and
+// removed after its last, so that a start (or a log-in) that finds it finishes the end before
+// anything is sent as the doctor or shown to the next account. Being empty it needs no room on a
+// full phone. While it stands nobody is signed in, whatever records the end has yet to remove.
+
+namespace SessionEndMark {
+
+enum class Placed {
+  Placed,  // it stands
+  NoRoom,  // not even an empty file found room: the end goes on at once, unmarked
+  Refused, // the storage takes nothing (read-only, failing): errno says why
+};
+
+// Makes the mark; once more when the device fails the first try.
+Placed place();
+// Whether it stands in this home (looked for once a home; placed and removed only here).
+bool stands();
+// Removes it once the end is whole; false (errno saying why) when it stays.
+bool remove();
+
+}  // namespace SessionEndMark
