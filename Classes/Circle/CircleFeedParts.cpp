@@ -41,9 +41,10 @@ constexpr double kBoxCorner = 6;
 constexpr double kPlaceholderHeight = 0.6;
 }  // namespace
 
-std::size_t merge(std::vector<RelaNameMode>& list, const std::vector<RelaNameMode>& page, bool firstPage) {
+std::size_t merge(ListPaging& paging, std::vector<RelaNameMode>& list, const std::vector<RelaNameMode>& page,
+                  bool firstPage) {
   if (firstPage) list.clear();
-  ListPaging::appendNew(list, page, [](const RelaNameMode& post) { return post.id; });
+  paging.appendNew(list, page, [](const RelaNameMode& post) { return post.id; });
   return page.size();
 }
 

@@ -13,6 +13,7 @@
 
 #include "Circle/RelaNameMode.h"
 #include "Tool/ApiAnswer.h"
+#include "Tool/ListPaging.h"
 #include "base/Value.h"
 
 namespace ui {
@@ -30,9 +31,10 @@ namespace CircleFeed {
 inline constexpr double kTabBarRoom = 45;
 inline constexpr double kMessageSeconds = 0.5;
 
-// Page 1 replaces the list, later pages extend it; a post listed already (by id) stays
-// where it is. Returns how many posts the page brought.
-std::size_t merge(std::vector<RelaNameMode>& list, const std::vector<RelaNameMode>& page, bool firstPage);
+// Page 1 replaces the list, later pages extend it; a post listed already (by id, which
+// `paging` keeps from page to page) stays where it is. Returns how many posts the page brought.
+std::size_t merge(ListPaging& paging, std::vector<RelaNameMode>& list, const std::vector<RelaNameMode>& page,
+                  bool firstPage);
 
 // A post the server deleted leaves every list that shows it, not only the one it was
 // deleted from: a doctor who deletes it from his own posts finds it gone from the feed too.

@@ -13,6 +13,7 @@
 #include "ui/Button.h"
 #include "ui/Font.h"
 #include "ui/Label.h"
+#include "ui/TableView.h"
 
 namespace {
 constexpr double kEdge = 10;
@@ -20,6 +21,7 @@ constexpr double kTextHeight = 126;
 constexpr double kFontSize = 14;
 constexpr const char* kTextColour = "#333333";
 constexpr int kNobodySignedIn = 0;
+constexpr const char* kIdentifier = "FalseRelaNameTableViewCell";
 }  // namespace
 
 namespace circleKeys = CircleKeys;
@@ -28,8 +30,13 @@ std::shared_ptr<FalseRelaNameTableViewCell> FalseRelaNameTableViewCell::create()
   return std::make_shared<FalseRelaNameTableViewCell>();
 }
 
-FalseRelaNameTableViewCell::FalseRelaNameTableViewCell()
-    : ui::TableViewCell(Style::Default, "FalseRelaNameTableViewCell") {}
+std::shared_ptr<FalseRelaNameTableViewCell> FalseRelaNameTableViewCell::cellWithTableView(ui::TableView& table) {
+  if (auto cell = std::dynamic_pointer_cast<FalseRelaNameTableViewCell>(table.dequeueReusableCell(kIdentifier)))
+    return cell;
+  return create();
+}
+
+FalseRelaNameTableViewCell::FalseRelaNameTableViewCell() : ui::TableViewCell(Style::Default, kIdentifier) {}
 
 double FalseRelaNameTableViewCell::heightFor(const RelaNameMode& post) {
   return kPlainHeight + CircleMeasure::pictureRoom(CircleMeasure::pictureCount(post));
@@ -38,6 +45,9 @@ double FalseRelaNameTableViewCell::heightFor(const RelaNameMode& post) {
 void FalseRelaNameTableViewCell::reloadThePicture(const std::vector<std::string>& minImgs, const std::string& content,
                                                   int isPraise) {
   const double width = CircleMeasure::screenWidth();
+  // Every view of the row is built here for its post: a reused row drops the last post's.
+  contentView()->removeAllSubviews();
+  photoC_.reset();
   bar_ = FeedActionBar::make({0, kTextBottom}, isPraise == 1);
   bar_.bottomLine->setFrame({0, FeedActionBar::kHeight - 0.5, width, 0.5});
   bar_.bottomLine->setHidden(true);
@@ -79,9 +89,13 @@ void FalseRelaNameTableViewCell::btnClickAction(ui::Button& button) {
   if (button.tag() == circleKeys::kPraiseButtonTag) {
     if (visitor) return base::NotificationCenter::defaultCenter().post(circleKeys::kLoginNotification);
     if (praiseTimer_) praiseTimer_->invalidate();
+    // The praise goes to the post tapped, whatever the row shows when it goes.
     auto weak = weakSelf<FalseRelaNameTableViewCell>();
-    praiseTimer_ = base::dispatch::after(kPraiseDelay, [weak] {
-      if (auto self = weak.lock()) self->todoSomething();
+    praiseTimer_ = base::dispatch::after(kPraiseDelay, [weak, id = mode_.id, userid = mode_.userid] {
+      auto self = weak.lock();
+      if (!self) return;
+      self->praiseTimer_.reset();
+      self->requestPraiseListConnection(id, userid);
     });
     return;
   }
@@ -94,16 +108,10 @@ void FalseRelaNameTableViewCell::btnClickAction(ui::Button& button) {
   }
 }
 
-void FalseRelaNameTableViewCell::todoSomething() {
-  praiseTimer_.reset();
-  requestPraiseListConnection();
-}
-
-void FalseRelaNameTableViewCell::requestPraiseListConnection() {
-  const std::string id = mode_.id;
+void FalseRelaNameTableViewCell::requestPraiseListConnection(const std::string& id, const std::string& userid) {
   // The feed rebuilds its rows at once: the answer reaches the feed, not this row.
   PraiseBlock toggle = praise_;
-  CircleApi::praise(CircleApi::Feed::Anonymous, id, mode_.userid, {}, [toggle, id](const ApiAnswer<bool>& answer) {
+  CircleApi::praise(CircleApi::Feed::Anonymous, id, userid, {}, [toggle, id](const ApiAnswer<bool>& answer) {
     if (!answer.isAccepted() && toggle) toggle(id);
   });
   if (toggle) toggle(id);

@@ -19,6 +19,7 @@ class Timer;
 namespace ui {
 class Button;
 class Label;
+class TableView;
 }  // namespace ui
 class PhotoContainer;
 class PostPictures;
@@ -36,6 +37,8 @@ class FalseRelaNameTableViewCell : public ui::TableViewCell {
   using GoOnBlock = std::function<void(long index)>;
 
   static std::shared_ptr<FalseRelaNameTableViewCell> create();
+  // A row of `table` waiting for reuse, or a new one.
+  static std::shared_ptr<FalseRelaNameTableViewCell> cellWithTableView(ui::TableView& table);
   FalseRelaNameTableViewCell();
 
   void setMode(RelaNameMode post) { mode_ = std::move(post); }
@@ -48,13 +51,13 @@ class FalseRelaNameTableViewCell : public ui::TableViewCell {
 
   // Praise (1001), comment (1002) and share (1003).
   void btnClickAction(ui::Button& button);
-  void todoSomething();
-  // Sends the praise and turns it over in the feed at once; a praise the server did not
-  // take is turned back.
-  void requestPraiseListConnection();
+  // Sends the praise of the post `id` by `userid` and turns it over in the feed at once; a
+  // praise the server did not take is turned back.
+  void requestPraiseListConnection(const std::string& id, const std::string& userid);
   void imageTapAction(int tileTag);
 
-  // Builds the row: the thumbnails, the text and whether the doctor praised the post.
+  // Builds the row in place of what it showed before: the thumbnails, the text and whether
+  // the doctor praised the post.
   void reloadThePicture(const std::vector<std::string>& minImgs, const std::string& content, int isPraise);
   // The row's height for `post`: by its pictures only.
   static double heightFor(const RelaNameMode& post);

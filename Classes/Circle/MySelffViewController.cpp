@@ -78,10 +78,11 @@ std::shared_ptr<ui::View> MySelffViewController::viewForHeaderInSection(ui::Tabl
   return header;
 }
 
-std::shared_ptr<ui::TableViewCell> MySelffViewController::cellForRowAtIndexPath(ui::TableView&,
+std::shared_ptr<ui::TableViewCell> MySelffViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                                const ui::IndexPath& path) {
-  // Lines are added on every call: each row gets a cell of its own.
-  auto cell = ui::TableViewCell::create(ui::TableViewCell::Style::Subtitle, kRowIdentifier);
+  // The line tool replaces the lines a reused row had.
+  auto cell = table.dequeueReusableCell(kRowIdentifier);
+  if (!cell) cell = ui::TableViewCell::create(ui::TableViewCell::Style::Subtitle, kRowIdentifier);
   cell->textLabel()->setText(entryTitle(path.section, path.row));
   cell->textLabel()->setFont(ui::Font::systemFont(kFontSize));
   cell->textLabel()->setTextColor(CircleMeasure::colour(kRowColour));

@@ -153,7 +153,7 @@ void NoRelaNameView::showPosts(bool hasPosts) {
     placeholder_ = CircleFeed::makeErrorView(selfAs<ui::View>());
 }
 
-void NoRelaNameView::finishPage(const ListPaging::Request& request, std::size_t brought) {
+void NoRelaNameView::finishPage(const ListPaging::Request& request, std::size_t kept, std::size_t brought) {
   showPosts(!dataArrayList_.empty());
   if (!dataArrayList_.empty()) {
     if (brought == 0) {
@@ -162,7 +162,7 @@ void NoRelaNameView::finishPage(const ListPaging::Request& request, std::size_t 
     }
     paging_.took(request, brought > 0);
   }
-  tableViewFalseRelaName_->reloadData();
+  ListPaging::showSections(*tableViewFalseRelaName_, 0, kept, dataArrayList_.size());
 }
 
 void NoRelaNameView::listAnswered(const ListPaging::Request& request, bool action,
@@ -182,10 +182,11 @@ void NoRelaNameView::listAnswered(const ListPaging::Request& request, bool actio
     if (page.noList) return endRequest();
     if (auto header = tableViewFalseRelaName_->refreshHeader()) header->setHidden(false);
     if (auto footer = tableViewFalseRelaName_->refreshFooter()) footer->setHidden(false);
-    const std::size_t brought =
-        CircleFeed::merge(dataArrayList_, page.posts, request.page == ListPaging::kFirstPage);
+    const bool firstPage = request.page == ListPaging::kFirstPage;
+    const std::size_t kept = firstPage ? 0 : dataArrayList_.size();
+    const std::size_t brought = CircleFeed::merge(paging_, dataArrayList_, page.posts, firstPage);
     if (brought > 0 && !dataArrayList_.empty() && NiChangeFirst_) NiChangeFirst_(dataArrayList_.front().id);
-    finishPage(request, brought);
+    finishPage(request, kept, brought);
   }
   endRequest();
   if (auto delegate = delegate_.lock()) delegate->loadingNewInforMation({});
@@ -198,7 +199,9 @@ void NoRelaNameView::ownAnswered(const ListPaging::Request& request, const ApiAn
   is_doctor_ = answer.value().message.is_doctor;
   if (auto header = tableViewFalseRelaName_->refreshHeader()) header->setHidden(false);
   if (auto footer = tableViewFalseRelaName_->refreshFooter()) footer->setHidden(false);
-  finishPage(request, CircleFeed::merge(dataArrayList_, answer.value().posts, request.page == ListPaging::kFirstPage));
+  const bool firstPage = request.page == ListPaging::kFirstPage;
+  const std::size_t kept = firstPage ? 0 : dataArrayList_.size();
+  finishPage(request, kept, CircleFeed::merge(paging_, dataArrayList_, answer.value().posts, firstPage));
   endRequest();
 }
 
@@ -216,7 +219,7 @@ void NoRelaNameView::readResoure() {
     isCashGroup_ = false;
   } else {
     const CircleApi::FeedPage page = CircleApi::feedPageFrom(*kept);
-    CircleFeed::merge(dataArrayList_, page.posts, false);
+    CircleFeed::merge(paging_, dataArrayList_, page.posts, false);
     if (!page.posts.empty()) tableViewFalseRelaName_->reloadData();
   }
   if (CircleFeed::isReachable()) requestConnection();
@@ -251,8 +254,9 @@ void NoRelaNameView::deleteThisMessageViewControllerRelaNameMode(const RelaNameM
   });
 }
 
-std::shared_ptr<ui::TableViewCell> NoRelaNameView::cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) {
-  auto cell = FalseRelaNameTableViewCell::create();
+std::shared_ptr<ui::TableViewCell> NoRelaNameView::cellForRowAtIndexPath(ui::TableView& table,
+                                                                        const ui::IndexPath& path) {
+  auto cell = FalseRelaNameTableViewCell::cellWithTableView(table);
   cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
   cell->setIs_doctor(is_doctor_);
   const RelaNameMode& post = dataArrayList_.at(static_cast<std::size_t>(path.section));

@@ -112,7 +112,7 @@ class NoRelaNameView : public ui::View,
   void listAnswered(const ListPaging::Request& request, bool action, const ApiAnswer<CircleApi::FeedPage>& answer);
   void ownAnswered(const ListPaging::Request& request, const ApiAnswer<CircleApi::FeedPage>& answer);
   // The end of a reply with posts or none: placeholder, end-of-list message, next page.
-  void finishPage(const ListPaging::Request& request, std::size_t brought);
+  void finishPage(const ListPaging::Request& request, std::size_t kept, std::size_t brought);
   void showPosts(bool hasPosts);
   bool busyWithLaterPage();
 

@@ -7,6 +7,7 @@
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/TableView.h"
 
 namespace circleKeys = CircleKeys;
 
@@ -35,7 +36,20 @@ std::shared_ptr<NotificationTableViewCell> NotificationTableViewCell::create() {
   return cell;
 }
 
+std::shared_ptr<NotificationTableViewCell> NotificationTableViewCell::cellWithTableView(ui::TableView& table) {
+  if (auto cell = std::dynamic_pointer_cast<NotificationTableViewCell>(table.dequeueReusableCell(kIdentifier)))
+    return cell;
+  return create();
+}
+
 NotificationTableViewCell::NotificationTableViewCell() : ui::TableViewCell(Style::Default, kIdentifier) {}
+
+void NotificationTableViewCell::prepareForReuse() {
+  ui::TableViewCell::prepareForReuse();
+  for (const auto& button : authorButtons_) button->removeFromSuperview();
+  authorButtons_.clear();
+  tapped_ = nullptr;
+}
 
 void NotificationTableViewCell::awakeFromNib() {
   const double width = CircleMeasure::screenWidth();
@@ -92,6 +106,7 @@ std::shared_ptr<ui::Button> NotificationTableViewCell::authorButton(const ui::Vi
       },
       ui::Control::TouchUpInside);
   contentView()->addSubview(button);
+  authorButtons_.push_back(button);
   return button;
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Circle/NOTInformation.h"
 #include "Tool/ImageViewLoader.h"
@@ -15,6 +16,7 @@ namespace ui {
 class Button;
 class ImageView;
 class Label;
+class TableView;
 class View;
 }  // namespace ui
 
@@ -27,7 +29,12 @@ class NotificationTableViewCell : public ui::TableViewCell {
 
   // A new row, built.
   static std::shared_ptr<NotificationTableViewCell> create();
+  // A row of `table` waiting for reuse, or a new one.
+  static std::shared_ptr<NotificationTableViewCell> cellWithTableView(ui::TableView& table);
   NotificationTableViewCell();
+
+  // A reused row loses the author buttons of its last notice.
+  void prepareForReuse() override;
 
   // Fills the row from `notice`.
   void setNotice(const NOTInformation& notice);
@@ -48,6 +55,7 @@ class NotificationTableViewCell : public ui::TableViewCell {
 
   NOTInformation notice_;
   AuthorBlock tapped_;
+  std::vector<std::shared_ptr<ui::Button>> authorButtons_;
   std::shared_ptr<ui::ImageView> headImage_;
   ImageViewLoader headLoader_;
   std::shared_ptr<ui::Label> nameLabel_;

@@ -138,7 +138,7 @@ std::optional<double> NotificationViewController::heightForFooterInSection(ui::T
 std::shared_ptr<ui::TableViewCell> NotificationViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                                     const ui::IndexPath& path) {
   if (path.section != kNotices) return olderNoticesRow(table);
-  auto cell = NotificationTableViewCell::create();
+  auto cell = NotificationTableViewCell::cellWithTableView(table);
   cell->setNotice(dataArray_[static_cast<std::size_t>(path.row)]);
   if (!isRealName()) {
     cell->nameLabel()->setTextColor(CircleMeasure::colour(kGrey));

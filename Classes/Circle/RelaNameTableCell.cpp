@@ -61,6 +61,7 @@ constexpr double kMoreCommentsHeight = 20;
 constexpr const char* kAskedRelation = "3";
 constexpr int kNobodySignedIn = 0;
 constexpr int kConfirmButton = 1;
+constexpr const char* kIdentifier = "RelaNameTableCell";
 constexpr const char* kGrey = "#999999";
 constexpr const char* kTextColour = "#333333";
 const ui::Color kButtonTitleColour = ui::Color::rgb255(8, 223, 220);
@@ -78,7 +79,12 @@ std::shared_ptr<RelaNameTableCell> RelaNameTableCell::create() {
   return cell;
 }
 
-RelaNameTableCell::RelaNameTableCell() : ui::TableViewCell(Style::Default, "RelaNameTableCell") {}
+std::shared_ptr<RelaNameTableCell> RelaNameTableCell::cellWithTableView(ui::TableView& table) {
+  if (auto cell = std::dynamic_pointer_cast<RelaNameTableCell>(table.dequeueReusableCell(kIdentifier))) return cell;
+  return create();
+}
+
+RelaNameTableCell::RelaNameTableCell() : ui::TableViewCell(Style::Default, kIdentifier) {}
 
 RelaNameTableCell::~RelaNameTableCell() = default;
 
@@ -128,6 +134,12 @@ void RelaNameTableCell::setUpCountomCell(const RelaNameMode& post, const std::st
   model_ = post;
   model_.userid = userid;
   const double width = CircleMeasure::screenWidth();
+  // Every view of the row is built here for its post: a reused row drops the last post's.
+  contentView()->removeAllSubviews();
+  allTextButton_.reset();
+  linkCard_.reset();
+  photoC_.reset();
+  moreComments_.reset();
 
   headImage_ = ui::Button::create(ui::Button::Type::Custom, {kEdge, kPhotoY, kPhotoSide, kPhotoSide});
   headImage_->setTag(circleKeys::kAuthorTag);
@@ -391,10 +403,13 @@ void RelaNameTableCell::btnClickAction(ui::Button& button) {
     if (kind == kNobodySignedIn) return center.post(circleKeys::kLoginNotification);
     if (incomplete) return showProfileAlert(true);
     if (praiseTimer_) praiseTimer_->invalidate();
+    // The praise goes to the post tapped, whatever the row shows when it goes.
     auto weak = weakSelf<RelaNameTableCell>();
-    praiseTimer_ = base::dispatch::after(kPraiseDelay, [weak] {
-      if (auto self = weak.lock()) self->todoSomething();
-    });
+    praiseTimer_ = base::dispatch::after(
+        kPraiseDelay, [weak, delegate = delegate_, id = model_.id, userid = model_.userid, index = indexPath_] {
+          if (auto self = weak.lock()) self->praiseTimer_.reset();
+          if (auto told = delegate.lock()) told->requestPraiseListConnection(id, userid, index);
+        });
     return;
   }
   if (button.tag() == circleKeys::kCommentButtonTag) {
@@ -414,11 +429,6 @@ void RelaNameTableCell::btnClickAction(ui::Button& button) {
     if (!CircleFeed::isReachable()) return CircleFeed::showNoNetwork();
     if (auto delegate = delegate_.lock()) delegate->shareThisMessage(model_);
   }
-}
-
-void RelaNameTableCell::todoSomething() {
-  praiseTimer_.reset();
-  if (auto delegate = delegate_.lock()) delegate->requestPraiseListConnection(model_.id, model_.userid, indexPath_);
 }
 
 void RelaNameTableCell::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
@@ -450,6 +460,7 @@ void RelaNameTableCell::deletecommitListUserID(const std::string& commitId) {
 }
 
 void RelaNameTableCell::showMessage(const std::string& message, int tag) {
+  alertPost_ = model_;
   auto alert = ui::AlertView::create("", message, std::weak_ptr<ui::AlertViewDelegate>(selfAs<RelaNameTableCell>()),
                                      circleTexts::kCancel, {circleTexts::kDelete});
   alert->setTag(tag);
@@ -468,9 +479,9 @@ void RelaNameTableCell::clickedButtonAtIndex(ui::AlertView& alertView, int butto
   auto delegate = delegate_.lock();
   if (!delegate) return;
   if (alertView.tag() == circleKeys::kDeleteCommentAlertTag)
-    delegate->deleUserCommitID(ModeID_, model_.id, indexPath_);
+    delegate->deleUserCommitID(ModeID_, alertPost_.id, indexPath_);
   else if (alertView.tag() == circleKeys::kDeletePostAlertTag)
-    delegate->deleteUserInforDynamicID(model_.id, model_);
+    delegate->deleteUserInforDynamicID(alertPost_.id, alertPost_);
   else if (alertView.tag() == circleKeys::kProfileAlertTag)
     delegate->pushMySelfInfoMation();
 }

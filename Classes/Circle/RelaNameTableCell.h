@@ -57,6 +57,8 @@ class RelaNameTableCell : public ui::TableViewCell,
   static constexpr int kManyComments = 6;
 
   static std::shared_ptr<RelaNameTableCell> create();
+  // A row of `table` waiting for reuse, or a new one.
+  static std::shared_ptr<RelaNameTableCell> cellWithTableView(ui::TableView& table);
   RelaNameTableCell();
   ~RelaNameTableCell() override;
 
@@ -85,12 +87,11 @@ class RelaNameTableCell : public ui::TableViewCell,
   void imageTapAction(int tileTag);
   // Praise (1001), comment (1002) and share (1003).
   void btnClickAction(ui::Button& button);
-  // The held-back praise.
-  void todoSomething();
   // The own comment `commitId`: its deletion, once confirmed.
   void deletecommitListUserID(const std::string& commitId);
 
-  // Builds the row for `post`: `userName` is the author's nickname, `allStr` the name line.
+  // Builds the row for `post` in place of what it showed before: `userName` is the author's
+  // nickname, `allStr` the name line.
   void setUpCountomCell(const RelaNameMode& post, const std::string& userName, const std::string& allStr,
                         const std::string& userid);
   // On "addFriend": the asked doctor's posts no longer offer the friend request.
@@ -127,6 +128,8 @@ class RelaNameTableCell : public ui::TableViewCell,
  private:
   // The alert asking a doctor with an incomplete profile to complete it.
   void showProfileAlert(bool praise);
+  // Asks to confirm the deletion of the post shown now, or of its comment ModeID_: the answer
+  // goes to that post even if the row shows another by then.
   void showMessage(const std::string& message, int tag);
   void wireActions();
   // The top-right marker, set anew at every drawing.
@@ -161,7 +164,8 @@ class RelaNameTableCell : public ui::TableViewCell,
   std::shared_ptr<ui::Button> nameZone_;
   std::shared_ptr<base::Timer> praiseTimer_;
   CircleFriends::Lookup friends_;
-  // The own comment whose deletion the standing alert asks about.
+  // The own comment whose deletion the standing alert asks about, and the post the alert is of.
   std::string ModeID_;
+  RelaNameMode alertPost_;
   std::shared_ptr<PostPictures> pictures_;
 };

@@ -89,6 +89,7 @@ void RelaNameView::build() {
   CircleFeed::whenDeleted(self, [weak = std::weak_ptr<RelaNameView>(self)](const std::string& id) {
     auto view = weak.lock();
     if (!view || std::erase_if(view->dataArray_, [&](const RelaNameMode& row) { return row.id == id; }) == 0) return;
+    view->heights_.erase(id);
     view->YTableView_->reloadData();
   });
   refresh();
@@ -103,6 +104,7 @@ void RelaNameView::didMoveToWindow() {
 void RelaNameView::firstLoad() {
   paging_.clear();
   dataArray_.clear();
+  heights_.clear();
   isConnectionAvailable();
   if (isSelf_) return requestMySelfViewConnection();
   if (isSendMessage_) return requestConnection();
@@ -232,7 +234,8 @@ void RelaNameView::listAnswered(const ListPaging::Request& request, bool action,
     ScreenMessage::showMessage(circleTexts::kListLoaded);
     return;
   }
-  const std::size_t brought = CircleFeed::merge(dataArray_, page.posts, request.page == ListPaging::kFirstPage);
+  const std::size_t kept = request.page == ListPaging::kFirstPage ? 0 : dataArray_.size();
+  const std::size_t brought = takePosts(page.posts, request.page == ListPaging::kFirstPage);
   if (brought > 0 && !dataArray_.empty()) {
     relaOldID_ = dataArray_.front().id;
     if (FirstID_) FirstID_(relaOldID_, is_doctor_);
@@ -248,7 +251,7 @@ void RelaNameView::listAnswered(const ListPaging::Request& request, bool action,
     CircleFeed::showEndOfList();
   }
   paging_.took(request, brought > 0);
-  YTableView_->reloadData();
+  ListPaging::showSections(*YTableView_, 1, kept, dataArray_.size());
   endRequest();
   if (auto delegate = delegate_.lock()) delegate->loadingNewInforMation({});
   reqNewInforMationViewInterestingList(oldID_);
@@ -259,8 +262,8 @@ void RelaNameView::ownAnswered(const ListPaging::Request& request, const ApiAnsw
   overlay_.remove();
   if (auto footer = YTableView_->refreshFooter()) footer->setHidden(false);
   if (!answer.isAccepted() || answer.value().noList) return endRequest();
-  const std::size_t brought =
-      CircleFeed::merge(dataArray_, answer.value().posts, request.page == ListPaging::kFirstPage);
+  const std::size_t kept = request.page == ListPaging::kFirstPage ? 0 : dataArray_.size();
+  const std::size_t brought = takePosts(answer.value().posts, request.page == ListPaging::kFirstPage);
   if (!dataArray_.empty()) {
     if (brought == 0) {
       if (auto header = YTableView_->refreshHeader()) header->setHidden(true);
@@ -270,7 +273,7 @@ void RelaNameView::ownAnswered(const ListPaging::Request& request, const ApiAnsw
     paging_.took(request, brought > 0);
   }
   showPosts(!dataArray_.empty());
-  YTableView_->reloadData();
+  ListPaging::showSections(*YTableView_, 1, kept, dataArray_.size());
   endRequest();
 }
 
@@ -292,7 +295,7 @@ void RelaNameView::readResoure() {
   } else {
     const CircleApi::FeedPage page = CircleApi::feedPageFrom(*kept);
     is_doctor_ = page.message.is_doctor;
-    CircleFeed::merge(dataArray_, page.posts, false);
+    takePosts(page.posts, false);
     if (!page.posts.empty()) {
       is_doctor_ = kCompleteProfile;
       YTableView_->reloadData();
@@ -349,7 +352,11 @@ void RelaNameView::reqNewInforMationViewInterestingList(const std::string& anony
     defaults.synchronize();
     view->usermode_ = answer.value().user;
     view->isNUll_ = view->usermode_.userid.empty();
-    view->YTableView_->reloadData();
+    // Only the row of interest changed: the posts under it keep their rows.
+    if (view->YTableView_->numberOfSections() == static_cast<int>(view->dataArray_.size()) + 1)
+      view->YTableView_->reloadSections({0}, ui::TableView::RowAnimation::None);
+    else
+      view->YTableView_->reloadData();
   });
 }
 
@@ -392,7 +399,7 @@ std::shared_ptr<ui::TableViewCell> RelaNameView::cellForRowAtIndexPath(ui::Table
     return cell;
   }
   const long index = path.section - 1;
-  return postRow(dataArray_.at(static_cast<std::size_t>(index)), index);
+  return postRow(table, dataArray_.at(static_cast<std::size_t>(index)), index);
 }
 
 std::shared_ptr<ui::TableViewCell> RelaNameView::interestedRow(ui::TableView& table) {
@@ -424,8 +431,9 @@ std::shared_ptr<ui::TableViewCell> RelaNameView::interestedRow(ui::TableView& ta
   return cell;
 }
 
-std::shared_ptr<ui::TableViewCell> RelaNameView::postRow(const RelaNameMode& post, long index) {
-  auto cell = RelaNameTableCell::create();
+std::shared_ptr<ui::TableViewCell> RelaNameView::postRow(ui::TableView& table, const RelaNameMode& post,
+                                                        long index) {
+  auto cell = RelaNameTableCell::cellWithTableView(table);
   cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
   cell->setDelegate(std::weak_ptr<relaNameTableCellDelegate>(selfAs<RelaNameView>()));
   cell->setModel(post);
@@ -460,7 +468,11 @@ std::shared_ptr<ui::TableViewCell> RelaNameView::postRow(const RelaNameMode& pos
 
 std::optional<double> RelaNameView::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) {
   if (path.section == 0) return isSelf_ || isNUll_ ? 0.0 : InterestedCell::kHeight;
-  return rowHeight(dataArray_.at(static_cast<std::size_t>(path.section - 1)));
+  const RelaNameMode& post = dataArray_.at(static_cast<std::size_t>(path.section - 1));
+  if (post.id.empty()) return rowHeight(post);
+  auto [kept, measure] = heights_.try_emplace(post.id, 0.0);
+  if (measure) kept->second = rowHeight(post);
+  return kept->second;
 }
 
 void RelaNameView::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
@@ -494,9 +506,16 @@ void RelaNameView::scrollViewWillBeginDecelerating(ui::ScrollView& scrollView) {
 
 // ---- What the rows ask for ----
 
+std::size_t RelaNameView::takePosts(const std::vector<RelaNameMode>& posts, bool firstPage) {
+  if (firstPage) heights_.clear();
+  return CircleFeed::merge(paging_, dataArray_, posts, firstPage);
+}
+
 RelaNameMode* RelaNameView::postWithId(const std::string& id) {
   auto found = std::find_if(dataArray_.begin(), dataArray_.end(), [&](const RelaNameMode& post) { return post.id == id; });
-  return found == dataArray_.end() ? nullptr : &*found;
+  if (found == dataArray_.end()) return nullptr;
+  heights_.erase(id);
+  return &*found;
 }
 
 void RelaNameView::presentLogin() {

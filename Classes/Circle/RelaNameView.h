@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Circle/CircleApi.h"
@@ -176,8 +177,11 @@ class RelaNameView : public ui::View,
   void showPosts(bool hasPosts);
   void copyCounts(const messageMode& message);
   std::shared_ptr<ui::TableViewCell> interestedRow(ui::TableView& table);
-  std::shared_ptr<ui::TableViewCell> postRow(const RelaNameMode& post, long index);
-  // The post of `id` in the list now, or nothing when it has gone.
+  std::shared_ptr<ui::TableViewCell> postRow(ui::TableView& table, const RelaNameMode& post, long index);
+  // Takes a page's posts in (page 1 replaces them); how many the page brought.
+  std::size_t takePosts(const std::vector<RelaNameMode>& posts, bool firstPage);
+  // The post of `id` in the list now, to change (its row is measured again), or nothing when
+  // it has gone.
   RelaNameMode* postWithId(const std::string& id);
   void sendComment(const CircleApi::Comment& comment, const std::string& nikeName);
   void commentAnswered(const CircleApi::Comment& comment, const std::string& nikeName,
@@ -212,6 +216,8 @@ class RelaNameView : public ui::View,
   std::optional<std::string> interestingAnonymousNewest_;
   RequestGeneration interestRequests_;
   std::vector<RelaNameMode> dataArray_;
+  // The height of each post's row by id, measured once and again only when the post changes.
+  std::unordered_map<std::string, double> heights_;
   ListPaging paging_;
   CircleFeed::LoadingOverlay overlay_;
   std::shared_ptr<ui::View> placeholder_;

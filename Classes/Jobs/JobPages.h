@@ -24,7 +24,7 @@ class JobPages {
   // Takes in an accepted page: a first page replaces the rows. Whether a next page may follow.
   bool take(const Request& request, const JobsApi::JobPage& page) {
     if (!request.next) rows_.clear();
-    ListPaging::appendNew(rows_, page.rows, [](const EmployHomeModel& job) { return job.jobId; });
+    paging_.appendNew(rows_, page.rows, [](const EmployHomeModel& job) { return job.jobId; });
     const bool more = request.next ? static_cast<int>(rows_.size()) < page.count : page.count > JobsApi::kPageSize;
     paging_.took(request, more);
     return more;

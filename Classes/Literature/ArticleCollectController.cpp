@@ -108,12 +108,12 @@ void ArticleCollectController::applyPage(const ListPaging::Request& request,
   TBTableView_->setHidden(false);
   const auto& rows = answer.value();
   if (request.page == ListPaging::kFirstPage) dataArray_.clear();
+  const std::size_t kept = dataArray_.size();
   if (!rows.empty()) {
     removeErrorView(view(), kNoCollectionTag);
     std::vector<std::shared_ptr<collectMode>> fresh;
     for (const auto& row : rows) fresh.push_back(std::make_shared<collectMode>(row));
-    ListPaging::appendNew(dataArray_, fresh, [](const std::shared_ptr<collectMode>& record) { return record->id; });
-    TBTableView_->reloadData();
+    paging_.appendNew(dataArray_, fresh, [](const std::shared_ptr<collectMode>& record) { return record->id; });
     fitTable();
   }
   if (!dataArray_.empty()) {
@@ -125,7 +125,7 @@ void ArticleCollectController::applyPage(const ListPaging::Request& request,
       briefly(Message::Success, LiteratureTexts::CollectedLiterature::kNoMore, kMessageSeconds);
     }
     paging_.took(request, !rows.empty());
-    TBTableView_->reloadData();
+    ListPaging::showRows(*TBTableView_, 0, kept, dataArray_.size());
   } else {
     // Nothing listed: page 1 comes next.
     paging_.clear();

@@ -327,13 +327,7 @@ void ArticleViewController::appendRecords(const std::vector<ArticleMode>& record
     lineHeights_.push_back(ArticleTableViewCell::lineHeights(dataArray_[row], width));
     heights_.push_back(ArticleTableViewCell::heightFor(lineHeights_.back()));
   }
-  if (!TBTableView_) return;
-  // A later page goes under the rows the table holds, which stay as they are; rows that
-  // replace others load the table afresh.
-  if (before == 0 || TBTableView_->numberOfRowsInSection(0) != before) return TBTableView_->reloadData();
-  std::vector<ui::IndexPath> added;
-  for (int row = before; row < static_cast<int>(dataArray_.size()); ++row) added.push_back(ui::IndexPath::forRow(row, 0));
-  TBTableView_->insertRowsAtIndexPaths(added, ui::TableView::RowAnimation::None);
+  if (TBTableView_) ListPaging::showRows(*TBTableView_, 0, static_cast<std::size_t>(before), dataArray_.size());
 }
 
 void ArticleViewController::removeAllRecords() {

@@ -95,7 +95,8 @@ void CollectedController::refresh() {
 }
 
 void CollectedController::loadMore() {
-  cancelAction();
+  // Only the removal mode is left: the rows listed stay as they are under the next page.
+  if (choosing_) cancelAction();
   loadData(false);
 }
 
@@ -131,11 +132,12 @@ void CollectedController::applyPage(const ListPaging::Request& request,
   }
   const auto& rows = answer.value().rows;
   if (request.page == ListPaging::kFirstPage) arrCollected_.clear();
+  const std::size_t kept = arrCollected_.size();
   if (!rows.empty()) {
     removeErrorView(tbCollected_, kNetworkErrorTag);
     std::vector<CollectedItem> fresh;
     for (const auto& row : rows) fresh.push_back(itemOf(row));
-    ListPaging::appendNew(arrCollected_, fresh, [](const CollectedItem& item) {
+    paging_.appendNew(arrCollected_, fresh, [](const CollectedItem& item) {
       return std::visit([](const auto& entry) { return entry ? entry->id : std::string(); }, item);
     });
   }
@@ -153,7 +155,7 @@ void CollectedController::applyPage(const ListPaging::Request& request,
     if (footer) footer->setHidden(true);
   }
   paging_.took(request, !rows.empty());
-  tbCollected_->reloadData();
+  ListPaging::showRows(*tbCollected_, 0, kept, arrCollected_.size());
   endRefreshing();
 }
 
@@ -208,6 +210,7 @@ void CollectedController::removeAction(ui::Button& sender) {
     navigationItem()->setLeftBarButtonItem(UIBarButtonItemZV::itemWithDrection(
         0, collectionsTexts::kCancel, {}, ui::Color::whiteColor(), ui::Color::whiteColor(),
         selfAs<CollectedController>(), &CollectedController::cancelAction));
+    choosing_ = true;
     for (const auto& item : arrCollected_) setShown(item, true);
     tbCollected_->reloadData();
     return;
@@ -216,6 +219,7 @@ void CollectedController::removeAction(ui::Button& sender) {
 }
 
 void CollectedController::cancelAction() {
+  choosing_ = false;
   showBackArrow();
   if (auto button = rightBtn_.lock()) button->setTitle(std::string(collectionsTexts::kBatch));
   for (const auto& item : arrCollected_) setMarks(item, false, false);
@@ -252,6 +256,7 @@ void CollectedController::removeMarked() {
                               }),
                rows.end());
     self->arrRemove_.clear();
+    self->choosing_ = false;
     for (const auto& item : rows) setShown(item, false);
     if (!rows.empty()) {
       if (auto button = self->rightBtn_.lock()) button->setTitle(std::string(collectionsTexts::kBatch));

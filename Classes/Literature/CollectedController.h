@@ -107,6 +107,8 @@ class CollectedController : public BasicViewController,
   int channel_ = 0;
   std::vector<CollectedItem> arrCollected_;
   std::vector<CollectedItem> arrRemove_;
+  // The removal mode is on: the rows show their marks.
+  bool choosing_ = false;
   // A batch removal is on its way: "删除" sends no second one meanwhile.
   bool removing_ = false;
   ListPaging paging_;

@@ -493,9 +493,10 @@ int MineViewController::numberOfRowsInSection(ui::TableView&, int section) {
   return static_cast<int>(doctorGroups_.at(static_cast<std::size_t>(section)).items.size());
 }
 
-std::shared_ptr<ui::TableViewCell> MineViewController::cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) {
-  // A new row each time: the separator lines a row gets stay with it.
-  auto cell = std::make_shared<IconCell>();
+std::shared_ptr<ui::TableViewCell> MineViewController::cellForRowAtIndexPath(ui::TableView& table,
+                                                                           const ui::IndexPath& path) {
+  // The line tool replaces the lines a reused row had.
+  auto cell = IconCell::noneCellWithTableView(table);
   const auto& items = doctorGroups_.at(static_cast<std::size_t>(path.section)).items;
   const MineModel& model = items.at(static_cast<std::size_t>(path.row));
   cell->setMineModel(model);
@@ -503,7 +504,7 @@ std::shared_ptr<ui::TableViewCell> MineViewController::cellForRowAtIndexPath(ui:
   cellLineTool_.addCellLines(*cell, lineTypes(path.section, path.row, static_cast<int>(items.size())));
   const bool certification = model.title == mineTexts::kCertifyTitle;
   cell->accessTitle()->setHidden(!certification);
-  if (const auto status = certification ? certifyStatus(identifyState_) : std::nullopt) cell->accessTitle()->setText(*status);
+  cell->accessTitle()->setText(certification ? certifyStatus(identifyState_).value_or("") : "");
   return cell;
 }
 

@@ -356,16 +356,24 @@ void ConsultController::loadFromCache(ArticleList& list) {
 
 void ConsultController::received(ArticleList& list, const ListPaging::Request& request,
                                  const ApiAnswer<NewsApi::ArticlePage>& answer) {
+  const std::size_t kept = ListPaging::replaces(request) ? 0 : list.rows.size();
+  bool appended = false;
   if (answer.isFailed()) {
     failed(list);
   } else {
     if (auto footer = tableOf(list.column)->refreshFooter(); footer && isShown(list)) footer->setHidden(false);
-    if (answer.isAccepted())
+    if (answer.isAccepted()) {
       accepted(list, request, answer.value());
-    else
+      appended = kept > 0;
+    } else {
       refused(list);
+    }
   }
-  tableOf(list.column)->reloadData();
+  // A next page of the list shown goes under its rows; anything else loads the table afresh.
+  if (appended && isShown(list))
+    ListPaging::showRows(*tableOf(list.column), 0, kept, list.rows.size());
+  else
+    tableOf(list.column)->reloadData();
   endRefreshing(list);
 }
 

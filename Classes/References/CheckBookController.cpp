@@ -105,7 +105,7 @@ void CheckBookController::accepted(int tab, const ListPaging::Request& load,
     base::Value fresh = base::Value::array();
     for (const auto& row : page.rows) fresh.push_back(CommonTool::changeType(row));
     // Rows a page asked after the kept copy brings again are listed once.
-    ListPaging::appendNew(shown, fresh, ListPaging::idMember("id"));
+    paging(tab).appendNew(shown, fresh, ListPaging::idMember("id"));
     saveData(shown, kTabs[at(tab)].cacheFile);
   }
   if (page.rows.empty()) HandbookRows::showNoMore(table(tab), false);

@@ -106,7 +106,7 @@ void ClinicGuideViewController::apply(Load load, const ListPaging::Request& requ
   std::vector<std::shared_ptr<ClinicGuideModel>> fresh;
   for (const auto& guide : answer.value().rows) fresh.push_back(std::make_shared<ClinicGuideModel>(guide));
   const std::size_t listed = rows_.size();
-  ListPaging::appendNew(rows_, fresh, [](const std::shared_ptr<ClinicGuideModel>& guide) { return guide->id; });
+  paging_.appendNew(rows_, fresh, [](const std::shared_ptr<ClinicGuideModel>& guide) { return guide->id; });
   fresh.assign(rows_.begin() + static_cast<std::ptrdiff_t>(listed), rows_.end());
   for (const auto& row : fresh) {
     GuideTaskSetUp::prepare(*row, pid);

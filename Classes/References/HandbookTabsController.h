@@ -48,6 +48,8 @@ class HandbookTabsController : public BasicViewController,
                  ui::TableView::Style style);
   const std::shared_ptr<ui::ScrollView>& scrollTitle() const { return scrollTitle_; }
   const std::shared_ptr<ui::TableView>& table(int tab) const { return tabs_.at(static_cast<std::size_t>(tab)).table; }
+  // A tab's pages: which it asks for next, and which rows it lists.
+  ListPaging& paging(int tab) { return tabs_.at(static_cast<std::size_t>(tab)).paging; }
   int tabCount() const { return static_cast<int>(tabs_.size()); }
   std::optional<int> tabOf(const ui::TableView& table) const;
   // Loads every tab's first page.

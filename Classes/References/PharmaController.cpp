@@ -91,7 +91,7 @@ void PharmaController::accepted(int tab, const ListPaging::Request& load, const 
     std::vector<std::shared_ptr<PharmaModel>> fresh;
     for (const auto& row : page.rows) fresh.push_back(std::make_shared<PharmaModel>(base::kv::from<PharmaModel>(row)));
     // Categories a page asked after the kept copy brings again are listed once.
-    ListPaging::appendNew(shown, fresh, [](const std::shared_ptr<PharmaModel>& category) { return category->id; });
+    paging(tab).appendNew(shown, fresh, [](const std::shared_ptr<PharmaModel>& category) { return category->id; });
     writeCopy(tab, page.rows);
   }
   if (page.rows.empty()) {

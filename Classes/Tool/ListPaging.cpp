@@ -1,6 +1,10 @@
 #include "Tool/ListPaging.h"
 
+#include <vector>
+
+#include "ui/IndexPath.h"
 #include "ui/RefreshFooter.h"
+#include "ui/TableView.h"
 
 ListPaging::Request ListPaging::first() {
   loading_ = true;
@@ -33,6 +37,7 @@ void ListPaging::readRows(std::size_t rows, int pageSize) {
 
 void ListPaging::resumeAfter(int lastPage) {
   drop();
+  listedIds_.forget();
   lastPage_ = lastPage > 0 ? lastPage : 0;
   more_ = false;
   ++firstPagesTaken_;
@@ -46,4 +51,24 @@ void ListPaging::took(const Request& request, bool more) {
 
 void ListPaging::showFooter(ui::RefreshFooter* footer) const {
   if (footer) footer->setHidden(!more_);
+}
+
+void ListPaging::showRows(ui::TableView& table, int section, std::size_t kept, std::size_t listed) {
+  const bool extends = kept > 0 && listed >= kept && section >= 0 && section < table.numberOfSections() &&
+                       static_cast<std::size_t>(table.numberOfRowsInSection(section)) == kept;
+  if (!extends) return table.reloadData();
+  std::vector<ui::IndexPath> added;
+  for (std::size_t row = kept; row < listed; ++row)
+    added.push_back(ui::IndexPath::forRow(static_cast<int>(row), section));
+  if (!added.empty()) table.insertRowsAtIndexPaths(added, ui::TableView::RowAnimation::None);
+}
+
+void ListPaging::showSections(ui::TableView& table, int firstSection, std::size_t kept, std::size_t listed) {
+  const bool extends = kept > 0 && listed >= kept && firstSection >= 0 &&
+                       static_cast<std::size_t>(table.numberOfSections()) ==
+                           static_cast<std::size_t>(firstSection) + kept;
+  if (!extends) return table.reloadData();
+  std::vector<int> added;
+  for (std::size_t row = kept; row < listed; ++row) added.push_back(firstSection + static_cast<int>(row));
+  if (!added.empty()) table.insertSections(added, ui::TableView::RowAnimation::None);
 }

@@ -9,9 +9,10 @@
 // the last page taken said, and the footer shows it.
 
 #include <cstddef>
-#include <set>
+#include <iterator>
 #include <string>
 #include <type_traits>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -21,7 +22,8 @@
 
 namespace ui {
 class RefreshFooter;
-}
+class TableView;
+}  // namespace ui
 
 class ListPaging {
  public:
@@ -91,10 +93,10 @@ class ListPaging {
     listed.insert(listed.end(), rows.begin(), rows.end());
     took(request, static_cast<long long>(listed.size()) < total);
   }
-  // As `take`, for rows with ids (`idOf(row)`): a row is added only where its id is not listed
-  // yet (a page that moved on the server, or asked again after a kept copy, repeats rows); a
-  // row without an id (an empty one) is always added. `listed` and `rows` are lists of the
-  // same rows: vectors, or a reply's list (`base::Value`).
+  // As `take`, for rows with ids (`idOf(row)`, a text or a number): a row is added only where
+  // its id is not listed yet (a page that moved on the server, or asked again after a kept
+  // copy, repeats rows); a row without an id (empty, or 0) is always added. `listed` and
+  // `rows` are lists of the same rows: vectors, or a reply's list (`base::Value`).
   template <typename List, typename Rows, typename IdOf>
   void takeById(const Request& request, List& listed, const Rows& rows, bool more, IdOf&& idOf) {
     if (replaces(request)) listed.clear();
@@ -113,16 +115,27 @@ class ListPaging {
     appendNew(listed, rows, idOf);
     took(request, static_cast<long long>(listed.size()) < total);
   }
-  // Adds to `listed` the rows of `rows` whose id is not listed yet; how many were added.
+  // Adds to `listed` the rows of `rows` whose id is not listed yet; how many were
+  // added. The ids listed are kept here from page to page, so a page costs its own rows, not
+  // every row listed before it. They are counted again from `listed` only when it is not the
+  // list they were kept for: another list, or one whose rows changed otherwise than by pages
+  // taken here (cleared, a row removed or put first, read from a kept copy), as told by its
+  // length, its first and last ids, and a list started again (`clear`, `readRows`,
+  // `resumeAfter`).
   template <typename List, typename Rows, typename IdOf>
-  static std::size_t appendNew(List& listed, const Rows& rows, IdOf&& idOf) {
-    using Id = std::decay_t<std::invoke_result_t<IdOf&, const typename Rows::value_type&>>;
-    std::set<Id> held;
-    for (const auto& row : listed) held.insert(idOf(row));
-    return appendNew(listed, held, rows, idOf);
+  std::size_t appendNew(List& listed, const Rows& rows, IdOf&& idOf) {
+    const auto textOf = [&idOf](const auto& row) { return idText(idOf(row)); };
+    if (!listedIds_.keeps(listed, textOf)) {
+      listedIds_.ids.clear();
+      for (const auto& row : listed)
+        if (std::string id = textOf(row); !id.empty()) listedIds_.ids.insert(std::move(id));
+    }
+    const std::size_t added = appendNew(listed, listedIds_.ids, rows, textOf);
+    listedIds_.keep(listed, textOf);
+    return added;
   }
-  // As above, with `held` the ids of `listed`, kept beside it by a list that grows long (and
-  // brought up to date here): a page then costs its own rows, not every row listed before it.
+  // As above, with `held` the ids of `listed`, kept beside it by its owner (and brought up to
+  // date here).
   template <typename List, typename Held, typename Rows, typename IdOf>
   static std::size_t appendNew(List& listed, Held& held, const Rows& rows, IdOf&& idOf) {
     using Id = std::decay_t<std::invoke_result_t<IdOf&, const typename Rows::value_type&>>;
@@ -132,6 +145,14 @@ class ListPaging {
       if (id == Id{} || held.insert(std::move(id)).second) listed.push_back(row);
     }
     return listed.size() - before;
+  }
+  // An id as a text: a number in decimal, and 0 as none (empty).
+  template <typename Id>
+  static std::string idText(const Id& id) {
+    if constexpr (std::is_arithmetic_v<Id>)
+      return id == Id{} ? std::string() : std::to_string(id);
+    else
+      return std::string(id);
   }
   // The id of a row that is a reply's dictionary: its member `key` as a text, numbers
   // included; empty when missing.
@@ -151,12 +172,46 @@ class ListPaging {
   // The footer is shown while more pages follow.
   void showFooter(ui::RefreshFooter* footer) const;
 
- private:
   // Whether the answer to `request` replaces the rows listed: a first page does, and so does
   // page 1 asked as a next page.
   static bool replaces(const Request& request) { return !request.next || request.page == kFirstPage; }
 
+  // Shows in `table` the rows of `section` once a page was taken in: the first `kept` rows
+  // were listed before it (none when it replaced them) and `listed` rows are listed now. Rows
+  // added under those the table holds are inserted, so the table asks for them alone (their
+  // heights and cells) and a page costs its own rows; anything else (rows replaced, a table
+  // that does not hold the rows kept) loads the table afresh.
+  static void showRows(ui::TableView& table, int section, std::size_t kept, std::size_t listed);
+  // As showRows, where each row is a section of its own, from `firstSection` on.
+  static void showSections(ui::TableView& table, int firstSection, std::size_t kept, std::size_t listed);
+
+ private:
+  // The ids of the rows of one list, and what that list was when they were last brought up
+  // to date.
+  struct ListedIds {
+    std::unordered_set<std::string> ids;
+    const void* list = nullptr;
+    std::size_t rows = 0;
+    std::string first;
+    std::string last;
+
+    template <typename List, typename IdOf>
+    bool keeps(const List& listed, IdOf& idOf) const {
+      if (list != &listed || rows != listed.size()) return false;
+      return listed.empty() || (idOf(*listed.begin()) == first && idOf(*std::prev(listed.end())) == last);
+    }
+    template <typename List, typename IdOf>
+    void keep(const List& listed, IdOf& idOf) {
+      list = &listed;
+      rows = listed.size();
+      first = listed.empty() ? std::string() : std::string(idOf(*listed.begin()));
+      last = listed.empty() ? std::string() : std::string(idOf(*std::prev(listed.end())));
+    }
+    void forget() { list = nullptr; }
+  };
+
   RequestGeneration generation_;
+  ListedIds listedIds_;
   int lastPage_ = 0;
   int firstPagesTaken_ = 0;
   bool more_ = false;

@@ -1,11 +1,14 @@
 #pragma once
 // Loose coupling by name: observers register a block for a notification name
 // (optionally from one sender only) and every post reaches them on the main run loop.
+// A post costs what the observers of its name cost, however many observe other names, and
+// an observer whose owner is gone is let go with its block even if its name is never posted.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/Value.h"
@@ -51,10 +54,27 @@ class NotificationCenter {
     std::weak_ptr<void> owner;
     const void* ownerId;
     bool weak;
+    bool removed = false;
   };
+
+  Token add(Observer observer);
+  void remove(Token token);
+  // Drops from the lists by name the observers removed since the last time, once there are
+  // more of them than observers: a name's list holds what lives, at a constant cost per removal.
+  void compactWhenStale();
+  // Lets go of the observers whose owners are gone, once the observers have doubled since
+  // the last sweep: what owners leave behind stays within what lives, at a constant cost
+  // per observer added.
+  void sweepWhenGrown();
   void deliver(const Notification& note);
 
-  std::vector<Observer> observers_;
+  // Each name's observers in the order of registration, which is the order of delivery; one
+  // removed stays marked as such until the list is next compacted.
+  std::unordered_map<std::string, std::vector<std::shared_ptr<Observer>>> byName_;
+  std::unordered_map<Token, std::shared_ptr<Observer>> byToken_;
+  std::unordered_multimap<const void*, Token> byOwner_;
+  std::size_t removedListed_ = 0;
+  std::size_t sweptAt_ = 0;
   Token nextToken_ = 1;
 };
 

@@ -230,6 +230,8 @@ void CollectionView::layoutVisible() {
     for (auto& [path, cell] : visible_) bringSubviewToFront(cell);
     for (auto& [key, view] : supplementary_) bringSubviewToFront(view);
   }
+  cells_.shown(visible_.size());
+  supplementaryViews_.shown(supplementary_.size());
   if (backgroundView_) backgroundView_->setFrame({contentOffset(), bounds().size});
   layingOut_ = false;
 }

@@ -3,6 +3,7 @@
 // wait to be reused, the tap that selects a row or an item, and the bookkeeping of batched
 // updates (open batches, and the shown views and selection carried through an update).
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,7 +22,10 @@ class TapGestureRecognizer;
 class View;
 
 // Views waiting for reuse by key (a reuse identifier, or a kind with one), and the factory
-// registered for each key. The view that went in last comes out first.
+// registered for each key. The view that went in last comes out first. Of each key, no more
+// views wait than the list has shown at once (`shown`): a reload or a scroll finds all it
+// needs, and a data source that makes its views anew instead of taking them out again lets
+// go of the rest, with what they hold.
 template <class V, class Key = std::string>
 class ReuseQueue {
  public:
@@ -30,7 +34,13 @@ class ReuseQueue {
   void registerFactory(const Key& key, Factory factory) { factories_[key] = std::move(factory); }
   bool hasFactory(const Key& key) const { return factories_.count(key) > 0; }
 
-  void enqueue(const Key& key, std::shared_ptr<V> view) { waiting_[key].push_back(std::move(view)); }
+  // The list shows `count` views now.
+  void shown(std::size_t count) { mostShown_ = std::max(mostShown_, count); }
+  void enqueue(const Key& key, std::shared_ptr<V> view) {
+    auto& waiting = waiting_[key];
+    if (waiting.size() < mostShown_) waiting.push_back(std::move(view));
+  }
+
   // A waiting view, made ready for reuse; nullptr when none waits.
   std::shared_ptr<V> dequeue(const Key& key) {
     auto it = waiting_.find(key);
@@ -53,6 +63,7 @@ class ReuseQueue {
  private:
   std::map<Key, std::vector<std::shared_ptr<V>>> waiting_;
   std::map<Key, Factory> factories_;
+  std::size_t mostShown_ = 0;
 };
 
 // The tap that selects a row or an item. A touch on a control inside the list, or on a view

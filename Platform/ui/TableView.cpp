@@ -731,6 +731,8 @@ void TableView::layoutVisible() {
     if (auto d = tableDelegate()) d->willDisplayCell(*this, *cell, path);
   }
   placeSectionViews(firstSection, lastSection);
+  cells_.shown(visible_.size());
+  headerFooterViews_.shown(sectionViews_.size());
   if (tableHeaderView_) tableHeaderView_->setFrame({0, 0, width, tableHeaderView_->frame().height()});
   if (tableFooterView_) tableFooterView_->setFrame({0, m.top + m.total(), width, tableFooterView_->frame().height()});
   if (backgroundView_) backgroundView_->setFrame({contentOffset(), bounds().size});

@@ -2,8 +2,9 @@
 // A vertical list of sections of rows, asked of a data source and shaped by a delegate
 // exactly when the phone would ask: counts and heights on reloadData (every row's height,
 // or only the shown rows' when heights are estimated), cells and section views only for
-// what the viewport shows, on layout. Cells that scroll out go back to a pool and come out
-// again through dequeueReusableCell. Updates (insert, delete, move, reload) are checked
+// what the viewport shows, on layout. Cells that scroll out go back to a pool (of each
+// identifier, no more than the table has shown at once) and come out again through
+// dequeueReusableCell. Updates (insert, delete, move, reload) are checked
 // against the data source's new counts as the phone checks them; a mismatch, an index out
 // of range, a negative count or height or a missing cell is reported as an error line and
 // the table recovers (by reloading, skipping or showing an empty cell), never crashes.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "Circle/NoRelaNameView.h"
 #include "Circle/RelaNameView.h"
 #include "CircleFixture.h"
+#include "support/CountedTableAsks.h"
 #include "base/Files.h"
 #include "base/KeyedArchiver.h"
 #include "base/UserDefaults.h"
@@ -56,7 +58,7 @@ std::vector<std::string> idsOf(const Feed& feed) {
 }
 
 class CircleFeedsTest : public CircleTest {
- protected:
+ public:
   std::shared_ptr<ui::ViewController> holder;
   std::shared_ptr<RelaNameView> realName;
   std::shared_ptr<NoRelaNameView> anonymous;
@@ -99,6 +101,7 @@ class CircleFeedsTest : public CircleTest {
       for (const auto& entry : (*kept)["list"]) ids.push_back(base::stringMember(entry, "id"));
     return ids;
   }
+  void replyList(const base::Value& reply) { server.on(kListRoute, FakeReply::json(reply)); }
   template <typename Feed>
   void pullUp(Feed& feed, ui::TableView& table) {
     ASSERT_TRUE(table.refreshFooter()->pull());
@@ -536,6 +539,66 @@ TEST_F(CircleFeedsTest, SectionsAndTheirGaps) {
   EXPECT_EQ(realName->heightForFooterInSection(real, 2), 20);
   EXPECT_EQ(anonymous->heightForFooterInSection(anon, 1), 20);
   EXPECT_EQ(realName->heightForRowAtIndexPath(real, ui::IndexPath::forRow(0, 0)), 123.5) << "the doctor-of-interest strip";
+}
+
+// Scrolled down a feed page by page, as a finger pulls each next page up: what the last page
+// asked of the feed (its rows' heights) and how many of the rows the table made still live,
+// once `depth` pages are listed. Both stay as they were at a tenth of the depth.
+template <typename Feed>
+struct DeepScroll {
+  // The posts of its pages have ids from `firstId` down.
+  DeepScroll(CircleFeedsTest& test, Feed& feed, ui::TableView& table, int firstId)
+      : test(test), feed(feed), table(table), nextId(firstId) {}
+
+  CircleFeedsTest& test;
+  Feed& feed;
+  ui::TableView& table;
+  std::shared_ptr<testing_support::CountedTableAsks> counted = testing_support::CountedTableAsks::between(table);
+  std::set<std::weak_ptr<ui::TableViewCell>, std::owner_less<>> made;
+  int nextId;
+  int pages = 1;
+
+  struct Figures {
+    int heightsAsked = 0;
+    std::size_t rowsAlive = 0;
+  };
+  Figures to(int depth) {
+    Figures figures;
+    for (; pages < depth; ++pages) {
+      std::vector<std::string> ids;
+      for (int i = 0; i < 20; ++i) ids.push_back(std::to_string(nextId--));
+      test.replyList(feedPage(ids));
+      const int before = counted->rowHeights;
+      test.pullUp(feed, table);
+      figures.heightsAsked = counted->rowHeights - before;
+      table.setContentOffset(table.maximumContentOffset());
+      table.layoutIfNeeded();
+      for (const auto& cell : table.visibleCells()) made.insert(cell);
+    }
+    figures.rowsAlive = static_cast<std::size_t>(
+        std::count_if(made.begin(), made.end(), [](const auto& cell) { return !cell.expired(); }));
+    return figures;
+  }
+};
+
+TEST_F(CircleFeedsTest, APageDeepInAFeedAsksForItsOwnPostsAloneAndTheRowsAreReused) {
+  showRealName();
+  DeepScroll<RelaNameView> real{*this, *realName, *realName->YTableView(), 1000000};
+  const auto at10 = real.to(10);
+  const auto at100 = real.to(100);
+  EXPECT_EQ(realName->rows().size(), 2u + 99 * 20);
+  EXPECT_EQ(at100.heightsAsked, at10.heightsAsked) << "page 10 asked " << at10.heightsAsked << " heights";
+  EXPECT_LE(at100.heightsAsked, 20 + 1) << "its twenty posts and the row of interest";
+  EXPECT_LE(at100.rowsAlive, at10.rowsAlive) << "rows alive after 10 pages: " << at10.rowsAlive;
+
+  showAnonymous();
+  DeepScroll<NoRelaNameView> anon{*this, *anonymous, *anonymous->tableViewFalseRelaName(), 2000000};
+  const auto anonAt10 = anon.to(10);
+  const auto anonAt100 = anon.to(100);
+  EXPECT_EQ(anonymous->rows().size(), 20u + 99 * 20) << "the real-name feed's last page, then 99 pages";
+  EXPECT_EQ(anonAt100.heightsAsked, anonAt10.heightsAsked) << "page 10 asked " << anonAt10.heightsAsked << " heights";
+  EXPECT_LE(anonAt100.heightsAsked, 20);
+  EXPECT_LE(anonAt100.rowsAlive, anonAt10.rowsAlive) << "rows alive after 10 pages: " << anonAt10.rowsAlive;
 }
 
 TEST_F(CircleFeedsTest, ADeletedPostLeavesOnlyWhenTheServerDeletedIt) {

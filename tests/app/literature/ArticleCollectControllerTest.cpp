@@ -142,6 +142,22 @@ TEST_F(ArticleCollectControllerTest, EveryAppearanceReloadsPageOneAndAnUnCollect
   EXPECT_EQ(lids(*list), (std::vector<std::string>{"40"}));
 }
 
+TEST_F(ArticleCollectControllerTest, APageDeepInTheListAsksForItsOwnRowsAlone) {
+  const auto pageOf = [](int page) {
+    std::vector<std::string> ids;
+    for (int i = 1; i <= 20; ++i) ids.push_back(std::to_string(page * 100 + i));
+    return listed(records(ids));
+  };
+  auto list = openList(pageOf(1));
+  int pages = 1;
+  const int at10 = pulledTo(10, pages, *table(), kList, pageOf);
+  const int at100 = pulledTo(100, pages, *table(), kList, pageOf);
+  EXPECT_EQ(list->dataArray().size(), 100u * 20);
+  EXPECT_EQ(server.requestsTo(kList).back().param("page"), "100");
+  EXPECT_EQ(at100, at10) << "page 10 asked " << at10 << " heights";
+  EXPECT_EQ(at100, 20) << "its own twenty rows";
+}
+
 TEST_F(ArticleCollectControllerTest, AnEmptyFirstLoadShowsThePlaceholderAndALaterEmptyPageSaysNoMore) {
   auto empty = openList(listed(base::Value::array()));
   EXPECT_TRUE(harness->shows("抱歉，您暂时没有任何收藏"));

@@ -115,6 +115,22 @@ TEST_F(CollectedControllerTest, ALaterEmptyPageSaysSoHidesTheFooterAndStillAdvan
   EXPECT_EQ(list->arrCollected().size(), 20u);
 }
 
+TEST_F(CollectedControllerTest, APageDeepInTheListAsksForItsOwnRowsAlone) {
+  const auto pageOf = [](int page) {
+    std::vector<std::string> ids;
+    for (int i = 1; i <= 20; ++i) ids.push_back(std::to_string(page * 100 + i));
+    return listed(items(ids));
+  };
+  auto list = open(channels()[1], pageOf(1));
+  int pages = 1;
+  const int at10 = pulledTo(10, pages, *table(), kHandbookList, pageOf);
+  const int at100 = pulledTo(100, pages, *table(), kHandbookList, pageOf);
+  EXPECT_EQ(list->arrCollected().size(), 100u * 20);
+  EXPECT_EQ(list->page(), 101);
+  EXPECT_EQ(at100, at10) << "page 10 asked " << at10 << " heights";
+  EXPECT_EQ(at100, 20) << "its own twenty rows";
+}
+
 TEST_F(CollectedControllerTest, AFirstEmptyReplyShowsTheEmptyViewWithoutRightButtonOrMessage) {
   for (const base::Value& reply : {listed(base::Value::array()), base::Value{{"code", 0}},
                                    listed(base::Value{{"id", "1"}, {"title", "x"}})}) {

@@ -5,14 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Literature/CollectedController.h"
 #include "app/references/ReferencesFixture.h"
+#include "support/CountedTableAsks.h"
 #include "ui/Application.h"
 #include "ui/NavigationController.h"
+#include "ui/RefreshFooter.h"
+#include "ui/TableView.h"
 
 namespace collections_test {
 
@@ -60,6 +64,28 @@ class CollectionsTest : public references_test::ReferencesTest {
     return list;
   }
 
+  // Pulls the list of `table` up page after page, as a finger does at its end, until `depth`
+  // pages are listed (`pages` counts those listed so far), page N answered with `pageOf(N)` on
+  // `route`; the rows' heights the last page asked of the list.
+  int pulledTo(int depth, int& pages, ui::TableView& table, const std::string& route,
+               const std::function<base::Value(int page)>& pageOf) {
+    if (!counted_) {
+      counted_ = testing_support::CountedTableAsks::between(table);
+      table.layoutIfNeeded();
+    }
+    int asked = 0;
+    for (; pages < depth; ++pages) {
+      server.on(route, testing_support::FakeReply::json(pageOf(pages + 1)));
+      const int before = counted_->rowHeights;
+      table.refreshFooter()->beginRefreshing();
+      settle();
+      asked = counted_->rowHeights - before;
+      table.setContentOffset(table.maximumContentOffset());
+      table.layoutIfNeeded();
+    }
+    return asked;
+  }
+
   // The messages shown since the last call.
   static std::vector<std::string> messages() {
     std::vector<std::string> texts;
@@ -73,6 +99,9 @@ class CollectionsTest : public references_test::ReferencesTest {
       found.push_back(std::visit([](const auto& model) { return model->id; }, item));
     return found;
   }
+
+ private:
+  std::shared_ptr<testing_support::CountedTableAsks> counted_;
 };
 
 // The parameters of a request, name and value, in the order sent.

@@ -9,6 +9,7 @@
 #include "News/ConsultDetailController.h"
 #include "News/SearchController.h"
 #include "NewsFixture.h"
+#include "support/CountedTableAsks.h"
 #include "services/Analytics.h"
 #include "ui/AlertView.h"
 #include "ui/ProgressHUD.h"
@@ -154,6 +155,33 @@ TEST_F(NewsTest, ThreePagesHoldSixtyRowsOnceEachAndTheFileTheFirstFortyNullsAsEm
   EXPECT_EQ((*cached)[4]["author"], "");
   EXPECT_EQ((*cached)[4]["image"], "");
   EXPECT_EQ((*cached)[5], article(6)) << "rows are kept as the server sent them";
+}
+
+TEST_F(NewsTest, APageDeepInAColumnAsksForItsOwnRowsAloneWhateverItFollows) {
+  open(page(articles(20)));
+  auto list = table(1);
+  auto counted = testing_support::CountedTableAsks::between(*list);
+  list->layoutIfNeeded();
+  int pages = 1;
+  // The rows' heights the page `depth` asks of the column.
+  const auto lastPageAt = [&](int depth) {
+    int asked = 0;
+    for (; pages < depth; ++pages) {
+      const int before = counted->rowHeights;
+      ask(page(articles(20, 20 * pages + 1)), [&] { pullUp(1); });
+      asked = counted->rowHeights - before;
+      list->setContentOffset(list->maximumContentOffset());
+      list->layoutIfNeeded();
+    }
+    return asked;
+  };
+  const int at10 = lastPageAt(10);
+  const int at100 = lastPageAt(100);
+  EXPECT_EQ(list->numberOfRowsInSection(0), 100 * 20);
+  EXPECT_EQ(lastRequest().param("page"), "100");
+  EXPECT_EQ(at100, at10) << "page 10 asked " << at10 << " heights";
+  EXPECT_EQ(at100, 20) << "its own twenty rows";
+  EXPECT_EQ(cellTexts(1, 100 * 20 - 1).at(0), "资讯2000") << "the last row shows the last article";
 }
 
 TEST_F(NewsTest, AFirstPageWithoutRowsSaysSoHidesTheFooterAndLeavesTheFileAlone) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,70 @@ TEST(ListPagingTest, TakesEachAnswerOnlyWhileItFollowsTheRowsListed) {
     EXPECT_EQ(listed, c.listed);
     EXPECT_EQ(paging.nextPage(), c.nextPage);
     EXPECT_EQ(paging.more(), c.more);
+  }
+}
+
+TEST(ListPagingTest, APageCostsTheIdsOfItsOwnRowsHoweverManyAreListed) {
+  // The ids read to take the last of `pages` pages of two rows.
+  const auto idsReadForLastPage = [](int pages) {
+    ListPaging paging;
+    std::vector<Row> listed;
+    int read = 0;
+    const auto counted = [&read](const Row& row) {
+      ++read;
+      return row.id;
+    };
+    for (int page = 0; page < pages; ++page) {
+      read = 0;
+      const auto request = page == 0 ? paging.first() : paging.next();
+      paging.arrived(request);
+      const std::string id = std::to_string(2 * page);
+      paging.takeById(request, listed, rows({id.c_str(), std::to_string(2 * page + 1).c_str()}), true, counted);
+    }
+    EXPECT_EQ(listed.size(), static_cast<std::size_t>(2 * pages));
+    return read;
+  };
+  const int at100 = idsReadForLastPage(100);
+  const int at1000 = idsReadForLastPage(1000);
+  EXPECT_EQ(at100, at1000) << "page 100 read " << at100 << " ids, page 1,000 " << at1000;
+  EXPECT_LE(at1000, 2 + 4) << "its own two rows, and the first and last listed, before and after, to know the "
+                              "list is the one the ids were kept for";
+}
+
+TEST(ListPagingTest, IdsAreCountedAgainWhenTheListChangedBesideThePages) {
+  const struct {
+    const char* name;
+    std::function<void(std::vector<Row>&, ListPaging&)> change;
+    std::vector<Row> listed;
+  } cases[] = {
+      {"a row removed may be listed again", [](std::vector<Row>& l, ListPaging&) { l.erase(l.begin() + 1); },
+       rows({"a", "c", "b", "d", "x"})},
+      {"a row put first is not listed twice",
+       [](std::vector<Row>& l, ListPaging&) { l.insert(l.begin(), rows({"d"}).front()); },
+       rows({"d", "a", "b", "c", "x"})},
+      {"one removed and one put first", [](std::vector<Row>& l, ListPaging&) {
+         l.erase(l.begin() + 1);
+         l.insert(l.begin(), rows({"d"}).front());
+       },
+       rows({"d", "a", "c", "b", "x"})},
+      {"the list read from a kept copy of as many rows, first and last", [](std::vector<Row>& l, ListPaging& paging) {
+         l = rows({"a", "x", "c"});
+         paging.readRows(l.size(), kPageSize);
+       },
+       rows({"a", "x", "c", "b", "d"})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ListPaging paging;
+    std::vector<Row> listed;
+    const auto page1 = paging.first();
+    paging.arrived(page1);
+    paging.takeById(page1, listed, rows({"a", "b", "c"}), true, idOf);
+    c.change(listed, paging);
+    const auto page2 = paging.next();
+    paging.arrived(page2);
+    paging.takeById(page2, listed, rows({"b", "d", "x"}), true, idOf);
+    EXPECT_EQ(listed, c.listed);
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "base/NotificationCenter.h"
+#include "support/CpuTime.h"
 #include "support/HangGuard.h"
 #include "base/RunLoop.h"
 #include "support/Sandbox.h"
@@ -159,6 +161,55 @@ TEST_F(NotificationCenterTest, APostFromAnotherThreadArrivesOnTheMainThread) {
   ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return !onMain.empty(); }, testing_support::hangGuard()));
   EXPECT_EQ(onMain, std::vector<bool>{true});
   EXPECT_EQ(info, (Value{{"progress", 1.0}}));
+}
+
+TEST_F(NotificationCenterTest, APostCostsWhatTheObserversOfItsNameCost) {
+  // Cost of posts to `observers` observers of one name, among ten times as many observing
+  // another: the least of a few rounds, in CPU time.
+  const auto cost = [&](int observers) {
+    center.removeAll();
+    int told = 0;
+    for (int i = 0; i < observers; ++i) {
+      center.addObserver("Scrolled", [&told](const Notification&) { ++told; });
+      for (int other = 0; other < 10; ++other) center.addObserver("Elsewhere", [](const Notification&) {});
+    }
+    double least = 0;
+    for (int round = 0; round < 3; ++round) {
+      const double spent = testing_support::threadCpuSecondsOf([&] {
+        for (int post = 0; post < 8; ++post) center.post("Scrolled");
+      });
+      least = round == 0 ? spent : std::min(least, spent);
+    }
+    EXPECT_EQ(told, 3 * 8 * observers);
+    return least;
+  };
+  const double small = cost(1500);
+  const double large = cost(8 * 1500);
+  EXPECT_LT(large, small * testing_support::kMostGrowthForEightTimesLinear)
+      << "eight times the observers cost " << large / small << " times as much";
+}
+
+TEST_F(NotificationCenterTest, ObserversWhoseOwnersAreGoneAreLetGoThoughTheirNameIsNeverPosted) {
+  // Each block holds a share of `held`; what the centre keeps of owners long gone shows in it.
+  auto held = std::make_shared<int>(0);
+  const auto keptAfter = [&](int owners) {
+    center.removeAll();
+    for (int i = 0; i < owners; ++i) {
+      auto owner = std::make_shared<int>(i);
+      center.addObserver(owner, "NeverPosted", [held](const Notification&) {});
+    }
+    return held.use_count() - 1;
+  };
+  const long fewer = keptAfter(1000);
+  const long more = keptAfter(10000);
+  EXPECT_LE(more, 2 * std::max(fewer, 64L)) << "kept after 1,000 gone: " << fewer << ", after 10,000: " << more;
+
+  center.removeAll();
+  auto alive = std::make_shared<int>(0);
+  center.addObserver(alive, "Rare", record("alive"));
+  for (int i = 0; i < 1000; ++i) center.addObserver(std::make_shared<int>(i), "Rare", [](const Notification&) {});
+  center.post("Rare");
+  EXPECT_EQ(calls, std::vector<std::string>{"alive"}) << "an owner that lives keeps its observer through the sweeps";
 }
 
 // A shared object made before anyone used the centre is destroyed after the centre would

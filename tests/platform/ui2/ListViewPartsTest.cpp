@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -18,6 +20,7 @@ struct Reusable {
 
 TEST(ReuseQueueTest, AWaitingViewComesBackReadiedLastInFirstOutAndOnlyUnderItsOwnKey) {
   ui::ReuseQueue<Reusable, std::pair<std::string, std::string>> queue;
+  queue.shown(2);
   auto older = std::make_shared<Reusable>();
   auto newer = std::make_shared<Reusable>();
   queue.enqueue({"header", "title"}, older);
@@ -34,6 +37,7 @@ TEST(ReuseQueueTest, AWaitingViewComesBackReadiedLastInFirstOutAndOnlyUnderItsOw
 
 TEST(ReuseQueueTest, TheFactoryMakesAViewOnlyWhenNoneWaits) {
   ui::ReuseQueue<Reusable> queue;
+  queue.shown(1);
   int made = 0;
   queue.registerFactory("row", [&](const std::string& identifier) {
     ++made;
@@ -49,6 +53,27 @@ TEST(ReuseQueueTest, TheFactoryMakesAViewOnlyWhenNoneWaits) {
   queue.enqueue("row", fresh);
   EXPECT_EQ(queue.dequeueOrMake("row"), fresh);
   EXPECT_EQ(made, 1);
+}
+
+TEST(ReuseQueueTest, NoMoreViewsOfAKeyWaitThanTheListHasShownAtOnce) {
+  // Views that went in beyond that are let go, with what they hold, however many go in.
+  for (const std::size_t retired : {30u, 300u}) {
+    SCOPED_TRACE(retired);
+    ui::ReuseQueue<Reusable> queue;
+    queue.shown(3);
+    queue.shown(2);
+    std::vector<std::weak_ptr<Reusable>> made;
+    for (std::size_t i = 0; i < retired; ++i) {
+      auto view = std::make_shared<Reusable>();
+      made.push_back(view);
+      queue.enqueue(i % 2 ? "odd" : "even", view);
+    }
+    const auto alive = std::count_if(made.begin(), made.end(), [](const auto& view) { return !view.expired(); });
+    EXPECT_EQ(alive, 6) << "three of each key, as many as were shown at most";
+    std::size_t back = 0;
+    while (queue.dequeue("even")) ++back;
+    EXPECT_EQ(back, 3u);
+  }
 }
 
 TEST(ListBatchTest, ChangesOfNestedBatchesGoOutOnceWhenTheOutermostCloses) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "support/AppHarness.h"
@@ -29,6 +30,9 @@ struct Rows : ui::TableViewDataSource, ui::TableViewDelegate {
   std::function<int(const std::string&, int)> sectionForTitle;
   bool editable = false;
   bool returnNoCell = false;
+  // Makes every cell anew, never taking one out of the pool.
+  bool makesAnew = false;
+  std::vector<std::weak_ptr<ui::TableViewCell>> made;
   int sectionCountAsked = 0;
   std::vector<int> rowCountsAsked;
   std::vector<IndexPath> heightsAsked;
@@ -50,10 +54,11 @@ struct Rows : ui::TableViewDataSource, ui::TableViewDelegate {
   std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const IndexPath& path) override {
     cellsAsked.push_back(path);
     if (returnNoCell) return nullptr;
-    auto cell = table.dequeueReusableCell("row");
+    auto cell = makesAnew ? nullptr : table.dequeueReusableCell("row");
     if (!cell) {
       cell = ui::TableViewCell::create(ui::TableViewCell::Style::Default, "row");
       ++cellsMade;
+      made.push_back(cell);
     }
     cell->textLabel()->setText(sections[path.section][path.row]);
     return cell;
@@ -210,6 +215,25 @@ TEST_F(TableViewTest, TenThousandRowsAskOnlyForTheRowsShownAndReuseCellsWhileScr
   table->setContentOffset({0, 44 * 5000 + 22});
   EXPECT_EQ(table->visibleCells().size(), 11u);
   EXPECT_EQ(rows->cellsMade, 11);
+}
+
+TEST_F(TableViewTest, ThePoolKeepsNoMoreCellsThanTheTableShowedAtOnceWhateverItsDataSourceMakes) {
+  rows->sections = {titles("r", 10000)};
+  rows->makesAnew = true;
+  show();
+  const auto alive = [&] {
+    return std::count_if(rows->made.begin(), rows->made.end(), [](const auto& cell) { return !cell.expired(); });
+  };
+  for (const int reloads : {20, 200}) {
+    SCOPED_TRACE(reloads);
+    for (int i = 0; i < reloads; ++i) {
+      table->reloadData();
+      table->setContentOffset({0, 44.0 * (i % 3) * 100});
+      table->layoutIfNeeded();
+    }
+    EXPECT_GE(rows->cellsMade, 10 * reloads);
+    EXPECT_LE(alive(), 2 * 11) << "the cells shown and at most as many waiting; the rest are let go";
+  }
 }
 
 TEST_F(TableViewTest, EstimatedHeightsAreReplacedByMeasuredOnesOnlyForRowsShown) {
