@@ -1,11 +1,27 @@
 #include "Literature/DataBase.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <map>
+
 #include "Literature/StoreNotice.h"
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/Paths.h"
 #include "db/Database.h"
 #include "db/StartAnew.h"
+#include "db/Transaction.h"
+
+namespace {
+
+// The terms searched that the history could not keep yet, oldest first, by store (its path: each
+// home has its own); written before the next term, and shown meanwhile.
+std::map<std::string, std::vector<std::string>, std::less<>>& unkeptTerms() {
+  static std::map<std::string, std::vector<std::string>, std::less<>> terms;
+  return terms;
+}
+
+}  // namespace
 
 DataBase::DataBase() = default;
 
@@ -21,8 +37,13 @@ std::shared_ptr<DataBase> DataBase::create() { return std::shared_ptr<DataBase>(
 std::filesystem::path DataBase::getPath() const { return base::paths::documents() / "Article.sqlite"; }
 
 bool DataBase::open() {
+  db::Failure why = db::Failure::None;
+  return open(why);
+}
+
+bool DataBase::open(db::Failure& why) {
   if (path_.empty()) return false;
-  dataBase_ = db::Database::openAtPath(path_);
+  dataBase_ = db::Database::openAtPath(path_, why);
   return dataBase_ != nullptr;
 }
 
@@ -54,10 +75,53 @@ void DataBase::createTable() {
 }
 
 void DataBase::insertArticleWithArticle(const std::string& term) {
-  if (!open()) return;
-  if (isExistUrl(term)) deleteByID(term);
-  dataBase_->execute("insert into Article values(?)", term);
+  if (path_.empty()) return;
+  const std::string store = path_.string();
+  auto& unkept = unkeptTerms()[store];
+  std::erase(unkept, term);
+  unkept.push_back(term);
+  db::Failure why = db::Failure::None;
+  const db::Opening found = open(why) ? keepTerms(unkept) : db::openingOf(why);
   close();
+  if (found != db::Opening::Opened && found != db::Opening::StartedAnew) {
+    // The terms wait for the store to work again, shown meanwhile, and the doctor hears why.
+    StoreNotice::note(StoreNotice::Kind::SearchHistory, store, found);
+    StoreNotice::tellSoon();
+    return;
+  }
+  unkeptTerms().erase(store);
+  StoreNotice::note(StoreNotice::Kind::SearchHistory, store, found);
+  if (found == db::Opening::StartedAnew) StoreNotice::tellSoon();
+}
+
+db::Failure DataBase::writeTerms(const std::vector<std::string>& terms) {
+  // Each term leaves its old place and becomes the newest, all of them or none.
+  db::Transaction together(*dataBase_);
+  bool written = together.isActive();
+  for (auto term = terms.begin(); written && term != terms.end(); ++term)
+    written = dataBase_->execute("delete from Article where ArticleHistory = ?", *term) &&
+              dataBase_->execute("insert into Article values(?)", *term);
+  if (written && together.commit()) return db::Failure::None;
+  const db::Failure failure = dataBase_->lastFailure();
+  return failure == db::Failure::None ? db::Failure::NotNow : failure;
+}
+
+db::Opening DataBase::keepTerms(const std::vector<std::string>& terms) {
+  const db::Failure why = writeTerms(terms);
+  if (why != db::Failure::InTheFile) return db::openingOf(why);
+  // A history cleared and not made again keeps nothing until it is made (its clearing makes it
+  // again at once).
+  if (!dataBase_->hasTable("Article")) return db::Opening::Opened;
+  // A store that refuses a term for what it holds is damaged: it goes aside, as at a launch, and
+  // the history starts anew with the terms that waited.
+  close();
+  if (!db::setAside(path_)) return db::Opening::DamagedKept;
+  createDataBase();
+  createTable();
+  db::Failure again = db::Failure::None;
+  if (!open(again)) return db::openingOf(again);
+  again = writeTerms(terms);
+  return again == db::Failure::None ? db::Opening::StartedAnew : db::openingOf(again);
 }
 
 bool DataBase::isExistUrl(const std::string& term) {
@@ -81,11 +145,21 @@ std::vector<std::string> DataBase::selectAllArticle() {
 
 std::vector<std::string> DataBase::selectNewestArticle(int count) {
   std::vector<std::string> terms;
-  if (count <= 0 || !open()) return terms;
+  if (count <= 0) return terms;
+  // The terms that wait to be written are the newest.
+  const auto found = path_.empty() ? unkeptTerms().end() : unkeptTerms().find(path_.string());
+  const std::vector<std::string> unkept = found == unkeptTerms().end() ? std::vector<std::string>{} : found->second;
+  for (auto term = unkept.rbegin(); term != unkept.rend() && terms.size() < static_cast<std::size_t>(count); ++term)
+    terms.push_back(*term);
+  if (terms.size() == static_cast<std::size_t>(count) || !open()) return terms;
   {
-    // The table's order is the order of insertion: its rowids.
-    auto rows = dataBase_->query("select ArticleHistory from Article order by rowid desc limit ?", count);
-    while (rows.next()) terms.push_back(rows.text("ArticleHistory"));
+    // The table's order is the order of insertion: its rowids. A term that waits stands once,
+    // at its new place.
+    auto rows = dataBase_->query("select ArticleHistory from Article order by rowid desc limit ?",
+                                 static_cast<std::int64_t>(count) + static_cast<std::int64_t>(unkept.size()));
+    while (rows.next() && terms.size() < static_cast<std::size_t>(count))
+      if (std::string term = rows.text("ArticleHistory"); std::find(unkept.begin(), unkept.end(), term) == unkept.end())
+        terms.push_back(std::move(term));
   }
   close();
   return terms;
@@ -93,12 +167,14 @@ std::vector<std::string> DataBase::selectNewestArticle(int count) {
 
 bool DataBase::deleteEveryArticle() {
   const auto path = getPath();
+  unkeptTerms().erase(path.string());
   if (!base::files::exists(path)) return true;
   auto store = db::Database::openExistingAtPath(path);
   return store && (!store->hasTable("Article") || store->execute("delete from Article"));
 }
 
 void DataBase::deleteArticle() {
+  if (!path_.empty()) unkeptTerms().erase(path_.string());
   if (!open()) return;
   dataBase_->execute("drop table if exists Article");
   close();
