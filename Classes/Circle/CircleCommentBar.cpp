@@ -7,6 +7,7 @@
 #include "Circle/CircleTexts.h"
 #include "Tool/BasicFunctions.h"
 #include "Tool/HudHelper.h"
+#include "Tool/NSStringExtension.h"
 #include "Tool/NSStringZV.h"
 #include "Tool/PlaceholderTextView.h"
 #include "base/Dispatch.h"
@@ -117,6 +118,8 @@ void CircleCommentBar::reset() const {
   input_->setFrame({kInputX, kInputY, screen.width() - kInputRoom, kInputHeight});
 }
 
+std::string CircleCommentBar::comment() const { return NSStringExtension::trim(input_->text()); }
+
 CircleCommentBar::Check CircleCommentBar::check(double longMessageSeconds) const {
   const std::string text = input_->text();
   if (text.empty() || NSStringZV::empty(text)) {
@@ -124,7 +127,7 @@ CircleCommentBar::Check CircleCommentBar::check(double longMessageSeconds) const
     base::dispatch::after(kEmptyMessageSeconds, [] { HudHelper::hideHUD(); });
     return text.empty() ? Check::Empty : Check::Blank;
   }
-  if (chineseTextLength(text) > kLongestComment) {
+  if (chineseTextLength(comment()) > kLongestComment) {
     HudHelper::showError(circleTexts::kCommentTooLong);
     base::dispatch::after(longMessageSeconds, [] { HudHelper::hideHUD(); });
     const auto longest = static_cast<std::size_t>(kLongestComment);

@@ -5,6 +5,7 @@
 // on. It checks a text before it goes. Its delegate hears the input's editing and the send.
 
 #include <memory>
+#include <string>
 
 #include "ui/TextViewDelegate.h"
 
@@ -51,8 +52,11 @@ class CircleCommentBar {
 
   // What the send checks found.
   enum class Check { Accepted, Empty, Blank, TooLong };
-  // An empty or blank text, or one longer than kLongestComment (cut to it), is refused with
-  // its message; "请输入0~200字" stays `longMessageSeconds`.
+  // The comment the input holds, as it goes out: without the blank characters at either end
+  // (the one blank rule), so the line break the return key left after the words goes nowhere.
+  std::string comment() const;
+  // An empty or blank text, or a comment longer than kLongestComment (the text cut to it),
+  // is refused with its message; "请输入0~200字" stays `longMessageSeconds`.
   Check check(double longMessageSeconds) const;
   // The same checks, the long message standing a second.
   bool accepts() const;

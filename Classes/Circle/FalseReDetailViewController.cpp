@@ -413,7 +413,7 @@ void FalseReDetailViewController::commentListCommentUserTD(const Writer& writer)
   sent.userid = writer.userid;
   sent.touserid = writer.touserid;
   sent.dynamicid = model_.id;
-  sent.content = bar_->input()->text();
+  sent.content = bar_->comment();
   sent.commentid = writer.commentid;
   bar_->input()->resignFirstResponder();
   services::Analytics::shared()->event(circleKeys::kCommentEvent);

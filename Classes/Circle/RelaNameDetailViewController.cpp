@@ -480,9 +480,9 @@ void RelaNameDetailViewController::sendPrepared(bool answer) {
   sendTimer_.reset();
   const std::string pid = DoctorInfo::doctorInfo().pid;
   if (answer)
-    commentListCommentUserTD(pid, TouserID_, model_.id, bar_->input()->text(), commentID_);
+    commentListCommentUserTD(pid, TouserID_, model_.id, bar_->comment(), commentID_);
   else
-    commentListCommentUserTD(pid, {}, model_.id, bar_->input()->text(), {});
+    commentListCommentUserTD(pid, {}, model_.id, bar_->comment(), {});
   bar_->input()->resignFirstResponder();
 }
 

@@ -642,7 +642,7 @@ void RelaNameView::sendbtnClickAction(ui::Button&) {
   comment.userid = userID_;
   comment.touserid = toUserID_;
   comment.dynamicid = dynamicid_;
-  comment.content = bar_->input()->text();
+  comment.content = bar_->comment();
   comment.commentid = commitID_;
   auto weak = weakSelf<RelaNameView>();
   sendTimer_ = base::dispatch::after(kSendDelay, [weak, comment, nikeName = nikeName_] {

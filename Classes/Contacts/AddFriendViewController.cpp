@@ -6,6 +6,7 @@
 #include "Contacts/ApplyViewController.h"
 #include "Contacts/ContactsKeys.h"
 #include "Tool/NSStringZV.h"
+#include "Tool/SearchText.h"
 #include "Tool/UIViewControllerHUD.h"
 #include "base/LocalizedStrings.h"
 #include "services/im/Client.h"
@@ -93,8 +94,8 @@ void AddFriendViewController::showPrompt(const std::string& title, const std::st
 
 void AddFriendViewController::searchAction() {
   textField_->resignFirstResponder();
-  const std::string name = textField_->text();
-  // No account is named by white space alone.
+  // The name as a search reads it: blanks a keyboard or a paste left around it name no account.
+  const std::string name = SearchText::query(textField_->text());
   if (NSStringZV::empty(name)) return;
   const std::string own = imClient()->loginUsername();
   if (!own.empty() && name == own) {

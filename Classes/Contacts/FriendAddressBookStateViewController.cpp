@@ -6,6 +6,7 @@
 #include "Contacts/ContactsTexts.h"
 #include "Contacts/FriendAddressBookStateTableViewCell.h"
 #include "Tool/ScreenMessage.h"
+#include "Tool/SearchText.h"
 #include "base/Dispatch.h"
 #include "base/Text.h"
 #include "media/AddressBook.h"
@@ -129,7 +130,7 @@ std::vector<std::size_t> FriendAddressBookStateViewController::filtered(const st
                                                                        const std::string& text) {
   std::vector<std::size_t> kept;
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (rows[i].name.find(text) != std::string::npos || rows[i].phoneNo.find(text) != std::string::npos)
+    if (SearchText::finds(rows[i].name, text) || SearchText::finds(rows[i].phoneNo, text))
       kept.push_back(i);
   }
   return kept;
@@ -189,7 +190,7 @@ void FriendAddressBookStateViewController::sendContacts(const std::string& conta
         if (ScreenMessage::showNotAccepted(answer)) return;
         self->addressBookStateArr_ = answer.value();
         if (auto table = self->tableView_.lock()) table->reloadData();
-        if (self->searchDisplayController_->isActive()) self->filterData(self->searchBar_->text());
+        if (self->searchDisplayController_->isActive()) self->filterData(self->searchBar_->query());
       });
 }
 

@@ -52,7 +52,8 @@ class FriendAddressBookStateViewController : public BasicViewController,
   static std::vector<FriendAddressBookModel> entries(const std::vector<media::Person>& people);
   // Each entry as name, tab, number and line feed.
   static std::string contactsText(const std::vector<FriendAddressBookModel>& entries);
-  // The positions of the rows whose name, or failing that whose number, holds `text`, in order.
+  // The positions of the rows whose name, or failing that whose number, holds the query of
+  // `text` (SearchText: blanks around it aside), in order.
   static std::vector<std::size_t> filtered(const std::vector<FriendAddressBookModel>& rows, const std::string& text);
 
   int numberOfRowsInSection(ui::TableView& table, int section) override;

@@ -18,6 +18,7 @@
 #include "Tool/BadgeValueButton.h"
 #include "Tool/ChineseToPinyin.h"
 #include "Tool/ScreenMessage.h"
+#include "Tool/SearchText.h"
 #include "Tool/UIColorExtension.h"
 #include "base/LocalizedStrings.h"
 #include "base/Settings.h"
@@ -345,7 +346,7 @@ bool NameCardViewController::searchBarShouldBeginEditing(ui::SearchBar& searchBa
 void NameCardViewController::textDidChange(ui::SearchBar&, const std::string& searchText) {
   filterData_.clear();
   for (const auto& colleague : friendListArray_)
-    if (colleague.realname.find(searchText) != std::string::npos) filterData_.push_back(colleague);
+    if (SearchText::finds(colleague.realname, searchText)) filterData_.push_back(colleague);
   if (searchDisplayController_) searchDisplayController_->searchResultsTableView()->reloadData();
 }
 

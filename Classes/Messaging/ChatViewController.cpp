@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "Account/DoctorIdenTool.h"
 #include "Account/DoctorInfo.h"
 #include "Messaging/ChatSendHelper.h"
 #include "Messaging/DXMessageToolBar.h"
@@ -601,12 +602,21 @@ void ChatViewController::inputTextViewWillBeginEditing(PlaceholderTextView&) {
   ui::MenuController::shared().setMenuItems({});
 }
 
-void ChatViewController::didSendText(const std::string& text) {
+bool ChatViewController::didSendText(const std::string& text) {
+  if (askVisitorToLogIn()) return false;
   if (CommonTool::isBlankString(text)) {
     showMessage(chatTexts::kBlankMessage);
-    return;
+    return true;
   }
   sendTextMessage(text);
+  return true;
+}
+
+bool ChatViewController::askVisitorToLogIn() {
+  // A visitor has no account to chat as: nothing goes, and he hears why.
+  if (DoctorIdenTool::backIden() != DoctorIdenTool::kVisitor) return false;
+  showMessage(chatTexts::kLoginFirst);
+  return true;
 }
 
 void ChatViewController::showMessage(const std::string& text) { ScreenMessage::showMessage(text); }

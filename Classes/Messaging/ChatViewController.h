@@ -1,7 +1,8 @@
 #pragma once
 // The one-to-one chat with a peer of the IM service: the conversation's history as time
 // rows and message rows, paged back twenty messages at a time by pulling down, the input
-// bar with its emoticon and more panels, and the sending of texts and pictures. The peer's
+// bar with its emoticon and more panels, and the sending of texts and pictures (a visitor,
+// who has no account to send as, is asked to log in, his text left in the input). The peer's
 // messages appear as they arrive; sent ones show their delivery state as it changes. The
 // more panel's tools follow the kind of peer and the clinic's state (clinic times, extra
 // slots, quick replies), a drawer moves a patient to another group, and the rows open their
@@ -119,7 +120,7 @@ class ChatViewController : public BasicViewController,
   // The input bar.
   void didChangeFrameToHeight(double toHeight) override;
   void inputTextViewWillBeginEditing(PlaceholderTextView& textView) override;
-  void didSendText(const std::string& text) override;
+  bool didSendText(const std::string& text) override;
 
   // The picture pickers.
   void imagePickerControllerDidFinishPickingMedia(media::ImagePickerController& picker,
@@ -187,6 +188,8 @@ class ChatViewController : public BasicViewController,
   void setupTable();
   void setupToolBar();
   void observeNotifications();
+  // Whether the doctor is a visitor, then asked to log in: he has no account to send as.
+  bool askVisitorToLogIn();
   void showHistory(History history);
   void applyReload(std::uint64_t version, ChatRows::Formatted formatted);
   void addMessages(const std::vector<std::shared_ptr<services::im::Message>>& messages);

@@ -108,6 +108,8 @@ void ChatViewController::getServiceState() {
 }
 
 void ChatViewController::onclickMoreView(const std::string& name) {
+  const bool sends = name == chatTexts::kPicture || name == chatTexts::kCamera;
+  if (sends && askVisitorToLogIn()) return;
   if (name == chatTexts::kPicture) {
     keyBoardHidden();
     presentPicker(false);

@@ -11,6 +11,7 @@
 #include "Messaging/MessagingTexts.h"
 #include "Messaging/ShareAlertView.h"
 #include "Tool/ImageViewLoader.h"
+#include "Tool/SearchText.h"
 #include "Tool/UIColorExtension.h"
 #include "Tool/UIViewControllerHUD.h"
 #include "base/NotificationCenter.h"
@@ -208,7 +209,7 @@ bool ChooseFriendViewController::searchBarShouldBeginEditing(ui::SearchBar& sear
 void ChooseFriendViewController::textDidChange(ui::SearchBar&, const std::string& searchText) {
   filterData_.clear();
   for (const auto& colleague : friendListArray_)
-    if (colleague.realname.find(searchText) != std::string::npos) filterData_.push_back(colleague);
+    if (SearchText::finds(colleague.realname, searchText)) filterData_.push_back(colleague);
   if (searchDisplayController_) searchDisplayController_->searchResultsTableView()->reloadData();
 }
 

@@ -356,7 +356,7 @@ void DXMessageToolBar::sendText() {
   auto delegate = delegate_.lock();
   if (!delegate) return;
   const std::string text = inputTextView_->text();
-  delegate->didSendText(text);
+  if (!delegate->didSendText(text)) return;
   inputTextView_->setText("");
   willShowInputTextViewToHeight(getTextViewContentH());
 }

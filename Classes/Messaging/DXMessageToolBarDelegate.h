@@ -18,8 +18,9 @@ class DXMessageToolBarDelegate {
   virtual void didStyleChangeToRecord(bool /*changedToRecord*/) {}
   virtual void inputTextViewWillBeginEditing(PlaceholderTextView&) {}
   virtual void inputTextViewDidBeginEditing(PlaceholderTextView&) {}
-  // The return key or the emoticon panel's send key: the field's whole text.
-  virtual void didSendText(const std::string& /*text*/) {}
+  // The return key or the emoticon panel's send key: the field's whole text. The field
+  // empties unless the text was not taken (false): then it stays for the writer.
+  virtual bool didSendText(const std::string& /*text*/) { return true; }
   virtual void didSendFace(const std::string& /*face*/) {}
   // The record overlay goes with each: the delegate shows it when recording starts.
   virtual void didStartRecordingVoiceAction(ui::View& /*recordView*/) {}

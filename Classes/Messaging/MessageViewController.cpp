@@ -22,6 +22,7 @@
 #include "Tool/BadgeValueButton.h"
 #include "Tool/RealtimeSearchUtil.h"
 #include "Tool/ScreenMessage.h"
+#include "Tool/SearchText.h"
 #include "Tool/UIViewControllerHUD.h"
 #include "base/Value.h"
 #include "services/Analytics.h"
@@ -87,10 +88,6 @@ base::Value extOf(const services::im::Client::ConversationListing& conversation)
 }
 
 void report(const char* event) { services::Analytics::shared()->event(event); }
-
-bool contains(const std::string& text, const std::string& part) {
-  return !part.empty() && text.find(part) != std::string::npos;
-}
 
 }  // namespace
 
@@ -458,7 +455,7 @@ bool MessageViewController::shouldReloadTableForSearchString(ui::SearchDisplayCo
   for (const auto& row : dataSource_) {
     const std::string name =
         row.assistant ? std::string(MessagingTexts::kAssistantName) : lastMessageRealNameByConversation(row.conversation);
-    if (contains(name, searchString)) filterData_.push_back(row);
+    if (SearchText::finds(name, searchString)) filterData_.push_back(row);
   }
   return true;
 }

@@ -59,6 +59,8 @@ inline constexpr const char* kStoreNotNowText = "聊天记录暂时无法读取�
 // ChatViewController and its panels.
 namespace Chat {
 inline constexpr const char* kBlankMessage = "不能发送空白消息";
+// A visitor's send, in the words the my-page menu answers him with; his text stays in the input.
+inline constexpr const char* kLoginFirst = "请先登录";
 // A message the phone's storage could not keep, so not sent, for a reason that may pass: its text
 // goes back to the input. No room, or a condition that lasts, are told as the store's are (Notice).
 inline constexpr const char* kNotKeptNotNowText = "手机存储暂时无法写入,请稍后重新发送";

@@ -79,6 +79,8 @@ void CommentComposer::build() {
   bottom_ = ui::LayoutConstraint::create(self, -kPanelHeight);
 }
 
+std::string CommentComposer::comment() const { return NSStringExtension::trim(tvComment_->text()); }
+
 int CommentComposer::levelOf(const ui::Button& sender) {
   return sender.tag() == kAnonymousTag ? kAnonymousLevel : kRealNameLevel;
 }

@@ -49,6 +49,9 @@ class CommentComposer : public ui::View {
 
   // The level a send button sends.
   static int levelOf(const ui::Button& sender);
+  // The comment as it goes out: the text without the blank characters at either end (the
+  // one blank rule), so a pasted line break or space after the words goes nowhere.
+  std::string comment() const;
 
   // After a change of the text: the counter, the cut at 150 and the growth.
   void textChanged();

@@ -291,7 +291,7 @@ bool CommentController::maySend(const std::string& text, const CommentTarget& ta
 
 void CommentController::nameCommentAction(ui::Button& sender) {
   nonameView_->setSendEnabled(false);
-  const std::string text = nonameView_->tvComment()->text();
+  const std::string text = nonameView_->comment();
   if (NSStringZV::empty(text)) {
     nonameView_->setSendEnabled(true);
     return showFor(true, commentsTexts::kBlank);

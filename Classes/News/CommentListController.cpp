@@ -4,6 +4,7 @@
 #include "News/NewsApi.h"
 #include "News/NewsTexts.h"
 #include "Tool/HudHelper.h"
+#include "Tool/NSStringExtension.h"
 #include "Tool/NSStringZV.h"
 #include "base/Dispatch.h"
 #include "base/Text.h"
@@ -201,7 +202,8 @@ void CommentListController::commentAction(ui::Button&) {
     refuse(kind_.sendRefused);
     return;
   }
-  const std::string text = tfComment_->text();
+  // Sent as the blank rule trims it: a pasted line break or space after the words goes nowhere.
+  const std::string text = NSStringExtension::trim(tfComment_->text());
   if (!maySend(text, *target_)) return;
   sending_ = true;
   sendButton_->setEnabled(false);

@@ -609,7 +609,7 @@ void ConsultDetailController::commentTypeAction(ui::Button& sender) {
     nonameView_->setSendEnabled(true);
     return visitorLogin();
   }
-  const std::string text = nonameView_->tvComment()->text();
+  const std::string text = nonameView_->comment();
   if (NSStringZV::empty(text)) {
     HudHelper::showError(comments::kBlank);
     hideLater();

@@ -94,11 +94,15 @@ void SearchController::searchBarTextDidBeginEditing(ui::SearchBar& searchBar) {
   searchBar.setShowsCancelButton(true, true);
 }
 
-void SearchController::textDidChange(ui::SearchBar& searchBar, const std::string& searchText) {
-  if (chineseTextLength(searchText) >= kLongestQuery)
-    searchBar.setText(context_);
-  else
-    context_ = searchText;
+void SearchController::textDidChange(ui::SearchBar& searchBar, const std::string&) {
+  // A text past the limit (a paste, most often) is taken cut to it, and the bar shows the cut,
+  // as a composer shows its own: the search goes out for what the doctor sees.
+  std::string typed = searchBar.text();
+  if (textLimitLength(typed) >= kLongestQuery) {
+    typed = truncatedUnderTextLimit(typed, kLongestQuery);
+    searchBar.setText(typed);
+  }
+  context_ = std::move(typed);
 }
 
 void SearchController::searchBarSearchButtonClicked(ui::SearchBar& searchBar) {

@@ -6,8 +6,9 @@
 // "employ"): then the source's rows are listed and a tap opens what the source says; without
 // one, "employ" finds nothing. A search bar over a table of titles, twenty a page: pull down to
 // search again from the first page, pull up for the next. A query is always under 40
-// Chinese characters (an ASCII character counts half). A row opens its item; a guide is
-// first readied for its PDF download.
+// characters (an ASCII character counts half): a longer text, pasted most often, is taken
+// cut to that, in the bar too. A row opens its item; a guide is first readied for its PDF
+// download.
 //
 // Only the newest request counts: a reply of an earlier query or page that comes after a
 // new one went out is dropped.
@@ -43,7 +44,7 @@ class SearchController : public BasicViewController,
                          public MultiTaskModelDelegate {
  public:
   static constexpr double kRowHeight = 44;
-  // A query of this many Chinese characters is refused.
+  // A text of this many characters (textLimitLength) is cut under it.
   static constexpr double kLongestQuery = 40;
   static constexpr double kMessageSeconds = 0.5;
 

@@ -8,6 +8,7 @@
 #include "Patients/PatientsTexts.h"
 #include "Tool/ScreenButtons.h"
 #include "Tool/ScreenMessage.h"
+#include "Tool/SearchText.h"
 #include "services/Analytics.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
@@ -45,7 +46,7 @@ std::vector<PatientModel> ManagePatientsViewController::matches(const std::vecto
                                                                 std::string_view text) {
   std::vector<PatientModel> found;
   for (const auto& patient : patients)
-    if (patient.realname.find(text) != std::string::npos) found.push_back(patient);
+    if (SearchText::finds(patient.realname, text)) found.push_back(patient);
   return found;
 }
 

@@ -38,7 +38,8 @@ class ManagePatientsViewController : public BasicViewController,
   static constexpr double kDrawerWidth = 130;
   static constexpr double kDrawerDuration = 0.3;
 
-  // The patients whose name holds `text` as it is (case kept), in their order.
+  // The patients whose name holds the query of `text` (SearchText: blanks around it aside,
+  // case kept), in their order.
   static std::vector<PatientModel> matches(const std::vector<PatientModel>& patients, std::string_view text);
 
   void viewDidLoad() override;

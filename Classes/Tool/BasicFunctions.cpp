@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Tool/ScreenMessage.h"
+#include "base/Text.h"
 #include "ui/AlertView.h"
 
 namespace {
@@ -24,20 +25,22 @@ std::pair<char32_t, std::size_t> decode(std::string_view text, std::size_t i) {
   return {cp, length};
 }
 
-// ASCII counts half, U+2006 nothing; whether the characters neither one byte nor three long
-// in UTF-8 count one is the caller's.
+// What one character adds: ASCII half, U+2006 nothing; whether the characters neither one
+// byte nor three long in UTF-8 count one is the caller's.
+double lengthOf(char32_t cp, bool countEveryCharacter) {
+  if (cp == kSixPerEmSpace) return 0;
+  // One UTF-16 unit in UTF-8: one byte below U+0080, three from U+0800; a unit of
+  // U+0080 to U+07FF takes two bytes and each half of a surrogate pair none.
+  if (cp < 0x80) return 0.5;
+  return countEveryCharacter || (cp >= 0x800 && cp < 0x10000) ? 1 : 0;
+}
+
 double lengthOf(std::string_view text, bool countEveryCharacter) {
   double length = 0;
   for (std::size_t i = 0; i < text.size();) {
     const auto [cp, bytes] = decode(text, i);
     i += bytes;
-    if (cp == kSixPerEmSpace) continue;
-    // One UTF-16 unit in UTF-8: one byte below U+0080, three from U+0800; a unit of
-    // U+0080 to U+07FF takes two bytes and each half of a surrogate pair none.
-    if (cp < 0x80)
-      length += 0.5;
-    else if (countEveryCharacter || (cp >= 0x800 && cp < 0x10000))
-      length += 1;
+    length += lengthOf(cp, countEveryCharacter);
   }
   return length;
 }
@@ -57,3 +60,17 @@ std::shared_ptr<ui::AlertView> showPromptAlert(const std::string& message) {
 double chineseTextLength(std::string_view text) { return lengthOf(text, false); }
 
 double textLimitLength(std::string_view text) { return lengthOf(text, true); }
+
+std::string truncatedUnderTextLimit(std::string_view text, double limit) {
+  // The characters that fit, counted as the limit counts them; the cut then moves back to
+  // the start of the composed character it falls in, so no character is taken in part.
+  double length = 0;
+  std::size_t fits = 0;
+  while (fits < text.size()) {
+    const auto [cp, bytes] = decode(text, fits);
+    if (length + lengthOf(cp, true) >= limit) break;
+    length += lengthOf(cp, true);
+    fits += bytes;
+  }
+  return base::text::truncatedToUtf16Length(text, base::text::utf16Length(text.substr(0, fits)));
+}

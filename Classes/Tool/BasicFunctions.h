@@ -21,3 +21,7 @@ double chineseTextLength(std::string_view text);
 // every other character one, two-byte characters and emoji outside the basic plane
 // included; U+2006 is not counted.
 double textLimitLength(std::string_view text);
+// The longest leading part of whole composed characters (a letter with its marks, an emoji
+// with its modifiers) whose textLimitLength is under `limit`: what a field with that limit
+// takes of a paste past it, as a composer takes the first units of its own.
+std::string truncatedUnderTextLimit(std::string_view text, double limit);

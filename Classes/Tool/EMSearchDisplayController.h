@@ -37,8 +37,8 @@ class EMSearchDisplayController : public ui::SearchDisplayController,
   void setEditingStyle(ui::TableViewCell::EditingStyle style) { editingStyle_ = style; }
 
   // Searches `source` as the text changes: the items whose text (by `selector`) holds
-  // `searchText` become the rows, on the main run loop, unless a later search or a stop
-  // came first; an empty text lists them all.
+  // the query of `searchText` (blanks around it aside) become the rows, on the main run
+  // loop, unless a later search or a stop came first; an empty or blank text lists them all.
   void realtimeSearch(RealtimeSearchUtil::Source source, const std::string& searchText,
                       RealtimeSearchUtil::Selector selector);
   // No result of a search started before reaches the rows.

@@ -3,6 +3,7 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include "Tool/SearchText.h"
 #include "base/Dispatch.h"
 #include "base/RunLoop.h"
 
@@ -56,7 +57,7 @@ void RealtimeSearchUtil::realtimeSearch(const std::string& text) {
   std::lock_guard lock(mutex_);
   // Each search carries its own source and callback, so a pass still queued for an
   // earlier text never answers a later caller with the wrong list.
-  Query query{++issued_, text, source_, selector_, resultBlock_};
+  Query query{++issued_, SearchText::query(text), source_, selector_, resultBlock_};
   // The previous thread only queues its pass: joining it before the next one starts
   // keeps the passes in the order of their texts.
   if (searchThread_.joinable()) {
@@ -110,9 +111,10 @@ void RealtimeSearchUtil::realtimeSearchStop() {
 bool RealtimeSearchUtil::realtimeSearchString(std::optional<std::string_view> search,
                                               std::optional<std::string_view> candidate) const {
   if (!search || !candidate) return false;
-  if (search->empty()) return true;
+  const std::string wanted = SearchText::query(*search);
+  if (wanted.empty()) return true;
   if (candidate->empty()) return false;
-  return lowered(*candidate).indexOf(lowered(*search)) >= 0;
+  return lowered(*candidate).indexOf(lowered(wanted)) >= 0;
 }
 
 RealtimeSearchUtil::Source RealtimeSearchUtil::source() const {

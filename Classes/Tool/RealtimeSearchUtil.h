@@ -37,8 +37,9 @@ class RealtimeSearchUtil : public std::enable_shared_from_this<RealtimeSearchUti
 
   // Starts a search and returns at once; `resultBlock` later gets, on the main run
   // loop, the items whose text (the selector's, or the item itself when it is a
-  // std::string and there is no selector) contains `searchText` without regard to
-  // case, in source order, or the whole source for an empty text. A result that
+  // std::string and there is no selector) contains the query of `searchText`
+  // (SearchText: blanks around it aside) without regard to case, in source order, or
+  // the whole source for an empty or blank text. A result that
   // would arrive after the result of a later search is dropped.
   // Without a source, a text or a callback nothing is searched: the callback of the
   // previous search gets `source` at once, on the calling thread.
@@ -48,8 +49,8 @@ class RealtimeSearchUtil : public std::enable_shared_from_this<RealtimeSearchUti
   // still deliver their results.
   void realtimeSearchStop();
 
-  // Whether `candidate` contains `search` without regard to case; false when either is
-  // missing, true for an empty `search`.
+  // Whether `candidate` contains the query of `search` without regard to case; false when
+  // either is missing, true for an empty or blank `search`.
   bool realtimeSearchString(std::optional<std::string_view> search, std::optional<std::string_view> candidate) const;
 
   // The source, selector and callback of the latest complete search.

@@ -1,5 +1,6 @@
 #include "ui/SearchBar.h"
 
+#include "base/Text.h"
 #include "ui/Button.h"
 #include "ui/SearchBarDelegate.h"
 #include "ui/SearchDisplayController.h"
@@ -54,7 +55,7 @@ SearchBar::SearchBar(Rect frame) : View(frame) {
   field_->addAction(
       [this](Control&) {
         auto keep = shared_from_this();
-        std::string now = field_->text();
+        const std::string now = query();
         if (auto d = delegate()) d->textDidChange(*this, now);
         if (auto controller = displayController_.lock()) controller->searchTextChanged();
       },
@@ -75,6 +76,7 @@ void SearchBar::attach() {
 }
 
 std::string SearchBar::text() const { return field_->text(); }
+std::string SearchBar::query() const { return base::text::trimmingBlank(field_->text()); }
 void SearchBar::setText(std::string text) { field_->setText(std::move(text)); }
 std::string SearchBar::placeholder() const { return field_->placeholder(); }
 void SearchBar::setPlaceholder(std::string placeholder) { field_->setPlaceholder(std::move(placeholder)); }

@@ -2,7 +2,8 @@
 // A search field in a bar, with an optional cancel button. The field is a TextField whose
 // return key is "search"; the bar's delegate hears its editing, every typed change, the
 // search key and the cancel button. A search display controller, when one is attached,
-// hears the same and drives its results table.
+// hears the same and drives its results table. Both read the text as its query: what the
+// doctor typed, the blanks a keyboard or a paste leaves around it aside.
 
 #include <memory>
 #include <optional>
@@ -29,9 +30,14 @@ class SearchBar : public View {
   explicit SearchBar(Rect frame = {0, 0, 320, kHeight});
   ~SearchBar() override;
 
+  // The text as it shows, blanks and all.
   std::string text() const;
   // From code: nobody hears of it.
   void setText(std::string text);
+  // What a search reads: the text without the blank characters at either end, by the one
+  // blank rule (base::text::trimmingBlank), so "张 " finds what "张" finds and a blank text
+  // searches as an empty one.
+  std::string query() const;
   std::string placeholder() const;
   void setPlaceholder(std::string placeholder);
   BarStyle barStyle() const { return barStyle_; }

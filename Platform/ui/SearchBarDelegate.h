@@ -20,7 +20,9 @@ class SearchBarDelegate {
   virtual bool shouldChangeTextInRange(SearchBar&, base::text::Range /*range*/, const std::string& /*replacement*/) {
     return true;
   }
-  virtual void textDidChange(SearchBar&, const std::string& /*searchText*/) {}
+  // Each change of the text, told as the search reads it: the bar's query(), blanks around
+  // the words aside (the bar's text() keeps them).
+  virtual void textDidChange(SearchBar&, const std::string& /*query*/) {}
   virtual void searchBarSearchButtonClicked(SearchBar&) {}
   virtual void searchBarCancelButtonClicked(SearchBar&) {}
 };

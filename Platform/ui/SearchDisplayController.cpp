@@ -96,7 +96,7 @@ void SearchDisplayController::setActive(bool active, bool) {
       holder->addSubview(dimming_);
     }
     if (searchBar_ && !searchBar_->isFirstResponder()) searchBar_->becomeFirstResponder();
-    if (searchBar_ && !searchBar_->text().empty()) searchTextChanged();
+    if (searchBar_ && !searchBar_->query().empty()) searchTextChanged();
     if (d) d->searchDisplayControllerDidBeginSearch(*this);
   } else {
     if (d) d->searchDisplayControllerWillEndSearch(*this);
@@ -115,7 +115,8 @@ void SearchDisplayController::setActive(bool active, bool) {
 void SearchDisplayController::searchTextChanged() {
   if (!active_) return;
   auto keep = shared_from_this();
-  std::string text = searchBar_ ? searchBar_->text() : std::string();
+  // A blank text shows what an empty one shows: the screen below, dimmed.
+  const std::string text = searchBar_ ? searchBar_->query() : std::string();
   if (text.empty()) {
     hideResults();
     return;

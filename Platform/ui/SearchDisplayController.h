@@ -1,9 +1,9 @@
 #pragma once
 // Runs a search over a screen: when its search bar begins editing it becomes active (cancel
 // button shown, the screen below the bar dimmed); as the text changes it asks its delegate
-// whether to reload and lays a results table (its own data source and delegate) over the
-// screen below the bar while the text is not empty; the results table shows "无结果" when
-// it has no rows. The cancel button, a tap on the dimmed screen or setActive(false) ends
+// whether to reload for the bar's query (the text, blanks around it aside) and lays a
+// results table (its own data source and delegate) over the screen below the bar while the
+// query is not empty; the results table shows "无结果" when it has no rows. The cancel button, a tap on the dimmed screen or setActive(false) ends
 // the search: the text is cleared, the keyboard leaves and the table and dimming go.
 
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 // Texts that show nothing, one of each kind the blank rule names (base::text::isBlank), for
 // the forms' refusal tests: what a paste may bring besides spaces and U+3000, and what is no
-// graphic character at all.
+// graphic character at all; and words padded with them, for the searches that trim them.
 
 #include <initializer_list>
 #include <string>
@@ -24,6 +24,18 @@ inline std::vector<std::string> blankTexts(std::initializer_list<const char*> mo
       "\uFFF9\uFFFB\U00013430",     // format characters that are no default-ignorables
   };
   texts.insert(texts.end(), more.begin(), more.end());
+  return texts;
+}
+
+// `word` as a keyboard or a paste may leave it in a search: a space after it, U+3000 before
+// it, a zero-width space after it, and each kind of the rule on either side and on both.
+inline std::vector<std::string> paddedTexts(const std::string& word) {
+  std::vector<std::string> texts = {word + " ", "\u3000" + word, word + "\u200B"};
+  for (const auto& blank : blankTexts()) {
+    texts.push_back(blank + word);
+    texts.push_back(word + blank);
+    texts.push_back(blank + word + blank);
+  }
   return texts;
 }
 

@@ -332,7 +332,7 @@ Client::MessagePtr Client::asyncSendMessage(const MessagePtr& message, Progress 
       // A file that is there and cannot be copied is one the store has no room or right for; a
       // missing one is the send's own failure, told as such below.
       const auto copy = [&](const std::string& from, const std::filesystem::path& to) {
-        if (base::files::copy(from, to)) {
+        if (base::files::createDirectories(to.parent_path()) && base::files::copy(from, to)) {
           copies.push_back(to);
           return true;
         }
@@ -350,7 +350,7 @@ Client::MessagePtr Client::asyncSendMessage(const MessagePtr& message, Progress 
           body.thumbnailLocalPath = body.localPath;
         } else {
           auto thumb = store->attachmentPath(
-              r.messageId, "thumb-" + std::filesystem::path(body.thumbnailLocalPath).filename().string());
+              r.messageId, std::filesystem::path(body.thumbnailLocalPath).filename().string(), true);
           if (copy(body.thumbnailLocalPath, thumb)) body.thumbnailLocalPath = thumb.string();
         }
         body.thumbnailStatus = DownloadStatus::Succeeded;
@@ -360,6 +360,10 @@ Client::MessagePtr Client::asyncSendMessage(const MessagePtr& message, Progress 
   db::Failure why = db::Failure::None;
   if (notCopied != 0 || !saveMessage(message, &why)) {
     for (const auto& copy : copies) base::files::remove(copy);
+    // The message's folder, made for these copies, goes with them when nothing else lies there.
+    std::error_code unread;
+    const auto own = store->messageFolder(message->messageId());
+    if (std::filesystem::is_empty(own, unread)) base::files::remove(own);
     failMessage(message,
                 notCopied != 0 ? notKept("the message's files could not be stored", base::storage::writeFaultOf(notCopied))
                                : notKept("the message could not be stored", storageOf(why)),
@@ -485,7 +489,7 @@ void Client::fetch(const MessagePtr& message, bool thumbnail, Progress progress,
                            makeError(Error::Code::AttachmentNotFound, "the file is not on the service"));
   }
   std::string name = body.displayName.empty() ? std::filesystem::path(remote).filename().string() : body.displayName;
-  auto destination = store->attachmentPath(record.messageId, (thumbnail ? "thumb-" : "") + name).string();
+  auto destination = store->attachmentPath(record.messageId, name, thumbnail).string();
   message->update([&](MessageRecord& r) {
     auto& b = r.bodies[static_cast<std::size_t>(index)];
     (thumbnail ? b.thumbnailStatus : b.attachmentStatus) = DownloadStatus::Downloading;

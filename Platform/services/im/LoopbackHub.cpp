@@ -12,8 +12,10 @@
 #include "base/PasswordHash.h"
 #include "base/RunLoop.h"
 #include "base/Settings.h"
+#include "net/Digest.h"
 #include "services/im/ClientInternal.h"
 #include "services/im/LoopbackConnection.h"
+#include "services/im/StoredPaths.h"
 
 namespace services::im {
 
@@ -23,6 +25,32 @@ std::mutex sharedMutex;
 std::shared_ptr<LoopbackHub>& sharedHub() {
   static std::shared_ptr<LoopbackHub> hub;
   return hub;
+}
+
+constexpr std::string_view kFileAddress = "loopback-im:/files/";
+// A file's kind stays in its address when it is a plain one, letters and digits.
+constexpr std::size_t kLongestExtension = 16;
+
+bool isExtension(std::string_view extension) {
+  return !extension.empty() && extension.size() <= kLongestExtension &&
+         std::all_of(extension.begin(), extension.end(), [](char c) {
+           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+         });
+}
+
+// The name a file's bytes take on the service, its kind kept: the same bytes, the same name.
+std::string fileNameOf(std::string_view bytes, const std::string& localPath) {
+  const std::string extension = std::filesystem::path(localPath).extension().string();
+  const bool kept = extension.size() > 1 && isExtension(std::string_view(extension).substr(1));
+  return net::sha256Hex(bytes) + (kept ? extension : std::string());
+}
+
+// The name in a remote path the hub gave, nothing for another path.
+std::optional<std::string> fileNameIn(const std::string& remotePath) {
+  if (!remotePath.starts_with(kFileAddress)) return std::nullopt;
+  std::string name = remotePath.substr(kFileAddress.size());
+  if (!LoopbackHub::isFileName(name)) return std::nullopt;
+  return name;
 }
 
 ServerEvent eventOf(ServerEvent::Kind kind, std::string username = {}, std::string text = {}) {
@@ -175,11 +203,12 @@ bool LoopbackHub::deliver(const std::string& username, ServerEvent event, bool t
   auto found = accounts_.find(username);
   if (found == accounts_.end()) return true;
   auto& account = found->second;
-  if (event.kind != ServerEvent::Kind::Message || !tellKeeper || !keeper_.kept) {
+  const bool keeps = (tellKeeper && keeper_.kept) || keeper_.keepFile;
+  if (event.kind != ServerEvent::Kind::Message || !keeps) {
     handOn(username, account, std::move(event));
     return true;
   }
-  account.unkept.push_back(std::move(event));
+  account.unkept.push_back({std::move(event), tellKeeper});
   return keepWhatWaits(username, account, unkept == Unkept::Refuse);
 }
 
@@ -199,14 +228,10 @@ void LoopbackHub::handOn(const std::string& username, Account& account, ServerEv
 bool LoopbackHub::keepWhatWaits(const std::string& username, Account& account, bool refuseNewest) {
   std::size_t kept = 0;
   for (; kept < account.unkept.size(); ++kept) {
-    MessageRecord message = account.unkept[kept].message;
-    for (auto& body : message.bodies) {
-      if (auto source = fileSources_.find(body.remotePath); source != fileSources_.end()) body.localPath = source->second;
-      if (auto source = fileSources_.find(body.thumbnailRemotePath); source != fileSources_.end())
-        body.thumbnailLocalPath = source->second;
-    }
-    if (!keeper_.kept || !keeper_.kept(username, message)) break;
-    handOn(username, account, std::move(account.unkept[kept]));
+    auto& held = account.unkept[kept];
+    if (!storeFiles(held.event.message)) break;
+    if (held.tellKeeper && keeper_.kept && !keeper_.kept(username, held.event.message)) break;
+    handOn(username, account, std::move(held.event));
   }
   account.unkept.erase(account.unkept.begin(), account.unkept.begin() + static_cast<std::ptrdiff_t>(kept));
   // A message a client sent goes back to it: its sender keeps it, and nobody has it.
@@ -246,11 +271,19 @@ std::optional<Error> LoopbackHub::restoreUnacknowledged(const std::string& usern
   std::lock_guard lock(mutex_);
   auto found = accounts_.find(username);
   if (found == accounts_.end()) return makeError(Error::Code::UserNotFound, "no user " + username);
-  const auto& waiting = found->second.waitingMessages;
+  const auto& account = found->second;
+  const auto waits = [&account](const std::string& messageId) {
+    return account.waitingMessages.contains(messageId) ||
+           std::any_of(account.unkept.begin(), account.unkept.end(),
+                       [&](const Account::Held& held) { return held.event.message.messageId == messageId; });
+  };
   for (auto& message : messages) {
-    if (waiting.contains(message.messageId)) continue;
-    // The remote paths name files of the hub that kept them: each is read again from its local file.
+    if (waits(message.messageId)) continue;
+    // An earlier version named each file by the local file it read it from (a home's, perhaps
+    // since moved), and gave it an address of its run alone: such a file is read again from
+    // there, under the address its bytes make.
     for (auto& body : message.bodies) {
+      for (std::string* local : {&body.localPath, &body.thumbnailLocalPath}) *local = storedPaths::absolute(*local);
       if (!body.localPath.empty()) body.remotePath.clear();
       if (!body.thumbnailLocalPath.empty()) body.thumbnailRemotePath.clear();
     }
@@ -479,17 +512,47 @@ std::optional<Error> LoopbackHub::upload(LoopbackConnection& connection, const s
   if (!sessionAccount(connection, &error)) return error;
   *remotePath = keepFile(localPath);
   if (remotePath->empty()) return makeError(Error::Code::AttachmentNotFound, "cannot read " + localPath);
+  // The address goes out now, so the file is kept now: one the keeper cannot take is not taken.
+  if (!keepNow(*remotePath)) {
+    remotePath->clear();
+    return Error{Error::Code::ServiceUnavailable, "the service cannot keep the file now; it was not sent"};
+  }
   return std::nullopt;
+}
+
+bool LoopbackHub::isFileName(const std::string& name) {
+  const auto dot = name.find('.');
+  const std::string_view digest = std::string_view(name).substr(0, dot);
+  return net::isSha256Hex(digest) && (dot == std::string::npos || isExtension(std::string_view(name).substr(dot + 1)));
 }
 
 std::string LoopbackHub::keepFile(const std::string& localPath) {
   auto bytes = base::files::read(localPath);
   if (!bytes) return {};
-  auto extension = std::filesystem::path(localPath).extension().string();
-  std::string remotePath = "loopback-im:/files/" + std::to_string(nextFile_++) + extension;
-  files_[remotePath] = std::move(*bytes);
-  fileSources_[remotePath] = localPath;
+  std::string remotePath = std::string(kFileAddress) + fileNameOf(*bytes, localPath);
+  files_.try_emplace(remotePath, std::move(*bytes));
   return remotePath;
+}
+
+bool LoopbackHub::keepNow(const std::string& remotePath) {
+  auto waiting = files_.find(remotePath);
+  if (!keeper_.keepFile || waiting == files_.end()) return true;
+  const auto name = fileNameIn(remotePath);
+  if (!name || !keeper_.keepFile(*name, waiting->second)) return false;
+  files_.erase(waiting);
+  return true;
+}
+
+bool LoopbackHub::storeFiles(const MessageRecord& message) {
+  for (const auto& body : message.bodies) {
+    if (!body.hasAttachment()) continue;
+    if (!keepNow(body.remotePath) || !keepNow(body.thumbnailRemotePath)) {
+      base::logOnce(base::LogLevel::Warning, "im-hub-unkept-file",
+                    "im hub: the files of a message cannot be kept now; it waits, undelivered, for a later try");
+      return false;
+    }
+  }
+  return true;
 }
 
 std::optional<Error> LoopbackHub::download(LoopbackConnection& connection, const std::string& remotePath,
@@ -500,8 +563,14 @@ std::optional<Error> LoopbackHub::download(LoopbackConnection& connection, const
     std::optional<Error> error;
     if (!sessionAccount(connection, &error)) return error;
     auto found = files_.find(remotePath);
-    if (found == files_.end()) return makeError(Error::Code::AttachmentNotFound, "no file " + remotePath);
-    bytes = found->second;
+    if (found != files_.end()) {
+      bytes = found->second;
+    } else {
+      const auto name = fileNameIn(remotePath);
+      auto kept = name && keeper_.file ? keeper_.file(*name) : std::nullopt;
+      if (!kept) return makeError(Error::Code::AttachmentNotFound, "no file " + remotePath);
+      bytes = std::move(*kept);
+    }
   }
   base::files::createDirectories(std::filesystem::path(localPath).parent_path());
   if (!base::files::writeAtomically(localPath, bytes)) {

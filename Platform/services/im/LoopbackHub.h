@@ -66,29 +66,41 @@ class LoopbackHub : public std::enable_shared_from_this<LoopbackHub> {
   // A buddy request from `from` to `to` with its message, as addBuddy from `from` makes it.
   std::optional<Error> leaveBuddyRequest(const std::string& from, const std::string& to, const std::string& message);
 
-  // What a hosted service keeps on its own disk, told with the hub's lock held (neither may
-  // call the hub): `kept`, each message as it comes for an account, as restoreUnacknowledged
-  // takes it back (each file of an attachment named, beside its remote path, by the local
-  // file it was read from), answering whether it is kept (or needs no keeping);
-  // `acknowledged`, the ids of those the account acknowledged. An in-process hub ends with its
-  // process; its keeper makes the next one deliver them.
+  // What a hosted service keeps on its own disk, told with the hub's lock held (none may call
+  // the hub): `kept`, each message as it comes for an account, as restoreUnacknowledged takes it
+  // back, answering whether it is kept (or needs no keeping); `acknowledged`, the ids of those
+  // the account acknowledged; `keepFile`, the bytes of a file of a message under its name on the
+  // service, answering whether they are on the disk (a name is taken by those bytes only, so a
+  // name kept already needs no second write); `file`, what a name kept earlier holds, nothing
+  // when none. An in-process hub ends with its process; its keeper makes the next one deliver
+  // the messages and serve the files. Without a keeper of files, the hub holds them in memory.
   //
-  // A hub stores, then forwards: a message goes to its receiver only once kept, and in its
-  // order. One a client sends that its keeper cannot keep now (a full disk, a folder that takes
-  // no file), or that comes behind one it could not keep, is refused to the client
-  // (ServiceUnavailable), which keeps it as failed to send again, and nobody has it. One the
-  // hub's own accounts write (deliverMessage) waits instead, with those that come after it for
-  // the account, and is kept and delivered at the next attempt that succeeds: the next message
-  // for the account, its next log-in, or a retry kRetryKeepingSeconds later.
+  // A hub stores, then forwards: a message goes to its receiver only once kept, its files first,
+  // and in its order. One a client sends that its keeper cannot keep now (a full disk, a folder
+  // that takes no file), or that comes behind one it could not keep, is refused to the client
+  // (ServiceUnavailable), which keeps it as failed to send again, and nobody has it; so is a
+  // file a client uploads that the keeper cannot take. One the hub's own accounts write
+  // (deliverMessage) waits instead, with its files and those that come after it for the
+  // account, and is kept and delivered at the next attempt that succeeds: the next message for
+  // the account, its next log-in, or a retry kRetryKeepingSeconds later.
+  //
+  // A file's address is made of its bytes (their SHA-256): no other file ever takes it, in
+  // this run or any later, and a file kept twice is kept once.
   static constexpr double kRetryKeepingSeconds = 5;
   struct Keeper {
     std::function<bool(const std::string& username, const MessageRecord& message)> kept;
     std::function<void(const std::string& username, const std::vector<std::string>& messageIds)> acknowledged;
+    std::function<bool(const std::string& name, const std::string& bytes)> keepFile{};
+    std::function<std::optional<std::string>(const std::string& name)> file{};
   };
+  // Whether `name` is one the hub gives a file (the part of its address after "files/"): a
+  // keeper of files takes no other.
+  static bool isFileName(const std::string& name);
   void setKeeper(Keeper keeper);
   // Messages an earlier hub kept for `username` and the account had not acknowledged, as its
   // keeper was told them (and is not told again): they wait for the account's next log-in
-  // behind what waits already, each file read again from the local file named (a message whose
+  // behind what waits already, each file served from the keeper's files. A file an earlier
+  // version named by the local file it was read from is read again from there (a message whose
   // file is gone keeps the rest). A message the account has waiting already is not kept twice.
   std::optional<Error> restoreUnacknowledged(const std::string& username, std::vector<MessageRecord> messages);
 
@@ -125,8 +137,13 @@ class LoopbackHub : public std::enable_shared_from_this<LoopbackHub> {
     using Waiting = std::list<std::shared_ptr<const ServerEvent>>;
     Waiting waiting;
     std::unordered_multimap<std::string, Waiting::iterator> waitingMessages;
-    // Messages not kept yet, in the order they came: none is handed on before it is kept.
-    std::vector<ServerEvent> unkept;
+    // Messages not kept yet, in the order they came, each with whether its keeper is to be
+    // told it (one restored is kept already): none is handed on before it and its files are kept.
+    struct Held {
+      ServerEvent event;
+      bool tellKeeper = true;
+    };
+    std::vector<Held> unkept;
   };
 
   LoopbackHub() = default;
@@ -174,12 +191,18 @@ class LoopbackHub : public std::enable_shared_from_this<LoopbackHub> {
   // A buddy request from one account to another. Called with the lock held.
   std::optional<Error> request(Account& account, const std::string& me, const std::string& username,
                                const std::string& message);
-  // Keeps the file's bytes on the service; its remote path, or "" when it cannot be read.
-  // Called with the lock held.
+  // Reads the file's bytes for the service, held in memory until its keeper's disk takes them
+  // (keepNow, storeFiles); its address, or "" when it cannot be read. Called with the lock held.
   std::string keepFile(const std::string& localPath);
+  // Gives the keeper's disk the bytes at the address that wait in memory; true when none waits
+  // there any more. Called with the lock held.
+  bool keepNow(const std::string& remotePath);
   // Keeps the file of each attachment and thumbnail a message names only by a local file,
   // giving it its remote path; the first file that cannot be read, if any. Called with the lock held.
   std::optional<std::string> keepFiles(MessageRecord& message);
+  // Whether every file the message names is on the keeper's disk (or no keeper keeps files);
+  // those that waited in memory are written. Called with the lock held.
+  bool storeFiles(const MessageRecord& message);
   // Hands an event to the account's client now, and keeps it for its next log-in when it
   // found no session or is a message (until it is acknowledged). A message goes to the keeper
   // first, unless asked not to (one it kept already), and on only once kept; false when it is
@@ -208,13 +231,13 @@ class LoopbackHub : public std::enable_shared_from_this<LoopbackHub> {
   std::atomic<std::uint64_t> sent_{0};
   std::map<std::string, Account> accounts_;
   std::map<std::string, Group> groups_;
-  std::map<std::string, std::string> files_;  // remote path -> bytes
-  std::map<std::string, std::string> fileSources_;  // remote path -> the local file it was read from
+  // By remote path, the bytes of files the keeper's disk does not hold (yet): every file, without
+  // a keeper of files.
+  std::map<std::string, std::string> files_;
   Keeper keeper_;
   std::map<std::string, MessageHandler> handlers_;  // by the account told
   std::map<std::string, Call> calls_;  // by id, while they ring or run
   std::uint64_t nextGroup_ = 1;
-  std::uint64_t nextFile_ = 1;
   bool retryPlanned_ = false;
 };
 

@@ -10,6 +10,7 @@
 
 #include "base/Clock.h"
 #include "base/Text.h"
+#include "services/im/StoredPaths.h"
 
 namespace services::im {
 
@@ -161,7 +162,15 @@ MessageRecord MessageRecord::received(MessageRecord wire, std::int64_t receivedA
 
 std::string MessageRecord::bodiesJson(const std::vector<MessageBody>& bodies) {
   base::Value list = base::Value::array();
-  for (const auto& body : bodies) list.push_back(body.toValue());
+  for (const auto& body : bodies) {
+    if (body.localPath.empty() && body.thumbnailLocalPath.empty()) {
+      list.push_back(body.toValue());
+      continue;
+    }
+    MessageBody stored = body;
+    for (std::string* path : {&stored.localPath, &stored.thumbnailLocalPath}) *path = storedPaths::relative(*path);
+    list.push_back(stored.toValue());
+  }
   // A text that is no UTF-8 (an extension's, say) is written with U+FFFD rather than refused.
   return list.dump(-1, ' ', false, base::Value::error_handler_t::replace);
 }
@@ -171,7 +180,10 @@ std::vector<MessageBody> MessageRecord::bodiesFromJson(std::string_view json) {
   base::Value list = parseStored(json);
   if (!list.is_array()) return bodies;
   for (const auto& value : list) {
-    if (auto body = MessageBody::fromValue(value)) bodies.push_back(std::move(*body));
+    auto body = MessageBody::fromValue(value);
+    if (!body) continue;
+    for (std::string* path : {&body->localPath, &body->thumbnailLocalPath}) *path = storedPaths::absolute(*path);
+    bodies.push_back(std::move(*body));
   }
   return bodies;
 }

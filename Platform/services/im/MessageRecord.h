@@ -56,7 +56,9 @@ struct MessageRecord {
   // stamp outside the range above is read as the time received.
   static MessageRecord received(MessageRecord wire, std::int64_t receivedAt);
 
-  // The bodies and the extension as the store keeps them: JSON texts. What another writer
+  // The bodies and the extension as the store keeps them: JSON texts, each local file named
+  // relative to the home where it lies in it (storedPaths), and read back as the file the
+  // name stands for in the home as it is now. What another writer
   // left in their texts that JSON refuses (bytes that are no UTF-8, a raw NUL, half a surrogate
   // pair escaped) reads as U+FFFD; a text that does not read even so gives no bodies (a body of
   // no known kind is left out) or a null extension.

@@ -11,6 +11,7 @@
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/Paths.h"
+#include "services/im/StoredPaths.h"
 #include "db/Database.h"
 #include "db/Rows.h"
 #include "db/StartAnew.h"
@@ -62,6 +63,10 @@ CREATE TRIGGER IF NOT EXISTS unread_on_update AFTER UPDATE OF is_read, chatter O
   INSERT INTO unread_counts (chatter, n) SELECT new.chatter, 1 WHERE new.is_read = 0
     ON CONFLICT (chatter) DO UPDATE SET n = n + 1;
 END;
+CREATE TABLE IF NOT EXISTS unlinked_files (
+  path TEXT PRIMARY KEY,
+  message_id TEXT NOT NULL
+) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS push_options (
   id INTEGER PRIMARY KEY CHECK (id = 1),
   nickname TEXT NOT NULL,
@@ -93,14 +98,14 @@ std::string readableStamp(const std::string& table) {
 }
 
 // A file name that stands for `text` and cannot climb out of its folder: letters, digits,
-// '-', '_' and inner dots stay, every other byte becomes %XX.
-std::string safeFileName(const std::string& text) {
+// '_', inner dots and, with `dashes`, '-' stay, every other byte becomes %XX.
+std::string safeFileName(const std::string& text, bool dashes = true) {
   static const char* hex = "0123456789ABCDEF";
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
-    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-                 (c == '.' && i > 0);
+    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                 (c == '-' && dashes) || c == '_' || (c == '.' && i > 0);
     if (plain) {
       out += static_cast<char>(c);
     } else {
@@ -110,6 +115,43 @@ std::string safeFileName(const std::string& text) {
     }
   }
   return out;
+}
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// The text a name of safeFileName's stands for.
+std::string unescaped(std::string_view name) {
+  std::string out;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const int high = name[i] == '%' && i + 2 < name.size() ? hexValue(name[i + 1]) : -1;
+    const int low = high >= 0 ? hexValue(name[i + 2]) : -1;
+    if (low >= 0) {
+      out += static_cast<char>(high * 16 + low);
+      i += 2;
+    } else {
+      out += name[i];
+    }
+  }
+  return out;
+}
+
+// The ids an earlier version's name of an attachment ("<escaped id>-<escaped name>", all in one
+// folder) may have been made of: the text before each of its dashes.
+std::vector<std::string> earlierOwnersOf(const std::string& name) {
+  std::vector<std::string> ids;
+  for (std::size_t dash = name.find('-'); dash != std::string::npos; dash = name.find('-', dash + 1))
+    ids.push_back(unescaped(std::string_view(name).substr(0, dash)));
+  return ids;
+}
+
+std::filesystem::path normal(const std::filesystem::path& path) {
+  std::error_code failed;
+  return std::filesystem::absolute(path, failed).lexically_normal();
 }
 
 // Where the message columns stand in a result: looked up once for all its rows.
@@ -200,7 +242,13 @@ std::shared_ptr<Store> Store::open(const std::string& username, db::Opening* ope
   if (!opened.database) return nullptr;
   // Reads map the file rather than copy its pages: a conversation list touches a page per row.
   opened.database->execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA mmap_size = 268435456;");
-  return std::shared_ptr<Store>(new Store(username, std::move(folder), std::move(opened.database)));
+  auto store = std::shared_ptr<Store>(new Store(username, std::move(folder), std::move(opened.database)));
+  {
+    // What a removal could not end before the process did goes now.
+    std::lock_guard lock(store->mutex_);
+    store->unlinkRemovedFiles();
+  }
+  return store;
 }
 
 Store::Store(std::string username, std::filesystem::path folder, std::shared_ptr<db::Database> database)
@@ -209,10 +257,19 @@ Store::Store(std::string username, std::filesystem::path folder, std::shared_ptr
       db_(std::move(database)),
       openedAt_(nowMilliseconds()) {}
 
-std::filesystem::path Store::attachmentPath(const std::string& messageId, const std::string& name) const {
-  // Escaped, each byte of a name takes three: thirty Chinese characters pass what the file
-  // system takes.
-  return folder_ / "attachments" / base::files::fittedName(safeFileName(messageId) + "-" + safeFileName(name));
+std::filesystem::path Store::attachmentPath(const std::string& messageId, const std::string& name,
+                                            bool thumbnail) const {
+  // A folder a message, its id escaped dashes and all: no two ids share one, and none is a
+  // name an earlier version gave a file there ("<id>-<name>", a dash in each). Within it the
+  // name, escaped likewise, so that a thumbnail's ("thumb-…") is never an attachment's. Each
+  // byte escaped takes three: thirty Chinese characters pass what the file system takes.
+  return messageFolder(messageId) / base::files::fittedName((thumbnail ? "thumb-" : "") + safeFileName(name, false));
+}
+
+std::filesystem::path Store::attachmentsFolder() const { return folder_ / "attachments"; }
+
+std::filesystem::path Store::messageFolder(const std::string& messageId) const {
+  return attachmentsFolder() / base::files::fittedName(safeFileName(messageId, false));
 }
 
 std::vector<Store::ConversationRow> Store::conversations() {
@@ -428,41 +485,87 @@ std::optional<MessageRecord> Store::latestMessage(const std::string& chatter) {
 
 bool Store::removeMessage(const std::string& messageId) {
   std::lock_guard lock(mutex_);
-  std::string bodies;
-  {
-    auto rows = db_->query("SELECT bodies FROM messages WHERE id = ?", messageId);
-    if (!rows.next()) return false;
-    bodies = rows.text("bodies");
-  }
-  if (!db_->execute("DELETE FROM messages WHERE id = ?", messageId)) return false;
-  removeAttachmentFiles(bodies);
-  return true;
+  return removeMessagesWhere("id", messageId) > 0;
 }
 
 bool Store::removeMessages(const std::string& chatter) {
   std::lock_guard lock(mutex_);
-  std::vector<std::string> bodies;
-  {
-    auto rows = db_->query("SELECT bodies FROM messages WHERE chatter = ?", chatter);
-    while (rows.next()) bodies.push_back(rows.text("bodies"));
-  }
-  if (!db_->execute("DELETE FROM messages WHERE chatter = ?", chatter)) return false;
-  for (const auto& b : bodies) removeAttachmentFiles(b);
-  return true;
+  return removeMessagesWhere("chatter", chatter) >= 0;
 }
 
-void Store::removeAttachmentFiles(const std::string& bodiesJson) {
-  // Only files the store made itself go; a path from elsewhere is never touched.
-  auto folder = (folder_ / "attachments").lexically_normal();
-  auto inside = [&](const std::string& path) {
-    if (path.empty()) return false;
-    auto p = std::filesystem::path(path).lexically_normal();
-    return p.parent_path() == folder;
-  };
-  for (const auto& body : MessageRecord::bodiesFromJson(bodiesJson)) {
-    for (const auto* path : {&body.localPath, &body.thumbnailLocalPath}) {
-      if (inside(*path)) base::files::remove(*path);
+int Store::removeMessagesWhere(const char* column, const std::string& value) {
+  std::vector<std::pair<std::string, std::string>> removed;  // id, bodies
+  {
+    db::Transaction transaction(*db_);
+    const std::string where = std::string(" FROM messages WHERE ") + column + " = ?";
+    {
+      auto rows = db_->query("SELECT id, bodies" + where, value);
+      while (rows.next()) removed.emplace_back(rows.text("id"), rows.text("bodies"));
+      if (!rows.ok()) return -1;
     }
+    if (removed.empty()) return 0;
+    if (!db_->execute("DELETE" + where, value)) return -1;
+    // The files go with the rows, in the same step: named here, removed once the rows are gone
+    // for good, and by the next open of the store when the removal could not end.
+    for (const auto& [id, bodies] : removed) {
+      if (const auto own = messageFolder(id); base::files::exists(own) && !unlinkLater(own, id)) return -1;
+      for (const auto& file : earlierFilesOf(bodies))
+        if (!unlinkLater(file, "")) return -1;
+    }
+    if (!transaction.commit()) return -1;
+  }
+  unlinkRemovedFiles();
+  return static_cast<int>(removed.size());
+}
+
+std::vector<std::filesystem::path> Store::earlierFilesOf(const std::string& bodiesJson) {
+  // Only files the store made itself go; a path from elsewhere is never touched. Those of this
+  // version lie in their message's folder, which goes whole; those an earlier version made lie
+  // in the attachments folder itself, each going when no message left names it.
+  const auto folder = normal(attachmentsFolder());
+  std::vector<std::filesystem::path> files;
+  const auto bodies = MessageRecord::bodiesFromJson(bodiesJson);
+  const auto consider = [&](const std::filesystem::path& file) {
+    if (file.empty() || normal(file).parent_path() != folder || !base::files::exists(file)) return;
+    for (const auto& owner : earlierOwnersOf(file.filename().string())) {
+      auto rows = db_->query("SELECT bodies FROM messages WHERE id = ?", owner);
+      if (!rows.next()) continue;
+      for (const auto& body : MessageRecord::bodiesFromJson(rows.text("bodies")))
+        for (const auto* named : {&body.localPath, &body.thumbnailLocalPath})
+          if (!named->empty() && normal(*named) == normal(file)) return;
+    }
+    files.push_back(file);
+  };
+  for (const auto& body : bodies) {
+    consider(body.localPath);
+    consider(body.thumbnailLocalPath);
+    // What the voice player made beside a voice to play it.
+    if (body.type == BodyType::Voice && !body.localPath.empty())
+      consider(std::filesystem::path(body.localPath).replace_extension(".wav"));
+  }
+  return files;
+}
+
+bool Store::unlinkLater(const std::filesystem::path& file, const std::string& messageId) {
+  return db_->execute("INSERT OR REPLACE INTO unlinked_files (path, message_id) VALUES (?, ?)",
+                      storedPaths::relative(file.string()), messageId);
+}
+
+void Store::unlinkRemovedFiles() {
+  std::vector<std::pair<std::string, std::string>> pending;  // path, message id
+  {
+    auto rows = db_->query("SELECT path, message_id FROM unlinked_files");
+    while (rows.next()) pending.emplace_back(rows.text("path"), rows.text("message_id"));
+  }
+  const auto folder = normal(attachmentsFolder());
+  for (const auto& [path, messageId] : pending) {
+    const std::filesystem::path file = normal(storedPaths::absolute(path));
+    const auto relative = file.lexically_relative(folder);
+    const bool ours = !relative.empty() && *relative.begin() != ".." && relative != ".";
+    // A message of that id stored again since owns its folder anew.
+    const bool ownedAgain = !messageId.empty() && db_->query("SELECT 1 FROM messages WHERE id = ?", messageId).next();
+    if (ours && !ownedAgain && !base::files::remove(file)) continue;
+    db_->execute("DELETE FROM unlinked_files WHERE path = ?", path);
   }
 }
 

@@ -62,9 +62,14 @@ class Store {
 
   const std::string& username() const { return username_; }
   const std::filesystem::path& folder() const { return folder_; }
-  // Where an attachment of a message is kept; `name` is a file name from any source, escaped
-  // and fitted to what the file system takes.
-  std::filesystem::path attachmentPath(const std::string& messageId, const std::string& name) const;
+  // Where an attachment of a message, or its thumbnail, is kept: in a folder of the message's
+  // own, so that no two messages' files meet whatever their ids and names; `name` is a file
+  // name from any source, escaped and fitted to what the file system takes. The folder is made
+  // by whoever writes there first, and goes with the message.
+  std::filesystem::path attachmentPath(const std::string& messageId, const std::string& name,
+                                       bool thumbnail = false) const;
+  // The folder of those files.
+  std::filesystem::path messageFolder(const std::string& messageId) const;
 
   std::vector<ConversationRow> conversations();
   // Every conversation with its unread count and latest message, in one query, ordered by chatter.
@@ -92,6 +97,8 @@ class Store {
   // Up to `limit` messages of a conversation older than `beforeTimestamp` (ms), oldest first.
   std::vector<MessageRecord> messages(const std::string& chatter, std::int64_t beforeTimestamp, std::size_t limit);
   std::optional<MessageRecord> latestMessage(const std::string& chatter);
+  // A message removed takes its files (those no message left names) with it, in the same
+  // step, or at the next open of the store when the process ends before they are gone.
   bool removeMessage(const std::string& messageId);
   bool removeMessages(const std::string& chatter);
 
@@ -112,7 +119,18 @@ class Store {
 
  private:
   Store(std::string username, std::filesystem::path folder, std::shared_ptr<db::Database> database);
-  void removeAttachmentFiles(const std::string& bodiesJson);
+  std::filesystem::path attachmentsFolder() const;
+  // Removes the messages whose `column` holds `value` with their files: how many, or -1 when
+  // the store could not. Called with the lock held, as are those below.
+  int removeMessagesWhere(const char* column, const std::string& value);
+  // The files of the attachments folder itself (an earlier version's, one folder for every
+  // message) that stored bodies name and no message left names.
+  std::vector<std::filesystem::path> earlierFilesOf(const std::string& bodiesJson);
+  // Notes a file or folder to remove once the removal of its message is kept; `messageId` for
+  // the folder of a message, whose files are its own only while no message of that id is stored.
+  bool unlinkLater(const std::filesystem::path& file, const std::string& messageId);
+  // Removes what is noted, forgetting each once it is gone.
+  void unlinkRemovedFiles();
   // Every conversation with its badge and latest message, the message's `columns` read by
   // what `readerOf(rows)` makes; by chatter.
   template <typename Latest, typename MakeReader>

@@ -100,7 +100,9 @@ std::shared_ptr<DemoHubKeeper> DemoHubKeeper::install(services::im::LoopbackHub&
                  [keeper, acknowledged](const std::string& username, const std::vector<std::string>& messageIds) {
                    keeper->drop(username, messageIds);
                    if (acknowledged) acknowledged(*keeper, username);
-                 }});
+                 },
+                 [keeper](const std::string& name, const std::string& bytes) { return keeper->keepFile(name, bytes); },
+                 [keeper](const std::string& name) { return keeper->file(name); }});
   return keeper;
 }
 
@@ -126,6 +128,24 @@ bool DemoHubKeeper::keep(const std::string& username, const MessageRecord& messa
   ++next_;
   files_[{username, message.messageId}] = file;
   return true;
+}
+
+bool DemoHubKeeper::keepFile(const std::string& name, const std::string& bytes) const {
+  if (!services::im::LoopbackHub::isFileName(name)) return false;
+  const fs::path file = folder_ / kFilesFolder / name;
+  // The name is made of the bytes: a file written whole under it holds them already.
+  if (base::files::standsAsFile(file)) return true;
+  base::storage::Elsewhere service;
+  if (!base::files::createDirectories(file.parent_path()) || !base::files::writeAtomically(file, bytes)) {
+    base::logError() << "demo: the hub could not keep the file " << name;
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::string> DemoHubKeeper::file(const std::string& name) const {
+  if (!services::im::LoopbackHub::isFileName(name)) return std::nullopt;
+  return base::files::read(folder_ / kFilesFolder / name);
 }
 
 void DemoHubKeeper::renumber(std::vector<std::pair<std::uint64_t, fs::path>>& files) {

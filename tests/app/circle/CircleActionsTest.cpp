@@ -435,6 +435,23 @@ TEST_F(CircleActionsTest, ASentCommentShowsAmongTheFiveNewest) {
   EXPECT_EQ(feed->commitTf()->text(), "再说一句");
 }
 
+TEST_F(CircleActionsTest, ACommentWrittenUpToTheReturnKeyGoesOutWithoutItsLineBreak) {
+  server.on(kCommentRoute, FakeReply::json({{"code", 0}, {"commentid", "1300"}}));
+  showFeed();
+  writeComment("");
+  ASSERT_TRUE(feed->commitTf()->becomeFirstResponder());
+  ASSERT_TRUE(harness.type("很有启发")) << harness.lastError();
+  ASSERT_TRUE(harness.type("\n")) << "the return key: " << harness.lastError();
+  ASSERT_EQ(feed->commitTf()->text(), "很有启发\n") << "the return key writes a line break";
+  send();
+  harness.advance(0.25);
+  land();
+  const auto sent = server.requestsTo(kCommentRoute);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].param("content"), "很有启发");
+  EXPECT_EQ(post("120").commlist.back().content, "很有启发") << "the row shows what went out";
+}
+
 TEST_F(CircleActionsTest, TheCommentKeepsTheTextAndTargetOfItsSendTap) {
   server.on(kCommentRoute, [] {
     FakeReply slow = FakeReply::json({{"code", 0}, {"commentid", "1300"}});

@@ -11,6 +11,7 @@
 #include "Circle/CircleCommentBar.h"
 #include "Tool/PlaceholderTextView.h"
 #include "support/AppHarness.h"
+#include "support/BlankTexts.h"
 #include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
 #include "ui/Button.h"
@@ -90,6 +91,8 @@ TEST_F(CircleCommentBarTest, TheChecksBeforeASend) {
       {"401 letters", std::string(401, 'a'), CircleCommentBar::Check::TooLong, "请输入0~200字", std::string(200, 'a')},
       {"201 Chinese characters", chinese, CircleCommentBar::Check::TooLong, "请输入0~200字", chinese.substr(0, 200 * 3)},
       {"400 letters", std::string(400, 'a'), CircleCommentBar::Check::Accepted, "", std::string(400, 'a')},
+      {"200 Chinese characters and the return key's line break", chinese.substr(0, 200 * 3) + "\n",
+       CircleCommentBar::Check::Accepted, "", chinese.substr(0, 200 * 3) + "\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -106,6 +109,16 @@ TEST_F(CircleCommentBarTest, TheChecksBeforeASend) {
     EXPECT_EQ(bar->input()->text(), c.left);
     harness.advance(1.1);
   }
+}
+
+TEST_F(CircleCommentBarTest, TheCommentIsTheTextWithoutTheBlanksAroundIt) {
+  for (const std::string& padded : testing_support::paddedTexts("已查")) {
+    bar->input()->setText(padded);
+    EXPECT_EQ(bar->comment(), "已查") << padded;
+    EXPECT_EQ(bar->input()->text(), padded) << "the input keeps what was typed";
+  }
+  bar->input()->setText("第一行\n第二行\n");
+  EXPECT_EQ(bar->comment(), "第一行\n第二行") << "line breaks between the words stay";
 }
 
 }  // namespace

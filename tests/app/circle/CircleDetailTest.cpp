@@ -291,6 +291,22 @@ TEST_F(CircleDetailTest, ARowTapPreparesAReplyWhichGoesOutAndShowsLast) {
   EXPECT_EQ(realName->commentTF()->placeholder(), "  请输入您的评论");
 }
 
+TEST_F(CircleDetailTest, ACommentWrittenUpToTheReturnKeyGoesOutWithoutItsLineBreak) {
+  showRealName();
+  server.on(kCommentRoute, FakeReply::json({{"code", 0}, {"commentid", "77"}}));
+  ASSERT_TRUE(realName->commentTF()->becomeFirstResponder());
+  ASSERT_TRUE(harness.type("已查，血钾偏低。")) << harness.lastError();
+  ASSERT_TRUE(harness.type("\n")) << "the return key: " << harness.lastError();
+  ASSERT_EQ(realName->commentTF()->text(), "已查，血钾偏低。\n");
+  realName->btnClickAction(*realName->commBtn());
+  harness.advance(0.25);
+  land();
+  const auto sent = server.requestsTo(kCommentRoute);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].param("content"), "已查，血钾偏低。");
+  EXPECT_EQ(realName->model().commlist.back().content, "已查，血钾偏低。") << "the row shows what went out";
+}
+
 TEST_F(CircleDetailTest, TheSendChecksRefuseEmptyBlankAndTooLongTexts) {
   showRealName();
   struct Case {

@@ -255,6 +255,21 @@ TEST_F(FalseReDetailViewControllerTest, APlainCommentGoesOutUnderTheIdentityAndS
   EXPECT_TRUE(harness.shows("(3)"));
 }
 
+TEST_F(FalseReDetailViewControllerTest, ACommentWrittenUpToTheReturnKeyGoesOutWithoutItsLineBreak) {
+  open();
+  ASSERT_TRUE(screen->commitTf()->becomeFirstResponder());
+  ASSERT_TRUE(harness.type("\u3000坚持住 ")) << harness.lastError();
+  ASSERT_TRUE(harness.type("\n")) << "the return key: " << harness.lastError();
+  ASSERT_EQ(screen->commitTf()->text(), "\u3000坚持住 \n");
+  press(10001);
+  harness.advance(0.25);
+  land();
+  const auto sent = server.requestsTo(kCommentRoute);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].param("content"), "坚持住");
+  EXPECT_EQ(screen->model().commlist.back().content, "坚持住") << "the row shows what went out";
+}
+
 TEST_F(FalseReDetailViewControllerTest, AnAnswerNamesTheCommentAndItsAuthorUntilTheCommentButton) {
   open();
   tapRow(0);

@@ -8,6 +8,7 @@
 
 #include "Contacts/AddFriendCell.h"
 #include "ImContactsFixture.h"
+#include "support/BlankTexts.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Button.h"
@@ -101,6 +102,26 @@ TEST_F(ImUserSearchTest, TheTypedNameIsTestedBeforeItBecomesTheOneRow) {
   ASSERT_TRUE(cell);
   EXPECT_EQ(cell->addLabel()->text(), "添加");
   EXPECT_EQ(cell->imageView()->image(), ui::Image::named("chatListCellHead.png"));
+}
+
+TEST_F(ImUserSearchTest, APaddedNameIsSearchedAsItsWordsAndABlankOneAsAnEmptyOne) {
+  open();
+  for (const std::string& padded : testing_support::paddedTexts("did_10087")) {
+    SCOPED_TRACE(padded);
+    search(padded);
+    EXPECT_EQ(rows(), std::vector<std::string>{"did_10087"});
+  }
+  // The own name, padded, is still the own name.
+  search(std::string(" ") + kDoctorIm + "\u3000");
+  EXPECT_EQ(alert(), "提示|不能添加自己为好友");
+  ASSERT_TRUE(harness->pressAlertButton("确定"));
+  for (const std::string& blank : testing_support::blankTexts({" ", "\u3000", "\u200B"})) {
+    SCOPED_TRACE(blank);
+    open();
+    search(blank);
+    EXPECT_EQ(alert(), "");
+    EXPECT_TRUE(rows().empty());
+  }
 }
 
 TEST_F(ImUserSearchTest, ABuddyOrAPendingRequestGivesAnAlertAndAnyOtherNameAsksForTheMessage) {

@@ -12,6 +12,7 @@
 #include "ContactsScreenFixture.h"
 #include "Tool/ApiSign.h"
 #include "services/Analytics.h"
+#include "support/BlankTexts.h"
 #include "ui/SearchBar.h"
 #include "ui/SearchDisplayController.h"
 #include "ui/SearchResultsTableView.h"
@@ -86,6 +87,20 @@ TEST_F(AddNewFriendTest, TheSearchAsksByKeywordWithItsFixedStamp) {
   EXPECT_TRUE(harness->shows("刘洋"));
   EXPECT_TRUE(harness->shows("心内科    北京协和医院"));
   EXPECT_FALSE(bar()->searchField()->isFirstResponder());
+}
+
+TEST_F(AddNewFriendTest, ABlankKeywordShowsWhatAnEmptyOneShows) {
+  answer(base::Value::array({doctor("10006", "刘洋")}));
+  open();
+  search("");
+  EXPECT_FALSE(screen->searchDisplayController()->isShowingResults());
+  for (const std::string& blank : testing_support::blankTexts({" ", "\u3000", "\u200B"})) {
+    SCOPED_TRACE(blank);
+    search(blank);
+    EXPECT_FALSE(screen->searchDisplayController()->isShowingResults()) << "no results over the menu";
+    EXPECT_FALSE(harness->shows("刘洋"));
+    EXPECT_TRUE(harness->shows("同科室")) << "the menu shows, as for an empty keyword";
+  }
 }
 
 TEST_F(AddNewFriendTest, NoResultsOnlyAfterASearchThatFoundNobody) {

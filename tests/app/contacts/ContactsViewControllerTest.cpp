@@ -13,6 +13,7 @@
 #include "ImContactsFixture.h"
 #include "Messaging/ChatViewController.h"
 #include "Tool/EMSearchBar.h"
+#include "support/BlankTexts.h"
 #include "services/im/Conversation.h"
 #include "ui/ActionSheet.h"
 #include "ui/Image.h"
@@ -320,6 +321,29 @@ TEST_F(ContactsSearchTest, ResultsReachTheTableOnTheMainQueueAndOpenAChat) {
   auto chat = std::dynamic_pointer_cast<ChatViewController>(top());
   ASSERT_TRUE(chat);
   EXPECT_EQ(chat->chatter(), "did_20087");
+}
+
+TEST_F(ContactsSearchTest, APaddedSearchFindsWhatItsWordFindsAndABlankOneLeavesTheList) {
+  befriend("did_10087");
+  befriend("did_20087");
+  befriend("did_10099");
+  open();
+  type("x");
+  const std::vector<std::string> found{"did_10087", "did_20087"};
+  for (const std::string& padded : testing_support::paddedTexts("0087")) {
+    SCOPED_TRACE(padded);
+    // A text that finds nothing first, so no earlier result stands for this one's.
+    ASSERT_TRUE(harness->fillField(0, "x")) << harness->lastError();
+    ASSERT_TRUE(harness->runUntil([&] { return results() && resultNames().empty(); }));
+    ASSERT_TRUE(harness->fillField(0, padded)) << harness->lastError();
+    ASSERT_TRUE(harness->runUntil([&] { return resultNames() == found; }));
+  }
+  for (const std::string& blank : testing_support::blankTexts({" ", "\u3000", "\u200B"})) {
+    SCOPED_TRACE(blank);
+    ASSERT_TRUE(harness->fillField(0, blank)) << harness->lastError();
+    harness->runUntil([] { return false; }, 0.2);
+    EXPECT_FALSE(results()) << "what an empty search shows: the list below";
+  }
 }
 
 TEST_F(ContactsSearchTest, TheOwnAccountAmongTheResultsOpensNoChat) {

@@ -15,6 +15,7 @@
 #include "base/Paths.h"
 #include "media/AddressBook.h"
 #include "services/Analytics.h"
+#include "support/BlankTexts.h"
 #include "ui/Button.h"
 #include "ui/SearchBar.h"
 #include "ui/SearchDisplayController.h"
@@ -168,6 +169,18 @@ class FriendAddressBookTest : public contacts_test::ContactsScreenTest {
     screen->setType(type);
     push(screen);
   }
+  // The four states listed, then `text` typed into the search bar, which shows its cancel button.
+  void searchTheFour(const std::string& text) {
+    authorise();
+    server.on(kStatusRoute, FakeReply::json(fourRows()));
+    open(0);
+    auto bar = harness->find<ui::SearchBar>();
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(harness->tap(bar->searchField())) << harness->lastError();
+    EXPECT_TRUE(bar->showsCancelButton());
+    ASSERT_TRUE(harness->type(text)) << harness->lastError();
+    settle();
+  }
   // Each visible row of the screen's table as "name|what it shows".
   std::vector<std::string> shownRows() {
     auto table = firstTable(screen->view());
@@ -314,15 +327,8 @@ TEST_F(FriendAddressBookTest, TheFilterKeepsNamesThenNumbers) {
 }
 
 TEST_F(FriendAddressBookTest, TheSearchBarFiltersTheListedRows) {
-  authorise();
-  server.on(kStatusRoute, FakeReply::json(fourRows()));
-  open(0);
+  searchTheFour("1390");
   auto bar = harness->find<ui::SearchBar>();
-  ASSERT_TRUE(bar);
-  ASSERT_TRUE(harness->tap(bar->searchField())) << harness->lastError();
-  EXPECT_TRUE(bar->showsCancelButton());
-  ASSERT_TRUE(harness->type("1390")) << harness->lastError();
-  settle();
   EXPECT_EQ(names(screen->state().filterData),
             (std::vector<std::string>{"李明 13900010001", "刘洋 13900010004"}));
   EXPECT_TRUE(harness->find("添加")) << "the results show the rows' buttons";
@@ -330,6 +336,23 @@ TEST_F(FriendAddressBookTest, TheSearchBarFiltersTheListedRows) {
   settle();
   EXPECT_EQ(bar->text(), "");
   EXPECT_FALSE(bar->showsCancelButton());
+}
+
+TEST_F(FriendAddressBookTest, APaddedSearchFindsWhatItsWordFindsAndABlankOneKeepsEveryRow) {
+  const std::vector<FriendAddressBookModel> rows = {
+      {"张138", "13900000000", 1, ""}, {"李明", "13812345678", 1, ""}, {"王强", "13500000000", 1, ""}};
+  for (const std::string& padded : testing_support::paddedTexts("138"))
+    EXPECT_EQ(Screen::filtered(rows, padded), (std::vector<std::size_t>{0, 1})) << padded;
+  for (const std::string& blank : testing_support::blankTexts({" ", "\u3000", "\u200B"}))
+    EXPECT_EQ(Screen::filtered(rows, blank), (std::vector<std::size_t>{0, 1, 2})) << blank;
+
+  // On the screen, and again when the states come anew while the padded search stands.
+  searchTheFour("\u3000" "1390 ");
+  const std::vector<std::string> found{"李明 13900010001", "刘洋 13900010004"};
+  EXPECT_EQ(names(screen->state().filterData), found);
+  screen->getAddressBook();
+  settle();
+  EXPECT_EQ(names(screen->state().filterData), found);
 }
 
 TEST_F(FriendAddressBookTest, AddOpensTheFriendRequestForTheRowsDoctor) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "Contacts/QRCodeViewController.h"
 #include "ContactsScreenFixture.h"
 #include "Tool/ApiSign.h"
+#include "support/BlankTexts.h"
 #include "services/Analytics.h"
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
@@ -204,6 +206,29 @@ TEST_F(NameCardTabTest, SearchFindsNamesContainingTheTextWithLatinCaseKept) {
   EXPECT_EQ(results("张"), (std::vector<std::string>{"张伟", "李张"}));
   EXPECT_EQ(results("Li"), (std::vector<std::string>{"Lily"}));
   EXPECT_EQ(results("助理"), std::vector<std::string>{});
+}
+
+TEST_F(NameCardTabTest, APaddedSearchFindsWhatItsWordFindsAndABlankOneLeavesTheList) {
+  answerRows(base::Value::array({row("2", "张伟"), row("3", "李张"), row("4", "王芳")}));
+  open();
+  auto results = [&](const std::string& text) -> std::optional<std::vector<std::string>> {
+    EXPECT_TRUE(harness->fillField(0, text)) << harness->lastError();
+    base::RunLoop::main().runPending();
+    auto table = harness->find<ui::SearchResultsTableView>();
+    if (!table) return std::nullopt;
+    std::vector<std::string> names;
+    for (int r = 0; r < table->numberOfRowsInSection(0); ++r) {
+      auto cell = std::dynamic_pointer_cast<NameCardTableViewCell>(
+          tab->cellForRowAtIndexPath(*table, ui::IndexPath::forRow(r, 0)));
+      names.push_back(cell ? cell->nameLabel()->text() : "?");
+    }
+    return names;
+  };
+  for (const std::string& padded : testing_support::paddedTexts("张"))
+    EXPECT_EQ(results(padded), (std::vector<std::string>{"张伟", "李张"})) << padded;
+  for (const std::string& blank : testing_support::blankTexts({" ", "\u3000", "\u200B"}))
+    EXPECT_EQ(results(blank), std::nullopt) << "what an empty search shows, the list below: " << blank;
+  EXPECT_EQ(groups(), (std::vector<Group>{{"L", {"李张"}}, {"W", {"王芳"}}, {"Z", {"张伟"}}}));
 }
 
 TEST_F(NameCardTabTest, TheIndexListsLettersWithFriendsAndLeadsToTheirOwnSection) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,11 +33,17 @@ using services::im::ServerEvent;
 constexpr const char* kDoctor = "did_1";
 constexpr const char* kPatient = "uid_2";
 
-// The texts of the messages a connection hears, and the frame of those that waited.
+// The texts of the messages a connection hears, and the frame of those that waited; the
+// addresses of the files they name, by the message's first text or display name.
 struct Listener : services::im::TransportListener {
   std::vector<std::string> heard;
+  std::map<std::string, std::string> addresses;
   void transportDidReceive(const ServerEvent& event) override {
-    if (event.kind == ServerEvent::Kind::Message) heard.push_back(event.message.bodies.at(0).text);
+    if (event.kind == ServerEvent::Kind::Message) {
+      const MessageBody& body = event.message.bodies.at(0);
+      heard.push_back(body.hasAttachment() ? body.displayName : body.text);
+      if (body.hasAttachment()) addresses[body.displayName] = body.remotePath;
+    }
     if (event.kind == ServerEvent::Kind::OfflineMessagesBegin) heard.emplace_back("(begin)");
     if (event.kind == ServerEvent::Kind::OfflineMessagesEnd) heard.emplace_back("(end)");
   }
@@ -66,13 +73,41 @@ struct HubRun {
     EXPECT_TRUE(done);
   }
 
-  void patientWrites(const std::string& text) {
+  void patientWrites(const std::string& text) { patientSends(MessageBody::makeText(text)); }
+
+  void patientSends(MessageBody body) {
     MessageRecord message;
     message.from = kPatient;
     message.to = kDoctor;
-    message.bodies = {MessageBody::makeText(text)};
+    message.bodies = {std::move(body)};
     EXPECT_FALSE(hub->deliverMessage(message).has_value());
     base::RunLoop::main().runPending();
+  }
+
+  // The bytes the doctor's client fetches from `address`, or the error the service gives.
+  std::string fetch(const std::string& address, const fs::path& into) {
+    std::optional<services::im::Error> failed;
+    bool done = false;
+    connection->download(address, into.string(), nullptr, [&](std::optional<services::im::Error> error) {
+      failed = error;
+      done = true;
+    });
+    base::RunLoop::main().runPending();
+    EXPECT_TRUE(done);
+    if (failed) return "(" + failed->description + ")";
+    return base::files::read(into).value_or("(nothing written)");
+  }
+
+  // The address the service gives a file the doctor's client puts there, or the error.
+  std::string upload(const fs::path& file) {
+    std::string address;
+    std::optional<services::im::Error> failed;
+    connection->upload(file.string(), nullptr, [&](std::string remote, std::optional<services::im::Error> error) {
+      address = std::move(remote);
+      failed = error;
+    });
+    base::RunLoop::main().runPending();
+    return failed ? "(" + failed->description + ")" : address;
   }
 };
 
@@ -80,6 +115,17 @@ struct DemoHubKeeperTest : ::testing::Test {
   testing_support::Sandbox sandbox;
   testing_support::ManualClockScope clock;
   fs::path folder = sandbox.home() / DemoHubKeeper::kFolder;
+
+  // A picture of the phone's, by name, holding `bytes`.
+  fs::path picture(const std::string& name, const std::string& bytes) {
+    const fs::path file = sandbox.home() / "tmp" / name;
+    EXPECT_TRUE(base::files::createDirectories(file.parent_path()));
+    EXPECT_TRUE(base::files::writeAtomically(file, bytes));
+    return file;
+  }
+  MessageBody pictureMessage(const std::string& name, const std::string& bytes) {
+    return MessageBody::makeImage(picture(name, bytes).string(), {64, 48}, 0.6, name);
+  }
 
   // A message kept for the doctor by an earlier run, under the file of `number`.
   void keptEarlier(std::uint64_t number, const std::string& text) {
@@ -122,6 +168,39 @@ TEST_F(DemoHubKeeperTest, KeptFilesAreNumberedWithinWhatALaterRunReadsBack) {
   }
 }
 
+// A file the hub keeps is the service's for good: a later run over the same home serves every
+// address an earlier run gave with the bytes it gave, whether or not they were ever fetched,
+// and a new file, in this run or any later, never takes an address another file had, though
+// every run starts with the same files in the same order.
+TEST_F(DemoHubKeeperTest, AFileKeepsItsAddressAndItsBytesInEveryLaterRun) {
+  std::map<std::string, std::string> given;  // address -> bytes
+  const auto give = [&](const std::string& address, const std::string& bytes) {
+    ASSERT_FALSE(address.empty() || address.starts_with("(")) << address;
+    const auto [at, added] = given.emplace(address, bytes);
+    EXPECT_TRUE(added || at->second == bytes) << address << " names two files";
+  };
+  for (int run = 1; run <= 3; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    HubRun hub(sandbox.home());
+    hub.logIn();
+    const std::string own = "run-" + std::to_string(run);
+    hub.patientSends(pictureMessage("pressure.jpg", "血压 " + own));
+    hub.patientSends(pictureMessage("scan.png", "化验单 " + own));
+    give(hub.listener->addresses.at("pressure.jpg"), "血压 " + own);
+    give(hub.listener->addresses.at("scan.png"), "化验单 " + own);
+    give(hub.upload(picture("sent.jpg", "医生的图片 " + own)), "医生的图片 " + own);
+    // Every address given so far, fetched now for the first time or again.
+    int n = 0;
+    for (const auto& [address, bytes] : given)
+      EXPECT_EQ(hub.fetch(address, sandbox.home() / "tmp" / ("fetched-" + std::to_string(++n))), bytes) << address;
+  }
+  EXPECT_EQ(given.size(), 9u);
+  // The same bytes sent again are the file kept already: the same address.
+  HubRun again(sandbox.home());
+  again.logIn();
+  EXPECT_EQ(given.at(again.upload(picture("again.jpg", "血压 run-2"))), "血压 run-2");
+}
+
 // A hub stores, then forwards: a message its disk cannot take (a disk that is really full, not a
 // full phone, or a `demo-im` that takes no file) is not delivered, so nothing is shown that a
 // later run could lose; it is kept and delivered once the disk takes it, at a retry.
@@ -159,6 +238,53 @@ TEST_F(DemoHubKeeperTest, AMessageTheDiskCannotTakeIsHeldBackUntilItIsKept) {
     std::size_t files = 0;
     for (const auto& entry : fs::directory_iterator(folder)) files += entry.path().extension() == ".json";
     EXPECT_EQ(files, 2u);
+  }
+}
+
+// A file is kept before the message that names it goes out: while the service's disk takes no
+// file (really full, or no room for `demo-im/files/`), a patient's picture waits, undelivered,
+// with what comes after it, and a picture the doctor puts there is refused; once the disk takes
+// them, the picture is delivered and its file served.
+TEST_F(DemoHubKeeperTest, AMessageGoesOutOnlyOnceItsFileIsKept) {
+  struct Case {
+    const char* fault;
+    std::function<std::function<void()>()> bring;  // brings the fault, gives what lifts it
+  };
+  const fs::path files = folder / DemoHubKeeper::kFilesFolder;
+  const Case cases[] = {
+      {"a full disk",
+       [] {
+         auto limit = std::make_shared<std::optional<testing_support::FileSizeLimit>>(std::in_place, 16);
+         return [limit] { limit->reset(); };
+       }},
+      {"a file where demo-im/files/ should be",
+       [&] {
+         EXPECT_TRUE(base::files::createDirectories(folder));
+         EXPECT_TRUE(base::files::writeAtomically(files, "in the way"));
+         return [&] { EXPECT_TRUE(base::files::remove(files)); };
+       }},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    fs::remove_all(folder);
+    HubRun run(sandbox.home());
+    run.logIn();
+    const std::string bytes = "a picture of its own, " + std::to_string(++n) + std::string(64, '#');
+    const MessageBody sent = pictureMessage("pressure.jpg", bytes);
+    const fs::path doctors = picture("doctors.jpg", "the doctor's own picture " + std::to_string(n) + std::string(64, '#'));
+    auto lift = c.bring();
+    run.patientSends(sent);
+    run.patientWrites("二");
+    EXPECT_TRUE(run.listener->heard.empty()) << "delivered before its file was kept";
+    EXPECT_TRUE(run.upload(doctors).starts_with("(")) << "an address given for a file not kept";
+    lift();
+    clock.advance(LoopbackHub::kRetryKeepingSeconds);
+    base::RunLoop::main().runPending();
+    EXPECT_EQ(run.listener->heard, (std::vector<std::string>{"pressure.jpg", "二"}));
+    HubRun later(sandbox.home());
+    later.logIn();
+    EXPECT_EQ(later.fetch(run.listener->addresses["pressure.jpg"], sandbox.home() / "tmp" / "fetched"), bytes);
   }
 }
 

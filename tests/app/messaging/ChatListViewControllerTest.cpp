@@ -8,9 +8,11 @@
 #include "Messaging/ChatViewController.h"
 #include "MessagingFixture.h"
 #include "Tool/EMSearchBar.h"
+#include "support/BlankTexts.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/SearchBar.h"
+#include "ui/SearchResultsTableView.h"
 #include "ui/TextField.h"
 
 namespace messaging_test {
@@ -106,6 +108,35 @@ TEST_F(ChatListViewControllerTest, TheSearchMatchesIMNamesAndShowsTheLatestTexts
   ASSERT_TRUE(chat);
   EXPECT_EQ(chat->chatter(), "uid_3001");
   EXPECT_EQ(chat->title(), "uid_3001");
+}
+
+TEST_F(ChatListViewControllerTest, APaddedSearchFindsWhatItsWordFindsAndABlankOneLeavesTheList) {
+  leaveText("uid_3001", "张三", "你好", kNow - kHour);
+  leaveText("did_10087", "李医生", "在吗", kNow - 2 * kHour);
+  openList();
+  ASSERT_TRUE(harness->tap(harness->find<EMSearchBar>()->searchField()));
+  auto finds = [&](const std::vector<std::string>& chatters) {
+    return harness->runUntil([&] {
+      auto found = harness->find<ui::SearchResultsTableView>();
+      return found && found->window() && this->chatters(*found) == chatters;
+    });
+  };
+  for (const std::string& padded : testing_support::paddedTexts("UID")) {
+    SCOPED_TRACE(padded);
+    // A text that finds nothing first, so no earlier result stands for this one's.
+    ASSERT_TRUE(harness->fillField(0, "x")) << harness->lastError();
+    ASSERT_TRUE(finds({}));
+    ASSERT_TRUE(harness->fillField(0, padded)) << harness->lastError();
+    ASSERT_TRUE(finds({"uid_3001"}));
+  }
+  for (const std::string& blank : testing_support::blankTexts({" ", "\u3000", "\u200B"})) {
+    SCOPED_TRACE(blank);
+    ASSERT_TRUE(harness->fillField(0, blank)) << harness->lastError();
+    harness->runUntil([] { return false; }, 0.2);
+    auto found = harness->find<ui::SearchResultsTableView>();
+    EXPECT_FALSE(found && found->window()) << "what an empty search shows: the list below";
+    EXPECT_EQ(chatters(*table()), (std::vector<std::string>{"uid_3001", "did_10087"}));
+  }
 }
 
 TEST_F(ChatListViewControllerTest, ARowOpensItsChatAndASwipeDeletesIt) {

@@ -278,6 +278,44 @@ TEST_F(ChatScreenTest, TheReturnKeySendsTheTextOnceAndBlankTextIsRefused) {
   ASSERT_TRUE(harness->runUntil([&] { return sent->deliveryState() == services::im::DeliveryState::Delivered; }));
 }
 
+// A visitor may open 名片夹's 我的助理, but has no account to chat as: what he sends, a text or a
+// picture, is answered by the words that ask him to log in, and his text stays in the input.
+TEST_F(ChatScreenTest, AVisitorWhoSendsIsAskedToLogInAndKeepsWhatHeTyped) {
+  bool off = false;
+  client->asyncLogoff(false, [&](std::optional<services::im::Error>) { off = true; });
+  ASSERT_TRUE(harness->runUntil([&] { return off; }));
+  DoctorInfo::removeDoctorInfo();
+  chat = AllocDeallocViewController::create<ChatViewController>("doctor_assistant", false);
+  chat->setToUserRealName("我的助理");
+  navigation = ZVNavigationController::create(AllocDeallocViewController::create<BasicViewController>());
+  harness->host(navigation);
+  navigation->pushViewController(chat, false);
+  settle();
+
+  for (const char* key : {"\n", "send"}) {
+    SCOPED_TRACE(key);
+    ASSERT_TRUE(harness->fillField(0, "请问怎么认证")) << harness->lastError();
+    if (std::string(key) == "\n")
+      ASSERT_TRUE(ui::automation::pressReturn().ok);
+    else
+      bar()->sendFace();
+    ASSERT_EQ(harness->alerts().size(), 1u);
+    EXPECT_EQ(harness->alerts()[0]->message(), "请先登录");
+    EXPECT_EQ(bar()->inputTextView()->text(), "请问怎么认证") << "his text stays";
+    EXPECT_TRUE(rows().empty());
+    ASSERT_TRUE(harness->pressAlertButton("确定"));
+  }
+  chat->keyBoardHidden();
+  harness->advance(1);
+  ASSERT_TRUE(harness->tap(bar()->moreButton())) << harness->lastError();
+  harness->advance(1);
+  ASSERT_TRUE(harness->tap("图片")) << harness->lastError();
+  settle();
+  ASSERT_EQ(harness->alerts().size(), 1u);
+  EXPECT_EQ(harness->alerts()[0]->message(), "请先登录");
+  EXPECT_TRUE(harness->presentedControllers().empty()) << "no album opens for a picture that cannot go";
+}
+
 TEST_F(ChatScreenTest, BackFromAnEmptyChatRemovesItsConversation) {
   for (bool withMessage : {false, true}) {
     SCOPED_TRACE(withMessage);
@@ -369,8 +407,9 @@ TEST_F(ChatScreenTest, AThumbnailThePhoneCannotWriteIsToldAsTheStoragesFailure) 
   int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.told);
-    const std::string id = "picture-" + std::to_string(++n);
-    base::files::FailingFileCalls failing({{c.errnum, FileCall::Open, id + "-thumb-"}});
+    const std::string id = "picture" + std::to_string(++n);
+    // The thumbnail's file, in its message's folder, is named after the picture.
+    base::files::FailingFileCalls failing({{c.errnum, FileCall::Open, "thumb-" + id + ".png"}});
     leave(kPatientIm, id, kNow - n * kMinute,
           services::im::MessageBody::makeImage(pictureFile(id + ".png", 80, 60), {80, 60}, 0.6, id + ".png"),
           names("张三"));

@@ -261,6 +261,18 @@ TEST_F(ChooseFriendTest, TheSearchIsALiteralCaseSensitivePartOfTheName) {
   }
 }
 
+TEST_F(ChooseFriendTest, APaddedSearchFindsWhatItsWordFindsAndABlankOneLeavesTheList) {
+  answerColleagues();
+  open();
+  for (const std::string& padded : testing_support::paddedTexts("医生"))
+    EXPECT_EQ(searched(padded), (std::vector<std::string>{"赵医生", "李医生"})) << padded;
+  for (const std::string& blank : testing_support::blankTexts({" ", "\u3000", "\u200B"})) {
+    searched(blank);
+    EXPECT_FALSE(harness->find<ui::SearchResultsTableView>()) << "what an empty search shows, the list: " << blank;
+    EXPECT_TRUE(harness->shows("李医生")) << blank;
+  }
+}
+
 TEST_F(ChooseFriendTest, PickingAColleagueShowsTheCardWithThePagesTitle) {
   answerColleagues();
   open();

@@ -25,7 +25,10 @@ struct BarListener : DXMessageToolBarDelegate {
   std::shared_ptr<ui::View> screenView;
 
   void didChangeFrameToHeight(double toHeight) override { heights.push_back(toHeight); }
-  void didSendText(const std::string& text) override { sent.push_back(text); }
+  bool didSendText(const std::string& text) override {
+    sent.push_back(text);
+    return true;
+  }
   void didStartRecordingVoiceAction(ui::View& overlay) override {
     record.push_back("start");
     screenView->addSubview(overlay.shared_from_this());

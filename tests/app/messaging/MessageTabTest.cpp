@@ -14,12 +14,14 @@
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "base/RunLoop.h"
+#include "support/BlankTexts.h"
 #include "db/Database.h"
 #include "services/im/Store.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/SearchBar.h"
+#include "ui/SearchResultsTableView.h"
 #include "ui/TextField.h"
 #include "ui/ShownText.h"
 
@@ -490,6 +492,31 @@ TEST_F(MessageTabTest, SearchingMatchesTheAssistantByItsNameAndConversationsByTh
   EXPECT_EQ(rows(*results), (std::vector<Shown>{{"张三", "这是我昨天的血压记录", "09:10", "2"}}));
   results = resultsAfterTyping("uid");
   EXPECT_EQ(results->numberOfRowsInSection(0), 0);
+}
+
+TEST_F(MessageTabTest, APaddedSearchFindsWhatItsWordFindsAndABlankOneLeavesTheList) {
+  leaveThree();
+  auto tab = openTab();
+  ASSERT_TRUE(harness->tap(harness->find<ui::SearchBar>()->searchField())) << harness->lastError();
+  auto shownResults = [&]() -> std::shared_ptr<ui::TableView> {
+    base::RunLoop::main().runPending();
+    auto results = harness->find<ui::SearchResultsTableView>();
+    return results && results->window() ? results : nullptr;
+  };
+  const std::vector<Shown> zhang{{"张三", "这是我昨天的血压记录", "09:10", "2"}};
+  for (const std::string& padded : testing_support::paddedTexts("张")) {
+    SCOPED_TRACE(padded);
+    ASSERT_TRUE(harness->fillField(0, padded)) << harness->lastError();
+    auto results = shownResults();
+    ASSERT_TRUE(results);
+    EXPECT_EQ(rows(*results), zhang);
+  }
+  for (const std::string& blank : testing_support::blankTexts({" ", "\u3000", "\u200B"})) {
+    SCOPED_TRACE(blank);
+    ASSERT_TRUE(harness->fillField(0, blank)) << harness->lastError();
+    EXPECT_FALSE(shownResults()) << "what an empty search shows: the list below";
+    EXPECT_EQ(rows(*list(tab)).size(), 4u);
+  }
 }
 
 TEST_F(MessageTabTest, OpeningAConversationNamesTheChatAndReadsIt) {

@@ -100,6 +100,17 @@ TEST_F(ArticleCommentBarTest, TheComposerRisesOnTheKeyboardAndASendOpensTheListW
   EXPECT_EQ(badge->badgeValue(), "11");
 }
 
+TEST_F(ArticleCommentBarTest, ACommentGoesOutWithoutTheBlanksAroundItsWords) {
+  signIn();
+  open("10");
+  write("  共识很实用。\n\n");
+  tap("匿名发表");
+  land();
+  const auto sent = requests(kCommentRoute);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].param("content"), "共识很实用。");
+}
+
 TEST_F(ArticleCommentBarTest, RefusedAndFailedSendsKeepTheText) {
   signIn();
   open();

@@ -346,6 +346,22 @@ TEST_F(CommentListTest, ABarSendChangesNeitherCountNorDraft) {
   EXPECT_EQ(commentDraft("1001", kDoctor), "草稿");
 }
 
+TEST_F(CommentListTest, ACommentGoesOutWithoutTheBlanksAroundItsWords) {
+  signIn();
+  open(3);
+  writeInPanel("\u3000写得好 \n");
+  harness.advance(0.4);
+  tap("实名发表");
+  idle();
+  ASSERT_FALSE(sent().empty());
+  EXPECT_EQ(sent().back().param("content"), "写得好");
+  tap("回复（2）");
+  harness.advance(0.3);
+  ASSERT_TRUE(harness.type("\u200B同意 ")) << harness.lastError();
+  sendBar();
+  EXPECT_EQ(sent().back().param("content"), "同意");
+}
+
 TEST_F(CommentListTest, PastedTextIsCutAtTheLastWholeCharacter) {
   signIn();
   open(3);

@@ -109,21 +109,57 @@ TEST_F(SearchTest, AQueryStaysUnderFortyChineseCharacters) {
     const char* name;
     std::string accepted;
     std::string typed;
+    std::string taken;
   } cases[] = {
-      {"the 80th ASCII letter", repeat("a", 79), "a"},
-      {"the 40th Chinese character", repeat("糖", 39), "尿"},
-      {"two letters after 39 characters", repeat("病", 39), "ab"},
+      {"the 80th ASCII letter", repeat("a", 79), "a", ""},
+      {"the 40th Chinese character", repeat("糖", 39), "尿", ""},
+      {"two letters after 39 characters", repeat("病", 39), "ab", "a"},
+      {"an emoji after 39 characters", repeat("病", 39), "\U0001F600", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(harness.fillField(0, c.accepted));
     EXPECT_EQ(bar()->text(), c.accepted) << "under 40 goes in";
     ASSERT_TRUE(harness.type(c.typed));
-    EXPECT_EQ(bar()->text(), c.accepted) << "40 reverts to the last accepted text";
+    EXPECT_EQ(bar()->text(), c.accepted + c.taken) << "what reaches 40 is cut off";
   }
   ASSERT_TRUE(harness.fillField(0, std::string(78, 'a')));
   ASSERT_TRUE(harness.type("a"));
   EXPECT_EQ(bar()->text(), std::string(79, 'a'));
+}
+
+// A paste past the limit is taken cut to it, in the bar where the doctor sees it, and the
+// search key searches what the bar shows; no character is taken in part.
+TEST_F(SearchTest, APastePastTheLimitIsTakenCutToItAndSearchedAsShown) {
+  auto repeat = [](const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+  };
+  const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467";
+  const struct {
+    const char* name;
+    std::string pasted;
+    std::string taken;
+  } cases[] = {
+      {"5,000 Chinese characters", repeat("糖", 5000), repeat("糖", 39)},
+      {"5,000 letters", std::string(5000, 'a'), std::string(79, 'a')},
+      {"5,000 emoji", repeat("\U0001F600", 5000), repeat("\U0001F600", 39)},
+      {"5,000 Cyrillic letters", repeat("\u0416", 5000), repeat("\u0416", 39)},
+      {"an emoji family across the limit", repeat("糖", 37) + family, repeat("糖", 37)},
+      {"a letter with its mark across the limit", repeat("糖", 38) + "e\u0301\u0301", repeat("糖", 38)},
+  };
+  open("consult");
+  server.on(kNewsSearch, FakeReply::json(found(records(1))));
+  search("糖尿病");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(harness.fillField(0, c.pasted)) << harness.lastError();
+    EXPECT_EQ(bar()->text(), c.taken) << "the paste is taken, cut where the doctor sees it";
+    ASSERT_TRUE(bar()->searchField()->pressReturn());
+    land();
+    EXPECT_EQ(server.requests().back().param("title"), c.taken) << "the search is for what the bar shows";
+  }
 }
 
 // A query of blanks alone (white space, zero-width characters, controls, format characters)

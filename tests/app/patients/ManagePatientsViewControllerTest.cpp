@@ -11,6 +11,7 @@
 #include "Patients/PatientInfoViewController.h"
 #include "Patients/PatientsGroupSetViewController.h"
 #include "PatientsFixture.h"
+#include "support/BlankTexts.h"
 #include "ui/Button.h"
 #include "ui/Font.h"
 #include "ui/SearchResultsTableView.h"
@@ -160,6 +161,23 @@ TEST_F(ManagePatientsTest, TheSearchFindsNamesHoldingTheTextInOrderAndOpensTheMa
   EXPECT_EQ(rows(results()), (std::vector<std::string>{"张晓燕", "小张"}));
   ASSERT_TRUE(harness.textField(0));
   EXPECT_EQ(harness.textField(0)->text(), "张");
+}
+
+TEST_F(ManagePatientsTest, APaddedSearchFindsWhatItsWordFindsAndABlankOneLeavesTheList) {
+  open();
+  for (const std::string& padded : testing_support::paddedTexts("张")) {
+    SCOPED_TRACE(padded);
+    ASSERT_TRUE(harness.fillField(0, padded)) << harness.lastError();
+    base::RunLoop::main().runPending();
+    EXPECT_EQ(rows(results()), (std::vector<std::string>{"张晓燕", "张三"}));
+  }
+  for (const std::string& blank : testing_support::blankTexts({" ", "\u3000", "\u200B"})) {
+    SCOPED_TRACE(blank);
+    ASSERT_TRUE(harness.fillField(0, blank)) << harness.lastError();
+    base::RunLoop::main().runPending();
+    EXPECT_FALSE(results()) << "what an empty search shows: the list below";
+    EXPECT_EQ(rows(table()), (std::vector<std::string>{"张晓燕", "李建国", "张三"}));
+  }
 }
 
 TEST_F(ManagePatientsTest, TheDrawerSlidesInWithACoverAndClosesBeforeAnythingElse) {

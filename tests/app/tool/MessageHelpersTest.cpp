@@ -63,6 +63,31 @@ TEST_F(MessageHelpersTest, TextLimitLengthCountsEveryCharacterButAsciiOne) {
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(textLimitLength(c.text), c.length) << c.text;
 }
 
+TEST_F(MessageHelpersTest, ATextPastALimitIsCutUnderItAtAWholeCharacter) {
+  struct Case {
+    std::string text;
+    double limit;
+    std::string taken;
+  };
+  const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467";
+  const Case cases[] = {
+      {"abc", 2, "abc"},                                   // 1.5 is under 2
+      {"abcd", 2, "abc"},                                  // 2 is not
+      {"中文字", 2, "中"},
+      {"中a文", 2, "中a"},
+      {"\U0001F600\U0001F600", 2, "\U0001F600"},           // a surrogate pair is never split
+      {"中" + family, 4, "中"},                            // nor a joined emoji family
+      {"e\u0301\u0301x", 3, "e\u0301\u0301"},              // nor a letter with its marks
+      {"e\u0301\u0301x", 2, ""},
+      {"a\u2006\u2006b", 1.5, "a\u2006\u2006b"},          // U+2006 counts nothing
+      {"", 1, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(truncatedUnderTextLimit(c.text, c.limit), c.taken) << c.text << " under " << c.limit;
+    EXPECT_LT(textLimitLength(truncatedUnderTextLimit(c.text, c.limit)), c.limit) << c.text;
+  }
+}
+
 TEST_F(MessageHelpersTest, OneButtonAlerts) {
   harness.host(BasicViewController::create<BasicViewController>());
   showPromptAlert("请输入手机号");

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Files.h"
+#include "base/Paths.h"
 #include "base/RunLoop.h"
 #include "services/im/Client.h"
 #include "services/im/ClientDelegate.h"
@@ -195,6 +197,32 @@ class ImTest : public ::testing::Test {
     pump();
     EXPECT_TRUE(done);
     return result;
+  }
+
+  // A file of the phone's under tmp/, holding `bytes`.
+  static std::string pictureFile(const std::string& name, const std::string& bytes) {
+    auto path = base::paths::tmp() / name;
+    EXPECT_TRUE(base::files::writeAtomically(path, bytes));
+    return path.string();
+  }
+
+  // Fetches the message's thumbnail or attachment and runs the loop until it is fetched.
+  static MessagePtr fetched(User& user, const MessagePtr& message, bool thumbnail) {
+    std::optional<Error> error;
+    bool done = false;
+    auto completion = [&](const MessagePtr&, std::optional<Error> e) {
+      error = e;
+      done = true;
+    };
+    if (thumbnail) {
+      user.client->asyncFetchMessageThumbnail(message, nullptr, completion);
+    } else {
+      user.client->asyncFetchMessage(message, nullptr, completion);
+    }
+    pump();
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(error.has_value()) << *error;
+    return message;
   }
 
   static std::optional<Error> wait(const std::function<void(Client::Done)>& call) {

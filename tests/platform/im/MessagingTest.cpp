@@ -22,29 +22,6 @@ class MessagingTest : public ImTest {
     return {{"fromRealName", from}, {"fromAvatar", "http://img/" + from}, {"toRealName", to}, {"toAvatar", ""}};
   }
 
-  std::string pictureFile(const std::string& name, const std::string& bytes) {
-    auto path = base::paths::tmp() / name;
-    EXPECT_TRUE(base::files::writeAtomically(path, bytes));
-    return path.string();
-  }
-
-  MessagePtr fetched(User& user, const MessagePtr& message, bool thumbnail) {
-    std::optional<Error> error;
-    bool done = false;
-    auto completion = [&](const MessagePtr&, std::optional<Error> e) {
-      error = e;
-      done = true;
-    };
-    if (thumbnail) {
-      user.client->asyncFetchMessageThumbnail(message, nullptr, completion);
-    } else {
-      user.client->asyncFetchMessage(message, nullptr, completion);
-    }
-    pump();
-    EXPECT_TRUE(done);
-    EXPECT_FALSE(error.has_value());
-    return message;
-  }
 };
 
 TEST_F(MessagingTest, TextAndPictureReachThePeerWithTheirExtensionAndCountAsUnread) {

@@ -184,8 +184,15 @@ TEST_F(StoreTest, UserNamesNeverLeaveTheStoreFolder) {
   EXPECT_NE(Store::folderFor("a/b"), Store::folderFor("a%2Fb/"));
   auto store = Store::open("did_1");
   ASSERT_TRUE(store);
-  auto attachment = store->attachmentPath("../../x", "../y.jpg");
-  EXPECT_EQ(attachment.parent_path(), store->folder() / "attachments");
+  for (const char* id : {"../../x", "..", ".", "a/b"}) {
+    auto attachment = store->attachmentPath(id, "../y.jpg");
+    EXPECT_EQ(attachment.parent_path(), store->messageFolder(id)) << id;
+    EXPECT_EQ(store->messageFolder(id).parent_path(), store->folder() / "attachments") << id;
+    for (const auto& name : {attachment.filename(), attachment.parent_path().filename()}) {
+      EXPECT_NE(name, "..") << id;
+      EXPECT_NE(name, ".") << id;
+    }
+  }
   EXPECT_EQ(Store::open(""), nullptr);
 }
 

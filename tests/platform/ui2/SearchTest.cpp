@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "support/AppHarness.h"
+#include "support/BlankTexts.h"
 #include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
 #include "ui/Button.h"
@@ -125,6 +126,28 @@ TEST_F(SearchTest, CancelEndsTheSearchClearsTheTextAndTakesTheResultsAway) {
   EXPECT_FALSE(screen->bar->isFirstResponder());
   EXPECT_EQ(screen->heard, (std::vector<std::string>{"begin", "text:张", "search", "cancel", "end"}));
   EXPECT_TRUE(app.shows("张伟")) << "the screen's own table is back";
+}
+
+TEST_F(SearchTest, APaddedTextSearchesAsItsWordsAndABlankOneAsAnEmptyOne) {
+  ASSERT_TRUE(screen->bar->becomeFirstResponder());
+  auto field = screen->bar->searchField();
+  for (const std::string& padded : testing_support::paddedTexts("伟")) {
+    SCOPED_TRACE(padded);
+    ASSERT_TRUE(field->replaceText(padded));
+    EXPECT_EQ(screen->bar->text(), padded) << "the bar shows what was typed";
+    EXPECT_EQ(screen->bar->query(), "伟");
+    EXPECT_EQ(screen->heard.back(), "text:伟") << "the delegate hears the words";
+    ASSERT_TRUE(screen->search->isShowingResults());
+    EXPECT_EQ(screen->results, (std::vector<std::string>{"张伟", "王伟"}));
+  }
+  for (const std::string& blank : testing_support::blankTexts({" ", "\u3000", "\u200B", "  \u3000\u200B"})) {
+    SCOPED_TRACE(blank);
+    ASSERT_TRUE(field->replaceText(blank));
+    EXPECT_EQ(screen->heard.back(), "text:");
+    EXPECT_FALSE(screen->search->isShowingResults()) << "the screen below shows, as for an empty text";
+    EXPECT_TRUE(app.shows("李娜"));
+    EXPECT_FALSE(app.shows("无结果"));
+  }
 }
 
 TEST_F(SearchTest, ATapOnTheDimmedScreenEndsTheSearch) {
