@@ -66,12 +66,25 @@ void DataBase::createDataBase() {
 }
 
 void DataBase::createTable() {
-  if (!open()) return;
-  dataBase_->execute("CREATE TABLE IF NOT EXISTS Article(ArticleHistory text)");
-  // A term searched again is found without reading the whole history; a store that cannot take
-  // the index now works without it.
-  dataBase_->execute("CREATE INDEX IF NOT EXISTS ArticleHistoryTerm ON Article(ArticleHistory)");
+  if (path_.empty()) return;
+  db::Failure why = db::Failure::None;
+  if (open(why)) why = makeTable();
   close();
+  tell(db::openingOf(why));
+}
+
+db::Failure DataBase::makeTable() {
+  // A term searched again is found without reading the whole history.
+  if (dataBase_->execute("CREATE TABLE IF NOT EXISTS Article(ArticleHistory text)") &&
+      dataBase_->execute("CREATE INDEX IF NOT EXISTS ArticleHistoryTerm ON Article(ArticleHistory)"))
+    return db::Failure::None;
+  const db::Failure failure = dataBase_->lastFailure();
+  return failure == db::Failure::None ? db::Failure::NotNow : failure;
+}
+
+void DataBase::tell(db::Opening found) {
+  StoreNotice::note(StoreNotice::Kind::SearchHistory, path_.string(), found);
+  if (found != db::Opening::Opened) StoreNotice::tellSoon();
 }
 
 void DataBase::insertArticleWithArticle(const std::string& term) {
@@ -83,21 +96,16 @@ void DataBase::insertArticleWithArticle(const std::string& term) {
   db::Failure why = db::Failure::None;
   const db::Opening found = open(why) ? keepTerms(unkept) : db::openingOf(why);
   close();
-  if (found != db::Opening::Opened && found != db::Opening::StartedAnew) {
-    // The terms wait for the store to work again, shown meanwhile, and the doctor hears why.
-    StoreNotice::note(StoreNotice::Kind::SearchHistory, store, found);
-    StoreNotice::tellSoon();
-    return;
-  }
-  unkeptTerms().erase(store);
-  StoreNotice::note(StoreNotice::Kind::SearchHistory, store, found);
-  if (found == db::Opening::StartedAnew) StoreNotice::tellSoon();
+  // Terms not written wait for the store to work again, shown meanwhile; the doctor hears why.
+  if (found == db::Opening::Opened || found == db::Opening::StartedAnew) unkeptTerms().erase(store);
+  tell(found);
 }
 
 db::Failure DataBase::writeTerms(const std::vector<std::string>& terms) {
-  // Each term leaves its old place and becomes the newest, all of them or none.
+  // Each term leaves its old place and becomes the newest, all of them or none; a table whose
+  // making failed (at the launch, or when the history was cleared) is made with them.
   db::Transaction together(*dataBase_);
-  bool written = together.isActive();
+  bool written = together.isActive() && makeTable() == db::Failure::None;
   for (auto term = terms.begin(); written && term != terms.end(); ++term)
     written = dataBase_->execute("delete from Article where ArticleHistory = ?", *term) &&
               dataBase_->execute("insert into Article values(?)", *term);
@@ -109,9 +117,6 @@ db::Failure DataBase::writeTerms(const std::vector<std::string>& terms) {
 db::Opening DataBase::keepTerms(const std::vector<std::string>& terms) {
   const db::Failure why = writeTerms(terms);
   if (why != db::Failure::InTheFile) return db::openingOf(why);
-  // A history cleared and not made again keeps nothing until it is made (its clearing makes it
-  // again at once).
-  if (!dataBase_->hasTable("Article")) return db::Opening::Opened;
   // A store that refuses a term for what it holds is damaged: it goes aside, as at a launch, and
   // the history starts anew with the terms that waited.
   close();
@@ -174,8 +179,11 @@ bool DataBase::deleteEveryArticle() {
 }
 
 void DataBase::deleteArticle() {
-  if (!path_.empty()) unkeptTerms().erase(path_.string());
-  if (!open()) return;
-  dataBase_->execute("drop table if exists Article");
+  if (path_.empty()) return;
+  unkeptTerms().erase(path_.string());
+  db::Failure why = db::Failure::None;
+  if (open(why) && !dataBase_->execute("drop table if exists Article")) why = dataBase_->lastFailure();
   close();
+  // A history that stays is told, and shows what it holds.
+  tell(db::openingOf(why));
 }

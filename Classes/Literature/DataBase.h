@@ -40,6 +40,7 @@ class DataBase {
   // however long the history is; empty when nothing is stored or waits, or the file does not open.
   std::vector<std::string> selectNewestArticle(int count);
   // Drops the table, and the terms waiting with it; the caller makes it again with createTable.
+  // A store that refuses either is told (StoreNotice), as its other writes are.
   void deleteArticle();
   // Every term goes (those waiting too), the table stays; whether none is left. Also before the launch has set the
   // store up (a start that finishes what an earlier run began): an absent file holds none.
@@ -50,6 +51,10 @@ class DataBase {
   bool open();
   bool open(db::Failure& why);
   void close();
+  // Makes the table and its index where they are not; what failed, or None.
+  db::Failure makeTable();
+  // Tells the doctor what a use of the store found (StoreNotice); Opened: it works again.
+  void tell(db::Opening found);
   // Writes the terms in one transaction; what failed, or None.
   db::Failure writeTerms(const std::vector<std::string>& terms);
   // Writes the terms, starting a store anew that refuses them for what it holds; what it found.

@@ -112,10 +112,13 @@ TEST_F(SearchHistoryTest, ClearingEmptiesTheHistoryNowAndAfterARestart) {
   EXPECT_EQ(history->selectAllArticle(), HistoryTerms{"c"});
 }
 
-TEST_F(SearchHistoryTest, WithoutTheTableNothingIsStoredAndNothingFails) {
+// A history whose table is gone (its making failed at the launch, or after a clearing) makes it
+// again with the next term: the term is kept, never lost in silence.
+TEST_F(SearchHistoryTest, AHistoryWithoutItsTableMakesItWithTheNextTerm) {
   history->deleteArticle();
   history->insertArticleWithArticle("a");
-  EXPECT_TRUE(history->selectAllArticle().empty());
+  EXPECT_EQ(history->selectAllArticle(), HistoryTerms{"a"});
+  EXPECT_EQ(StoreNotice::take(), "") << "nothing failed";
 
   // A store whose connection was never made touches no file.
   auto unmade = DataBase::create();
@@ -170,6 +173,33 @@ TEST_F(SearchHistoryTest, ATermTheStorageCannotKeepIsToldShownAndWrittenLater) {
   EXPECT_TRUE(history->selectNewestArticle(10).empty());
   history->insertArticleWithArticle("胃炎");
   EXPECT_EQ(history->selectAllArticle(), HistoryTerms{"胃炎"});
+}
+
+// The history's own making at a launch and its clearing are writes as any: one the storage refuses
+// is told; a table the launch could not make is made with the next term, and a clearing the store
+// refused leaves the terms it keeps.
+TEST_F(SearchHistoryTest, ATableTheLaunchCannotMakeOrAClearingTheStoreRefusesIsTold) {
+  using base::files::FileCall;
+  namespace texts = LiteratureTexts::Stores;
+  StoreNotice::take();
+  ASSERT_TRUE(base::files::removeFileInHome(history->getPath()));
+  {
+    base::files::FailingFileCalls refused({{EROFS, FileCall::Write, "Article.sqlite"}});
+    history->createDataBase();
+    history->createTable();
+    EXPECT_GT(refused.failed(), 0u);
+  }
+  EXPECT_EQ(StoreNotice::take(), texts::kHistoryLasting);
+  history->insertArticleWithArticle("哮喘");
+  EXPECT_EQ(history->selectAllArticle(), HistoryTerms{"哮喘"}) << "made with the next term";
+
+  {
+    base::files::FailingFileCalls refused({{EIO, FileCall::Write, "Article.sqlite"}});
+    history->deleteArticle();
+    history->createTable();
+  }
+  EXPECT_EQ(StoreNotice::take(), texts::kHistoryNotNow);
+  EXPECT_EQ(history->selectAllArticle(), HistoryTerms{"哮喘"}) << "what the store keeps";
 }
 
 // A home past the system's path limit stays so until the phone changes: the stores say it cannot
