@@ -12,18 +12,6 @@ namespace services::im {
 
 inline Error makeError(Error::Code code, std::string description) { return Error{code, std::move(description)}; }
 
-// What a store's failure says of the phone's storage.
-inline base::storage::WriteFault storageOf(db::Failure failure) {
-  switch (failure) {
-    case db::Failure::Full:
-      return base::storage::WriteFault::NoRoom;
-    case db::Failure::Lasting:
-      return base::storage::WriteFault::Lasting;
-    default:
-      return base::storage::WriteFault::NotNow;
-  }
-}
-
 // What a store's open says of the phone's storage.
 inline base::storage::WriteFault storageOf(db::Opening opening) {
   switch (opening) {
@@ -35,6 +23,9 @@ inline base::storage::WriteFault storageOf(db::Opening opening) {
       return base::storage::WriteFault::NotNow;
   }
 }
+
+// What a store's failure says of the phone's storage.
+inline base::storage::WriteFault storageOf(db::Failure failure) { return storageOf(db::openingOf(failure)); }
 
 // What the store could not keep, with what that says of the phone's storage.
 inline Error notKept(std::string description, base::storage::WriteFault storage) {

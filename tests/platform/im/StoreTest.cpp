@@ -24,6 +24,14 @@ namespace {
 
 class StoreTest : public ImTest {};
 
+// A failing device's errors, and what each says of the phone's storage.
+const struct {
+  int errnum;
+  base::storage::WriteFault storage;
+} kStorageFaults[] = {{ENOSPC, base::storage::WriteFault::NoRoom},
+                      {EROFS, base::storage::WriteFault::Lasting},
+                      {EIO, base::storage::WriteFault::NotNow}};
+
 TEST_F(StoreTest, PushOptionsSurviveARestart) {
   {
     User user = loggedIn("did_1");
@@ -71,12 +79,7 @@ TEST_F(StoreTest, PushOptionsRefuseImpossibleHoursAndReadAllDayAsAWholeDay) {
 // The phone keeps the options before the service hears of them: options its storage refuses are
 // never sent, and the refusal says what of the storage, so the doctor is told in words that fit.
 TEST_F(StoreTest, PushOptionsThePhoneCannotKeepAreNeverSent) {
-  const struct {
-    int errnum;
-    base::storage::WriteFault storage;
-  } cases[] = {{ENOSPC, base::storage::WriteFault::NoRoom},
-               {EROFS, base::storage::WriteFault::Lasting},
-               {EIO, base::storage::WriteFault::NotNow}};
+  const auto& cases = kStorageFaults;
   User user = loggedIn("did_1");
   PushOptions quiet;
   quiet.noDisturbStatus = NoDisturbStatus::Period;
@@ -675,12 +678,7 @@ TEST_F(StoreTest, AStoreWriteThatFailsWhileTheClientHandlesAnythingIsToldAsTheSt
 // never as a session that is not there: the doctor is told of his phone, not of the network.
 TEST_F(StoreTest, ACallOnAStoreThatCannotBeOpenedIsAnsweredAsTheStorages) {
   using base::files::FileCall;
-  const struct {
-    int errnum;
-    base::storage::WriteFault storage;
-  } cases[] = {{ENOSPC, base::storage::WriteFault::NoRoom},
-               {EROFS, base::storage::WriteFault::Lasting},
-               {EIO, base::storage::WriteFault::NotNow}};
+  const auto& cases = kStorageFaults;
   int account = 60;
   for (const auto& c : cases) {
     SCOPED_TRACE(std::strerror(c.errnum));
