@@ -131,7 +131,8 @@ void signedInToIm(Origin origin) {
   services::im::PushOptions options = client->pushOptions();
   options.nickname = doctor.realname;
   if (origin != Origin::ModalLogin) options.displayStyle = services::im::PushDisplayStyle::MessageContent;
-  client->asyncUpdatePushOptions(options, [](std::optional<services::im::Error>) {});
+  // No completion: options the phone cannot keep are told by the chat service as its store's.
+  client->asyncUpdatePushOptions(options, nullptr);
   services::Push::shared()->setTags({doctor.pid}, doctor.pid, &tagsAliasCallback);
   if (origin == Origin::LoginScreen) {
     auto& defaults = base::UserDefaults::standard();

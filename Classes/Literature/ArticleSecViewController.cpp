@@ -164,10 +164,12 @@ void ArticleSecViewController::didSelectRowAtIndexPath(ui::TableView& tableView,
 void ArticleSecViewController::btnClickAction() {
   auto history = DataBase::sharedDemoDB();
   history->deleteArticle();
-  searchLibrArray_ = std::vector<std::string>();
-  TBTableView_->reloadData();
-  TBTableView_->setHidden(true);
   history->createTable();
+  // What the store holds now: nothing, or, where it refused the clearing (and the doctor is
+  // told), what it still keeps.
+  searchLibrArray_.reset();
+  TBTableView_->reloadData();
+  TBTableView_->setHidden(SearchLibrArray().empty());
 }
 
 void ArticleSecViewController::touchesBegan(const ui::Touch&) {

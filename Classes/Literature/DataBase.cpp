@@ -1,11 +1,27 @@
 #include "Literature/DataBase.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <map>
+
 #include "Literature/StoreNotice.h"
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/Paths.h"
 #include "db/Database.h"
 #include "db/StartAnew.h"
+#include "db/Transaction.h"
+
+namespace {
+
+// The terms searched that the history could not keep yet, oldest first, by store (its path: each
+// home has its own); written before the next term, and shown meanwhile.
+std::map<std::string, std::vector<std::string>, std::less<>>& unkeptTerms() {
+  static std::map<std::string, std::vector<std::string>, std::less<>> terms;
+  return terms;
+}
+
+}  // namespace
 
 DataBase::DataBase() = default;
 
@@ -18,27 +34,18 @@ std::shared_ptr<DataBase> DataBase::sharedDemoDB() {
 
 std::shared_ptr<DataBase> DataBase::create() { return std::shared_ptr<DataBase>(new DataBase()); }
 
-namespace {
-
-void makeTable(db::Database& store) {
-  store.execute("CREATE TABLE IF NOT EXISTS Article(ArticleHistory text)");
-  // A term searched again is found without reading the whole history; a store that cannot take
-  // the index now works without it.
-  store.execute("CREATE INDEX IF NOT EXISTS ArticleHistoryTerm ON Article(ArticleHistory)");
-}
-
-}  // namespace
-
 std::filesystem::path DataBase::getPath() const { return base::paths::documents() / "Article.sqlite"; }
 
 bool DataBase::open() {
+  db::Failure why = db::Failure::None;
+  return open(why);
+}
+
+bool DataBase::open(db::Failure& why) {
   if (path_.empty()) return false;
-  dataBase_ = db::Database::openAtPath(path_);
+  dataBase_ = db::Database::openAtPath(path_, why);
   // A history that went whole (a session's end that could not empty it in place) starts again.
-  if (dataBase_ && remakeTable_) {
-    makeTable(*dataBase_);
-    remakeTable_ = !dataBase_->hasTable("Article");
-  }
+  if (dataBase_ && remakeTable_) remakeTable_ = makeTable() != db::Failure::None;
   return dataBase_ != nullptr;
 }
 
@@ -61,16 +68,67 @@ void DataBase::createDataBase() {
 }
 
 void DataBase::createTable() {
-  if (!open()) return;
-  makeTable(*dataBase_);
+  if (path_.empty()) return;
+  db::Failure why = db::Failure::None;
+  if (open(why)) why = makeTable();
   close();
+  tell(db::openingOf(why));
+}
+
+db::Failure DataBase::makeTable() {
+  // A term searched again is found without reading the whole history.
+  if (dataBase_->execute("CREATE TABLE IF NOT EXISTS Article(ArticleHistory text)") &&
+      dataBase_->execute("CREATE INDEX IF NOT EXISTS ArticleHistoryTerm ON Article(ArticleHistory)"))
+    return db::Failure::None;
+  const db::Failure failure = dataBase_->lastFailure();
+  return failure == db::Failure::None ? db::Failure::NotNow : failure;
+}
+
+void DataBase::tell(db::Opening found) {
+  StoreNotice::note(StoreNotice::Kind::SearchHistory, path_.string(), found);
+  if (found != db::Opening::Opened) StoreNotice::tellSoon();
 }
 
 void DataBase::insertArticleWithArticle(const std::string& term) {
-  if (!open()) return;
-  if (isExistUrl(term)) deleteByID(term);
-  dataBase_->execute("insert into Article values(?)", term);
+  if (path_.empty()) return;
+  const std::string store = path_.string();
+  auto& unkept = unkeptTerms()[store];
+  std::erase(unkept, term);
+  unkept.push_back(term);
+  db::Failure why = db::Failure::None;
+  const db::Opening found = open(why) ? keepTerms(unkept) : db::openingOf(why);
   close();
+  // Terms not written wait for the store to work again, shown meanwhile; the doctor hears why.
+  if (found == db::Opening::Opened || found == db::Opening::StartedAnew) unkeptTerms().erase(store);
+  tell(found);
+}
+
+db::Failure DataBase::writeTerms(const std::vector<std::string>& terms) {
+  // Each term leaves its old place and becomes the newest, all of them or none; a table whose
+  // making failed (at the launch, or when the history was cleared) is made with them.
+  db::Transaction together(*dataBase_);
+  bool written = together.isActive() && makeTable() == db::Failure::None;
+  for (auto term = terms.begin(); written && term != terms.end(); ++term)
+    written = dataBase_->execute("delete from Article where ArticleHistory = ?", *term) &&
+              dataBase_->execute("insert into Article values(?)", *term);
+  if (written && together.commit()) return db::Failure::None;
+  const db::Failure failure = dataBase_->lastFailure();
+  return failure == db::Failure::None ? db::Failure::NotNow : failure;
+}
+
+db::Opening DataBase::keepTerms(const std::vector<std::string>& terms) {
+  const db::Failure why = writeTerms(terms);
+  if (why != db::Failure::InTheFile) return db::openingOf(why);
+  // A store that refuses a term for what it holds is damaged: it goes aside, as at a launch, and
+  // the history starts anew with the terms that waited.
+  close();
+  if (!db::setAside(path_)) return db::Opening::DamagedKept;
+  createDataBase();
+  createTable();
+  db::Failure again = db::Failure::None;
+  if (!open(again)) return db::openingOf(again);
+  again = writeTerms(terms);
+  return again == db::Failure::None ? db::Opening::StartedAnew : db::openingOf(again);
 }
 
 bool DataBase::isExistUrl(const std::string& term) {
@@ -94,11 +152,21 @@ std::vector<std::string> DataBase::selectAllArticle() {
 
 std::vector<std::string> DataBase::selectNewestArticle(int count) {
   std::vector<std::string> terms;
-  if (count <= 0 || !open()) return terms;
+  if (count <= 0) return terms;
+  // The terms that wait to be written are the newest.
+  const auto found = path_.empty() ? unkeptTerms().end() : unkeptTerms().find(path_.string());
+  const std::vector<std::string> unkept = found == unkeptTerms().end() ? std::vector<std::string>{} : found->second;
+  for (auto term = unkept.rbegin(); term != unkept.rend() && terms.size() < static_cast<std::size_t>(count); ++term)
+    terms.push_back(*term);
+  if (terms.size() == static_cast<std::size_t>(count) || !open()) return terms;
   {
-    // The table's order is the order of insertion: its rowids.
-    auto rows = dataBase_->query("select ArticleHistory from Article order by rowid desc limit ?", count);
-    while (rows.next()) terms.push_back(rows.text("ArticleHistory"));
+    // The table's order is the order of insertion: its rowids. A term that waits stands once,
+    // at its new place.
+    auto rows = dataBase_->query("select ArticleHistory from Article order by rowid desc limit ?",
+                                 static_cast<std::int64_t>(count) + static_cast<std::int64_t>(unkept.size()));
+    while (rows.next() && terms.size() < static_cast<std::size_t>(count))
+      if (std::string term = rows.text("ArticleHistory"); std::find(unkept.begin(), unkept.end(), term) == unkept.end())
+        terms.push_back(std::move(term));
   }
   close();
   return terms;
@@ -106,6 +174,7 @@ std::vector<std::string> DataBase::selectNewestArticle(int count) {
 
 bool DataBase::deleteEveryArticle() {
   const auto path = getPath();
+  unkeptTerms().erase(path.string());
   if (!base::files::exists(path)) return true;
   {
     auto store = db::Database::openExistingAtPath(path);
@@ -121,7 +190,11 @@ bool DataBase::deleteEveryArticle() {
 }
 
 void DataBase::deleteArticle() {
-  if (!open()) return;
-  dataBase_->execute("drop table if exists Article");
+  if (path_.empty()) return;
+  unkeptTerms().erase(path_.string());
+  db::Failure why = db::Failure::None;
+  if (open(why) && !dataBase_->execute("drop table if exists Article")) why = dataBase_->lastFailure();
   close();
+  // A history that stays is told, and shows what it holds.
+  tell(db::openingOf(why));
 }

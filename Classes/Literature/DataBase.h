@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "db/StartAnew.h"
+
 namespace db {
 class Database;
 }
@@ -25,27 +27,40 @@ class DataBase {
   // Makes the store's connection for the file and opens it once, which creates the file.
   void createDataBase();
   void createTable();
-  // A term searched again leaves its old place and becomes the newest.
+  // A term searched again leaves its old place and becomes the newest. A term the store cannot
+  // keep now (full, read-only, an I/O error at its write, its journal or its sync) waits, shown
+  // as the newest, and is written before the next term; the doctor is told why (StoreNotice). A
+  // store that refuses it for what it holds goes aside and starts anew with it, as at a launch.
   void insertArticleWithArticle(const std::string& term);
   bool isExistUrl(const std::string& term);
   void deleteByID(const std::string& term);
-  // Every term, oldest first; empty when nothing is stored or the file does not open.
+  // Every term stored, oldest first; empty when nothing is stored or the file does not open.
   std::vector<std::string> selectAllArticle();
-  // The `count` newest terms, newest first, read alone however long the history is; empty when
-  // nothing is stored or the file does not open.
+  // The `count` newest terms, newest first (those waiting to be written first of all), read alone
+  // however long the history is; empty when nothing is stored or waits, or the file does not open.
   std::vector<std::string> selectNewestArticle(int count);
-  // Drops the table; the caller makes it again with createTable.
+  // Drops the table, and the terms waiting with it; the caller makes it again with createTable.
+  // A store that refuses either is told (StoreNotice), as its other writes are.
   void deleteArticle();
-  // Every term goes, the table stays; whether none is left. Also before the launch has set the
-  // store up (a start that finishes what an earlier run began): an absent file holds none. A
-  // store that cannot be emptied where it stands goes whole, and its table comes again at the
-  // next open.
+  // Every term goes (those waiting too), the table stays; whether none is left. Also before the
+  // launch has set the store up (a start that finishes what an earlier run began): an absent file
+  // holds none. A store that cannot be emptied where it stands goes whole, and its table comes
+  // again at the next open.
   bool deleteEveryArticle();
 
  private:
   DataBase();
   bool open();
+  bool open(db::Failure& why);
   void close();
+  // Makes the table and its index where they are not; what failed, or None.
+  db::Failure makeTable();
+  // Tells the doctor what a use of the store found (StoreNotice); Opened: it works again.
+  void tell(db::Opening found);
+  // Writes the terms in one transaction; what failed, or None.
+  db::Failure writeTerms(const std::vector<std::string>& terms);
+  // Writes the terms, starting a store anew that refuses them for what it holds; what it found.
+  db::Opening keepTerms(const std::vector<std::string>& terms);
 
   std::filesystem::path path_;  // set by createDataBase; nothing opens before it
   std::shared_ptr<db::Database> dataBase_;  // open between open() and close()

@@ -9,6 +9,7 @@
 
 #include "Account/DoctorInfo.h"
 #include "Literature/BlobDownloader.h"
+#include "Literature/GuideTitle.h"
 #include "Literature/LiteratureScreens.h"
 #include "Literature/StoreNotice.h"
 #include "base/Files.h"
@@ -433,5 +434,7 @@ void DownloadRecordStore::removeUnrecordedFile(db::Database& database, const std
     if (other == file || fileOf(other) == path.string() || namesFile(others.text("fileUrl"), other, name)) return;
   }
   if (!others.ok()) return;
-  if (base::files::removeRegularFileInside(base::paths::homeLocation(), path)) net::ResumeRecord::remove(path);
+  if (!base::files::removeRegularFileInside(base::paths::homeLocation(), path)) return;
+  net::ResumeRecord::remove(path);
+  GuideTitle::remove(path);
 }

@@ -72,8 +72,20 @@ std::optional<base::Value> downloadRecord(const std::string& url, const std::str
   return ClinicGuideDownloadShareContent::sharedContext()->recordDb()->getInfoForUrl(url, pid);
 }
 
+std::optional<base::Value> downloadRecord(const std::string& url, const std::string& pid, const std::string& title) {
+  auto records = ClinicGuideDownloadShareContent::sharedContext()->recordDb();
+  auto record = records->getInfoForUrl(url, pid);
+  if (record && RecordDownloader::isUntitled(base::stringMember(*record, "title"),
+                                             base::stringMember(*record, "filePath"), url))
+    records->retitle(url, title, pid);
+  return record;
+}
+
 void recordDownload(const std::string& url, const std::string& filePath, double progress, int state,
                     const std::string& title, const std::string& pid) {
+  // The title goes beside the file first: a start that finds the file without its record names
+  // it by it.
+  RecordDownloader::keepTitle(filePath, title);
   ClinicGuideDownloadShareContent::sharedContext()->recordDb()->updateOrInsertUrl(url, filePath, progress, state,
                                                                                   title, pid);
 }

@@ -45,10 +45,14 @@ bool forgetSearchHistory();
 // address it came (its "progree" and "state"), or nothing when that download was never
 // recorded.
 std::optional<base::Value> downloadRecord(const std::string& url, const std::string& pid);
+// The same for a guide the server's list names `title`: a record a start listed again from the
+// file alone, its title not known, takes it.
+std::optional<base::Value> downloadRecord(const std::string& url, const std::string& pid, const std::string& title);
 
 // Writes the record of the download of `url` by the doctor `pid`: the file, how far it
-// came, its state and the title. A record of the same file from another address is this one,
-// and moves to `url`.
+// came, its state and the title, which is kept beside the file too (a start that finds the file
+// without its record lists it under that title). A record of the same file from another address
+// is this one, and moves to `url`.
 void recordDownload(const std::string& url, const std::string& filePath, double progress, int state,
                     const std::string& title, const std::string& pid);
 

@@ -145,6 +145,9 @@ inline constexpr const char* kDownloaded = "已下载";
 inline constexpr const char* kDownloading = "下载中";
 // The stored fraction, not a percentage.
 inline constexpr const char* kProgressFormat = "%.2f";
+// A guide listed again from its file alone, whose title the server's guide list has not given
+// yet: by the guide's number its file is named after.
+inline constexpr const char* kUntitledGuideFormat = "临床指南(编号%s)";
 
 }  // namespace LiteratureTexts::Downloads
 

@@ -1,15 +1,21 @@
 #include "Literature/RecordDownloader.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <string_view>
 #include <system_error>
 #include <unordered_set>
+#include <utility>
 
 #include "Literature/BlobDownloader.h"
+#include "Literature/GuideTitle.h"
 #include "Literature/LiteratureScreens.h"
+#include "Literature/LiteratureTexts.h"
+#include "Literature/StoreNotice.h"
 #include "References/ReferencesScreens.h"
 #include "base/CheckedNumber.h"
+#include "base/Text.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
 #include "net/FormEncoding.h"
@@ -27,8 +33,22 @@ std::shared_ptr<db::Database> RecordDownloader::createDownFieldDb() {
   return database;
 }
 
-void RecordDownloader::relistFolder(db::Database& database) {
+namespace {
+
+// The guide and the doctor a guide's file is named after ("id=<guide>&userid=<doctor>.pdf", each
+// escaped as in its address); nothing for another name.
+std::optional<std::pair<std::string, std::string>> guideAndDoctorOf(std::string_view name) {
   constexpr std::string_view kDoctor = "&userid=";
+  if (!name.starts_with("id=") || !name.ends_with(".pdf")) return std::nullopt;
+  const std::string_view middle = name.substr(3, name.size() - 7);
+  const std::size_t at = middle.rfind(kDoctor);
+  if (at == std::string_view::npos || at == 0 || at + kDoctor.size() == middle.size()) return std::nullopt;
+  return std::pair{net::form::unescape(middle.substr(0, at)), net::form::unescape(middle.substr(at + kDoctor.size()))};
+}
+
+}  // namespace
+
+void RecordDownloader::relistFolder(db::Database& database) {
   // The files the records name, by doctor ("doctor\0file"): the table read once and the folder
   // once, matched by name, however many guides they hold.
   std::unordered_set<std::string> recorded;
@@ -45,15 +65,10 @@ void RecordDownloader::relistFolder(db::Database& database) {
   for (const auto& entry : std::filesystem::directory_iterator(LiteratureScreens::downloadFolder(), failed)) {
     // A guide's file is named "id=<guide>&userid=<doctor>.pdf" after its address.
     const std::string name = entry.path().filename().string();
-    if (!name.starts_with("id=") || !name.ends_with(".pdf") || entry.is_symlink(failed) ||
-        !entry.is_regular_file(failed))
-      continue;
-    const std::string_view middle = std::string_view(name).substr(3, name.size() - 7);
-    const std::size_t at = middle.rfind(kDoctor);
-    if (at == std::string_view::npos || at == 0 || at + kDoctor.size() == middle.size()) continue;
-    // The id and the doctor stand escaped in the address, and so in the name.
-    const std::string pid = net::form::unescape(middle.substr(at + kDoctor.size()));
-    const std::string address = ReferencesScreens::guideDownloadAddress(net::form::unescape(middle.substr(0, at)), pid);
+    const auto guide = guideAndDoctorOf(name);
+    if (!guide || entry.is_symlink(failed) || !entry.is_regular_file(failed)) continue;
+    const std::string& pid = guide->second;
+    const std::string address = ReferencesScreens::guideDownloadAddress(guide->first, pid);
     // Only a name that the guide's own address gives back is that guide's; a guide recorded
     // already keeps its record, whatever address it was fetched from; a file is a whole guide
     // only on the word of its download's record, whatever end marker an earlier revision of it
@@ -62,10 +77,50 @@ void RecordDownloader::relistFolder(db::Database& database) {
         !BlobDownloader::isWholePdf(entry.path()) || !net::ResumeRecord::vouchesWhole(entry.path()))
       continue;
     if (!together) together.emplace(database);
+    // The title kept beside the file; a file of an older start kept none, and is named by its
+    // file until the server's list names it.
     database.execute(std::string(statements().insert), address, entry.path().string(), 1.0,
-                     static_cast<int>(ClinicGuideModel::Done), name, pid);
+                     static_cast<int>(ClinicGuideModel::Done), GuideTitle::read(entry.path()).value_or(name), pid);
   }
   if (together) together->commit();
+}
+
+void RecordDownloader::keepTitle(const std::string& filePath, const std::string& title) {
+  const std::filesystem::path file(filePath);
+  if (!file.has_filename() || file.parent_path().lexically_normal() != BlobDownloader::downloadFolder().lexically_normal())
+    return;
+  const std::string kept = GuideTitle::pathOf(file).string();
+  if (GuideTitle::keep(file, title)) return StoreNotice::note(StoreNotice::Kind::Downloads, kept, db::Opening::Opened);
+  StoreNotice::note(StoreNotice::Kind::Downloads, kept, db::openingOf(db::failureOfSystemError(errno)));
+  StoreNotice::tellSoon();
+}
+
+bool RecordDownloader::isUntitled(const std::string& title, const std::string& filePath, const std::string& fileUrl) {
+  return !title.empty() &&
+         (title == std::filesystem::path(filePath).filename().string() || title == BlobDownloader::fileNameOf(fileUrl));
+}
+
+void RecordDownloader::retitle(const std::string& url, const std::string& title, const std::string& userid) {
+  const auto name = BlobDownloader::fileNameOf(url);
+  auto database = db();
+  if (!name || base::text::isBlank(title) || !database) return;
+  const auto records = recordsOf(*database, statements().table, url, userid);
+  if (!records) return;
+  bool retitled = false;
+  for (const std::int64_t record : *records) {
+    auto found = database->query(
+        "select title, filePath, fileUrl from " + std::string(statements().table) + " where rowid = ?", record);
+    if (!found.next() || !isUntitled(found.text("title"), found.text("filePath"), found.text("fileUrl"))) continue;
+    if (!database->execute("update " + std::string(statements().table) + " set title = ? where rowid = ?", title,
+                           record)) {
+      // Named again from the next list that shows the guide; the doctor hears why not now.
+      StoreNotice::note(StoreNotice::Kind::Downloads, getPath().string(), db::openingOf(database->lastFailure()));
+      StoreNotice::tellSoon();
+      return;
+    }
+    retitled = true;
+  }
+  if (retitled) keepTitle((BlobDownloader::downloadFolder() / *name).string(), title);
 }
 
 const DownloadRecordStore::Statements& RecordDownloader::statements() {
@@ -86,6 +141,13 @@ const DownloadRecordStore::Statements& RecordDownloader::statements() {
 std::shared_ptr<ClinicGuideModel> RecordDownloader::modelOf(const Row& row, bool finished) {
   auto model = std::make_shared<ClinicGuideModel>();
   model->title = row.title;
+  if (isUntitled(row.title, row.filePath, row.fileUrl)) {
+    const auto named = BlobDownloader::fileNameOf(row.fileUrl);
+    const auto guide = guideAndDoctorOf(named ? *named : std::filesystem::path(row.filePath).filename().string());
+    model->title = guide ? base::text::format(LiteratureTexts::Downloads::kUntitledGuideFormat,
+                                              base::text::sanitizedUtf8(guide->first).c_str())
+                         : std::string(LiteratureTexts::Downloads::kGuides);
+  }
   if (finished) {
     model->fileUrl = row.filePath;
     return model;

@@ -7,6 +7,8 @@
 #include "Tool/Brand.h"
 #include "Tool/CommonTool.h"
 #include "Tool/MessageSettingTableViewCell.h"
+#include "Tool/ScreenMessage.h"
+#include "base/Storage.h"
 #include "base/UserDefaults.h"
 #include "services/im/Client.h"
 #include "ui/Label.h"
@@ -148,8 +150,17 @@ void MessageSettingViewController::updateNoDisturb(bool on) {
   options.noDisturbStatus = on ? services::im::NoDisturbStatus::Period : services::im::NoDisturbStatus::Off;
   std::weak_ptr<MessageSettingViewController> weak = weakSelf<MessageSettingViewController>();
   client->asyncUpdatePushOptions(options, [weak](std::optional<services::im::Error> error) {
+    if (!error) return;
+    // The option is kept before it is sent: one the phone could not keep went nowhere, and one the
+    // service refused was taken back.
+    if (error->code == services::im::Error::Code::StoreFailure)
+      ScreenMessage::showMessage(base::storage::wordsFor(error->storage, messageSettingTexts::kNoDisturbFull,
+                                                         messageSettingTexts::kNoDisturbLasting,
+                                                         messageSettingTexts::kNoDisturbNotNow));
+    else
+      ScreenMessage::showNetworkFailure();
     auto screen = weak.lock();
-    if (!error || !screen || !screen->tableView_) return;
+    if (!screen || !screen->tableView_) return;
     // The switch must not claim a state the service does not keep.
     screen->tableView_->reloadRowsAtIndexPaths({ui::IndexPath::forRow(0, kNoDisturbSection)},
                                                ui::TableView::RowAnimation::None);

@@ -86,6 +86,11 @@ inline constexpr const char* kNoDisturbRow = "勿打扰模式";
 inline constexpr const char* kAllowed = "已开启";
 inline constexpr const char* kRefused = "已关闭";
 inline constexpr const char* kNoDisturbFooter = "开启勿打扰模式后，晚23:00~早7：00将不能接收到推送消息";
+// The do-not-disturb option the phone could not keep, and so did not send: no room, a condition
+// that lasts, one that may pass.
+inline constexpr const char* kNoDisturbFull = "手机存储空间已满,勿打扰模式未能保存";
+inline constexpr const char* kNoDisturbLasting = "手机存储无法写入,勿打扰模式无法保存";
+inline constexpr const char* kNoDisturbNotNow = "手机存储暂时无法写入,勿打扰模式未能保存,请稍后重试";
 }  // namespace MessageSetting
 
 // ChooseFriendViewController, ShareAlertView

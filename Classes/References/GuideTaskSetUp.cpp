@@ -20,7 +20,7 @@ void prepare(ClinicGuideModel& guide, const std::string& pid) {
   guide.reset();
   guide.pathToFile = LiteratureScreens::downloadFolder().string();
   guide.taskName = LiteratureScreens::downloadFileName(guide.downloadurl).value_or(std::string());
-  auto record = LiteratureScreens::downloadRecord(guide.downloadurl, pid);
+  auto record = LiteratureScreens::downloadRecord(guide.downloadurl, pid, guide.title);
   if (!record || !base::member(*record, "progree").is_number()) return;
   // A progress beyond a float is no number either.
   if (const std::optional<float> progree = base::checkedNumber<float>(base::member(*record, "progree")))

@@ -18,7 +18,9 @@
 
 namespace base::durable {
 
-enum class Kind { Open, Write, Sync, Rename, Truncate, Remove };
+// Read is no durable step: a read of a file, never recorded, failed or ended by a watched run; only
+// a test's fault (FileCalls.h, FailingFileCalls) fails it.
+enum class Kind { Open, Write, Sync, Rename, Truncate, Remove, Read };
 // "open", "write", "sync", "rename", "truncate", "remove"; and back.
 const char* nameOf(Kind kind);
 std::optional<Kind> kindNamed(std::string_view name);

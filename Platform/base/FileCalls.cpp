@@ -50,7 +50,7 @@ struct Due {
 // that can be (`canCutShort`).
 template <typename Path>
 Due due(FileCall call, Path path, bool canCutShort, durable::Layer layer = durable::Layer::Files) {
-  if (durable::watched())
+  if (call != FileCall::Read && durable::watched())
     if (const int failure = durable::take(call, path(), layer)) return {failure, false};
   if (!anyFault.load()) return {};
   if (std::exchange(interruptedLast, false)) return {};
@@ -151,6 +151,13 @@ bool renameFileAt(int dir, const char* from, const char* to) {
   return retryInterrupted([=] {
            return faulted(dueOnName(FileCall::Rename, dir, to), [=] { return ::renameat(dir, from, dir, to); });
          }) == 0;
+}
+
+ssize_t readAt(int fd, char* buffer, std::size_t size, std::uint64_t offset) {
+  return retryInterrupted([=] {
+    return faulted(dueOnFile(FileCall::Read, fd),
+                   [=] { return ::pread(fd, buffer, size, static_cast<off_t>(offset)); });
+  });
 }
 
 FailingFileCalls::FailingFileCalls(std::vector<FileCallFault> set) {

@@ -1,6 +1,6 @@
 #pragma once
 // The system calls by which the home's files are written: opened for writing, written, flushed
-// to the disk, renamed and truncated. A signal may interrupt any of them (EINTR), which says
+// to the disk, renamed and truncated; and read. A signal may interrupt any of them (EINTR), which says
 // only that the call was not made: each is made again (POSIX). A write may take only part of
 // its bytes; the rest is written after it. Only a failure that stays when the call is made
 // again fails the write, and then errno says why (base/Storage.h, writeFaultOf, tells what of).
@@ -47,8 +47,12 @@ bool truncateFile(int fd, std::uint64_t size);
 int openFileAt(int dir, const char* name, int flags, mode_t mode);
 // Renames `from` of the open folder `dir` over `to` of the same folder.
 bool renameFileAt(int dir, const char* from, const char* to);
+// Reads at most `size` bytes of the open file at `offset`, made again while a signal interrupts
+// it; how many (0 at its end), or -1 with errno.
+ssize_t readAt(int fd, char* buffer, std::size_t size, std::uint64_t offset);
 
-// The kinds of call: open (for writing), write, sync, rename, truncate, and a removal.
+// The kinds of call: open (for writing), write, sync, rename, truncate, a removal, and a read
+// (which is no durable step: only a test fails it).
 using FileCall = durable::Kind;
 
 // What a test makes the calls of one kind fail with: those on a file whose name begins with

@@ -65,16 +65,23 @@ int openRegular(const fs::path& path) {
   return fd;
 }
 
-// Up to `limit` bytes of the open file; nullopt on a read error.
+// How many times a read the device failed with an I/O error is made before the file is called
+// unreadable: a device's error may pass at the next try, and a file called unreadable is set
+// aside by its reader, its settings or its doctor's record lost to the run.
+constexpr int kReadTries = 4;
+
+// Up to `limit` bytes of the open file; nullopt on a read error that stays.
 std::optional<std::string> readUpTo(int fd, std::uint64_t limit) {
   std::string bytes;
   char buffer[64 * 1024];
+  int tries = 0;
   while (bytes.size() < limit) {
     const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof buffer, limit - bytes.size()));
-    ssize_t n = ::read(fd, buffer, want);
-    if (n < 0 && errno == EINTR) continue;
+    const ssize_t n = readAt(fd, buffer, want, bytes.size());
+    if (n < 0 && errno == EIO && ++tries < kReadTries) continue;
     if (n < 0) return std::nullopt;
     if (n == 0) break;
+    tries = 0;
     bytes.append(buffer, static_cast<std::size_t>(n));
   }
   return bytes;
@@ -363,8 +370,11 @@ int openFolderInHome(const fs::path& folder, bool make, bool moveLinksAside, boo
   const fs::path realHome = fs::canonical(home, ec);
   int dir = ec ? -1 : retryInterrupted([&] { return ::open(realHome.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
   if (dir < 0) {
-    missing = true;
-    errno = ENOENT;
+    // A home that is not there is missing; one the system will not reach (a path past its limit,
+    // rights refused) says why, so its writers tell a lasting state as lasting.
+    const int failure = ec ? ec.value() : errno;
+    missing = failure == ENOENT;
+    errno = failure;
     return -1;
   }
   for (const auto& step : asked.lexically_relative(home)) {

@@ -163,6 +163,9 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
 
   // Push options; with the all-day status the quiet period reads 0 to 24.
   PushOptions pushOptions();
+  // Kept by the store before the service hears of them: options the store cannot keep are never
+  // sent and fail with StoreFailure (told by the client as its store's failure when there is no
+  // completion to hear it); options the service refuses are taken back from the store.
   void asyncUpdatePushOptions(const PushOptions& options, Done completion);
 
   // The audio layer reports that a recording was cut off (a call, another app).
@@ -196,6 +199,10 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
   void completeMessage(MessageDone completion, MessagePtr message, std::optional<Error> error);
 
   std::shared_ptr<Store> currentStore() const;
+  // The store a call of the logged-in account writes to, opened again where it is not open; null
+  // with the error to answer: NotLoggedIn, or, for a store that cannot be opened now, StoreFailure
+  // saying what of the phone's storage (never the session's or the network's).
+  std::shared_ptr<Store> storeToWrite(std::optional<Error>& error, const std::string& what);
   ConversationPtr conversationLocked(const std::string& chatter, bool isGroup, bool* created);
   std::vector<ConversationPtr> conversationList() const;
   template <typename Row, typename Make>
@@ -205,15 +212,21 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
   bool reopenStoreLocked();
   // Lets go of the store and everything read from it for the account of the session.
   void dropAccountStateLocked();
-  // Tells the delegates once what the last open of the store, or its last failed write of a
-  // received message, found, when it was not found whole.
+  // Tells the delegates once what the last open of the store, or its last failed write, found,
+  // when it was not found whole.
   void tellStoreOpening();
   // Records the conversations and writes the received messages the store could not take
   // before, in the order they came, up to the first it refuses; whether none waits now.
   bool storeUnstoredLocked();
   // The same at a moment of the application's life, opening the store again where it is not open.
   void storeUnstored();
+  // A write of the store failed, whatever the client was doing (a call of the application, an
+  // answer or an event of the service it handled): noted, and told as the storage's at once
+  // (tellStoreOpening), never through whichever answer comes next.
   void noteStoreFailureLocked(db::Failure failure);
+  void noteStoreFailure(db::Failure failure);
+  // Saves the message, a store failure noted as above.
+  void saveOrNote(const MessagePtr& message);
   std::vector<MessagePtr> unstoredOf(const std::string& account, const std::string& chatter) const;
   std::vector<MessagePtr> dropUnstored(const std::string& account, const std::string& chatter,
                                        const std::string& messageId);

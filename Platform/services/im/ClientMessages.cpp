@@ -61,13 +61,38 @@ std::shared_ptr<Store> Client::currentStore() const {
   return store_;
 }
 
+std::shared_ptr<Store> Client::storeToWrite(std::optional<Error>& error, const std::string& what) {
+  std::shared_ptr<Store> store;
+  {
+    std::lock_guard lock(mutex_);
+    if (!loggedIn_) {
+      error = makeError(Error::Code::NotLoggedIn, "log in first");
+      return nullptr;
+    }
+    if (reopenStoreLocked()) {
+      store = store_;
+    } else {
+      const db::Opening found = storeOpening_ != db::Opening::Opened ? storeOpening_ : toldOpening_;
+      error = notKept(what, storageOf(found));
+    }
+  }
+  tellStoreOpening();
+  return store;
+}
+
 Client::ConversationPtr Client::conversationLocked(const std::string& chatter, bool isGroup, bool* created) {
   *created = false;
   if (username_.empty() || chatter.empty()) return nullptr;
   auto found = conversations_.find(chatter);
   if (found != conversations_.end()) return found->second;
   // A store that cannot take the conversation now records it with the messages that wait.
-  if (!store_ || !store_->addConversation(chatter, isGroup)) unrecorded_.insert(chatter);
+  db::Failure why = db::Failure::None;
+  if (!store_) {
+    unrecorded_.insert(chatter);
+  } else if (!store_->addConversation(chatter, isGroup, &why)) {
+    unrecorded_.insert(chatter);
+    noteStoreFailureLocked(why);
+  }
   auto conversation =
       std::shared_ptr<Conversation>(new Conversation(chatter, isGroup, username_, store_, weak_from_this()));
   conversations_[chatter] = conversation;
@@ -250,39 +275,6 @@ bool Client::saveMessage(const MessagePtr& message, db::Failure* why) {
   return conversation && conversation->save(message, why);
 }
 
-namespace {
-
-// A message the store could not keep, with what that says of the phone's storage.
-Error notKept(std::string description, base::storage::WriteFault storage) {
-  Error error = makeError(Error::Code::StoreFailure, std::move(description));
-  error.storage = storage;
-  return error;
-}
-
-base::storage::WriteFault storageOf(db::Failure failure) {
-  switch (failure) {
-    case db::Failure::Full:
-      return base::storage::WriteFault::NoRoom;
-    case db::Failure::Lasting:
-      return base::storage::WriteFault::Lasting;
-    default:
-      return base::storage::WriteFault::NotNow;
-  }
-}
-
-base::storage::WriteFault storageOf(db::Opening opening) {
-  switch (opening) {
-    case db::Opening::Full:
-      return base::storage::WriteFault::NoRoom;
-    case db::Opening::Lasting:
-      return base::storage::WriteFault::Lasting;
-    default:
-      return base::storage::WriteFault::NotNow;
-  }
-}
-
-}  // namespace
-
 void Client::failMessage(const MessagePtr& message, const Error& error, MessageDone completion) {
   message->setDeliveryState(DeliveryState::Failed);
   notify([message, error](ClientDelegate& d) { d.didChangeDeliveryState(message, error); });
@@ -396,7 +388,7 @@ Client::MessagePtr Client::asyncResendMessage(const MessagePtr& message, Progres
     return message;
   }
   message->setDeliveryState(DeliveryState::Delivering);
-  saveMessage(message);
+  saveOrNote(message);
   send(message, std::move(progress), std::move(completion));
   return message;
 }
@@ -428,7 +420,7 @@ void Client::uploadNext(const MessagePtr& message, std::vector<Upload> uploads, 
         }
       }
     });
-    saveMessage(message);
+    saveOrNote(message);
     transport_->send(message->record().forWire(),
                      [weak = weak_from_this(), message, completion](std::optional<Error> error) {
                        if (auto self = weak.lock()) self->finishSend(message, std::move(error), completion);
@@ -463,7 +455,7 @@ void Client::uploadNext(const MessagePtr& message, std::vector<Upload> uploads, 
 
 void Client::finishSend(const MessagePtr& message, std::optional<Error> error, MessageDone completion) {
   message->setDeliveryState(error ? DeliveryState::Failed : DeliveryState::Delivered);
-  saveMessage(message);
+  saveOrNote(message);
   notify([message, error](ClientDelegate& d) { d.didChangeDeliveryState(message, error); });
   if (completion) completion(message, error);
 }
@@ -480,11 +472,9 @@ void Client::asyncFetchMessage(const MessagePtr& message, Progress progress, Mes
 
 void Client::fetch(const MessagePtr& message, bool thumbnail, Progress progress, MessageDone completion) {
   if (!message) return;
-  auto store = currentStore();
-  if (!store || !isLoggedIn()) {
-    return completeMessage(std::move(completion), message,
-                           makeError(Error::Code::NotLoggedIn, "log in before fetching attachments"));
-  }
+  std::optional<Error> unopened;
+  auto store = storeToWrite(unopened, "the message store cannot be opened now");
+  if (!store) return completeMessage(std::move(completion), message, std::move(unopened));
   auto record = message->record();
   int index = attachmentIndex(record.bodies, thumbnail);
   if (index < 0) {
@@ -529,7 +519,7 @@ void Client::fetch(const MessagePtr& message, bool thumbnail, Progress progress,
             }
           }
         });
-        self->saveMessage(message);
+        self->saveOrNote(message);
         self->notify([message, error](ClientDelegate& d) { d.didMessageAttachmentsStatusChanged(message, error); });
         if (completion) completion(message, error);
       });
@@ -589,6 +579,18 @@ void Client::noteStoreFailureLocked(db::Failure failure) {
   storeOpening_ = db::openingOf(failure);
   if (storeOpening_ == db::Opening::Opened) storeOpening_ = db::Opening::NotNow;
   if (inOfflineBatch_) storeFailedInBatch_ = true;
+  base::RunLoop::main().post([weak = weak_from_this()] {
+    if (auto self = weak.lock()) self->tellStoreOpening();
+  });
+}
+
+void Client::noteStoreFailure(db::Failure failure) {
+  std::lock_guard lock(mutex_);
+  noteStoreFailureLocked(failure);
+}
+
+void Client::saveOrNote(const MessagePtr& message) {
+  if (db::Failure why = db::Failure::None; !saveMessage(message, &why)) noteStoreFailure(why);
 }
 
 bool Client::storeUnstoredLocked() {

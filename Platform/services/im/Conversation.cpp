@@ -121,6 +121,11 @@ void Conversation::unreadCountChanged() {
   if (auto client = client_.lock()) client->notify([](ClientDelegate& d) { d.didUnreadMessagesCountChanged(); });
 }
 
+void Conversation::storeFailed(db::Failure why) {
+  if (why == db::Failure::None) return;
+  if (auto client = client_.lock()) client->noteStoreFailure(why);
+}
+
 namespace {
 
 // The latest of messages kept in the order they came: of two at the same time, the later to come.
@@ -151,7 +156,9 @@ std::size_t Conversation::unreadMessagesCount() {
 
 bool Conversation::markAllMessagesAsRead(bool read) {
   auto store = this->store();
-  std::size_t changed = store ? store->markAllRead(chatter_, read) : 0;
+  db::Failure why = db::Failure::None;
+  std::size_t changed = store ? store->markAllRead(chatter_, read, &why) : 0;
+  storeFailed(why);
   for (const auto& message : unstored()) {
     if (message->isRead() == read) continue;
     message->setIsRead(read);
@@ -187,7 +194,9 @@ bool Conversation::markMessageWithId(const std::string& messageId, bool read) {
   }
   if (!unstoredOne) {
     auto store = this->store();
-    changed = store && store->markRead(messageId, read);
+    db::Failure why = db::Failure::None;
+    changed = store && store->markRead(messageId, read, &why);
+    storeFailed(why);
   }
   {
     std::lock_guard lock(mutex_);

@@ -80,6 +80,8 @@ class Conversation {
   bool save(const MessagePtr& message, db::Failure* why = nullptr);
   void forget(const std::string& messageId);
   void unreadCountChanged();
+  // A write of the store failed (None: it did not): the client tells it as the storage's.
+  void storeFailed(db::Failure why);
 
   const std::string chatter_;
   const bool isGroup_;

@@ -584,21 +584,27 @@ std::size_t Store::totalUnreadCount() {
   return rows.next() ? static_cast<std::size_t>(std::max<std::int64_t>(0, rows.integer("n"))) : 0;
 }
 
-std::size_t Store::markAllRead(const std::string& chatter, bool read) {
+std::size_t Store::markAllRead(const std::string& chatter, bool read, db::Failure* why) {
   std::lock_guard lock(mutex_);
   // The flags written out: the unread are found through their own index, a plan SQLite makes
   // from a flag written in the statement (one bound to it would have the kept statement
   // parsed again at each run).
   const char* sql = read ? "UPDATE messages SET is_read = 1 WHERE chatter = ? AND is_read = 0"
                          : "UPDATE messages SET is_read = 0 WHERE chatter = ? AND is_read = 1";
-  if (!db_->execute(sql, chatter)) return 0;
+  if (!db_->execute(sql, chatter)) {
+    if (why) *why = db_->lastFailure();
+    return 0;
+  }
   return static_cast<std::size_t>(db_->changes());
 }
 
-bool Store::markRead(const std::string& messageId, bool read) {
+bool Store::markRead(const std::string& messageId, bool read, db::Failure* why) {
   std::lock_guard lock(mutex_);
-  return db_->execute("UPDATE messages SET is_read = ? WHERE id = ? AND is_read = ?", read, messageId, !read) &&
-         db_->changes() > 0;
+  if (!db_->execute("UPDATE messages SET is_read = ? WHERE id = ? AND is_read = ?", read, messageId, !read)) {
+    if (why) *why = db_->lastFailure();
+    return false;
+  }
+  return db_->changes() > 0;
 }
 
 void Store::checkpoint() {
@@ -630,16 +636,20 @@ std::vector<std::string> Store::ignoredGroupIds() {
   return stringList(base::parseJson(rows.text("ignored_groups")));
 }
 
-bool Store::savePushOptions(const PushOptions& options, const std::vector<std::string>& ignoredGroupIds) {
+bool Store::savePushOptions(const PushOptions& options, const std::vector<std::string>& ignoredGroupIds,
+                            db::Failure* why) {
   std::lock_guard lock(mutex_);
   base::Value ignored = base::Value::array();
   for (const auto& id : ignoredGroupIds) ignored.push_back(id);
-  return db_->execute(
-      "INSERT OR REPLACE INTO push_options (id, nickname, display_style, no_disturb_status, start_hour, end_hour, "
-      "ignored_groups) VALUES (1, ?, ?, ?, ?, ?, ?)",
-      db::Database::Params{options.nickname, static_cast<int>(options.displayStyle),
-                           static_cast<int>(options.noDisturbStatus), options.noDisturbStartHour,
-                           options.noDisturbEndHour, ignored.dump()});
+  if (db_->execute(
+          "INSERT OR REPLACE INTO push_options (id, nickname, display_style, no_disturb_status, start_hour, end_hour, "
+          "ignored_groups) VALUES (1, ?, ?, ?, ?, ?, ?)",
+          db::Database::Params{options.nickname, static_cast<int>(options.displayStyle),
+                               static_cast<int>(options.noDisturbStatus), options.noDisturbStartHour,
+                               options.noDisturbEndHour, ignored.dump()}))
+    return true;
+  if (why) *why = db_->lastFailure();
+  return false;
 }
 
 }  // namespace services::im

@@ -105,16 +105,17 @@ class Store {
   std::size_t unreadCount(const std::string& chatter);
   std::size_t totalUnreadCount();
   // Sets the read flag of every message of a conversation; answers how many changed.
-  std::size_t markAllRead(const std::string& chatter, bool read);
+  std::size_t markAllRead(const std::string& chatter, bool read, db::Failure* why = nullptr);
   // True when the flag of that message changed.
-  bool markRead(const std::string& messageId, bool read);
+  bool markRead(const std::string& messageId, bool read, db::Failure* why = nullptr);
 
   // Writes the journal into the database file.
   void checkpoint();
 
   PushOptions pushOptions();
   std::vector<std::string> ignoredGroupIds();
-  bool savePushOptions(const PushOptions& options, const std::vector<std::string>& ignoredGroupIds);
+  bool savePushOptions(const PushOptions& options, const std::vector<std::string>& ignoredGroupIds,
+                       db::Failure* why = nullptr);
 
  private:
   Store(std::string username, std::filesystem::path folder, std::shared_ptr<db::Database> database);

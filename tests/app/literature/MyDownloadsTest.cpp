@@ -19,6 +19,7 @@
 #include "Literature/OpenPdfViewController.h"
 #include "Literature/RecordDownloader.h"
 #include "Literature/DataBase.h"
+#include "Literature/GuideTitle.h"
 #include "Literature/ZVProgressView.h"
 #include "Literature/articleDetailMode.h"
 #include "References/ReferencesScreens.h"
@@ -359,13 +360,16 @@ TEST_F(MyDownloadsTest, AStoreThatRefusesADownloadsRecordStartsAnewTellsOnceAndK
   ASSERT_TRUE(harness->pressAlertButton("确定"));
   settle();
   auto lists = openLists(false);
-  EXPECT_EQ(titles(lists->loadedArr()), std::vector<std::string>{kept.taskName}) << "the folder listed again";
+  // Its record was written without the task, which keeps the title beside the file: listed by
+  // its number until the server's list names it.
+  EXPECT_EQ(titles(lists->loadedArr()), std::vector<std::string>{"临床指南(编号8)"}) << "the folder listed again";
   EXPECT_EQ(titles(lists->loadingArr()), std::vector<std::string>{"糖尿病指南"}) << "the download recorded";
   EXPECT_TRUE(harness->alerts().empty()) << "told once";
 }
 
 // A damaged store starts anew at launch: the doctor is told once, and the whole guide PDFs
-// whose names say the guide and the doctor are listed again under their file names.
+// whose names say the guide and the doctor are listed again, by their numbers where no title
+// was kept beside them.
 TEST_F(MyDownloadsTest, ADamagedStoreStartsAnewTellsOnceAndListsTheGuidesTheFolderHolds) {
   const std::string& whole = kWholePdf;
   const auto mine = guideTask("8");
@@ -407,7 +411,7 @@ TEST_F(MyDownloadsTest, ADamagedStoreStartsAnewTellsOnceAndListsTheGuidesTheFold
     EXPECT_GE(asides, 1) << "the damaged file is kept aside";
 
     auto lists = openLists(false);
-    EXPECT_EQ(titles(lists->loadedArr()), std::vector<std::string>{mine.taskName});
+    EXPECT_EQ(titles(lists->loadedArr()), std::vector<std::string>{"临床指南(编号8)"});
     EXPECT_TRUE(lists->loadingArr().empty()) << "a partial file waits for its download to resume";
     EXPECT_TRUE(RecordDownloader::create()->isExistUrl(mine.downloadurl, "10086")) << "the guide page finds its file";
     EXPECT_TRUE(RecordDownloader::create()->isExistUrl(others.downloadurl, "20000"));
@@ -533,12 +537,13 @@ TEST_F(MyDownloadsTest, AStartListsAgainEveryDownloadItListedBeforeInItsOrder) {
   base::files::writeAtomically(folder / unfinished.taskName, kWholePdf.substr(0, 2000));
   LiteratureScreens::recordDownload(unfinished.downloadurl, (folder / unfinished.taskName).string(), 0.5, 1, "未完",
                                     "10086");
-  // Whole files that lost their records, and a partial one.
+  // Whole files that lost their records (listed by their numbers: no title was kept beside
+  // them), and a partial one.
   std::set<std::string> unrecorded;
   for (const char* id : {"900", "901"}) {
     const ClinicGuideModel lost = guideTask(id);
     writeDownloaded(folder / lost.taskName, kWholePdf);
-    unrecorded.insert(lost.taskName + "|" + (folder / lost.taskName).string());
+    unrecorded.insert("临床指南(编号" + std::string(id) + ")|" + (folder / lost.taskName).string());
   }
   base::files::writeAtomically(folder / guideTask("902").taskName, kWholePdf.substr(0, 2000));
 
@@ -866,7 +871,106 @@ TEST_F(MyDownloadsTest, ARecordThatCannotBeWrittenIsToldAndTheDownloadListedLate
   settle();
   EXPECT_TRUE(harness->alerts().empty());
   lists = openLists(false);
-  EXPECT_EQ(titles(lists->loadedArr()), (std::vector<std::string>{"高血压指南", second.taskName}));
+  EXPECT_EQ(titles(lists->loadedArr()), (std::vector<std::string>{"高血压指南", "临床指南(编号9)"}));
+}
+
+// A guide's title is kept beside its file with its record, before the file's first byte: a
+// start that finds the file whole without its record (the store set aside as damaged, the record
+// lost with the run that could not write it) lists it under its title, never its file's name.
+// A file an older start left without a kept title is listed by its number until the server's
+// list names the guide, and keeps that title from then on.
+TEST_F(MyDownloadsTest, ARelistedGuideKeepsItsTitle) {
+  const auto folder = LiteratureScreens::downloadFolder();
+  base::files::createDirectories(folder);
+  const ClinicGuideModel guide = guideTask("8");
+  const auto file = folder / guide.taskName;
+  const std::string path = file.string();
+  const auto damageStore = [&] { ASSERT_TRUE(base::files::writeAtomically(guides()->getPath(), "这不是数据库")); };
+  const auto loseRecords = [&] { ASSERT_TRUE(guides()->db()->execute("delete from downloadFile")); };
+  struct Case {
+    const char* what;
+    std::function<void()> lose;
+  } cases[] = {{"the store set aside as damaged", damageStore}, {"the record lost with its run", loseRecords}};
+  push(ui::ViewController::create());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // As the guide's task records its start, then its end once the file is whole.
+    LiteratureScreens::recordDownload(guide.downloadurl, path, 0, DownloadTask::Downloading, "中国高血压防治指南",
+                                      "10086");
+    writeDownloaded(file, kWholePdf);
+    LiteratureScreens::recordDownload(guide.downloadurl, path, 1, DownloadTask::Done, "中国高血压防治指南", "10086");
+    c.lose();
+    LiteratureScreens::createDownloadRecords();
+    LiteratureScreens::createArticleStores();
+    settle();
+    while (!harness->alerts().empty() && harness->pressAlertButton("确定")) settle();
+    auto lists = openLists(false);
+    EXPECT_EQ(titles(lists->loadedArr()), std::vector<std::string>{"中国高血压防治指南"});
+    navigation->popViewControllerAnimated(false);
+    settle();
+    ASSERT_TRUE(guides()->deleteRecord(path, false, "10086"));
+    EXPECT_FALSE(base::files::exists(GuideTitle::pathOf(file))) << "the title goes with the file";
+  }
+
+  // An older start's file, whole, kept no title.
+  writeDownloaded(file, kWholePdf);
+  loseRecords();
+  LiteratureScreens::createDownloadRecords();
+  auto lists = openLists(false);
+  EXPECT_EQ(titles(lists->loadedArr()), std::vector<std::string>{"临床指南(编号8)"}) << "never the file's name";
+  navigation->popViewControllerAnimated(false);
+  settle();
+  // The guide list names it, as every screen that lists guides prepares their tasks.
+  ClinicGuideModel listed;
+  listed.id = "8";
+  listed.title = "中国高血压防治指南";
+  ReferencesScreens::setUpGuideTask(listed, "10086");
+  EXPECT_EQ(listed.state(), DownloadTask::Done);
+  lists = openLists(false);
+  EXPECT_EQ(titles(lists->loadedArr()), std::vector<std::string>{"中国高血压防治指南"});
+  navigation->popViewControllerAnimated(false);
+  settle();
+  loseRecords();
+  LiteratureScreens::createDownloadRecords();
+  lists = openLists(false);
+  EXPECT_EQ(titles(lists->loadedArr()), std::vector<std::string>{"中国高血压防治指南"}) << "kept beside the file since";
+  EXPECT_TRUE(harness->alerts().empty());
+}
+
+// A title the storage refuses to keep beside the file is told as the record's, and kept at the
+// task's next record.
+TEST_F(MyDownloadsTest, ATitleThePhoneCannotKeepIsToldAsTheRecords) {
+  const auto folder = LiteratureScreens::downloadFolder();
+  base::files::createDirectories(folder);
+  const ClinicGuideModel guide = guideTask("8");
+  const auto file = folder / guide.taskName;
+  push(ui::ViewController::create());
+  const struct {
+    int errnum;
+    const char* told;
+  } cases[] = {{ENOSPC, "提示|手机存储空间已满,下载记录暂时无法保存"},
+               {EROFS, "提示|手机存储无法写入,下载记录无法保存"},
+               {EIO, "提示|下载记录暂时无法读取或保存,稍后将重试"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.told);
+    {
+      base::files::FailingFileCalls refused({{c.errnum, base::files::FileCall::Open, "." + guide.taskName + ".title"}});
+      LiteratureScreens::recordDownload(guide.downloadurl, file.string(), 0, DownloadTask::Downloading,
+                                        "中国高血压防治指南", "10086");
+      settle();
+      EXPECT_GT(refused.failed(), 0u);
+    }
+    EXPECT_EQ(alert(), c.told);
+    ASSERT_TRUE(harness->pressAlertButton("确定"));
+    settle();
+    EXPECT_FALSE(GuideTitle::read(file));
+    LiteratureScreens::recordDownload(guide.downloadurl, file.string(), 0.5, DownloadTask::Downloading,
+                                      "中国高血压防治指南", "10086");
+    settle();
+    EXPECT_EQ(GuideTitle::read(file), "中国高血压防治指南") << "kept at the next record";
+    EXPECT_TRUE(harness->alerts().empty());
+    ASSERT_TRUE(GuideTitle::remove(file));
+  }
 }
 
 // A link at the store's journal name (dangling, or leading out of the home) would stop every

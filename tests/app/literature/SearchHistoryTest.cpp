@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <filesystem>
 #include <functional>
 
@@ -8,11 +10,14 @@
 #include <vector>
 
 #include "Literature/DataBase.h"
+#include "Literature/LiteratureScreens.h"
 #include "Literature/LiteratureTexts.h"
 #include "Literature/StoreNotice.h"
+#include "base/FileCalls.h"
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "db/Database.h"
+#include "support/DeepFolder.h"
 #include "support/Sandbox.h"
 
 namespace {
@@ -107,10 +112,13 @@ TEST_F(SearchHistoryTest, ClearingEmptiesTheHistoryNowAndAfterARestart) {
   EXPECT_EQ(history->selectAllArticle(), HistoryTerms{"c"});
 }
 
-TEST_F(SearchHistoryTest, WithoutTheTableNothingIsStoredAndNothingFails) {
+// A history whose table is gone (its making failed at the launch, or after a clearing) makes it
+// again with the next term: the term is kept, never lost in silence.
+TEST_F(SearchHistoryTest, AHistoryWithoutItsTableMakesItWithTheNextTerm) {
   history->deleteArticle();
   history->insertArticleWithArticle("a");
-  EXPECT_TRUE(history->selectAllArticle().empty());
+  EXPECT_EQ(history->selectAllArticle(), HistoryTerms{"a"});
+  EXPECT_EQ(StoreNotice::take(), "") << "nothing failed";
 
   // A store whose connection was never made touches no file.
   auto unmade = DataBase::create();
@@ -118,6 +126,93 @@ TEST_F(SearchHistoryTest, WithoutTheTableNothingIsStoredAndNothingFails) {
   unmade->insertArticleWithArticle("b");
   EXPECT_TRUE(unmade->selectAllArticle().empty());
   EXPECT_FALSE(unmade->isExistUrl("b"));
+}
+
+// A term the history cannot keep now (a full phone, a read-only one, an I/O error at the store's
+// write, its journal's or its sync) is told as the other stores' failures are, in words that
+// name storage, and waits: shown as the newest meanwhile, and written before the next term once
+// the store takes it.
+TEST_F(SearchHistoryTest, ATermTheStorageCannotKeepIsToldShownAndWrittenLater) {
+  using base::files::FileCall;
+  namespace texts = LiteratureTexts::Stores;
+  struct Case {
+    const char* what;
+    base::files::FileCallFault fault;
+    const char* told;
+  } cases[] = {
+      {"a full phone", {ENOSPC, FileCall::Write, "Article.sqlite"}, texts::kHistoryFull},
+      {"a read-only phone", {EROFS, FileCall::Write, "Article.sqlite"}, texts::kHistoryLasting},
+      {"an I/O error at its write", {EIO, FileCall::Write, "Article.sqlite"}, texts::kHistoryNotNow},
+      {"an I/O error at its journal", {EIO, FileCall::Write, "Article.sqlite-journal"}, texts::kHistoryNotNow},
+      {"an I/O error at its sync", {EIO, FileCall::Sync, "Article.sqlite"}, texts::kHistoryNotNow},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    history->deleteArticle();
+    history->createTable();
+    history->insertArticleWithArticle("哮喘");
+    {
+      base::files::FailingFileCalls refused({c.fault});
+      history->insertArticleWithArticle("高血压");
+      EXPECT_GT(refused.failed(), 0u) << "the store was asked to write";
+      EXPECT_EQ(history->selectAllArticle(), HistoryTerms{"哮喘"}) << "nothing half-written";
+    }
+    EXPECT_EQ(StoreNotice::take(), c.told) << "the doctor is told";
+    EXPECT_EQ(history->selectNewestArticle(10), (HistoryTerms{"高血压", "哮喘"})) << "shown meanwhile";
+    history->insertArticleWithArticle("糖尿病");
+    EXPECT_EQ(history->selectAllArticle(), (HistoryTerms{"哮喘", "高血压", "糖尿病"})) << "written before the next";
+    EXPECT_EQ(StoreNotice::take(), "") << "nothing more to tell";
+  }
+  // What waited goes with the history when it is cleared.
+  {
+    base::files::FailingFileCalls refused({{ENOSPC, FileCall::Write, "Article.sqlite"}});
+    history->insertArticleWithArticle("肺炎");
+  }
+  StoreNotice::take();
+  EXPECT_TRUE(history->deleteEveryArticle());
+  EXPECT_TRUE(history->selectNewestArticle(10).empty());
+  history->insertArticleWithArticle("胃炎");
+  EXPECT_EQ(history->selectAllArticle(), HistoryTerms{"胃炎"});
+}
+
+// The history's own making at a launch and its clearing are writes as any: one the storage refuses
+// is told; a table the launch could not make is made with the next term, and a clearing the store
+// refused leaves the terms it keeps.
+TEST_F(SearchHistoryTest, ATableTheLaunchCannotMakeOrAClearingTheStoreRefusesIsTold) {
+  using base::files::FileCall;
+  namespace texts = LiteratureTexts::Stores;
+  StoreNotice::take();
+  ASSERT_TRUE(base::files::removeFileInHome(history->getPath()));
+  {
+    base::files::FailingFileCalls refused({{EROFS, FileCall::Write, "Article.sqlite"}});
+    history->createDataBase();
+    history->createTable();
+    EXPECT_GT(refused.failed(), 0u);
+  }
+  EXPECT_EQ(StoreNotice::take(), texts::kHistoryLasting);
+  history->insertArticleWithArticle("哮喘");
+  EXPECT_EQ(history->selectAllArticle(), HistoryTerms{"哮喘"}) << "made with the next term";
+
+  {
+    base::files::FailingFileCalls refused({{EIO, FileCall::Write, "Article.sqlite"}});
+    history->deleteArticle();
+    history->createTable();
+  }
+  EXPECT_EQ(StoreNotice::take(), texts::kHistoryNotNow);
+  EXPECT_EQ(history->selectAllArticle(), HistoryTerms{"哮喘"}) << "what the store keeps";
+}
+
+// A home past the system's path limit stays so until the phone changes: the stores say it cannot
+// be written, never that they will try again.
+TEST_F(SearchHistoryTest, AHomePastThePathLimitIsToldAsLasting) {
+  StoreNotice::take();
+  const testing_support::DeepFolder deep(sandbox.home(), PATH_MAX + 1000);
+  base::paths::setHome(deep.path());
+  LiteratureScreens::createDownloadRecords();
+  LiteratureScreens::createArticleStores();
+  namespace texts = LiteratureTexts::Stores;
+  EXPECT_EQ(StoreNotice::take(), std::string(texts::kLasting) + "\n" + texts::kHistoryLasting);
+  base::paths::setHome(sandbox.home());
 }
 
 TEST_F(SearchHistoryTest, AStoreThatIsALinkOrNoDatabaseGoesAsideAndTheHistoryStartsAnew) {

@@ -2,6 +2,7 @@
 // and vibration switches kept per doctor, and the do-not-disturb switch that sets the IM
 // service's quiet hours, redrawn from the service when it refuses.
 
+#include <cerrno>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "Tool/AllocDeallocViewController.h"
 #include "Tool/MessageSettingTableViewCell.h"
 #include "Tool/ZVNavigationController.h"
+#include "base/FileCalls.h"
+#include "ui/AlertView.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/Switch.h"
@@ -186,6 +189,55 @@ TEST_F(MessageSettingsTest, AQuietSwitchTheServiceDidNotTakeIsDrawnAgainFromTheS
   flip(kNoDisturb);
   ASSERT_TRUE(harness->runUntil([&] { return !isOn(kNoDisturb); }));
   EXPECT_FALSE(hub->pushOptions(kDoctorIm).has_value()) << "the service keeps nothing new";
+}
+
+// The quiet option is kept on the phone before the service hears of it: one the phone's storage
+// refuses is never sent, the switch stays as the service has it, and the doctor is told in words
+// that name storage.
+TEST_F(MessageSettingsTest, AQuietSwitchThePhoneCannotKeepIsNotSentAndTheDoctorIsTold) {
+  const struct {
+    int errnum;
+    const char* told;
+  } cases[] = {{ENOSPC, "手机存储空间已满,勿打扰模式未能保存"},
+               {EROFS, "手机存储无法写入,勿打扰模式无法保存"},
+               {EIO, "手机存储暂时无法写入,勿打扰模式未能保存,请稍后重试"}};
+  open();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.told);
+    ASSERT_FALSE(isOn(kNoDisturb));
+    {
+      base::files::FailingFileCalls refused({{c.errnum, base::files::FileCall::Write, "im.sqlite"}});
+      flip(kNoDisturb);
+      ASSERT_TRUE(harness->runUntil([&] { return !harness->alerts().empty(); }));
+    }
+    EXPECT_EQ(harness->alerts()[0]->message(), c.told);
+    ASSERT_TRUE(harness->pressAlertButton("确定"));
+    base::RunLoop::main().runPending();
+    EXPECT_FALSE(isOn(kNoDisturb)) << "the switch shows what the service holds";
+    EXPECT_FALSE(hub->pushOptions(kDoctorIm).has_value()) << "the service never heard of it";
+    EXPECT_EQ(client->pushOptions().noDisturbStatus, NoDisturbStatus::Off);
+  }
+  flip(kNoDisturb);
+  EXPECT_EQ(serviceOptions().noDisturbStatus, NoDisturbStatus::Period) << "sent once the phone keeps it";
+  EXPECT_TRUE(harness->alerts().empty());
+}
+
+// A chat store the phone cannot open now is the storage's failure, never the network's: the quiet
+// switch says so in words that name storage, and nothing goes to the service.
+TEST_F(MessageSettingsTest, AQuietSwitchOnAChatStoreThatCannotBeOpenedIsToldAsTheStorages) {
+  bool loggedOff = false;
+  client->asyncLogoff(false, [&](std::optional<services::im::Error>) { loggedOff = true; });
+  ASSERT_TRUE(harness->runUntil([&] { return loggedOff; }));
+  base::files::FailingFileCalls refused({{EROFS, base::files::FileCall::Open, "im.sqlite"}});
+  login(client, kDoctorIm);
+  open();
+  flip(kNoDisturb);
+  ASSERT_TRUE(harness->runUntil([&] { return !harness->alerts().empty(); }));
+  std::vector<std::string> told;
+  for (const auto& alert : harness->alerts()) told.push_back(alert->message());
+  EXPECT_EQ(told, std::vector<std::string>{"手机存储无法写入,勿打扰模式无法保存"});
+  EXPECT_FALSE(isOn(kNoDisturb));
+  EXPECT_FALSE(hub->pushOptions(kDoctorIm).has_value()) << "the service never heard of it";
 }
 
 }  // namespace

@@ -370,7 +370,8 @@ TEST_F(GuidePageTest, ALocalFaultOfTheDownloadIsToldAsTheStoragesNeverAsTheNetwo
     std::string id;
     const char* told;
   };
-  const auto record = [&] { return "." + guideNamed("8")->taskName; };
+  // The resume record's own name: the guide's title is kept beside the file too.
+  const auto record = [&] { return "." + guideNamed("8")->taskName + ".resume"; };
   const std::vector<Case> cases = {
       {"a resume record that meets an I/O error", [&] { return Faults{{EIO, FileCall::Rename, record()}}; }, "8",
        kNotNow},

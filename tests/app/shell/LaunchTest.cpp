@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <climits>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "ShellFixture.h"
+#include "base/FileCalls.h"
 #include "base/Files.h"
 #include "base/NotificationCenter.h"
 #include "base/Paths.h"
@@ -306,6 +309,39 @@ TEST_F(LaunchTest, SettingsThatDoNotReadAreSetAsideAndToldOnce) {
     ASSERT_TRUE(relaunch());
     base::RunLoop::main().runPending();
     EXPECT_EQ(told(), 0) << "told once";
+  }
+}
+
+// A read of the settings the device fails with an I/O error may go through when it is made again:
+// the start makes it again before it calls the file unreadable, so one such error loses no
+// setting and tells nothing. An error that stays is a file that does not read: set aside and told.
+TEST_F(LaunchTest, SettingsWhoseReadFailsOnceAreReadWhole) {
+  const struct {
+    const char* what;
+    unsigned times;
+    bool read;
+  } cases[] = {{"once", 1, true}, {"three times running", 3, true}, {"at every read", UINT_MAX, false}};
+  const std::string contents = *base::binaryPropertyList(Value::object({{kVersion, true}, {"Sound10086", true}}));
+  int round = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    base::paths::setHome(sandbox.home() / ("install-" + std::to_string(++round)));
+    const fs::path file = base::paths::preferences() / "doctor-app.plist";
+    ASSERT_TRUE(base::files::writeAtomically(file, contents));
+    {
+      base::files::FailingFileCalls failing({{EIO, base::files::FileCall::Read, "doctor-app.plist", 0, c.times}});
+      ASSERT_TRUE(relaunch());
+      base::RunLoop::main().runPending();
+      EXPECT_GT(failing.failed(), 0u) << "the start read its settings";
+    }
+    bool toldUnreadable = false;
+    for (const auto& alert : harness->alerts()) toldUnreadable |= alert->message() == "设置无法读取,已另存原文件并恢复默认设置";
+    EXPECT_EQ(toldUnreadable, !c.read);
+    EXPECT_EQ(base::UserDefaults::standard().boolForKey("Sound10086"), c.read) << "the doctor's setting";
+    int asides = 0;
+    for (const auto& entry : fs::directory_iterator(file.parent_path()))
+      asides += entry.path().filename().string().starts_with("doctor-app.plist.unreadable-");
+    EXPECT_EQ(asides, c.read ? 0 : 1);
   }
 }
 

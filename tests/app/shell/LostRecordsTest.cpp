@@ -9,6 +9,7 @@
 
 #include "Account/LogoutInfo.h"
 #include "RelaunchFixture.h"
+#include "base/FileCalls.h"
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "base/PropertyList.h"
@@ -98,6 +99,46 @@ TEST_F(LostRecordsTest, ADoctorLogsInAgainAfterHisRecordsWereLost) {
     EXPECT_EQ(client->loginUsername(), "im_" + c.pid);
     EXPECT_EQ(DoctorInfo::doctorInfo().pid, c.pid);
   }
+}
+
+// A read of the doctor's record that the device fails with an I/O error is made again before the
+// record is called unreadable: one such error at the next start leaves him signed in, told
+// nothing; an error that stays is a record that does not read.
+TEST_F(LostRecordsTest, ARecordWhoseReadFailsOnceLeavesTheDoctorSignedIn) {
+  answerLogin(doctor("10086", "13800000000"));
+  startAgain();
+  ASSERT_NO_FATAL_FAILURE(logIn("13800000000"));
+  ASSERT_TRUE(shellIsRoot());
+  const std::filesystem::path record = base::paths::documents() / "userInfo.arch";
+  const auto bytes = base::files::read(record);
+  ASSERT_TRUE(bytes);
+  // A new process reads the record afresh: here its file is written again as it stands, which the
+  // record's reader of this process takes for a change.
+  const auto readAfresh = [&] { ASSERT_TRUE(base::files::writeAtomically(record, *bytes)); };
+  const struct {
+    const char* what;
+    unsigned times;
+  } cases[] = {{"once", 1}, {"three times running", 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    readAfresh();
+    {
+      base::files::FailingFileCalls failing({{EIO, base::files::FileCall::Read, "userInfo.arch", 0, c.times}});
+      startAgain();
+      base::RunLoop::main().runPending();
+      EXPECT_GT(failing.failed(), 0u) << "the start read the record";
+    }
+    EXPECT_TRUE(shellIsRoot()) << "still signed in";
+    EXPECT_TRUE(harness->alerts().empty()) << harness->alerts().front()->message();
+    EXPECT_EQ(DoctorInfo::doctorInfo().pid, "10086");
+  }
+  readAfresh();
+  {
+    base::files::FailingFileCalls failing({{EIO, base::files::FileCall::Read, "userInfo.arch"}});
+    startAgain();
+    base::RunLoop::main().runPending();
+  }
+  ASSERT_NO_FATAL_FAILURE(expectLoginSaysUnreadable());
 }
 
 // The remembered log-in goes bad between two runs while the doctor is signed in: the record

@@ -5,13 +5,18 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "base/ReadLimits.h"
 #include "base/Storage.h"
+#include "support/DeepFolder.h"
 #include "support/Sandbox.h"
 
 namespace {
@@ -132,6 +137,54 @@ TEST_F(FileCallsTest, AFaultMeetsOnlyTheCallsOfItsFilePastThoseItSkips) {
   EXPECT_EQ(failing.failed(), 1u);
 }
 
+// A read the device fails with an I/O error may go through when it is made again: every reader of
+// the home's files makes it again a few times before the file is called unreadable, and one that
+// a signal interrupted is made again as any call is. An error that stays leaves the file unread.
+TEST_F(FileCallsTest, AReadTheDeviceFailsIsMadeAgainBeforeTheFileIsCalledUnreadable) {
+  ASSERT_TRUE(files::writeAtomically(target, bytes));
+  struct Reader {
+    const char* what;
+    std::function<std::optional<std::string>()> read;
+  };
+  const Reader readers[] = {
+      {"read", [&] { return files::read(target); }},
+      {"read with a cap", [&] { return files::read(target, bytes.size() + 1); }},
+      {"read of a record", [&] { return files::read(target, files::SizeCap::Record); }},
+      {"read of its own file",
+       [&]() -> std::optional<std::string> {
+         auto own = files::readOwnFileInHome(target, bytes.size());
+         if (own.state != files::OwnFile::State::Read) return std::nullopt;
+         return own.bytes;
+       }},
+  };
+  struct Case {
+    int errnum;
+    unsigned skip;
+    unsigned times;
+    bool reads;
+  };
+  const Case cases[] = {
+      {EIO, 0, 1, true},          // the first read
+      {EIO, 1, 1, true},          // a read in the middle of the file
+      {EIO, 0, 3, true},          // the same read, three times running
+      {EINTR, 0, 1, true},        // interrupted
+      {EIO, 0, UINT_MAX, false},  // an error that stays
+  };
+  for (const auto& reader : readers) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(reader.what) + ": " + std::strerror(c.errnum) + " after " + std::to_string(c.skip) +
+                   ", " + std::to_string(c.times) + " times");
+      files::FailingFileCalls failing({{c.errnum, FileCall::Read, "doctor-app.plist", c.skip, c.times}});
+      const auto read = reader.read();
+      EXPECT_GT(failing.failed(), 0u) << "the fault met its read";
+      if (c.reads)
+        EXPECT_EQ(read, bytes);
+      else
+        EXPECT_FALSE(read);
+    }
+  }
+}
+
 // What the write rule refuses, and what the system says, is one classification: no room for it,
 // a condition that stays until someone changes it, or one that may pass.
 TEST_F(FileCallsTest, EveryFailureOfAWriteIsNoRoomLastingOrNotNow) {
@@ -176,6 +229,17 @@ TEST_F(FileCallsTest, EveryFailureOfAWriteIsNoRoomLastingOrNotNow) {
     EXPECT_FALSE(files::sizeInHome(refused.path)) << "asked for its size";
     EXPECT_EQ(errno, refused.errnum) << "asked for its size";
   }
+
+  // A home the system will not reach by its path (one past PATH_MAX) is a condition that lasts,
+  // not a folder that is missing.
+  const testing_support::DeepFolder deep(sandbox.home(), PATH_MAX + 1000);
+  base::paths::setHome(deep.path());
+  errno = 0;
+  EXPECT_EQ(files::openInHome(deep.path() / "Library" / "Preferences" / "doctor-app.plist", true), -1);
+  const int failure = errno;
+  EXPECT_EQ(failure, ENAMETOOLONG);
+  EXPECT_EQ(base::storage::writeFaultOf(failure), WriteFault::Lasting);
+  base::paths::setHome(sandbox.home());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "ImFixture.h"
+#include "base/FileCalls.h"
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "db/Database.h"
@@ -20,6 +23,14 @@ namespace im_test {
 namespace {
 
 class StoreTest : public ImTest {};
+
+// A failing device's errors, and what each says of the phone's storage.
+const struct {
+  int errnum;
+  base::storage::WriteFault storage;
+} kStorageFaults[] = {{ENOSPC, base::storage::WriteFault::NoRoom},
+                      {EROFS, base::storage::WriteFault::Lasting},
+                      {EIO, base::storage::WriteFault::NotNow}};
 
 TEST_F(StoreTest, PushOptionsSurviveARestart) {
   {
@@ -63,6 +74,52 @@ TEST_F(StoreTest, PushOptionsRefuseImpossibleHoursAndReadAllDayAsAWholeDay) {
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->code, Error::Code::InvalidArgument);
   EXPECT_EQ(user.client->pushOptions().noDisturbStatus, NoDisturbStatus::AllDay);
+}
+
+// The phone keeps the options before the service hears of them: options its storage refuses are
+// never sent, and the refusal says what of the storage, so the doctor is told in words that fit.
+TEST_F(StoreTest, PushOptionsThePhoneCannotKeepAreNeverSent) {
+  const auto& cases = kStorageFaults;
+  User user = loggedIn("did_1");
+  PushOptions quiet;
+  quiet.noDisturbStatus = NoDisturbStatus::Period;
+  quiet.noDisturbStartHour = 23;
+  quiet.noDisturbEndHour = 7;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::strerror(c.errnum));
+    std::optional<Error> error;
+    {
+      base::files::FailingFileCalls refused({{c.errnum, base::files::FileCall::Write, "im.sqlite"}});
+      error = wait([&](auto done) { user.client->asyncUpdatePushOptions(quiet, done); });
+      EXPECT_GT(refused.failed(), 0u) << "the store was asked to write";
+    }
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->code, Error::Code::StoreFailure);
+    EXPECT_EQ(error->storage, c.storage);
+    EXPECT_FALSE(hub->pushOptions("did_1").has_value()) << "the service never heard of them";
+    EXPECT_EQ(user.client->pushOptions().noDisturbStatus, NoDisturbStatus::Off);
+  }
+  ASSERT_FALSE(wait([&](auto done) { user.client->asyncUpdatePushOptions(quiet, done); }).has_value());
+  EXPECT_EQ(hub->pushOptions("did_1"), quiet) << "sent once the phone keeps them";
+}
+
+// Options the service refuses are taken back from the store: the phone never claims what the
+// service does not hold.
+TEST_F(StoreTest, PushOptionsTheServiceRefusesAreTakenBack) {
+  User user = loggedIn("did_1");
+  PushOptions quiet;
+  quiet.nickname = "王医生";
+  quiet.noDisturbStatus = NoDisturbStatus::Period;
+  ASSERT_FALSE(wait([&](auto done) { user.client->asyncUpdatePushOptions(quiet, done); }).has_value());
+
+  hub.reset();
+  PushOptions loud = quiet;
+  loud.noDisturbStatus = NoDisturbStatus::Off;
+  const auto error = wait([&](auto done) { user.client->asyncUpdatePushOptions(loud, done); });
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->code, Error::Code::ServiceUnavailable);
+  EXPECT_EQ(user.client->pushOptions(), quiet);
+  EXPECT_EQ(Store::open("did_1")->pushOptions(), quiet) << "as the store keeps them";
 }
 
 // 4294967319 once wrapped into the hour 23.
@@ -561,6 +618,88 @@ TEST_F(StoreTest, AMessageTheStoreCannotTakeIsKeptShownAndWrittenInOrderOnceItWo
     EXPECT_EQ(seenBy(*doctor.client, "did_2"), (Seen{kept, unread, kept.back(), unread}));
     storage.reset();
     ASSERT_FALSE(wait([&](auto done) { doctor.client->asyncLogoff(false, done); }).has_value());
+  }
+}
+
+// A write of the store that fails while the client handles something (the service's answer to a
+// message sent, a conversation opened for what came in, messages marked read, options nobody
+// waits to hear of) is told as the storage's at once, through the one notice of the store, in
+// words that fit what the storage said; never left for whichever answer comes next.
+TEST_F(StoreTest, AStoreWriteThatFailsWhileTheClientHandlesAnythingIsToldAsTheStoragesAtOnce) {
+  using base::files::FileCall;
+  struct Action {
+    const char* what;
+    // Made ready before the store fails, then done while it fails.
+    std::function<void(User&)> ready;
+    std::function<void(User&)> act;
+  };
+  User peer = loggedIn("did_2");
+  std::shared_ptr<Message> sent;
+  const Action actions[] = {
+      {"the service's answer to a message sent",
+       [&](User& user) { sent = user.client->asyncSendMessage(text("did_2", "您好"), nullptr, nullptr); },
+       [&](User&) {}},
+      {"a conversation opened", [](User&) {},
+       [](User& user) { ASSERT_TRUE(user.client->conversationForChatter("did_2", false)); }},
+      {"messages marked read", [&](User& user) { ASSERT_FALSE(send(peer, text(user.name, "您好")).has_value()); },
+       [](User& user) { user.client->conversationForChatter("did_2", false)->markAllMessagesAsRead(true); }},
+      {"options nobody waits to hear of", [](User&) {},
+       [](User& user) {
+         PushOptions quiet;
+         quiet.noDisturbStatus = NoDisturbStatus::Period;
+         user.client->asyncUpdatePushOptions(quiet, nullptr);
+       }},
+  };
+  const struct {
+    int errnum;
+    const char* told;
+  } faults[] = {{ENOSPC, "storeFull"}, {EROFS, "storeLasting"}, {EIO, "storeNotNow"}};
+  int account = 40;
+  for (const auto& action : actions) {
+    for (const auto& fault : faults) {
+      SCOPED_TRACE(std::string(action.what) + ": " + std::strerror(fault.errnum));
+      User user = loggedIn("did_" + std::to_string(++account));
+      action.ready(user);
+      user.delegate->events.clear();
+      {
+        base::files::FailingFileCalls failing({{fault.errnum, FileCall::Write, "im.sqlite"}});
+        action.act(user);
+        pump();
+        EXPECT_GT(failing.failed(), 0u) << "the store was asked to write";
+      }
+      EXPECT_EQ(user.delegate->count(fault.told), 1) << "told once, as the storage's";
+      for (const auto& [message, error] : user.delegate->deliveries)
+        EXPECT_FALSE(error.has_value()) << "the service's answer is its own: " << *error;
+    }
+  }
+}
+
+// A call that writes to a store the phone cannot open now is answered as the storage's failure,
+// never as a session that is not there: the doctor is told of his phone, not of the network.
+TEST_F(StoreTest, ACallOnAStoreThatCannotBeOpenedIsAnsweredAsTheStorages) {
+  using base::files::FileCall;
+  const auto& cases = kStorageFaults;
+  int account = 60;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::strerror(c.errnum));
+    const std::string name = "did_" + std::to_string(++account);
+    ASSERT_FALSE(hub->createAccount(name, "pw-" + name).has_value());
+    User user = makeClient(name);
+    base::files::FailingFileCalls failing({{c.errnum, FileCall::Open, "im.sqlite"}});
+    ASSERT_FALSE(login(user, "pw-" + name).has_value());
+    pump();
+    ASSERT_TRUE(user.client->isLoggedIn());
+    PushOptions quiet;
+    quiet.noDisturbStatus = NoDisturbStatus::Period;
+    for (const auto& call : std::vector<std::function<void(Client::Done)>>{
+             [&](Client::Done done) { user.client->asyncUpdatePushOptions(quiet, std::move(done)); },
+             [&](Client::Done done) { user.client->asyncIgnoreGroupPushNotification("g1", true, std::move(done)); }}) {
+      const auto error = wait(call);
+      ASSERT_TRUE(error.has_value());
+      EXPECT_EQ(error->code, Error::Code::StoreFailure);
+      EXPECT_EQ(error->storage, c.storage);
+    }
+    EXPECT_FALSE(hub->pushOptions(name).has_value()) << "nothing sent";
   }
 }
 
