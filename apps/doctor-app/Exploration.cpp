@@ -24,6 +24,7 @@
 #include "Explorer.h"
 #include "base/Files.h"
 #include "base/Value.h"
+#include "media/AuthenticationContext.h"
 #include "demo/DemoAccounts.h"
 #include "ui/Automation.h"
 
@@ -332,6 +333,9 @@ int exploreAs(const std::string& user, const std::string& folder, int seconds, c
   if (!makeFolder(folder)) return 1;
   Start start(user, folder, user, seconds);
   start.options.until = until;
+  // The device does not know the user's finger at its first check, as happens to anyone: what the
+  // application offers instead (the points password) is walked too; the checks after it pass.
+  media::AuthenticationContext::scriptOutcomes({media::AuthenticationContext::kErrorAuthenticationFailed});
   Explorer explorer(start.console, start.options);
   explorer.run();
   for (const auto& notice : notices()) explorer.exploreNotice(notice);
@@ -369,7 +373,8 @@ int exploreAgain(const std::string& user, const std::string& folder, int seconds
       entry["walk"] = found.walk;
       report["faults"].push_back(std::move(entry));
     }
-    for (const auto& [form, walk] : explorer.unsentForms()) report["unsent"].push_back({{"form", form}, {"walk", walk}});
+    for (const auto& [form, walk] : explorer.unsentForms())
+      report["unsent"].push_back({{"form", form}, {"walk", walk}, {"why", explorer.whyUnsent(form)}});
     report["screens"] = base::intValue(report["screens"]) + explorer.screens();
     report["tapped"] = base::intValue(report["tapped"]) + explorer.tapped();
     report["commands"] = done + explorer.commands();
@@ -436,8 +441,10 @@ int exploreAll(const Plan& plan) {
 
   int screens = 0, tapped = 0, faults = 0;
   std::set<std::string> kinds;
-  // By form, the users who reached it and sent none of its fills.
+  // By form, the users who reached it and sent none of its fills, and why, as the first of them
+  // tells it.
   std::map<std::string, std::set<std::string>> unsent;
+  std::map<std::string, std::string> whyUnsent;
   std::ostringstream report;
   for (const auto& user : all) {
     struct Found {
@@ -473,8 +480,11 @@ int exploreAll(const Plan& plan) {
           kinds.insert(kind.get<std::string>());
           ++userKinds;
         }
-        for (const auto& entry : base::member(result, "unsent"))
-          unsent[base::stringMember(entry, "form")].insert(user + (again ? " relaunched" : ""));
+        for (const auto& entry : base::member(result, "unsent")) {
+          const std::string form = base::stringMember(entry, "form");
+          unsent[form].insert(user + (again ? " relaunched" : ""));
+          whyUnsent.try_emplace(form, base::stringMember(entry, "why"));
+        }
         for (const auto& entry : base::member(result, "faults")) {
           std::vector<std::string> steps;
           for (const auto& line : base::member(entry, "walk")) steps.push_back(line.get<std::string>());
@@ -544,7 +554,9 @@ int exploreAll(const Plan& plan) {
   for (const auto& [form, users] : unsent) {
     report << "  " << form << " (as";
     for (const auto& user : users) report << " " << user;
-    report << ")\n";
+    report << ")";
+    if (const auto& why = whyUnsent[form]; !why.empty()) report << ": " << why;
+    report << "\n";
   }
 
   std::cout << report.str();

@@ -21,19 +21,28 @@
 // (ScreenFaults.h), a search padded with white space that finds less than the bare one, a row
 // that gives away the writer of an anonymous send, or a screen that cannot be left, which
 // also ends the walk. A form reached and never sent is reported beside the faults.
+//
+// Explorer.cpp walks a screen: its steps, their faults, what a tap led to. The rest, by concern:
+// ExplorerWalks.cpp (the way in, each tab, notices, the relaunch, the report), ExplorerLook.cpp
+// (what a finger finds on the screen, the list dragged through), ExplorerLeave.cpp (ways out,
+// alerts answered), ExplorerForms.cpp (forms named, filled and sent), ExplorerSamples.cpp (what
+// is typed), ExplorerViews.h (what it reads of a view).
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "ExplorerSamples.h"
 #include "ScreenFaults.h"
 
 class Console;
@@ -46,6 +55,9 @@ class ViewController;
 
 class Explorer {
  public:
+  // On the log-in screen: the visitor's way into the tab shell, which replaces the screen.
+  static constexpr const char* kVisitorEntry = "随便看看";
+
   struct Fault {
     std::string what;
     std::vector<std::string> walk;  // console commands from the first screen to the fault
@@ -90,6 +102,9 @@ class Explorer {
   // The forms reached online and not sent (no send control, a fill put where its input stood
   // no more, every fill refused so that nothing went out), each with the walk to it.
   const std::map<std::string, std::vector<std::string>>& unsentForms() const { return unsent_; }
+  // Why such a form was not sent: what became of each of its fills that did not go out (refused
+  // in the screen's words, closed with nothing sent, its inputs out of reach), in words.
+  std::string whyUnsent(const std::string& form) const;
   // The blank drawn by `seed` for input `index` of `form`: a few characters that show nothing
   // (exploration::unseenRanges), each kind of them as likely, the same for the same arguments.
   // A single line takes no line break.
@@ -144,6 +159,11 @@ class Explorer {
   // How a step ended: still on the screen, the screen gone, a new tab shell in the window,
   // or the walk over.
   enum class Exit { Stayed, Left, Replaced, Stop };
+
+  // How deep a walk goes from a tab's first screen; deeper screens are not entered.
+  static constexpr int kMaxDepth = 14;
+  // Half seconds a brief message may stand before a step is taken all the same.
+  static constexpr int kBriefMessageWaits = 10;
 
   bool run(const std::string& command);
   bool runAll(const std::vector<std::string>& commands);
@@ -201,26 +221,41 @@ class Explorer {
   // The fill is done with on the form being walked: it went out by its own send, or was refused
   // in words, or refused where nothing sends a form left empty, or it is none of the form's own
   // (blanks where no input takes words).
-  void fillOut(Fill fill);
-  // What has gone out of the application so far: the requests it started and the messages it
-  // sent to the chat service.
+  void fillOut(Fill fill, const std::string& what = {});
+  // Keeps what became of the fill on the form being walked, in words, for the report.
+  void note(Fill fill, const std::string& what);
+  // What has gone out of the application so far: the requests it started, the messages it
+  // sent to the chat service and what the feedback service keeps for the makers; and, as a send
+  // begins, the rows the screen shows.
   struct Outgoing {
     std::uint64_t requests = 0;
     std::uint64_t messages = 0;
-    bool operator==(const Outgoing&) const = default;
+    std::uint64_t feedback = 0;
+    std::vector<std::string> rows;  // as the form's first fill was sent
+    bool wentSince(const Outgoing& before) const {
+      return requests != before.requests || messages != before.messages || feedback != before.feedback;
+    }
   };
   static Outgoing outgoing();
+  // What has gone out as a send begins; what the screen says from then on is heard for it.
+  Outgoing beginSend();
   // After a fill's send, with what had gone out before it: the fill went out when anything went
   // out since; else the screen refused it (in words, or by sending nothing), and nothing of it
   // went out.
   void judgeSend(Fill fill, const Outgoing& before);
+  // Chooses in each picker the screen shows before a fill is sent (ExplorerForms.cpp).
+  Exit chooseInPickers(const std::shared_ptr<ui::ViewController>& screen, int depth);
+  // After the sample was refused with `refusal` (or closed the form, or stayed, with nothing
+  // sent: `closedUnsent`): what the refusal asks of it, for the sample to keep when sent again.
+  void learnRule(const std::string& refusal, bool closedUnsent);
   // Whether the form is sent: one of its fills went out, and each of the others went out or was
   // refused (nothing of it went out).
   bool formSent(const std::string& form) const;
   // Sends the fills still due on this form, each typed into the text inputs within reach and
   // sent the way the screen offers; once per form. A form that one of them closed is opened
   // again for the rest, by what opened it. The sample goes out by each of the form's own send
-  // controls in turn (a comment sent under the writer's name, then anonymously).
+  // controls in turn (a comment sent under the writer's name, then anonymously), and again
+  // keeping what its refusal asked (learnRule).
   // `raise`, on a panel of text inputs (a comment box), is the command that brings it up again
   // when a fill put it away.
   Exit typeIn(const std::shared_ptr<ui::ViewController>& screen, int depth, const std::string& raise = {});
@@ -234,6 +269,19 @@ class Explorer {
   // the card, on a record whose form is done) never goes with the inputs beside it left empty:
   // the sample is typed into each first, as a user writes before sending.
   Exit fillBeforeSend(const std::shared_ptr<ui::ViewController>& screen, const Candidate& candidate, int depth);
+  // What opened a screen, as its form is named: a row's kind, a control's words, or, for a
+  // control of a row, where it stands in its kind of row.
+  std::string openerOf(const Candidate& candidate) const;
+  // Before a tap of the walk's: where the control it taps stands in its row, if it is in one,
+  // for the form it may open (formOf).
+  void noteTapped(const std::string& command);
+  std::pair<std::string, std::string> tappedPlace_;  // the tap, and the place of its control
+  // The form a screen is, reached by the steps `opening` from the screen being walked.
+  std::string formOf(const ui::ViewController& screen, const std::vector<std::string>& opening);
+  // A panel of text inputs that `trigger` brought up over the screen is a form of its own: its
+  // fills are sent, the panel raised again by `trigger` for each.
+  Exit typeInPanel(const std::shared_ptr<ui::ViewController>& screen, const Candidate& trigger, const Look& before,
+                   const Look& after, int depth);
   // Whether the form has fills still to send.
   bool formDue(const std::string& form) const;
   // The form on the screen being walked: its kind and the way it was reached.
@@ -316,15 +364,41 @@ class Explorer {
     std::string way, record, form;
     const ui::ViewController* screen = nullptr;
     std::vector<std::string> opening;  // the steps from the screen below that opened it
+    std::vector<std::string> held;     // what its text inputs held when it was entered
   };
   std::vector<std::string> opening_;  // the steps that opened the screen about to be walked
   std::string openedBy_;  // what opened it, as the form names it; the last step when empty
   std::vector<Place> places_;
+  // Called as the walk of a screen ends: a form typed into on this visit that still has fills
+  // due is opened again by what opened it.
+  void leftWithFillsDue(const Place& place);
   std::map<std::string, int> formFills_;  // by form, the fills sent
   // By form, the fills done with (a bit per fill): gone out, refused, or none of its own.
   std::map<std::string, unsigned> fillsOut_;
   // By form, the fills that went out.
   std::map<std::string, unsigned> fillsGone_;
+  // By form, what its refusals asked of its sample, whether it is due to go again keeping it,
+  // and how often it went so.
+  struct Ruled {
+    explorer_samples::Rule rule;
+    bool due = false;
+    int tries = 0;
+  };
+  std::map<std::string, Ruled> ruled_;
+  static constexpr int kRuledTries = 3;
+  // The screens being walked whose form's inputs were away when its fills were due (results in
+  // their place), and by form, the visits in a row that found them so.
+  std::set<const ui::ViewController*> awayOn_;
+  std::map<std::string, int> awayVisits_;
+  static constexpr int kAwayVisits = 2;
+  // Whether the sample being typed was what stood in a words input already.
+  bool sampleStood_ = false;
+  // By form, the rows its screen listed as its first fill was sent.
+  std::map<std::string, std::optional<std::vector<std::string>>> formRows_;
+  // By form, what became of each fill, in words (whyUnsent).
+  std::map<std::string, std::array<std::string, kFills>> fillNotes_;
+  // What the application said (brief messages, alerts) since the last send began.
+  std::vector<std::string> said_;
   std::vector<std::string> moreSends_;    // the form's further send controls, for its sample
   // By form, the labels of the send controls it enabled once text stood in its inputs.
   std::map<std::string, std::set<std::string>> formSends_;

@@ -1,37 +1,50 @@
-// The explorer's forms: what it types into a screen's text inputs and how it sends it. Each
-// form (a kind of screen reached one way) is sent as it stands (the refusal a user meets
-// first), with blanks, with blanks that show nothing (some drawn by the walk's seed from all
-// that does), with a text of 5,000 characters, a search with its sample padded by white space,
-// and with a sample that leads on, each once, the form opened again by what opened it when one
-// of them closed it. It goes by the form's own send control: a word of kSubmitTexts, or a
-// button the screen enabled once text stood in its inputs. It counts as sent once one of its
-// fills went out so (a request or a chat message left the application) and each of the others
-// went out or was refused in words. Offline, only the sample goes. What a send shows is weighed (checkSent): a padded
-// search must find what the bare one finds, and an anonymous send must give nobody away.
+// The explorer's forms: which screens and panels are forms and how each is named, and how their
+// fills (ExplorerSamples.h) are typed and sent. Each form (a kind of screen reached one way) is
+// sent as it stands (the refusal a user meets first), with blanks, with blanks that show
+// nothing, with a text of 5,000 characters, a search with its sample padded by white space, and
+// with a sample that leads on, each once, the form opened again by what opened it when one of
+// them closed it. It goes by the form's own send control: a word of kSubmitTexts, or a button
+// the screen enabled once text stood in its inputs. It counts as sent once one of its fills went
+// out so (a request or a chat message left the application) and each of the others went out or
+// was refused in words. Offline, only the sample goes. What a send shows is weighed
+// (checkSent): a padded search must find what the bare one finds, and an anonymous send must
+// give nobody away.
 
 #include <algorithm>
-#include <cstdint>
+#include <array>
 #include <cctype>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
-#include <random>
 
-#include <unicode/utf8.h>
 
 #include "Account/DoctorInfo.h"
 #include "Console.h"
 #include "Explorer.h"
+#include "ExplorerSamples.h"
+#include "ExplorerViews.h"
 #include "ScreenFaults.h"
+#include "base/Date.h"
+#include "base/DateFormatter.h"
 #include "base/Text.h"
 #include "net/HttpClient.h"
+#include "services/Feedback.h"
 #include "services/im/LoopbackHub.h"
+#include "ui/ActionSheet.h"
+#include "ui/AlertView.h"
+#include "ui/Application.h"
 #include "ui/Automation.h"
 #include "ui/Control.h"
+#include "ui/DatePicker.h"
+#include "ui/Inspector.h"
 #include "ui/InspectorLine.h"
+#include "ui/PickerView.h"
 #include "ui/TextInput.h"
 #include "ui/View.h"
 #include "ui/ViewController.h"
 
 namespace automation = ui::automation;
+using namespace explorer_samples;
 
 namespace {
 
@@ -41,26 +54,32 @@ const std::vector<std::string> kSubmitTexts = {"发送", "发布", "发表", "�
 // How the picture of such a button is named.
 const std::vector<std::string> kSubmitPictures = {"save", "submit", "send"};
 
+// What becomes of a fill, in the words of the report: it went out, or it was none of the form's
+// own (blanks where no input takes words).
+constexpr const char* kWentOut = "went out";
+constexpr const char* kNotItsOwn = "none of its own";
+constexpr const char* kInWords = " in words: ";
+constexpr const char* kSaidNothing = "refused: nothing said and nothing sent";
+
+// The words of the alerts and sheets standing.
+std::vector<std::string> standingWords() {
+  std::vector<std::string> out;
+  auto& app = ui::Application::shared();
+  for (const auto& alert : app.standingAlerts()) {
+    std::string words = alert->title();
+    if (!alert->message().empty()) words += (words.empty() ? "" : " ") + alert->message();
+    out.push_back(words);
+  }
+  for (const auto& sheet : app.standingSheets()) out.push_back(sheet->title());
+  return out;
+}
+
 // A number typed here is invited by text message: nothing is typed, the empty form is sent.
 constexpr const char* kInviteByPhoneTitle = "手机号码添加患者";
 
 // Text inputs of one screen typed into.
 constexpr int kMaxInputs = 8;
 
-// A word the demo's records hold, so that a search finds something.
-constexpr const char* kWords = "糖尿病";
-constexpr const char* kName = "张伟";
-// Blanks as a finger types them: spaces, then the return key, which puts a line break where the
-// input takes one.
-constexpr const char* kSpaces = "  ";
-// Blanks as pasted text carries them: an ideographic space, a zero-width space and a zero-width
-// no-break space (a byte-order mark), none of which shows.
-constexpr const char* kUnseen = "\u3000\u200B\uFEFF";
-// How many characters a drawn blank holds.
-constexpr int kDrawnLength = 3;
-// White space around a search's words, as a finger leaves it: spaces before, ideographic
-// spaces after.
-std::string padded(const std::string& words) { return "  " + words + "\u3000\u3000"; }
 // What puts a form away rather than sends it, beside its input (a search bar's cancel).
 const std::vector<std::string> kLeaveTexts = {"取消", "关闭", "返回"};
 // How far up from an input a button beside it is looked for.
@@ -69,52 +88,9 @@ constexpr int kBesideLevels = 3;
 constexpr const char* kSearch = "搜索";
 // What names a send, or a way to a form, that leaves the writer unnamed.
 constexpr const char* kAnonymous = "匿名";
-// Words as a doctor writes them at length, and how many characters of them the long fill holds.
-constexpr const char* kLongWords = "患者空腹血糖偏高，近三月体重下降，建议调整口服降糖药剂量，控制饮食，每周复查血糖并记录。";
-constexpr std::size_t kLongLength = 5000;
 // The characters a row of a sent text is known by: a list cuts a long text after its first.
 constexpr std::size_t kMarkLength = 12;
 
-// The secret typed into `form`'s secure inputs: the same in all of them (a new password and its
-// confirmation), another in each form, so that what a reset form sets is never what a log-in
-// form types.
-std::string secretFor(const std::string& form) {
-  std::uint32_t hash = 2166136261u;
-  for (const unsigned char c : form) hash = (hash ^ c) * 16777619u;
-  return base::text::format("Abc%05u", static_cast<unsigned>(hash % 100000));
-}
-
-// What a user types where an input asks for it, read from what it shows while empty and the
-// keyboard it brings. A secret is never a demo account's own, so typing one logs nobody in.
-std::string sampleFor(const automation::InputTraits& input, const std::string& form = {}) {
-  auto asks = [&](const char* word) { return input.placeholder.find(word) != std::string::npos; };
-  using Keyboard = ui::KeyboardType;
-  if (input.secure) return secretFor(form);
-  if (input.keyboard == Keyboard::PhonePad || asks("手机") || asks("电话")) return "13800000001";
-  if (asks("验证码") || asks("邀请码")) return "123456";
-  if (input.keyboard == Keyboard::NumberPad || input.keyboard == Keyboard::DecimalPad ||
-      input.keyboard == Keyboard::NumbersAndPunctuation || asks("年龄") || asks("金额") || asks("价格"))
-    return "30";
-  if (input.keyboard == Keyboard::EmailAddress || asks("邮箱")) return "doctor@example.com";
-  if (input.keyboard == Keyboard::URL) return "http://example.com";
-  if (asks("姓名") || asks("名字")) return kName;
-  return kWords;
-}
-
-// Whether the input takes words (a name, a text), where blanks and a long text are typed.
-bool takesWords(const automation::InputTraits& input) {
-  const std::string sample = sampleFor(input);
-  return sample == kWords || sample == kName;
-}
-
-const std::string& longText() {
-  static const std::string text = [] {
-    std::string out;
-    while (base::text::utf16Length(out) < kLongLength) out += kLongWords;
-    return base::text::truncatedToUtf16Length(out, kLongLength);
-  }();
-  return text;
-}
 
 // A return key that sends what was typed, rather than only ending the line.
 bool returnSends(ui::ReturnKeyType key) {
@@ -156,6 +132,31 @@ std::vector<int> inputsBeside(const ui::View& control) {
   return out;
 }
 
+// Whether the control is a part of a text input (its clear button).
+bool partOfInput(const ui::View& control) {
+  for (auto up = control.superview(); up; up = up->superview())
+    if (up->textInput()) return true;
+  return false;
+}
+
+// What the pickers of a screen show, in the order of its view tree (the console's `date N` and
+// `pick N` count them so): the visible ones alone.
+template <typename Picker>
+std::vector<std::shared_ptr<Picker>> visiblePickers(const std::shared_ptr<ui::View>& root) {
+  std::vector<std::shared_ptr<Picker>> found;
+  std::function<void(const std::shared_ptr<ui::View>&)> walk = [&](const std::shared_ptr<ui::View>& view) {
+    if (view->isHidden() || view->alpha() < 0.01) return;
+    if (auto picker = std::dynamic_pointer_cast<Picker>(view); picker && view->isVisibleInWindow())
+      found.push_back(picker);
+    for (const auto& child : view->subviews()) walk(child);
+  };
+  if (root) walk(root);
+  return found;
+}
+
+// How far apart the days chosen in a form's date pickers stand: one after the other.
+constexpr double kDaySeconds = 24 * 60 * 60;
+
 }  // namespace
 
 bool Explorer::sends(const Candidate& candidate) {
@@ -175,65 +176,231 @@ bool Explorer::putsAway(const Candidate& candidate) {
 
 bool Explorer::formDue(const std::string& form) const {
   auto sent = formFills_.find(form);
-  return sent == formFills_.end() || sent->second < kFills;
+  if (sent == formFills_.end() || sent->second < kFills) return true;
+  const auto ruled = ruled_.find(form);
+  return ruled != ruled_.end() && ruled->second.due;
 }
 
-std::string Explorer::drawnBlank(std::uint64_t seed, const std::string& form, int index, bool multiline) {
-  // Drawn by kind, then within it: each kind of blank (a filler, a run of tags, the controls,
-  // the unassigned code points) stands an equal chance, rather than the many crowding out the few.
-  const auto& kinds = exploration::unseenKinds();
-  if (kinds.empty()) return kUnseen;
-  std::seed_seq seeds{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32),
-                      static_cast<std::uint32_t>(std::hash<std::string>{}(form)), static_cast<std::uint32_t>(index)};
-  std::mt19937_64 draw(seeds);
-  // What breaks a line ends a single line rather than standing in it.
-  auto breaksLine = [](char32_t point) {
-    return (point >= 0x0A && point <= 0x0D) || point == 0x85 || point == 0x2028 || point == 0x2029;
-  };
-  std::string blank;
-  for (int drawn = 0; drawn < kDrawnLength;) {
-    const auto& kind = kinds[draw() % kinds.size()];
-    std::uint64_t size = 0;
-    for (const auto& [first, last] : kind) size += last - first + 1;
-    std::uint64_t at = draw() % size;
-    char32_t point = 0;
-    for (const auto& [first, last] : kind) {
-      if (at <= last - first) {
-        point = static_cast<char32_t>(first + at);
-        break;
-      }
-      at -= last - first + 1;
-    }
-    if (!multiline && breaksLine(point)) continue;
-    char bytes[U8_MAX_LENGTH];
-    int32_t length = 0;
-    U8_APPEND_UNSAFE(bytes, length, static_cast<UChar32>(point));
-    blank.append(bytes, static_cast<std::size_t>(length));
-    ++drawn;
+
+std::string Explorer::formOf(const ui::ViewController& screen, const std::vector<std::string>& opening) {
+  // Forms are told apart by the way they were reached as well: the drug search that shares the
+  // news search's screen, the anonymous post that shares the share composer's.
+  // Opened by a tap of a step of the walk's own (a send that leads on, a form raised again), it
+  // is the form that tap's control opens when tried: named by the control's words.
+  // A row that names the screen it opens (a profile's "荣誉（选填）" beside its "个人简介", rows of
+  // one kind) opens a form of that name.
+  constexpr std::string_view kTap = "tap ";
+  const std::string step = opening.empty() ? std::string() : opening.back();
+  std::string openedBy = std::exchange(openedBy_, {});
+  if (openedBy.empty() && !step.empty() && step == tappedPlace_.first) openedBy = tappedPlace_.second;
+  if (openedBy.empty())
+    openedBy = step.rfind(kTap, 0) == 0 ? step.substr(kTap.size()) : step;
+  else if (!screen.title().empty() && step == std::string(kTap) + screen.title() && openedBy != screen.title())
+    openedBy += "|" + screen.title();
+  return kindOf(screen) + "|" + (places_.empty() ? std::string("tab") : kindOf(*places_.back().screen)) + "|" +
+         explorer_views::withoutFigures(openedBy);
+}
+
+std::string Explorer::openerOf(const Candidate& candidate) const {
+  if (!candidate.rowClass.empty()) return candidate.rowClass;
+  // A control of a row shows the record's words (a diagnosis that the form it opens saves): it
+  // is told by where it stands in its kind of row, not by what it says.
+  const auto view = candidate.view.lock();
+  const auto row = view ? explorer_views::enclosingRow(*view) : nullptr;
+  return row ? explorer_views::placeInRow(*view, *row) : candidate.label;
+}
+
+void Explorer::noteTapped(const std::string& command) {
+  // Any tap of the walk may open a form (a control tapped again to bring back what another took
+  // away, a panel raised again): where the control stands in its row is taken before the tap.
+  tappedPlace_ = {};
+  constexpr std::string_view kTap = "tap ";
+  if (command.rfind(kTap, 0) != 0) return;
+  const std::string target = command.substr(kTap.size());
+  auto view = automation::findTarget(target, nullptr);
+  if (const auto in = target.rfind(" in "); !view && in != std::string::npos)
+    view = automation::findTargetInRow(target.substr(0, in), target.substr(in + 4), nullptr);
+  view = explorer_views::owner(view);
+  const auto row = view && !explorer_views::isRow(*view) ? explorer_views::enclosingRow(*view) : nullptr;
+  if (row) tappedPlace_ = {command, explorer_views::placeInRow(*view, *row)};
+}
+
+void Explorer::leftWithFillsDue(const Place& place) {
+  // The screen is left, walked or not, and its form, typed into on this visit, still has fills
+  // due (its inputs put away by results that took the search's place, its sample to go again):
+  // what opened it opens it again for them, as a user comes back to search once more.
+  const bool typed = sentOn_.count(place.screen) || awayOn_.erase(place.screen);
+  if (place.screen && typed && formFills_.count(place.form) && formDue(place.form)) formLeft_ = true;
+}
+
+Explorer::Exit Explorer::typeInPanel(const std::shared_ptr<ui::ViewController>& screen, const Candidate& trigger,
+                                     const Look& before, const Look& after, int depth) {
+  // A panel that brings up text inputs (a comment box raised by "写评论", a share card a
+  // colleague's row lays over the chooser) is a form of its own beside the screen's, named by
+  // the kinds of view its first input stands in up to a screen's view (a reply box that each
+  // comment's "对…回复" raises, whatever its words, is one form): the fills of the screen's own
+  // inputs (the chooser's search) are none of its. Its fills go first, the panel raised again by
+  // its trigger for each; a fill whose send closed the screen under it leaves the trigger due,
+  // to raise it again once the screen is.
+  if (std::none_of(after.inputs.begin(), after.inputs.end(),
+                   [&](const ui::View* input) { return !before.inputs.count(input); }))
+    return Exit::Stayed;
+  std::string panelKind;
+  for (const auto& input : automation::textInputs()) {
+    if (!after.inputs.count(input.get()) || before.inputs.count(input.get())) continue;
+    for (auto view = input; view && !view->viewController(); view = view->superview())
+      panelKind += (panelKind.empty() ? "" : "<") + ui::Inspector::className(*view);
+    break;
   }
-  return blank;
+  const std::size_t at = places_.size() - 1;
+  const std::string own = places_[at].form;
+  const std::string panelForm = own + "|" + panelKind;
+  places_[at].form = panelForm;
+  const Exit exit = typeIn(screen, depth, trigger.command);
+  places_[at].form = own;
+  if (exit != Exit::Stayed && formLeft_ && formDue(panelForm)) tappedKeys_.erase(triedKey(trigger));
+  return exit;
 }
 
 bool Explorer::formHere() {
+  // Inputs that lie out of reach until a control raises them (a reply bar below the screen, a
+  // password panel a refused fingerprint brings up) are not reached yet: what brings them is a
+  // form of its own, or reaches the screen's once they stand within reach.
   const auto inputs = automation::textInputs();
   return std::any_of(inputs.begin(), inputs.end(), [](const auto& input) {
     const auto control = std::dynamic_pointer_cast<ui::Control>(input);
-    return (!control || control->isEnabled()) && input->isUserInteractionEnabled();
+    return (!control || control->isEnabled()) && input->isUserInteractionEnabled() && automation::withinReach(*input);
   });
 }
 
-void Explorer::fillOut(Fill fill) {
+void Explorer::fillOut(Fill fill, const std::string& what) {
   fillsOut_[form()] |= 1u << static_cast<int>(fill);
+  note(fill, what);
   if (formSent(form())) unsent_.erase(form());
 }
 
+void Explorer::note(Fill fill, const std::string& what) {
+  // The refusal in words outlasts a later send of the same fill that heard none (the sample sent
+  // again by a further control).
+  auto& kept = fillNotes_[form()][static_cast<std::size_t>(fill)];
+  if (what.empty() || (what == kSaidNothing && kept.find(kInWords) != std::string::npos)) return;
+  kept = what;
+}
+
 Explorer::Outgoing Explorer::outgoing() {
-  return {net::HttpClient::shared().startedCount(), services::im::LoopbackHub::shared()->messagesSent()};
+  // A message to the makers is kept by the feedback service: its file grows by it.
+  std::error_code error;
+  const auto feedback = std::filesystem::file_size(services::Feedback::shared()->file(), error);
+  return {net::HttpClient::shared().startedCount(), services::im::LoopbackHub::shared()->messagesSent(),
+          error ? 0 : static_cast<std::uint64_t>(feedback), {}};
+}
+
+Explorer::Outgoing Explorer::beginSend() {
+  said_.clear();
+  // The rows the form's screen listed before its first fill: a filter lists others.
+  auto& listed = formRows_[form()];
+  if (!listed) listed = exploration::rowsShown();
+  Outgoing now = outgoing();
+  now.rows = *listed;
+  return now;
 }
 
 void Explorer::judgeSend(Fill fill, const Outgoing& before) {
-  if (outgoing() != before) fillsGone_[form()] |= 1u << static_cast<int>(fill);
-  fillOut(fill);
+  if (outgoing().wentSince(before)) {
+    fillsGone_[form()] |= 1u << static_cast<int>(fill);
+    return fillOut(fill, kWentOut);
+  }
+  // Refused: in the words the screen said since the send (a brief message, an alert), or by
+  // closing the form or leading elsewhere with nothing sent.
+  std::vector<std::string> words;
+  auto hear = [&](const std::string& text) {
+    if (!text.empty() && std::find(words.begin(), words.end(), text) == words.end()) words.push_back(text);
+  };
+  for (const auto& text : said_) hear(text);
+  for (const auto& text : standingWords()) hear(text);
+  std::string what = "refused";
+  if (!words.empty()) what += kInWords + ("\"" + explorer_views::joined(words, "\" / \"") + "\"");
+  const auto* screen = places_.empty() ? nullptr : places_.back().screen;
+  const auto top = automation::topViewController();
+  const bool closed = screen && !alive(*screen);
+  if (screen && top.get() != screen && !alertStands())
+    what += closed ? ", its send closing it with nothing sent"
+                   : ", leading to " + (top ? kindOf(*top) : std::string("nothing")) + " with nothing sent";
+  else if (words.empty())
+    what = exploration::rowsShown() != before.rows ? what + ": it filters what the screen lists, and nothing goes out"
+                                                    : kSaidNothing;
+  if (fill == Fill::Sample) learnRule(explorer_views::joined(words, " "), closed || (words.empty() && top.get() == screen));
+  fillOut(fill, what);
+}
+
+Explorer::Exit Explorer::chooseInPickers(const std::shared_ptr<ui::ViewController>& screen, int depth) {
+  // A user chooses in each picker the form shows before he sends it: in a date picker a day
+  // after today, each picker the day after the one above it (a range of days reads from top to
+  // bottom); in a picker view the row after the one above it chose, from its second.
+  const auto root = screen->isViewLoaded() ? screen->view() : nullptr;
+  std::vector<std::string> choices;
+  int dayPicker = 0;
+  for (const auto& picker : visiblePickers<ui::DatePicker>(root)) {
+    const int index = dayPicker++;
+    if (picker->datePickerMode() == ui::DatePicker::Mode::Time) continue;
+    const base::DateFormatter day("yyyy-MM-dd", picker->locale(), picker->timeZone());
+    const auto chosen = base::Date::now().addingTimeInterval(kDaySeconds * (index + 1));
+    choices.push_back("date " + std::to_string(index) + " " + day.stringFromDate(chosen));
+  }
+  int wheel = 0;
+  for (const auto& picker : visiblePickers<ui::PickerView>(root)) {
+    const int index = wheel++;
+    const int rows = picker->numberOfComponents() > 0 ? picker->numberOfRowsInComponent(0) : 0;
+    if (rows < 2) continue;
+    const std::string title = picker->titleForRow(std::min(index + 1, rows - 1), 0);
+    if (!title.empty() && explorer_views::nameable(title)) choices.push_back("pick " + std::to_string(index) + " " + title);
+  }
+  for (const auto& choice : choices) {
+    if (stop_) return Exit::Stop;
+    if (!tapAndLook(choice)) continue;
+    if (automation::topViewController() != screen || alertStands() || windowRoot() != root_)
+      return afterAction(screen, {choice}, depth);
+    walk_.push_back(choice);
+  }
+  return stop_ ? Exit::Stop : Exit::Stayed;
+}
+
+void Explorer::learnRule(const std::string& refusal, bool closedUnsent) {
+  // The sample refused: what the refusal asks of it (a length, the kinds of character, texts
+  // that differ), and a change where it closed the form with nothing sent while the input held
+  // it already. Sent again so, a few times, while each refusal asks something new.
+  Rule asked = ruleIn(refusal);
+  asked.changed = closedUnsent && sampleStood_;
+  auto& ruled = ruled_[form()];
+  const Rule merged = ruled.rule.with(asked);
+  if (merged == ruled.rule || ruled.tries >= kRuledTries) return;
+  ruled.rule = merged;
+  ruled.due = true;
+}
+
+std::string Explorer::whyUnsent(const std::string& form) const {
+  static const std::array<const char*, kFills> kFillNames = {
+      "as it stands", "blanks", "pasted blanks", "drawn blanks", "5,000 characters", "padded", "its sample"};
+  const auto notes = fillNotes_.find(form);
+  const auto doneAt = fillsOut_.find(form);
+  const auto goneAt = fillsGone_.find(form);
+  const unsigned done = doneAt == fillsOut_.end() ? 0 : doneAt->second;
+  const unsigned gone = goneAt == fillsGone_.end() ? 0 : goneAt->second;
+  // The fills that did not go out, grouped by what became of them, in the order of the fills.
+  std::vector<std::pair<std::string, std::vector<std::string>>> groups;
+  for (int fill = 0; fill < kFills; ++fill) {
+    if (gone & (1u << fill)) continue;
+    std::string what = notes == fillNotes_.end() ? std::string() : notes->second[static_cast<std::size_t>(fill)];
+    if (what == kNotItsOwn) continue;
+    if (!(done & (1u << fill)) && what.empty()) what = "never sent";
+    if (what.empty()) what = "refused";
+    auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == what; });
+    if (group == groups.end()) group = groups.insert(groups.end(), {what, {}});
+    group->second.push_back(kFillNames[static_cast<std::size_t>(fill)]);
+  }
+  std::vector<std::string> parts;
+  for (const auto& [what, fills] : groups) parts.push_back(explorer_views::joined(fills, ", ") + ": " + what);
+  return (gone ? std::string() : std::string("nothing went out; ")) + explorer_views::joined(parts, "; ");
 }
 
 bool Explorer::formSent(const std::string& form) const {
@@ -380,13 +547,23 @@ Explorer::Exit Explorer::typeIn(const std::shared_ptr<ui::ViewController>& scree
       // A send that put the inputs out of reach (results laid over a search) leaves the rest
       // of the fills due: the walk of the screen may bring the inputs back, and what does is
       // what raises them for the next. Met with no fill sent since, the form is done.
-      if (sent == sentBefore) sent = kFills;
+      for (int due = sent; due < kFills; ++due) note(static_cast<Fill>(due), "its inputs out of reach");
+      // Met with no fill sent since, a screen's form begun on an earlier visit (results in its
+      // input's place) waits for the screen to be opened again, a few times at most; else, and
+      // for a panel, it is done.
+      if (sent == sentBefore) {
+        if (sent > 0 && raise.empty() && awayVisits_[form]++ < kAwayVisits)
+          awayOn_.insert(screen.get());
+        else
+          sent = kFills;
+      }
       break;
     }
     const auto fill = static_cast<Fill>(sent++);
+    awayVisits_[form] = 0;
     const Exit exit = fillAndSend(screen, depth, fill, opening);
     // Closed by what it sent while other fills are due: what opened it opens it again.
-    if (sent < kFills && !alive(*screen)) formLeft_ = true;
+    if (formDue(form) && !alive(*screen)) formLeft_ = true;
     if (exit != Exit::Stayed) return exit;
     // A refusal that asks first, or a screen laid over the form: the walk of the screen
     // answers it, then sends the next fill.
@@ -397,6 +574,16 @@ Explorer::Exit Explorer::typeIn(const std::shared_ptr<ui::ViewController>& scree
   for (const auto& by : std::exchange(moreSends_, {})) {
     if (stop_ || automation::topViewController() != screen || alertStands() || !raised()) break;
     if (auto exit = fillAndSend(screen, depth, Fill::Sample, opening, by); exit != Exit::Stayed) return exit;
+  }
+  // The sample again, keeping what its refusal asked (a length, the kinds of character, texts
+  // that differ, a change).
+  for (auto* ruled = &ruled_[form]; sent >= kFills && ruled->due && !stop_; ruled = &ruled_[form]) {
+    if (automation::topViewController() != screen || alertStands() || !raised()) break;
+    ruled->due = false;
+    ++ruled->tries;
+    const Exit exit = fillAndSend(screen, depth, Fill::Sample, opening);
+    if (formDue(form) && !alive(*screen)) formLeft_ = true;
+    if (exit != Exit::Stayed) return exit;
   }
   // A screen whose every input opened a screen of its own (a search bar that leads to the
   // search) has nothing to send here: it is no form left unsent.
@@ -433,11 +620,12 @@ Explorer::Exit Explorer::fillAndSend(const std::shared_ptr<ui::ViewController>& 
     ownSends.insert(candidate.label);
     return true;
   };
-  // A button beside an input, other than one that puts the form away.
+  // A button beside an input, other than one that puts the form away or is a part of the input
+  // itself (a field's clear button).
   auto beside = [&](const Candidate& candidate) {
     auto view = candidate.view.lock();
     if (!view || candidate.gesture || !candidate.rowClass.empty() || !std::dynamic_pointer_cast<ui::Control>(view) ||
-        std::find(kLeaveTexts.begin(), kLeaveTexts.end(), candidate.label) != kLeaveTexts.end())
+        std::find(kLeaveTexts.begin(), kLeaveTexts.end(), candidate.label) != kLeaveTexts.end() || partOfInput(*view))
       return false;
     return !inputsBeside(*view).empty();
   };
@@ -448,9 +636,12 @@ Explorer::Exit Explorer::fillAndSend(const std::shared_ptr<ui::ViewController>& 
       if (!skipped(candidate.label, screen.get()) && std::find(out.begin(), out.end(), &candidate) == out.end())
         out.push_back(&candidate);
     };
-    for (const auto& text : kSubmitTexts)
-      for (const auto& candidate : now.candidates)
-        if (candidate.label == text && sends(candidate)) add(candidate);
+    // The word's own button beside the inputs first (a comment bar's "评论", not the rows' "评论"
+    // that raise it), then one elsewhere on the screen.
+    for (const bool near : {true, false})
+      for (const auto& text : kSubmitTexts)
+        for (const auto& candidate : now.candidates)
+          if (candidate.label == text && sends(candidate) && (!near || beside(candidate))) add(candidate);
     for (const auto& candidate : now.candidates)
       if (enabledByTyping(candidate)) add(candidate);
     for (const auto& candidate : now.candidates)
@@ -476,11 +667,11 @@ Explorer::Exit Explorer::fillAndSend(const std::shared_ptr<ui::ViewController>& 
   // Blanks, the long text and the padding go only where words go (the padding on a search): a
   // form without such an input has no further fill than its sample.
   if ((fill == Fill::Blank || fill == Fill::Unseen || fill == Fill::Drawn || fill == Fill::Long) && !words) {
-    fillOut(fill);
+    fillOut(fill, kNotItsOwn);
     return Exit::Stayed;
   }
   if (fill == Fill::Padded && !(words && searching)) {
-    fillOut(fill);
+    fillOut(fill, kNotItsOwn);
     return Exit::Stayed;
   }
   // A send under no name: by a control that says so, or on a form reached by one.
@@ -493,20 +684,44 @@ Explorer::Exit Explorer::fillAndSend(const std::shared_ptr<ui::ViewController>& 
     fillOut(fill);
     const bool anonymous = anonymousForm || label.find(kAnonymous) != std::string::npos;
     const auto before = anonymous ? exploration::rowsShown() : std::vector<std::string>{};
-    const Outgoing gone = outgoing();
+    const Outgoing gone = beginSend();
     if (!tapAndLook(command)) return stop_ ? Exit::Stop : Exit::Stayed;
     judgeSend(fill, gone);
     checkSent(fill, anonymous, before, command, typedWords);
     return afterAction(screen, {command}, depth);
   };
-  if (fill == Fill::Empty) {
+  // An input whose return key sends (a search) is the form's way to send: a button beside it
+  // (a chooser of the field searched) is none of its sends.
+  const bool byReturn = std::any_of(inputs.begin(), inputs.end(), [](const auto& input) {
+    const auto traits = automation::inputTraits(*input);
+    return automation::withinReach(*input) && automation::tappable(input) && returnSends(traits.returnKey);
+  });
+  if (fill == Fill::Empty && !byReturn) {
     // First sent as it stands, before anything is typed: the refusal a user meets.
     const Look now = look(kind);
     if (const auto submits = submitsOf(now); !submits.empty()) return send(submits.front()->command, submits.front()->label);
   }
+  // Pressed with the focus in an input, as a finger does: the input typed last takes it again
+  // where the screen put it away.
+  int focused = -1;
+  auto pressReturn = [&] {
+    const auto now = automation::textInputs();
+    const bool focus = std::any_of(now.begin(), now.end(), [](const auto& input) { return input->isFirstResponder(); });
+    if (!focus && focused >= 0) {
+      const std::string touch = "field " + std::to_string(focused);
+      if (!tapAndLook(touch)) return stop_ ? Exit::Stop : Exit::Stayed;
+      if (away()) return afterAction(screen, {touch}, depth);
+      walk_.push_back(touch);
+    }
+    return send("return", "");
+  };
   int typed = 0;
   auto sendKey = ui::ReturnKeyType::Default;
   bool multiline = false;
+  // What the form's refusals asked of its sample, and the secret of the secure input before.
+  const Rule rule = fill == Fill::Sample ? ruled_[form].rule : Rule{};
+  std::string secret;
+  sampleStood_ = false;
   for (int index = 0; index < kMaxInputs && !stop_; ++index) {
     if (automation::topViewController() != screen) return alive(*screen) ? Exit::Stayed : Exit::Left;
     const auto inputs = automation::textInputs();
@@ -520,19 +735,35 @@ Explorer::Exit Explorer::fillAndSend(const std::shared_ptr<ui::ViewController>& 
     const std::string touch = "field " + std::to_string(index);
     if (!tapAndLook(touch)) continue;
     if (away()) {
-      opening.insert(index);
-      if (auto exit = afterAction(screen, {touch}, depth); exit != Exit::Stayed) return exit;
+      formLeft_ = false;
+      const Exit exit = afterAction(screen, {touch}, depth);
+      // The screen it opened was left with fills of its form due: the next fill's touch opens
+      // it again.
+      if (!std::exchange(formLeft_, false)) opening.insert(index);
+      if (exit != Exit::Stayed) return exit;
       continue;
     }
     if (!input->isFirstResponder()) continue;
+    focused = index;
     // A search that goes by the return key: first with nothing typed. A line of text may send
     // by it too; in a text view it only breaks the line.
     if (fill == Fill::Empty) {
       if (traits.multiline && !returnSends(traits.returnKey)) continue;
-      return send("return", "");
+      return pressReturn();
     }
     const bool wordsHere = takesWords(traits);
-    const std::string sample = sampleFor(traits, form);
+    // What the input held when the screen was entered, before any fill.
+    const auto& held = places_.back().held;
+    const std::string stood = index < static_cast<int>(held.size()) ? held[static_cast<std::size_t>(index)] : std::string();
+    std::string sample = sampleFor(traits, form);
+    // Secrets that may not be the same (an old password and a new one): each input its own, an
+    // input that asks for the one before it again repeating it.
+    if (traits.secure && rule.distinct) sample = asksAgain(traits) && !secret.empty() ? secret : secretFor(form, index);
+    if (traits.secure) secret = sample;
+    if (fill == Fill::Sample) {
+      sample = keeping(rule, sample, stood);
+      if (wordsHere && sample == stood) sampleStood_ = true;
+    }
     std::string text = sample;
     if (wordsHere && fill == Fill::Blank) text = kSpaces;
     if (wordsHere && fill == Fill::Unseen) text = kUnseen;
@@ -558,8 +789,10 @@ Explorer::Exit Explorer::fillAndSend(const std::shared_ptr<ui::ViewController>& 
     }
   }
   // Left empty, a form that offers nothing to send it by has refused it.
-  if (fill == Fill::Empty && !stop_ && automation::topViewController() == screen && !alertStands()) fillOut(fill);
+  if (fill == Fill::Empty && !stop_ && automation::topViewController() == screen && !alertStands())
+    fillOut(fill, "nothing to send it by");
   if (!typed || stop_ || automation::topViewController() != screen || alertStands()) return Exit::Stayed;
+  if (auto exit = chooseInPickers(screen, depth); exit != Exit::Stayed || away()) return exit;
   const Look now = look(kind);
   const auto submits = submitsOf(now);
   auto submit = submits.empty() ? submits.end() : submits.begin();
@@ -568,7 +801,7 @@ Explorer::Exit Explorer::fillAndSend(const std::shared_ptr<ui::ViewController>& 
   if (returnSends(sendKey) || (submit == submits.end() && by.empty())) {
     // No control of its own: a line sends by its return key, a text view has no way to send.
     if (!returnSends(sendKey) && multiline) return Exit::Stayed;
-    return send("return", "");
+    return pressReturn();
   }
   if (submit == submits.end()) return Exit::Stayed;
   if (fill == Fill::Sample && by.empty())
@@ -581,7 +814,7 @@ Explorer::Exit Explorer::fillAndSend(const std::shared_ptr<ui::ViewController>& 
   fillOut(fill);
   Outgoing gone;
   beforeTap_ = [&] {
-    gone = outgoing();
+    gone = beginSend();
     if (anonymous) rowsBefore = exploration::rowsShown();
   };
   const Candidate candidate = **submit;

@@ -306,6 +306,28 @@ TEST_F(ExplorationRunTest, EachFormReachedAndNeverSentIsListedWithTheStartsThatR
       << report;
 }
 
+// Each form reached and never sent is listed with why, as the first start that reached it
+// tells it: what became of each of its fills that did not go out.
+TEST_F(ExplorationRunTest, EachFormReachedAndNeverSentIsListedWithWhy) {
+  const std::string why = "nothing went out; as it stands, its sample: refused in words: \\\"请输入20~200个字\\\"";
+  const std::string unsent =
+      "{\"form\":\"PersonalProfileController|ProfileViewController|个人简介\",\"walk\":[],\"why\":\"" + why + "\"}";
+  auto withUnsent = [&](const std::string& report) {
+    return report.substr(0, report.size() - 1) + ",\"unsent\":[" + unsent + "]}";
+  };
+  standIn("case $1 in\n"
+          "--explore-as) echo '" + withUnsent(reportOf("\"MineViewController\"", "[]", "")) + "' > \"$4/$2.json\" ;;\n"
+          "--explore-again) echo '" + reportOf("\"MineViewController\"", "[]", "") + "' > \"$4/$2-again.json\" ;;\n"
+          "esac\n");
+  std::string report;
+  EXPECT_EQ(run(report), 0) << report;
+  EXPECT_NE(report.find("reached and never sent, 1 forms:\n"
+                        "  PersonalProfileController|ProfileViewController|个人简介 (as visitor): nothing went out; as "
+                        "it stands, its sample: refused in words: \"请输入20~200个字\"\n"),
+            std::string::npos)
+      << report;
+}
+
 TEST_F(ExplorationRunTest, AScreenHeldOutOfReachThatAWalkEntersIsAFault) {
   const std::string held = "MineViewController";
   standIn("case $1 in\n"

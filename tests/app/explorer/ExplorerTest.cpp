@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 #include <unicode/uchar.h>
+#include <unicode/uscript.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -23,6 +27,9 @@
 #include "NetworkTexts.h"
 #include "ScreenFaults.h"
 #include "WalkTest.h"
+#include "base/Date.h"
+#include "base/DateFormatter.h"
+#include "base/NotificationCenter.h"
 #include "base/Text.h"
 #include "base/Log.h"
 #include "base/RunLoop.h"
@@ -31,6 +38,7 @@
 #include "net/HttpClient.h"
 #include "media/CodeScanner.h"
 #include "media/CodeScannerDelegate.h"
+#include "services/Feedback.h"
 #include "support/AppHarness.h"
 #include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
@@ -38,15 +46,20 @@
 #include "ui/ActionSheet.h"
 #include "ui/ActionSheetDelegate.h"
 #include "ui/AlertView.h"
+#include "ui/AlertViewDelegate.h"
 #include "ui/Automation.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
+#include "ui/DatePicker.h"
 #include "ui/Image.h"
 #include "ui/InspectorLine.h"
 #include "ui/Label.h"
 #include "ui/LongPressGestureRecognizer.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
+#include "ui/PickerView.h"
+#include "ui/PickerViewDataSource.h"
+#include "ui/PickerViewDelegate.h"
 #include "ui/ProgressHUD.h"
 #include "ui/RefreshFooter.h"
 #include "ui/RefreshHeader.h"
@@ -141,6 +154,15 @@ std::shared_ptr<ui::TableView> showRows(ui::ViewController& screen, const std::s
   screen.view()->addSubview(table);
   return table;
 }
+
+// A field whose touch opens a screen of its own (a search bar that leads to the search).
+struct FieldOpener : ui::TextFieldDelegate {
+  std::function<void()> open;
+  bool textFieldShouldBeginEditing(ui::TextField&) override {
+    open();
+    return false;
+  }
+};
 
 // Answers an action sheet through a function.
 struct SheetAnswers : ui::ActionSheetDelegate {
@@ -893,13 +915,6 @@ TEST_F(ExplorerTest, ABlankTextStoredAsARowIsAFault) {
 TEST_F(ExplorerTest, AFieldThatOpensAScreenIsTouchedAndASearchGoesByItsReturnKey) {
   auto home = make<HomeScreen>("首页");
   auto navigation = host(home);
-  struct Opener : ui::TextFieldDelegate {
-    std::function<void()> open;
-    bool textFieldShouldBeginEditing(ui::TextField&) override {
-      open();
-      return false;
-    }
-  };
   struct Search : ui::TextFieldDelegate {
     std::vector<std::string> searched;
     bool textFieldShouldReturn(ui::TextField& field) override {
@@ -909,7 +924,7 @@ TEST_F(ExplorerTest, AFieldThatOpensAScreenIsTouchedAndASearchGoesByItsReturnKey
     }
   };
   auto search = std::make_shared<Search>();
-  auto opener = std::make_shared<Opener>();
+  auto opener = std::make_shared<FieldOpener>();
   opener->open = [&] {
     auto form = make<FormScreen>("搜索");
     auto field = ui::TextField::create({20, 100, 300, 40});
@@ -2143,4 +2158,594 @@ TEST_F(ExplorerTest, ARowShowsNothingByUnicodesPropertiesNotAList) {
     EXPECT_TRUE(exploration::showsNothing(blank)) << ui::InspectorLine::quote(blank);
   for (const std::string shown : {"a", "\u3164a", "糖\u200B", "\u00B7", "\u2801", "\xE3\x85", "\u0001a", "\uFFFC"})
     EXPECT_FALSE(exploration::showsNothing(shown)) << ui::InspectorLine::quote(shown);
+}
+
+namespace {
+
+// A form of one text view and a save button: the save refuses with `refusal` (a brief message)
+// what `keeps` does not keep, and sends the rest; each text saved is kept in `saved`.
+struct RuledForm {
+  std::vector<std::string> saved;
+  std::function<bool(const std::string&)> keeps;
+  std::string refusal;
+  bool secure = false;
+
+  void open(ui::NavigationController& navigation) {
+    auto form = std::make_shared<FormScreen>();
+    form->setTitle("资料");
+    form->view()->setBackgroundColor(ui::Color::whiteColor());
+    auto text = ui::TextView::create({20, 100, 300, 80});
+    form->view()->addSubview(text);
+    auto save = ui::Button::create(ui::Button::Type::Custom, {20, 300, 200, 40});
+    save->setTitle("保存");
+    save->addAction(
+        [this, weak = std::weak_ptr<ui::TextView>(text), view = std::weak_ptr<ui::View>(form->view())](ui::Control&) {
+          const std::string typed = weak.lock()->text();
+          if (!keeps(typed)) return showBriefly(view.lock(), refusal);
+          saved.push_back(typed);
+          goOut();
+        },
+        ui::Control::TouchUpInside);
+    form->view()->addSubview(save);
+    navigation.pushViewController(form, false);
+  }
+};
+
+bool allHan(const std::string& text) {
+  bool han = !text.empty();
+  for (std::int32_t at = 0; at < static_cast<std::int32_t>(text.size());) {
+    UChar32 c = 0;
+    U8_NEXT(reinterpret_cast<const std::uint8_t*>(text.data()), at, static_cast<std::int32_t>(text.size()), c);
+    UErrorCode error = U_ZERO_ERROR;
+    han = han && uscript_getScript(c, &error) == USCRIPT_HAN;
+  }
+  return han;
+}
+
+}  // namespace
+
+// A refusal that states a rule (a length, the kinds of character it takes) is read as a user
+// reads it: the sample goes again keeping it, and the form is sent. A rule the sample already
+// keeps, or one that states nothing, sends nothing further.
+TEST_F(ExplorerTest, ASampleGoesAgainKeepingTheRuleItsRefusalStates) {
+  struct Case {
+    const char* refusal;
+    std::function<bool(const std::string&)> keeps;
+    std::function<bool(const std::string&)> sample;  // what the sample that went out is
+  };
+  auto length = [](const std::string& text) { return base::text::utf16Length(text); };
+  const std::vector<Case> cases = {
+      {"请输入20~200个字", [&](const std::string& t) { return length(t) >= 20 && length(t) <= 200; },
+       [&](const std::string& t) { return length(t) == 20 && allHan(t); }},
+      {"请输入20-50个汉字！", [&](const std::string& t) { return length(t) >= 20 && length(t) <= 50 && allHan(t); },
+       [&](const std::string& t) { return length(t) == 20; }},
+      {"个人简介不能少于10字", [&](const std::string& t) { return length(t) >= 10 && length(t) < 5000; },
+       [&](const std::string& t) { return length(t) == 10; }},
+      {"请输入6~16位字母、数字", [&](const std::string& t) {
+         return length(t) >= 6 && length(t) <= 16 &&
+                std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isalnum(c); });
+       },
+       [&](const std::string& t) { return t == "Abc123"; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.refusal);
+    auto home = make<HomeScreen>("我的");
+    auto navigation = host(home);
+    RuledForm form;
+    form.refusal = c.refusal;
+    form.keeps = c.keeps;
+    add(home, "个人简介", [&] { form.open(*navigation); });
+
+    const auto explorer = explore();
+    EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+    EXPECT_TRUE(explorer->unsentForms().empty()) << ::testing::PrintToString(explorer->unsentForms());
+    ASSERT_EQ(form.saved.size(), 1u) << ::testing::PrintToString(form.saved);
+    EXPECT_TRUE(c.sample(form.saved.front())) << form.saved.front();
+  }
+}
+
+// A form whose secrets may not be the same, as its refusal says ("新旧密码不能相同"): each of its
+// secure inputs gets a secret of its own, and the one that asks for the new password again
+// repeats it.
+TEST_F(ExplorerTest, SecretsThatMayNotBeTheSameGoAgainEachItsOwnTheConfirmationRepeating) {
+  auto home = make<HomeScreen>("账号与安全");
+  auto navigation = host(home);
+  std::vector<std::vector<std::string>> sent;
+  add(home, "修改密码", [&] {
+    auto form = make<FormScreen>("修改密码");
+    std::vector<std::weak_ptr<ui::TextField>> fields;
+    for (const char* placeholder : {"请输入旧密码", "请输入6~16位字母、数字新密码", "请再次输入新密码"}) {
+      auto field = ui::TextField::create({20, 100 + 50.0 * static_cast<double>(fields.size()), 300, 40});
+      field->setPlaceholder(placeholder);
+      field->setSecureTextEntry(true);
+      form->view()->addSubview(field);
+      fields.push_back(field);
+    }
+    add(form, "确定", [&, fields] {
+      const std::string old = fields[0].lock()->text(), fresh = fields[1].lock()->text(),
+                        again = fields[2].lock()->text();
+      if (old.empty()) return ui::AlertView::create("提示", "请输入旧密码", {}, "确定", {})->show();
+      if (old == fresh) return ui::AlertView::create("提示", "新旧密码不能相同", {}, "确定", {})->show();
+      if (fresh != again) return ui::AlertView::create("提示", "两次输入的新密码不一致", {}, "确定", {})->show();
+      sent.push_back({old, fresh, again});
+      goOut();
+    });
+    navigation->pushViewController(form, false);
+  });
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  EXPECT_TRUE(explorer->unsentForms().empty()) << ::testing::PrintToString(explorer->unsentForms());
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_NE(sent[0][0], sent[0][1]);
+  EXPECT_EQ(sent[0][1], sent[0][2]);
+}
+
+// A form opened with what it saves standing in its input already (the name kept by an earlier
+// walk) closes with nothing sent when saved unchanged: the sample goes again, another of its
+// kind, as a user types a name that changes it.
+TEST_F(ExplorerTest, ASampleThatStoodInItsInputAlreadyGoesAgainChanged) {
+  auto home = make<HomeScreen>("个人信息");
+  auto navigation = host(home);
+  std::string name = "张伟";
+  std::vector<std::string> sent;
+  add(home, "名字", [&] {
+    auto form = make<FormScreen>("修改姓名");
+    auto field = ui::TextField::create({20, 100, 300, 40});
+    field->setPlaceholder("请输入姓名");
+    field->setText(name);
+    form->view()->addSubview(field);
+    add(form, "保存", [&, weak = std::weak_ptr<ui::TextField>(field), view = std::weak_ptr<ui::View>(form->view())] {
+      const std::string typed = weak.lock()->text();
+      if (exploration::showsNothing(typed)) return showBriefly(view.lock(), "姓名不能为空");
+      if (base::text::utf16Length(typed) > 4) return showBriefly(view.lock(), "姓名需要输入2~4个汉字");
+      if (typed != name) {
+        name = typed;
+        sent.push_back(typed);
+        goOut();
+      }
+      navigation->popViewControllerAnimated(false);
+    });
+    navigation->pushViewController(form, false);
+  });
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  EXPECT_TRUE(explorer->unsentForms().empty()) << ::testing::PrintToString(explorer->unsentForms());
+  EXPECT_EQ(sent, std::vector<std::string>{"李娜"});
+}
+
+namespace {
+
+// Rows of a picker view, each titled.
+struct Wheel : ui::PickerViewDataSource, ui::PickerViewDelegate {
+  std::vector<std::string> rows;
+  std::vector<std::string> chosen;
+  int numberOfComponentsInPickerView(ui::PickerView&) override { return 1; }
+  int numberOfRowsInComponent(ui::PickerView&, int) override { return static_cast<int>(rows.size()); }
+  std::optional<std::string> titleForRow(ui::PickerView&, int row, int) override {
+    return rows[static_cast<std::size_t>(row)];
+  }
+  void didSelectRow(ui::PickerView&, int row, int) override { chosen.push_back(rows[static_cast<std::size_t>(row)]); }
+};
+
+}  // namespace
+
+// A form whose dates and period come from pickers: a user chooses in each before he sends it,
+// the days one after the other from tomorrow (a range reads from top to bottom), the period
+// the second row of its wheel; sent without a choice, it is refused.
+TEST_F(ExplorerTest, EachPickerOfAFormGetsAChoiceBeforeItsSend) {
+  auto home = make<HomeScreen>("停诊通知");
+  auto navigation = host(home);
+  std::vector<std::pair<std::string, std::string>> sent;  // the days chosen
+  auto wheel = std::make_shared<Wheel>();
+  wheel->rows = {"上午", "下午", "晚上"};
+  std::optional<base::Date> begin, end;
+  add(home, "发布停诊时间", [&] {
+    begin.reset();
+    end.reset();
+    auto form = make<FormScreen>("停诊");
+    auto reason = ui::TextView::create({20, 80, 300, 60});
+    form->view()->addSubview(reason);
+    std::vector<std::shared_ptr<ui::DatePicker>> pickers;
+    for (auto* chosen : {&begin, &end}) {
+      auto picker = ui::DatePicker::create({0, 150 + 120.0 * static_cast<double>(pickers.size()), 375, 110});
+      picker->setDatePickerMode(ui::DatePicker::Mode::Date);
+      picker->setTimeZone("Asia/Shanghai");
+      picker->addAction([chosen, weak = std::weak_ptr<ui::DatePicker>(picker)](ui::Control&) {
+        *chosen = weak.lock()->date();
+      }, ui::Control::ValueChanged);
+      form->view()->addSubview(picker);
+      pickers.push_back(picker);
+    }
+    auto period = ui::PickerView::create({0, 400, 375, 110});
+    period->setDataSource(wheel);
+    period->setDelegate(wheel);
+    form->view()->addSubview(period);
+    auto submit = ui::Button::create(ui::Button::Type::Custom, {20, 560, 200, 40});
+    submit->setTitle("提交");
+    submit->addAction([&, weak = std::weak_ptr<ui::TextView>(reason)](ui::Control&) {
+      if (!begin || !end || *end < *begin || wheel->chosen.empty() || exploration::showsNothing(weak.lock()->text()))
+        return ui::AlertView::create("提示", "请完善信息", {}, "确定", {})->show();
+      const base::DateFormatter day("yyyy-MM-dd", "zh_CN", "Asia/Shanghai");
+      sent.emplace_back(day.stringFromDate(*begin), day.stringFromDate(*end));
+      goOut();
+    }, ui::Control::TouchUpInside);
+    form->view()->addSubview(submit);
+    navigation->pushViewController(form, false);
+  });
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  EXPECT_TRUE(explorer->unsentForms().empty()) << ::testing::PrintToString(explorer->unsentForms());
+  ASSERT_FALSE(sent.empty());
+  const base::DateFormatter day("yyyy-MM-dd", "zh_CN", "Asia/Shanghai");
+  const base::Date today = base::Date::now();
+  EXPECT_EQ(sent.back(), (std::pair<std::string, std::string>{day.stringFromDate(today.addingTimeInterval(86400)),
+                                                               day.stringFromDate(today.addingTimeInterval(2 * 86400))}));
+  EXPECT_EQ(wheel->chosen.back(), "下午");
+}
+
+namespace {
+
+// Records whose rows each hold a button showing the record's diagnosis; the button opens the
+// diagnosis's edit, whose save keeps what was typed as the record's diagnosis.
+class DiagnosisRows : public ui::TableViewDataSource {
+ public:
+  std::vector<std::string> diagnoses;
+  std::function<void(std::size_t)> edit;
+  int numberOfRowsInSection(ui::TableView&, int) override { return static_cast<int>(diagnoses.size()); }
+  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override {
+    auto cell = table.dequeueReusableCell("record");
+    if (!cell) cell = ui::TableViewCell::create(ui::TableViewCell::Style::Default, "record");
+    for (const auto& view : cell->contentView()->subviews()) view->removeFromSuperview();
+    auto button = ui::Button::create(ui::Button::Type::Custom, {10, 2, 300, 40});
+    const auto row = static_cast<std::size_t>(path.row);
+    button->setTitle(base::text::truncatedToUtf16Length(diagnoses[row], 12));
+    button->addAction([this, row](ui::Control&) { edit(row); }, ui::Control::TouchUpInside);
+    cell->contentView()->addSubview(button);
+    return cell;
+  }
+};
+
+}  // namespace
+
+// A form opened by a button of a row that shows the record's words (a diagnosis), which its own
+// save changes: it is one form, told by where the button stands in its kind of row, not by what
+// the button says, so that it is typed into once and its fills after the save that changed the
+// words go by the button as it reads then.
+TEST_F(ExplorerTest, AFormOpenedByARowsWordsIsNamedByWhereItsControlStands) {
+  auto home = make<ListScreen>("诊疗记录");
+  auto navigation = host(home);
+  auto rows = std::make_shared<DiagnosisRows>();
+  rows->diagnoses = {"原发性高血压2级", "糖尿病肾病"};
+  auto table = ui::TableView::create({0, 64, 375, 400});
+  table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(rows));
+  home->view()->addSubview(table);
+  std::vector<std::string> saved;
+  int refused = 0;
+  rows->edit = [&](std::size_t row) {
+    auto form = make<FormScreen>("修改诊断");
+    auto text = ui::TextView::create({20, 300, 300, 80});
+    form->view()->addSubview(text);
+    add(form, "保存", [&, row, weak = std::weak_ptr<ui::TextView>(text), view = std::weak_ptr<ui::View>(form->view())] {
+      const std::string typed = weak.lock()->text();
+      if (exploration::showsNothing(typed)) {
+        ++refused;
+        return showBriefly(view.lock(), "请填写患者的诊断结果");
+      }
+      saved.push_back(typed);
+      goOut();
+      rows->diagnoses[row] = typed;
+      table->reloadData();
+      navigation->popViewControllerAnimated(false);
+    });
+    navigation->pushViewController(form, false);
+  };
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  EXPECT_TRUE(explorer->unsentForms().empty()) << ::testing::PrintToString(explorer->unsentForms());
+  // Sent as it stands and with the three blanks once, whichever row's button opened it; then
+  // the long text and the sample, each by the first row's button, whatever it said by then
+  // (and the sample typed before each save tapped later on).
+  EXPECT_EQ(refused, 4);
+  ASSERT_GE(saved.size(), 2u);
+  EXPECT_EQ(base::text::utf16Length(saved[0]), 5000u);
+  EXPECT_EQ(saved[1], "糖尿病");
+}
+
+// A form whose input lies out of reach until a refused fingerprint brings it up (a password
+// panel below the screen, raised once the exchange is confirmed): it is no form before then, and
+// is typed into once its input stands within reach. A reply bar below a comment list, which only
+// a row's reply raises, is no form of the list's own either: the bar is a form of its own.
+TEST_F(ExplorerTest, AFormIsReachedWhenItsInputsComeWithinReach) {
+  auto home = make<HomeScreen>("积分兑换");
+  auto navigation = host(home);
+  auto panel = ui::View::create({0, 667, 375, 200});
+  panel->setBackgroundColor(ui::Color::whiteColor());
+  auto password = ui::TextField::create({20, 20, 300, 40});
+  password->setSecureTextEntry(true);
+  panel->addSubview(password);
+  std::vector<std::string> sent;
+  auto submit = ui::Button::create(ui::Button::Type::Custom, {20, 100, 200, 40});
+  submit->setTitle("提交");
+  submit->addAction([&](ui::Control&) {
+    if (password->text().empty()) return showBriefly(home->view(), "请输入密码");
+    sent.push_back(password->text());
+    goOut();
+  }, ui::Control::TouchUpInside);
+  panel->addSubview(submit);
+  struct Confirm : ui::AlertViewDelegate {
+    std::function<void()> confirmed;
+    void clickedButtonAtIndex(ui::AlertView&, int index) override {
+      if (index == 1) confirmed();
+    }
+  };
+  auto confirm = std::make_shared<Confirm>();
+  confirm->confirmed = [&] { panel->setFrame({0, 300, 375, 200}); };
+  add(home, "确认", [&] { ui::AlertView::create("提示", "确定兑换积分？", confirm, "取消", {"确定"})->show(); });
+  home->view()->addSubview(panel);
+  // The comment list: its bar lies below the screen until a row's reply raises it.
+  std::vector<std::string> replies;
+  auto rows = std::make_shared<EditableRows>();
+  rows->editable = false;
+  rows->rows = {"张华：已转发给科室同事"};
+  add(home, "评论", [&] {
+    auto list = make<ListScreen>("评论");
+    auto bar = ui::View::create({0, 667, 375, 44});
+    bar->setBackgroundColor(ui::Color::whiteColor());
+    auto field = ui::TextField::create({10, 7, 280, 30});
+    bar->addSubview(field);
+    auto send = ui::Button::create(ui::Button::Type::Custom, {300, 7, 60, 30});
+    send->setTitle("发送");
+    send->addAction([&, weak = std::weak_ptr<ui::TextField>(field), shown = std::weak_ptr<ui::View>(bar)](ui::Control&) {
+      const std::string typed = weak.lock()->text();
+      if (exploration::showsNothing(typed)) return showBriefly(shown.lock(), "评论不能为空");
+      replies.push_back(typed);
+      goOut();
+      shown.lock()->setFrame({0, 667, 375, 44});
+    }, ui::Control::TouchUpInside);
+    bar->addSubview(send);
+    rows->onPick = [weak = std::weak_ptr<ui::View>(bar)](const std::string&) { weak.lock()->setFrame({0, 500, 375, 44}); };
+    showRows(*list, rows, {0, 64, 375, 300});
+    list->view()->addSubview(bar);
+    navigation->pushViewController(list, false);
+  });
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  EXPECT_TRUE(explorer->unsentForms().empty()) << ::testing::PrintToString(explorer->unsentForms());
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.back().rfind("Abc", 0), 0u) << sent.back();
+  ASSERT_FALSE(replies.empty());
+  EXPECT_EQ(replies.back(), "糖尿病");
+}
+
+// A search whose results take its input's place for good (the screen offers no way back to it):
+// the sends still due go once the screen that the field of the screen before opened is opened
+// again by it, as a user comes back to search once more; each goes with the focus in the field,
+// which the screen takes away as the text changes, and by its return key, never by the
+// chooser beside the field.
+TEST_F(ExplorerTest, ASearchWhoseResultsTakeItsInputsPlaceIsOpenedAgainForTheRest) {
+  auto home = make<HomeScreen>("医学文献");
+  auto navigation = host(home);
+  struct Search : ui::TextFieldDelegate {
+    std::vector<std::string> searched;
+    std::function<void(ui::TextField&)> results;
+    bool textFieldShouldReturn(ui::TextField& field) override {
+      searched.push_back(field.text());
+      if (exploration::showsNothing(field.text())) return false;
+      goOut();
+      results(field);
+      return true;
+    }
+  };
+  auto search = std::make_shared<Search>();
+  int chosen = 0;
+  search->results = [&](ui::TextField& field) {
+    field.resignFirstResponder();
+    field.superview()->setHidden(true);
+    auto found = ui::Label::create({20, 100, 300, 40});
+    found->setText("共找到3篇文献");
+    field.superview()->superview()->addSubview(found);
+  };
+  auto opener = std::make_shared<FieldOpener>();
+  opener->open = [&] {
+    auto form = make<FormScreen>("文献检索");
+    auto bar = ui::View::create({0, 64, 375, 44});
+    auto field = ui::TextField::create({100, 0, 275, 44});
+    field->setReturnKeyType(ui::ReturnKeyType::Search);
+    field->setPlaceholder("请输入检索内容");
+    field->setDelegate(search);
+    bar->addSubview(field);
+    auto choose = ui::Button::create(ui::Button::Type::Custom, {0, 0, 100, 44});
+    choose->setTitle("全部字段");
+    choose->addAction([&](ui::Control&) { ++chosen; }, ui::Control::TouchUpInside);
+    bar->addSubview(choose);
+    form->view()->addSubview(bar);
+    // The keyboard goes as the text changes, as a screen that lays out its hints does.
+    base::NotificationCenter::defaultCenter().addObserver(
+        std::weak_ptr<void>(form), ui::TextField::kTextDidChangeNotification,
+        [weak = std::weak_ptr<ui::TextField>(field)](const base::Notification&) {
+          if (auto shown = weak.lock()) shown->resignFirstResponder();
+        });
+    navigation->pushViewController(form, false);
+  };
+  auto entry = ui::TextField::create({20, 100, 300, 40});
+  entry->setPlaceholder("请输入检索内容");
+  entry->setDelegate(opener);
+  home->view()->addSubview(entry);
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  EXPECT_TRUE(explorer->unsentForms().empty()) << ::testing::PrintToString(explorer->unsentForms());
+  ASSERT_EQ(search->searched.size(), 7u) << ::testing::PrintToString(search->searched).substr(0, 300);
+  EXPECT_EQ(search->searched.front(), "");
+  EXPECT_EQ(search->searched[5], "  糖尿病\u3000\u3000");
+  EXPECT_EQ(search->searched[6], "糖尿病");
+}
+
+// A message to the makers goes out through the feedback service, which keeps it: the feedback
+// form is sent by it.
+TEST_F(ExplorerTest, AMessageTheFeedbackServiceKeepsWentOut) {
+  auto home = make<HomeScreen>("设置");
+  auto navigation = host(home);
+  add(home, "帮助与反馈", [&] {
+    auto form = make<FormScreen>("反馈");
+    auto text = ui::TextView::create({20, 300, 300, 80});
+    form->view()->addSubview(text);
+    add(form, "发送", [&, weak = std::weak_ptr<ui::TextView>(text), view = std::weak_ptr<ui::View>(form->view())] {
+      if (!services::Feedback::shared()->send(weak.lock()->text())) return showBriefly(view.lock(), "请输入反馈内容");
+      navigation->popViewControllerAnimated(false);
+    });
+    navigation->pushViewController(form, false);
+  });
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  EXPECT_TRUE(explorer->unsentForms().empty()) << ::testing::PrintToString(explorer->unsentForms());
+  ASSERT_FALSE(services::Feedback::shared()->messages().empty());
+  EXPECT_EQ(services::Feedback::shared()->messages().back().text, "糖尿病");
+}
+
+// A form reached and never sent is reported with why, fill by fill: the words its refusals
+// said (kept over a later send of the same fill that heard none, as by a field's clear button,
+// which is no send), a send that closed it with nothing sent (a text handed back to the screen
+// below), a filter of what the screen lists.
+TEST_F(ExplorerTest, AFormNeverSentIsReportedWithWhatBecameOfEachFill) {
+  enum class Send { Refuse, HandBack, Filter };
+  struct Case {
+    const char* name;
+    Send send;
+    std::string why;
+  };
+  const std::vector<Case> cases = {
+      {"every fill refused in words", Send::Refuse,
+       "nothing went out; as it stands, blanks, pasted blanks, drawn blanks, 5,000 characters, its sample: "
+       "refused in words: \"提示 请联系客服\""},
+      {"the text handed back", Send::HandBack,
+       "nothing went out; as it stands, blanks, pasted blanks, drawn blanks: refused in words: \"请输入内容\"; "
+       "5,000 characters, its sample: refused, its send closing it with nothing sent"},
+      {"a filter", Send::Filter,
+       "nothing went out; as it stands: refused: nothing said and nothing sent; blanks, pasted blanks, drawn "
+       "blanks, 5,000 characters, padded, its sample: refused: it filters what the screen lists, and nothing goes "
+       "out"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto home = make<HomeScreen>("首页");
+    auto navigation = host(home);
+    std::string handed;
+    auto rows = std::make_shared<EditableRows>();
+    add(home, "写", [&] {
+      auto form = make<FormScreen>("写");
+      auto field = ui::TextField::create({20, 100, 300, 40});
+      field->setClearButtonMode(ui::TextField::ViewMode::Always);
+      if (c.send == Send::Filter) field->setPlaceholder("搜索");
+      form->view()->addSubview(field);
+      if (c.send == Send::Filter) {
+        rows->rows = {"张三", "李四"};
+        rows->editable = false;
+        showRows(*form, rows, {0, 300, 375, 200});
+      }
+      add(form, c.send == Send::Filter ? "搜索" : "保存",
+          [&, weak = std::weak_ptr<ui::TextField>(field), view = std::weak_ptr<ui::View>(form->view())] {
+            const std::string typed = weak.lock()->text();
+            if (c.send == Send::Refuse)
+              return ui::AlertView::create("提示", "请联系客服", {}, "确定", {})->show();
+            if (c.send == Send::Filter) {
+              rows->rows.clear();
+              for (const char* row : {"张三", "李四"})
+                if (std::string(row).find(typed) != std::string::npos) rows->rows.push_back(row);
+              for (auto up = view.lock(); up; up = nullptr)
+                for (const auto& child : up->subviews())
+                  if (auto table = std::dynamic_pointer_cast<ui::TableView>(child)) table->reloadData();
+              return;
+            }
+            if (exploration::showsNothing(typed)) return showBriefly(view.lock(), "请输入内容");
+            handed = typed;
+            navigation->popViewControllerAnimated(false);
+          });
+      navigation->pushViewController(form, false);
+    });
+
+    const auto explorer = explore();
+    EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+    ASSERT_EQ(explorer->unsentForms().size(), 1u);
+    const std::string form = explorer->unsentForms().begin()->first;
+    EXPECT_EQ(explorer->whyUnsent(form), c.why);
+    const base::Value report = base::parseJson(explorer->report());
+    EXPECT_EQ(report["unsent"][0]["why"], c.why);
+  }
+}
+
+namespace {
+
+// Posts, each row with a button "评论" that raises the comment bar for it.
+class PostRows : public ui::TableViewDataSource {
+ public:
+  std::vector<std::string> posts;
+  std::function<void()> comment;
+  int numberOfRowsInSection(ui::TableView&, int) override { return static_cast<int>(posts.size()); }
+  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override {
+    auto cell = table.dequeueReusableCell("post");
+    if (!cell) {
+      cell = ui::TableViewCell::create(ui::TableViewCell::Style::Default, "post");
+      auto button = ui::Button::create(ui::Button::Type::Custom, {250, 5, 100, 30});
+      button->setAccessibilityLabel("评论");
+      button->addAction([this](ui::Control&) { comment(); }, ui::Control::TouchUpInside);
+      cell->contentView()->addSubview(button);
+    }
+    cell->textLabel()->setText(posts[static_cast<std::size_t>(path.row)]);
+    return cell;
+  }
+};
+
+}  // namespace
+
+// A comment bar that a row's "评论" raises, with a send beside its input: each fill goes by the
+// bar's own "评论", not by another word of sending elsewhere on the screen (the feed's "发表",
+// which opens a post of its own) nor by a row's "评论", which would only raise the bar again.
+TEST_F(ExplorerTest, APanelIsSentByTheButtonBesideItsInputBeforeOthersThatSend) {
+  auto home = make<ListScreen>("医圈");
+  host(home);
+  int published = 0;
+  auto publish = ui::BarButtonItem::create("发表");
+  publish->addAction([&](ui::BarButtonItem&) { ++published; });
+  home->navigationItem()->setRightBarButtonItem(publish);
+  auto rows = std::make_shared<PostRows>();
+  rows->posts = {"今天门诊遇到一例罕见的心电图改变", "推荐这篇共识，值得一读"};
+  auto table = ui::TableView::create({0, 64, 375, 400});
+  table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(rows));
+  home->view()->addSubview(table);
+  auto bar = ui::View::create({0, 667, 375, 44});
+  bar->setBackgroundColor(ui::Color::whiteColor());
+  auto text = ui::TextView::create({7, 5, 295, 33});
+  bar->addSubview(text);
+  std::vector<std::string> sent;
+  int refused = 0;
+  auto send = ui::Button::create(ui::Button::Type::Custom, {307, 5, 60, 33});
+  send->setTitle("评论");
+  send->addAction([&](ui::Control&) {
+    if (exploration::showsNothing(text->text())) {
+      ++refused;
+      return showBriefly(home->view(), "评论内容不能为空");
+    }
+    sent.push_back(text->text());
+    goOut();
+    text->setText("");
+    bar->setFrame({0, 667, 375, 44});
+  }, ui::Control::TouchUpInside);
+  bar->addSubview(send);
+  home->view()->addSubview(bar);
+  rows->comment = [&] { bar->setFrame({0, 560, 375, 44}); };
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  EXPECT_TRUE(explorer->unsentForms().empty()) << ::testing::PrintToString(explorer->unsentForms());
+  EXPECT_EQ(refused, 4) << "as it stands and the three blanks, by the bar's own send";
+  EXPECT_EQ(published, 1) << "tapped once, as a control of the feed";
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.back(), "糖尿病");
 }
