@@ -64,15 +64,16 @@ set(DOCTOR_UNITY_db_GROUPS 1)
 
 set(DOCTOR_UNITY_net_0
   ApiRoute.cpp
+  CacheFolder.cpp
   ContentRange.cpp
   DemoServer.cpp
   Digest.cpp
   Download.cpp
   DownloadQueue.cpp
   Error.cpp
-  FormEncoding.cpp
 )
 set(DOCTOR_UNITY_net_1
+  FormEncoding.cpp
   HttpClient.cpp
   HttpManager.cpp
   HttpTask.cpp
@@ -80,9 +81,9 @@ set(DOCTOR_UNITY_net_1
   JsonReplyParser.cpp
   LoopbackServer.cpp
   MultipartForm.cpp
-  OperationManager.cpp
 )
 set(DOCTOR_UNITY_net_2
+  OperationManager.cpp
   RawDataReplyParser.cpp
   Request.cpp
   RequestSerializer.cpp
@@ -90,9 +91,12 @@ set(DOCTOR_UNITY_net_2
   ResumeRecord.cpp
   SessionManager.cpp
   Sha256.cpp
-  SuggestedFilename.cpp
 )
-set(DOCTOR_UNITY_net_GROUPS 3)
+set(DOCTOR_UNITY_net_3
+  SuggestedFilename.cpp
+  UrlCache.cpp
+)
+set(DOCTOR_UNITY_net_GROUPS 4)
 
 set(DOCTOR_UNITY_ui_0
   ActionSheet.cpp
@@ -264,6 +268,7 @@ set(DOCTOR_UNITY_services_1
 set(DOCTOR_UNITY_services_2
   im/MessageRecord.cpp
   im/Store.cpp
+  im/StoredPaths.cpp
 )
 set(DOCTOR_UNITY_services_GROUPS 3)
 
@@ -302,32 +307,33 @@ set(DOCTOR_UNITY_app_3
   Account/NewLoginViewController.cpp
   Account/NextCertifyController.cpp
   Account/PhotoPersonal.cpp
+  Account/SessionEndMark.cpp
   Account/SmallScreenKeyboard.cpp
   Account/SmsCodeSender.cpp
   Account/StudentCertifyDoctorViewController.cpp
-  Account/UpdateViewController.cpp
 )
 set(DOCTOR_UNITY_app_4
   Account/PersonalInfo.cpp
   Account/PhotoStu.cpp
   Account/StudentCertifyViewController.cpp
+  Account/UpdateViewController.cpp
   Account/UserInfoTool.cpp
   Circle/BoolEstance.cpp
   Circle/CircleApi.cpp
   Circle/CircleCommentBar.cpp
-  Circle/CircleCommentPages.cpp
 )
 set(DOCTOR_UNITY_app_5
   Account/PhotoZBar.cpp
+  Circle/CircleCommentPages.cpp
   Circle/CircleFeedBanner.cpp
   Circle/CircleFeedCache.cpp
   Circle/CircleFeedParts.cpp
   Circle/CircleFriends.cpp
   Circle/CircleMeasure.cpp
   Circle/CirclePostParts.cpp
-  Circle/CirclePostShare.cpp
 )
 set(DOCTOR_UNITY_app_6
+  Circle/CirclePostShare.cpp
   Circle/CircleRecords.cpp
   Circle/CircleScreens.cpp
   Circle/DoctorGroupViewController.cpp
@@ -335,63 +341,62 @@ set(DOCTOR_UNITY_app_6
   Circle/FeedActionBar.cpp
   Circle/NoRelaNameView.cpp
   Circle/PhotoContainer.cpp
-  Circle/PhotoView.cpp
 )
 set(DOCTOR_UNITY_app_7
   Circle/FalseDetailCell.cpp
+  Circle/PhotoView.cpp
   Circle/PostPictures.cpp
   Circle/PublishDrafts.cpp
   Circle/PublishInforMationViewController.cpp
   Clinic/AddServiceTableViewCell.cpp
   Clinic/AddServiceViewController.cpp
   Clinic/CallDoctorInfoViewController.cpp
-  Clinic/CallDoctorListModel.cpp
 )
 set(DOCTOR_UNITY_app_8
   Circle/FalseReDetailViewController.cpp
   Clinic/AddStopDiagnosisViewController.cpp
+  Clinic/CallDoctorListModel.cpp
   Clinic/CallDoctorTableView.cpp
   Clinic/CallDoctorViewController.cpp
   Clinic/ChatPlusCollectionViewCell.cpp
   Clinic/ClinicApi.cpp
   Clinic/ClinicRowsViewController.cpp
-  Clinic/ClinicScreens.cpp
 )
 set(DOCTOR_UNITY_app_9
   Circle/FalseRelaNameTableViewCell.cpp
   Clinic/BeginEndTimeViewController.cpp
+  Clinic/ClinicScreens.cpp
   Clinic/ClinicServiceState.cpp
   Clinic/ClinicStack.cpp
   Clinic/ClinicTime.cpp
   Clinic/DiscountInfoViewController.cpp
   Clinic/DoctorOneDayViewController.cpp
-  Clinic/FamilyDoctorApplyForViewController.cpp
 )
 set(DOCTOR_UNITY_app_10
   Circle/InterestedCell.cpp
   Clinic/ChatPlusViewController.cpp
+  Clinic/FamilyDoctorApplyForViewController.cpp
   Clinic/FamilyDoctorEvaluteModel.cpp
   Clinic/FamilyDoctorInfoModel.cpp
   Clinic/FamilyDoctorOrderModel.cpp
   Clinic/FamilyDoctorOrderView.cpp
   Clinic/FamilyDoctorPageView.cpp
-  Clinic/FamilyDoctorPriceOption.cpp
 )
 set(DOCTOR_UNITY_app_11
   Circle/InterestedViewController.cpp
   Circle/MySelffViewController.cpp
   Circle/NotificationTableViewCell.cpp
   Clinic/DiscouyntInfoTableViewCell.cpp
+  Clinic/FamilyDoctorPriceOption.cpp
   Clinic/FamilyDoctorSetPriceViewController.cpp
   Clinic/FamilyDoctorSettingViewController.cpp
   Clinic/FamilyDoctorViewController.cpp
-  Clinic/MyClinicFailedViewController.cpp
 )
 set(DOCTOR_UNITY_app_12
   Circle/NotificationViewController.cpp
   Circle/RelaDetailCell.cpp
   Clinic/CallDoctorTableViewCell.cpp
-  Clinic/MyClinicIngViewController.cpp
+  Clinic/MyClinicFailedViewController.cpp
   Clinic/MyClinicTimeInfoViewController.cpp
   Clinic/MyClinicViewController.cpp
   Clinic/NewServiceViewController.cpp
@@ -401,55 +406,55 @@ set(DOCTOR_UNITY_app_13
   Circle/RelaNameDetailHeaderView.cpp
   Circle/RelaNameView.cpp
   Clinic/FamilyDoctorEvaluateTableViewCell.cpp
+  Clinic/MyClinicIngViewController.cpp
   Clinic/OrderColumnsViewController.cpp
   Clinic/PhoneDoctorApplyForViewController.cpp
   Clinic/PhoneDoctorFeeInfoViewController.cpp
   Clinic/PhoneDoctorFeeModel.cpp
-  Clinic/PhoneDoctorFeeTableViewCell.cpp
 )
 set(DOCTOR_UNITY_app_14
   Circle/RelaNameDetailViewController.cpp
   Clinic/FamilyDoctorEvaluateView.cpp
+  Clinic/PhoneDoctorFeeTableViewCell.cpp
   Clinic/PhoneDoctorFeeViewController.cpp
   Clinic/PhoneDoctorSettingViewController.cpp
   Clinic/PhoneDoctorTimeCollectionViewCell.cpp
   Clinic/PhoneDoctorTimeViewController.cpp
   Clinic/QuestionAreaTimeViewController.cpp
-  Clinic/ReservationCollectionTimeInfoCollectionViewCell.cpp
 )
 set(DOCTOR_UNITY_app_15
   Circle/RelaNameTableCell.cpp
   Clinic/FamilyDoctorSetDeskPhoneViewController.cpp
+  Clinic/ReservationCollectionTimeInfoCollectionViewCell.cpp
   Clinic/ReservationPlusApplyForViewController.cpp
   Clinic/ReservationPlusInfoEditViewController.cpp
   Clinic/ReservationPlusInfoModel.cpp
   Clinic/ReservationPlusListModel.cpp
   Clinic/ReservationPlusSettingViewController.cpp
-  Clinic/ReservationPlusTimeCollectionViewCell.cpp
 )
 set(DOCTOR_UNITY_app_16
   Circle/RelaPraiseCell.cpp
   Clinic/MyClinicInfoTextViewController.cpp
   Clinic/ReservationPlusTableView.cpp
+  Clinic/ReservationPlusTimeCollectionViewCell.cpp
   Clinic/ReservationPlusTimeInfoViewController.cpp
   Clinic/ReservationPlusTimeViewController.cpp
   Clinic/ReservationPlusViewController.cpp
   Clinic/ReservationRangeViewController.cpp
-  Clinic/SecondDoctorOneDayViewController.cpp
 )
 set(DOCTOR_UNITY_app_17
   Circle/YCButton.cpp
   Clinic/MyClinicTimeInfoTableViewCell.cpp
+  Clinic/SecondDoctorOneDayViewController.cpp
   Clinic/ServiceMidCollectionViewCell.cpp
   Clinic/ServiceMidTableViewCell.cpp
   Clinic/ServiceSelectManage.cpp
   Clinic/ServiceTableManage.cpp
   Clinic/ServiceViewController.cpp
-  Clinic/SetFamilyDoctorViewController.cpp
 )
 set(DOCTOR_UNITY_app_18
   Clinic/FamilyDoctorOrderTableViewCell.cpp
-  Clinic/SetPhoneDoctorViewController.cpp
+  Clinic/SetFamilyDoctorViewController.cpp
   Clinic/StopDiagnosisListModel.cpp
   Clinic/StopDiagnosisListViewController.cpp
   Clinic/SureReservationViewController.cpp
@@ -460,7 +465,7 @@ set(DOCTOR_UNITY_app_18
 set(DOCTOR_UNITY_app_19
   Clinic/PhoneDoctorSelectTimeViewController.cpp
   Clinic/ServiceTopTableViewCell.cpp
-  Clinic/SetReservationViewController.cpp
+  Clinic/SetPhoneDoctorViewController.cpp
   Clinic/TopImageModel.cpp
   Clinic/TopImageView.cpp
   Clinic/WeekGrid.cpp
@@ -469,13 +474,13 @@ set(DOCTOR_UNITY_app_19
 )
 set(DOCTOR_UNITY_app_20
   Clinic/PhoneDoctorSetServiceCallViewController.cpp
+  Clinic/SetReservationViewController.cpp
   Contacts/AddFriendCell.cpp
   Contacts/ApplyFriendCell.cpp
   Contacts/ApplyFriendWaitConfirmViewController.cpp
   Contacts/ApplyViewController.cpp
   Contacts/ContactsApi.cpp
   Contacts/ContactsScreens.cpp
-  Contacts/ContactsViewController.cpp
 )
 set(DOCTOR_UNITY_app_21
   Clinic/ReservationOrderPage.cpp
@@ -489,203 +494,203 @@ set(DOCTOR_UNITY_app_21
 )
 set(DOCTOR_UNITY_app_22
   Clinic/ReservationPlusTableViewCell.cpp
+  Contacts/ContactsViewController.cpp
   Contacts/FriendAddressBookStateViewController.cpp
   Contacts/FriendListTableViewCell.cpp
   Contacts/InvitationManager.cpp
   Contacts/InviteFriendViewController.cpp
   Contacts/NameCardInfoViewController.cpp
   Contacts/NameCardTableViewCell.cpp
-  Contacts/NewFirendTableViewCell.cpp
 )
 set(DOCTOR_UNITY_app_23
   Clinic/ReservationPlusTreatmentRangeViewController.cpp
   Contacts/InviteFriendTableViewCell.cpp
   Contacts/NameCardViewController.cpp
+  Contacts/NewFirendTableViewCell.cpp
   Contacts/QRCodeResultHtmlViewController.cpp
   Contacts/QRCodeResultTextViewController.cpp
   Contacts/QRCodeViewController.cpp
   Contacts/SameDepartmentViewController.cpp
-  Contacts/SearchFriendInfoViewController.cpp
 )
 set(DOCTOR_UNITY_app_24
   Clinic/SelectTimeViewController.cpp
+  Contacts/SearchFriendInfoViewController.cpp
   Jobs/AreaViewController.cpp
   Jobs/CompanyDetailViewController.cpp
   Jobs/EmployCenterViewController.cpp
   Jobs/EmployMyDeliveViewController.cpp
   Jobs/EmploymentViewController.cpp
   Jobs/JobsApi.cpp
-  Jobs/JobsScreens.cpp
 )
 set(DOCTOR_UNITY_app_25
   Clinic/ServiceIntroductionPage.cpp
   Jobs/EmployCenterCells.cpp
   Jobs/EmploymentViewTableViewCell.cpp
   Jobs/HIghSearchEmployViewSetController.cpp
+  Jobs/JobsScreens.cpp
   Jobs/MyAttentionCompanyViewController.cpp
   Jobs/MyOwnResumeViewController.cpp
   Jobs/MyResumeViewController.cpp
-  Jobs/PositionController.cpp
 )
 set(DOCTOR_UNITY_app_26
   Clinic/SetDiscountViewController.cpp
   Jobs/MyJobsCells.cpp
+  Jobs/PositionController.cpp
   Jobs/PositionThreeController.cpp
   Jobs/SalaryViewController.cpp
   Jobs/SearchResultController.cpp
   Literature/ArticleCollectController.cpp
   Literature/ArticleDataBase.cpp
-  Literature/ArticleSearchRow.cpp
 )
 set(DOCTOR_UNITY_app_27
   Clinic/SetPriceHeadTableViewCell.cpp
   Jobs/MySendResumeViewController.cpp
+  Literature/ArticleSearchRow.cpp
   Literature/ArticleSecViewController.cpp
   Literature/BlobDownloadManager.cpp
   Literature/BlobDownloader.cpp
   Literature/ClinicGuideDownloadShareContent.cpp
   Literature/CollectedController.cpp
-  Literature/CollectionMessage.cpp
 )
 set(DOCTOR_UNITY_app_28
   Clinic/StopDiagnosisTableViewCell.cpp
   Literature/ArticleTableViewCell.cpp
+  Literature/CollectionMessage.cpp
   Literature/ComboBoxScrollView.cpp
   Literature/DataBase.cpp
   Literature/DownLoadedTableViewCell.cpp
   Literature/DownloadRecordStore.cpp
-  Literature/HistoryTableViewCell.cpp
-  Literature/LiteratureApi.cpp
+  Literature/GuideTitle.cpp
 )
 set(DOCTOR_UNITY_app_29
   Clinic/SureReservationTableViewCell.cpp
   Literature/ArticleViewController.cpp
+  Literature/HistoryTableViewCell.cpp
   Literature/LiterTableViewCell.cpp
+  Literature/LiteratureApi.cpp
   Literature/LiteratureScreens.cpp
   Literature/LiteratureViewController.cpp
   Literature/LoadedViewController.cpp
-  Literature/MyCollectController.cpp
-  Literature/MyLoadController.cpp
 )
 set(DOCTOR_UNITY_app_30
   Jobs/HighSearchEmploySetTableViewCell.cpp
   Literature/CollectedCell.cpp
   Literature/LoadMenuCell.cpp
+  Literature/MyCollectController.cpp
+  Literature/MyLoadController.cpp
   Literature/OpenPdfViewController.cpp
   Literature/RecordDownloader.cpp
   Literature/StoreNotice.cpp
-  Literature/ZVProgressView.cpp
-  Literature/articleDetailMode.cpp
 )
 set(DOCTOR_UNITY_app_31
   Jobs/ResultEmployCell.cpp
   Literature/ComboBoxView.cpp
   Literature/LoadedViewTableViewCell.cpp
+  Literature/ZVProgressView.cpp
+  Literature/articleDetailMode.cpp
   Messaging/CallSessionViewController.cpp
   Messaging/ChatListCell.cpp
   Messaging/ChatListViewController.cpp
-  Messaging/ChatRows.cpp
-  Messaging/ChatSendHelper.cpp
 )
 set(DOCTOR_UNITY_app_32
   Literature/DownLoadViewController.cpp
+  Messaging/ChatRows.cpp
+  Messaging/ChatSendHelper.cpp
   Messaging/ChatToolMoreCollectionViewCell.cpp
   Messaging/ChatToolMoreView.cpp
   Messaging/ChatViewController.cpp
   Messaging/ChatViewControllerActions.cpp
   Messaging/ChatViewControllerTools.cpp
-  Messaging/ConvertToCommonEmoticonsHelper.cpp
-  Messaging/DXChatBarMoreView.cpp
 )
 set(DOCTOR_UNITY_app_33
   Literature/MedicineViewController.cpp
+  Messaging/ConvertToCommonEmoticonsHelper.cpp
+  Messaging/DXChatBarMoreView.cpp
   Messaging/DXFaceView.cpp
   Messaging/DXMessageToolBar.cpp
   Messaging/DXRecordView.cpp
   Messaging/EMAudioPlayerUtil.cpp
   Messaging/EMAudioRecorderUtil.cpp
-  Messaging/EMCDDeviceManager.cpp
-  Messaging/EMChatAudioBubbleView.cpp
 )
 set(DOCTOR_UNITY_app_34
   Messaging/ChooseFriendViewController.cpp
+  Messaging/EMCDDeviceManager.cpp
+  Messaging/EMChatAudioBubbleView.cpp
   Messaging/EMChatBaseBubbleView.cpp
   Messaging/EMChatImageBubbleView.cpp
   Messaging/EMChatLocationBubbleView.cpp
   Messaging/EMChatShareBubbleView.cpp
   Messaging/EMChatTimeCell.cpp
-  Messaging/EMChatVideoBubbleView.cpp
-  Messaging/EMChatViewBaseCell.cpp
 )
 set(DOCTOR_UNITY_app_35
   Messaging/EMChatTextBubbleView.cpp
+  Messaging/EMChatVideoBubbleView.cpp
+  Messaging/EMChatViewBaseCell.cpp
   Messaging/EMChatViewCell.cpp
   Messaging/EMChooseViewController.cpp
   Messaging/EMNavigationController.cpp
   Messaging/EMTextView.cpp
   Messaging/EMVoiceConverter.cpp
-  Messaging/EMVoiceError.cpp
-  Messaging/Emoji.cpp
 )
 set(DOCTOR_UNITY_app_36
+  Messaging/EMVoiceError.cpp
+  Messaging/Emoji.cpp
   Messaging/EmojiEmoticons.cpp
   Messaging/FacialView.cpp
   Messaging/ImName.cpp
   Messaging/LastMessageText.cpp
   Messaging/ListTimeText.cpp
   Messaging/LocationViewController.cpp
-  Messaging/MessageAssistantInfoViewController.cpp
-  Messaging/MessageAssitantInfoTableViewCell.cpp
 )
 set(DOCTOR_UNITY_app_37
+  Messaging/MessageAssistantInfoViewController.cpp
+  Messaging/MessageAssitantInfoTableViewCell.cpp
   Messaging/MessageAssitantViewController.cpp
   Messaging/MessageExtension.cpp
   Messaging/MessageModel.cpp
   Messaging/MessageModelManager.cpp
   Messaging/MessageReadManager.cpp
   Messaging/MessageSettingViewController.cpp
-  Messaging/MessageViewController.cpp
-  Messaging/MessagingApi.cpp
 )
 set(DOCTOR_UNITY_app_38
+  Messaging/MessageViewController.cpp
+  Messaging/MessagingApi.cpp
   Messaging/MessagingScreens.cpp
   Messaging/NoMessageView.cpp
   Messaging/NotificationInfoTableViewCell.cpp
   Messaging/ShareAlertView.cpp
-  Messaging/UnreadCounter.cpp
   Mine/AboutMeHtmlViewController.cpp
   Mine/CacheClearer.cpp
-  Mine/CopyableLabel.cpp
 )
 set(DOCTOR_UNITY_app_39
   Messaging/RightSlideView.cpp
+  Messaging/UnreadCounter.cpp
   Mine/AboutMeViewController.cpp
+  Mine/CopyableLabel.cpp
   Mine/ExpertWalletViewController.cpp
   Mine/HospitalController.cpp
   Mine/MajorViewController.cpp
   Mine/MineApi.cpp
-  Mine/MineScreens.cpp
-  Mine/MySourceController.cpp
 )
 set(DOCTOR_UNITY_app_40
   Mine/BuyScoreCell.cpp
+  Mine/MineScreens.cpp
   Mine/MineViewController.cpp
   Mine/MyWalletTableViewCell.cpp
   Mine/OfficeViewController.cpp
   Mine/PickerViewController.cpp
   Mine/PrivacyViewController.cpp
   Mine/SchoolCityController.cpp
-  Mine/ScoreRuleController.cpp
 )
 set(DOCTOR_UNITY_app_41
   Mine/IconCell.cpp
+  Mine/MySourceController.cpp
   Mine/MyWalletController.cpp
   Mine/OtherStationCell.cpp
+  Mine/ScoreRuleController.cpp
   Mine/SendMoneyCollectionCell.cpp
   Mine/SendMoneyController.cpp
   Mine/SendMoneyHeaderView.cpp
-  Mine/VersionTool.cpp
-  Mine/WalletSections.cpp
 )
 set(DOCTOR_UNITY_app_42
   Mine/LogoutTableViewCell.cpp
@@ -693,9 +698,9 @@ set(DOCTOR_UNITY_app_42
   Mine/PersonalStyleController.cpp
   Mine/ScoreChangeController.cpp
   Mine/SendMoneyFirstCell.cpp
+  Mine/VersionTool.cpp
+  Mine/WalletSections.cpp
   News/CommentDraft.cpp
-  News/CommentModel.cpp
-  News/ConsultShareController.cpp
 )
 set(DOCTOR_UNITY_app_43
   Mine/ModifyNameController.cpp
@@ -703,242 +708,245 @@ set(DOCTOR_UNITY_app_43
   Mine/ScoreOverController.cpp
   Mine/SendMoneyFourthCell.cpp
   News/CommentListController.cpp
+  News/CommentModel.cpp
+  News/ConsultShareController.cpp
   News/NewsApi.cpp
-  News/NewsScreens.cpp
-  News/SearchCell.cpp
 )
 set(DOCTOR_UNITY_app_44
   Mine/OutstandingController.cpp
   Mine/PointsHud.cpp
   Mine/SendMoneyFriendNumberCell.cpp
   Mine/SignView.cpp
+  News/NewsScreens.cpp
+  News/SearchCell.cpp
   News/SearchController.cpp
   News/ShareButtom.cpp
-  Patients/AddGroupTableViewCell.cpp
-  Patients/CustomMedicalRecordInfoTableViewCell.cpp
 )
 set(DOCTOR_UNITY_app_45
   Mine/PersonalProfileController.cpp
   Mine/ProvinceViewController.cpp
   Mine/SendMoneySecondCell.cpp
+  Patients/AddGroupTableViewCell.cpp
+  Patients/CustomMedicalRecordInfoTableViewCell.cpp
   Patients/FirstMedicalRecordInfoTableViewCell.cpp
   Patients/MedicalRecordInfoViewController.cpp
   Patients/MedicalRecordViewController.cpp
-  Patients/PatientsApi.cpp
-  Patients/PatientsGroupSetViewController.cpp
 )
 set(DOCTOR_UNITY_app_46
   Mine/ProfileViewController.cpp
   Mine/ScoreListCell.cpp
   Mine/StationCell.cpp
+  Patients/PatientsApi.cpp
+  Patients/PatientsGroupSetViewController.cpp
   Patients/PatientsScreens.cpp
   Patients/PhotoSelectCollectionViewCell.cpp
   Patients/RecordPictures.cpp
-  Patients/ServicePatientViewController.cpp
-  Patients/UpdateGroupViewController.cpp
 )
 set(DOCTOR_UNITY_app_47
   Mine/SettingViewController.cpp
   Mine/SourceCell.cpp
+  Patients/ServicePatientViewController.cpp
+  Patients/UpdateGroupViewController.cpp
   Questions/AboutPerformanceViewController.cpp
   Questions/BadgeView.cpp
   Questions/FisrtDepartmentTableViewCell.cpp
   Questions/MyReplyListViewController.cpp
-  Questions/PhoneReplyView.cpp
-  Questions/PromotionInfoModel.cpp
 )
 set(DOCTOR_UNITY_app_48
   Mine/StationViewController.cpp
   Mine/TwoColumnPicker.cpp
   Patients/AddMedicalRecordDetailViewController.cpp
+  Questions/PhoneReplyView.cpp
+  Questions/PromotionInfoModel.cpp
   Questions/PromotionView.cpp
   Questions/QuestionActionPanel.cpp
   Questions/QuestionAreaExpertsReplyViewController.cpp
-  Questions/QuestionAreaFromReplyTableViewCell.cpp
-  Questions/QuestionAreaImageTableViewCell.cpp
 )
 set(DOCTOR_UNITY_app_49
   Mine/TradeScoreController.cpp
   Patients/AddMedicalRecordViewController.cpp
   Questions/FindViewController.cpp
+  Questions/QuestionAreaFromReplyTableViewCell.cpp
+  Questions/QuestionAreaImageTableViewCell.cpp
   Questions/QuestionAreaQuickReplyViewController.cpp
-  Questions/QuestionAreaReplyTableViewCell.cpp
   Questions/QuestionAreaTableView.cpp
   Questions/QuestionAreaTableViewCell.cpp
-  Questions/QuestionAreaViewController.cpp
 )
 set(DOCTOR_UNITY_app_50
   News/CommenView.cpp
   Patients/AddPatientGroupViewController.cpp
   Questions/QuestionAreaInfoViewController.cpp
+  Questions/QuestionAreaReplyTableViewCell.cpp
   Questions/QuestionAreaSecondViewController.cpp
+  Questions/QuestionAreaViewController.cpp
   Questions/QuestionBubbleCell.cpp
   Questions/QuestionColumnBar.cpp
-  Questions/QuestionDetail.cpp
-  Questions/QuestionDetailInfoTableViewCell.cpp
 )
 set(DOCTOR_UNITY_app_51
   News/CommentCell.cpp
+  Questions/QuestionDetail.cpp
+  Questions/QuestionDetailInfoTableViewCell.cpp
   Questions/QuestionDetailRows.cpp
   Questions/QuestionDetailTable.cpp
   Questions/QuestionInfoCollectionViewCell.cpp
   Questions/QuestionSelectDepartmentViewController.cpp
   Questions/QuestionStack.cpp
-  Questions/QuestionTextLayout.cpp
-  Questions/QuestionsApi.cpp
 )
 set(DOCTOR_UNITY_app_52
   News/CommentComposer.cpp
   Patients/AddPatientsByPhoneViewController.cpp
+  Questions/QuestionTextLayout.cpp
+  Questions/QuestionsApi.cpp
   Questions/QuestionsKeys.cpp
   Questions/QuestionsScreens.cpp
   Questions/QuickReplyModel.cpp
   Questions/QuickReplyStore.cpp
-  Questions/TimeTableViewCell.cpp
-  References/CheckBookController.cpp
 )
 set(DOCTOR_UNITY_app_53
   News/CommentController.cpp
   Patients/AddPatientsViewController.cpp
+  References/CheckBookController.cpp
   References/CheckCell.cpp
   References/ClinicDepartSecondTableViewCell.cpp
   References/ClinicGuideModel.cpp
   References/ClinicGuideSelectDepartViewController.cpp
   References/ClinicGuideViewController.cpp
-  References/GuideTaskSetUp.cpp
 )
 set(DOCTOR_UNITY_app_54
   News/ConsultCell.cpp
   Patients/CourseRecordTableViewCell.cpp
+  Questions/TimeTableViewCell.cpp
   References/ClinicGuideSelectDepartTableViewCell.cpp
+  References/GuideTaskSetUp.cpp
   References/HandbookItemList.cpp
   References/HandbookItemPage.cpp
   References/HandbookRows.cpp
-  References/HandbookTabs.cpp
-  References/HandbookTabsController.cpp
 )
 set(DOCTOR_UNITY_app_55
   News/ConsultController.cpp
   Patients/ManagePatientsTableViewCell.cpp
+  References/HandbookTabs.cpp
+  References/HandbookTabsController.cpp
   References/PhaSecondaryController.cpp
   References/PharmaCell.cpp
   References/PharmaController.cpp
   References/ReferencesApi.cpp
-  References/ReferencesScreens.cpp
-  References/SecondCheckController.cpp
 )
 set(DOCTOR_UNITY_app_56
   News/ConsultDetailController.cpp
   Patients/ManagePatientsViewController.cpp
+  References/ReferencesScreens.cpp
+  References/SecondCheckController.cpp
   References/SubListCell.cpp
   Shell/AppDelegate.cpp
   Shell/ChooseControllerTool.cpp
   Shell/GuideViewController.cpp
-  Shell/ShellApi.cpp
-  Shell/SilentRelogin.cpp
 )
 set(DOCTOR_UNITY_app_57
   News/ShareView.cpp
   Patients/MedicalDeatailSecondInfoViewController.cpp
+  Shell/ShellApi.cpp
+  Shell/SilentRelogin.cpp
   Shell/ZVTabBar.cpp
   Shell/ZVTabBarButton.cpp
   Shell/ZVTabBarController.cpp
   Tool/ApiOperationManager.cpp
-  Tool/ApiPaths.cpp
-  Tool/ApiReply.cpp
 )
 set(DOCTOR_UNITY_app_58
   Patients/MedicalRecordTableViewCell.cpp
   References/ReplyClinicGuideViewController.cpp
+  Tool/ApiPaths.cpp
+  Tool/ApiReply.cpp
   Tool/ApiSession.cpp
   Tool/ApiSessionManager.cpp
   Tool/ApiSign.cpp
   Tool/BadgeValueButton.cpp
-  Tool/BaseTableViewCell.cpp
-  Tool/BaseViewController.cpp
 )
 set(DOCTOR_UNITY_app_59
   Patients/NewPatientViewController.cpp
+  Tool/BaseTableViewCell.cpp
+  Tool/BaseViewController.cpp
   Tool/BasicFunctions.cpp
   Tool/BasicViewController.cpp
   Tool/BrowserPhotoController.cpp
   Tool/CellLineTool.cpp
   Tool/ChineseToPinyin.cpp
-  Tool/CommonTool.cpp
-  Tool/EMSearchBar.cpp
 )
 set(DOCTOR_UNITY_app_60
   Patients/PatientInfoViewController.cpp
+  Tool/CommonTool.cpp
+  Tool/EMSearchBar.cpp
   Tool/EMSearchDisplayController.cpp
   Tool/HudHelper.cpp
   Tool/ImageViewLoader.cpp
   Tool/JpegEncoding.cpp
   Tool/ListPaging.cpp
-  Tool/Md5.cpp
-  Tool/NSArrayLog.cpp
 )
 set(DOCTOR_UNITY_app_61
   Patients/ServicePatientTableViewCell.cpp
+  Tool/Md5.cpp
+  Tool/NSArrayLog.cpp
   Tool/NSDateCategory.cpp
   Tool/NSDateCommon.cpp
   Tool/NSDateFormatterCategory.cpp
   Tool/NSDictionaryLog.cpp
   Tool/NSStringDateCommon.cpp
-  Tool/NSStringExtension.cpp
-  Tool/NSStringValid.cpp
 )
 set(DOCTOR_UNITY_app_62
   Patients/UpdateDiagnosisViewController.cpp
+  Tool/NSStringExtension.cpp
+  Tool/NSStringValid.cpp
   Tool/NSStringZV.cpp
   Tool/NoPictureViewController.cpp
   Tool/PhotoBrowser.cpp
   Tool/PhotoBrowserToolbar.cpp
   Tool/PhotoBrowserView.cpp
-  Tool/PickerBrowserViewController.cpp
-  Tool/PickerItems.cpp
 )
 set(DOCTOR_UNITY_app_63
   Questions/AddQuickReplyViewController.cpp
+  Tool/PickerBrowserViewController.cpp
+  Tool/PickerItems.cpp
   Tool/PictureSource.cpp
   Tool/PlaceholderTextView.cpp
   Tool/PraiseButton.cpp
   Tool/RSAEncryptor.cpp
   Tool/RealtimeSearchUtil.cpp
-  Tool/RemoteBytes.cpp
-  Tool/SaveImageTool.cpp
 )
 set(DOCTOR_UNITY_app_64
   Questions/ApplyForPromotionViewController.cpp
   Tool/NoDataView.cpp
+  Tool/RemoteBytes.cpp
+  Tool/SaveImageTool.cpp
   Tool/ScreenButtons.cpp
   Tool/ScreenMessage.cpp
   Tool/ScreenStack.cpp
-  Tool/ServicePhones.cpp
-  Tool/SideDrawer.cpp
-  Tool/StateChangingRequests.cpp
+  Tool/SearchText.cpp
 )
 set(DOCTOR_UNITY_app_65
   Questions/CustomReportViewController.cpp
+  Tool/ServicePhones.cpp
+  Tool/SideDrawer.cpp
+  Tool/StateChangingRequests.cpp
   Tool/StoredPictures.cpp
   Tool/StudentCertifyCollectionViewCell.cpp
   Tool/TabBarControls.cpp
   Tool/TimeText.cpp
-  Tool/TwoColumnTables.cpp
-  Tool/UIBarButtonItemZV.cpp
-  Tool/UIColorExtension.cpp
 )
 set(DOCTOR_UNITY_app_66
   Questions/FindOneTableViewCell.cpp
+  Tool/TwoColumnTables.cpp
+  Tool/UIBarButtonItemZV.cpp
+  Tool/UIColorExtension.cpp
   Tool/UIColorHelper.cpp
   Tool/UIImageSmall.cpp
   Tool/UIImageZV.cpp
   Tool/UIResponderRouter.cpp
-  Tool/UIViewControllerDismissKeyboard.cpp
-  Tool/UIViewControllerHUD.cpp
-  Tool/UIViewExtension.cpp
 )
 set(DOCTOR_UNITY_app_67
   Questions/FindTwoTableViewCell.cpp
+  Tool/UIViewControllerDismissKeyboard.cpp
+  Tool/UIViewControllerHUD.cpp
+  Tool/UIViewExtension.cpp
   Tool/WebPageViewController.cpp
   Tool/YcKeyBoardView.cpp
   Tool/ZVImageTool.cpp

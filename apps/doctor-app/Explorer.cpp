@@ -592,7 +592,9 @@ Explorer::Exit Explorer::explorePanel(const std::shared_ptr<ui::ViewController>&
     if (automation::topViewController() != screen) return alive(*screen) ? Exit::Stayed : Exit::Left;
     const Look now = look(kind);
     if (!covers(before, now)) return Exit::Stayed;
-    std::string closer = now.has(trigger.key) ? trigger.command : closeCommand(now);
+    // Its button by the words it shows now: a list that reuses its rows shows it in another.
+    const Candidate* own = now.find(trigger.key);
+    std::string closer = own ? own->command : closeCommand(now);
     for (const auto& candidate : now.candidates)
       if (closer.empty() && panelClosers_.count(candidate.key)) closer = candidate.command;
     // A panel of one control (a picture shown full screen) is put away by it.

@@ -154,7 +154,8 @@ class Explorer {
     std::set<std::string> reachable, blocked;
     // The text inputs a finger reaches.
     std::set<const ui::View*> inputs;
-    bool has(const std::string& key) const;
+    bool has(const std::string& key) const { return find(key) != nullptr; }
+    const Candidate* find(const std::string& key) const;
   };
   // How a step ended: still on the screen, the screen gone, a new tab shell in the window,
   // or the walk over.

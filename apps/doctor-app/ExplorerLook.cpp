@@ -35,8 +35,9 @@ constexpr double kDragPart = 0.75;
 
 }  // namespace
 
-bool Explorer::Look::has(const std::string& key) const {
-  return std::any_of(candidates.begin(), candidates.end(), [&](const Candidate& c) { return c.key == key; });
+const Explorer::Candidate* Explorer::Look::find(const std::string& key) const {
+  const auto found = std::find_if(candidates.begin(), candidates.end(), [&](const Candidate& c) { return c.key == key; });
+  return found == candidates.end() ? nullptr : &*found;
 }
 
 Explorer::Look Explorer::look(const std::string& kind) {
