@@ -60,6 +60,15 @@ class RelaunchTest : public ShellTest {
     services::im::Client::setShared(client);
     ASSERT_TRUE(relaunch());
   }
+
+  // The first log-in of 13800000000 (pid 10086) on this home, through the log-in screen.
+  void firstLogIn() {
+    answerLogin(doctor("10086", "13800000000"));
+    startAgain();
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000000"));
+    ASSERT_TRUE(shellIsRoot());
+    ASSERT_TRUE(harness->runUntil([&] { return client->rememberedUsername() == "im_10086"; }));
+  }
 };
 
 }  // namespace shell_test

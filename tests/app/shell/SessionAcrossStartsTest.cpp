@@ -49,14 +49,6 @@ class SessionAcrossStartsTest : public RelaunchTest {
               FakeReply::json({{"code", 0}, {"data", {{"title", "系统通知"}, {"msgTotal", 0}}}}));
   }
 
-  // The first log-in of 13800000000 (pid 10086) on this home, through the log-in screen.
-  void firstLogIn() {
-    answerLogin(doctor("10086", "13800000000"));
-    startAgain();
-    ASSERT_NO_FATAL_FAILURE(logIn("13800000000"));
-    ASSERT_TRUE(shellIsRoot());
-    ASSERT_TRUE(harness->runUntil([&] { return client->rememberedUsername() == "im_10086"; }));
-  }
 
   // The process ends (its IM client lets go of its store; the next start makes a new one).
   void endProcess() { client->applicationWillTerminate(); }

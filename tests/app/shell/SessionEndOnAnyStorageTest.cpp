@@ -50,14 +50,9 @@ class SessionEndOnAnyStorageTest : public RelaunchTest {
   }
   ~SessionEndOnAnyStorageTest() override { base::storage::setFull(false); }
 
-  // The first log-in of 13800000000 (pid 10086) on this home, through the log-in screen, with a
-  // profile kept beside his record.
-  void firstLogIn() {
-    answerLogin(doctor("10086", "13800000000"));
-    startAgain();
-    ASSERT_NO_FATAL_FAILURE(logIn("13800000000"));
-    ASSERT_TRUE(shellIsRoot());
-    ASSERT_TRUE(harness->runUntil([&] { return client->rememberedUsername() == "im_10086"; }));
+  // The first log-in, with a profile kept beside his record.
+  void firstLogInWithProfile() {
+    ASSERT_NO_FATAL_FAILURE(firstLogIn());
     PersonalInfo personal;
     personal.realname = "李医生";
     ASSERT_TRUE(personal.savePersonalInfo(personal));
@@ -117,7 +112,7 @@ class SessionEndOnAnyStorageTest : public RelaunchTest {
 // phone) is told, and the next start with room finishes it; the secrets stay gone at every
 // start after.
 TEST_F(SessionEndOnAnyStorageTest, ALogOutOnAFullPhoneTakesTheSecretsAndTheNextStartFinishesIt) {
-  ASSERT_NO_FATAL_FAILURE(firstLogIn());
+  ASSERT_NO_FATAL_FAILURE(firstLogInWithProfile());
   ASSERT_FALSE(sessionLeftovers().empty());
   base::storage::setFull(true);
   ASSERT_NO_FATAL_FAILURE(logOut());
@@ -143,7 +138,7 @@ TEST_F(SessionEndOnAnyStorageTest, ALogOutOnAFullPhoneTakesTheSecretsAndTheNextS
 // done: the doctor stays, told why, with everything as it was; once the storage takes writes
 // again his log-out goes through.
 TEST_F(SessionEndOnAnyStorageTest, ALogOutTheStorageTakesNothingOfIsNotShownAsDone) {
-  ASSERT_NO_FATAL_FAILURE(firstLogIn());
+  ASSERT_NO_FATAL_FAILURE(firstLogInWithProfile());
   const auto before = sessionLeftovers();
   {
     FailingFileCalls readOnly({{EROFS, FileCall::Open}, {EROFS, FileCall::Write}, {EROFS, FileCall::Rename},
@@ -168,7 +163,7 @@ TEST_F(SessionEndOnAnyStorageTest, ALogOutTheStorageTakesNothingOfIsNotShownAsDo
 // log-in screen shows, and what stayed is finished before the next doctor logs in, or, while it
 // cannot be, nobody logs in and nothing is sent; the same at the next start.
 TEST_F(SessionEndOnAnyStorageTest, AnEndThatCannotRemoveAllItHeldIsToldAndFinishedBeforeTheNextAccount) {
-  ASSERT_NO_FATAL_FAILURE(firstLogIn());
+  ASSERT_NO_FATAL_FAILURE(firstLogInWithProfile());
   PublishDrafts::write(PublishDrafts::Kind::Anonymous, "匿名：科室的事", {});
   PublishDrafts::settle();
   auto history = DataBase::sharedDemoDB();
@@ -225,7 +220,7 @@ TEST_F(SessionEndOnAnyStorageTest, AnEndThatCannotRemoveAllItHeldIsToldAndFinish
 // A search history whose store cannot be emptied where it stands (its journal refused) goes
 // whole: the next doctor finds no search of the first.
 TEST_F(SessionEndOnAnyStorageTest, AHistoryThatCannotBeEmptiedGoesWhole) {
-  ASSERT_NO_FATAL_FAILURE(firstLogIn());
+  ASSERT_NO_FATAL_FAILURE(firstLogInWithProfile());
   auto history = DataBase::sharedDemoDB();
   history->insertArticleWithArticle("王某 糖尿病");
   {
@@ -265,7 +260,7 @@ TEST_F(SessionEndOnAnyStorageTest, ASessionWhoseRecordsDoNotReadEndsWhole) {
          ASSERT_TRUE(base::files::writeAtomically(store, bytes->substr(0, bytes->size() / 2)));
        }},
   };
-  ASSERT_NO_FATAL_FAILURE(firstLogIn());
+  ASSERT_NO_FATAL_FAILURE(firstLogInWithProfile());
   base::UserDefaults::standard().synchronize();
   endProcess();
   const fs::path installed = sandbox.home();
@@ -302,7 +297,7 @@ TEST_F(SessionEndOnAnyStorageTest, ASessionWhoseRecordsDoNotReadEndsWhole) {
 // log-in, its password and the doctor's records stay as they are, so a process ended at any
 // write of a start leaves the doctor signed in.
 TEST_F(SessionEndOnAnyStorageTest, AnOrdinaryStartWritesNothingOfTheSessionThatDidNotChange) {
-  ASSERT_NO_FATAL_FAILURE(firstLogIn());
+  ASSERT_NO_FATAL_FAILURE(firstLogInWithProfile());
   endProcess();
   std::set<std::string> written;
   std::mutex mutex;
