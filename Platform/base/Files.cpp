@@ -891,8 +891,9 @@ constexpr int kDeepestFolder = 64;
 // opened without following a link; how many went.
 std::size_t removeTemporariesBelow(int dir, int depth) {
   std::size_t removed = 0;
-  for (const auto& [name, folder] : entriesOf(dir)) {
-    if (!folder) {
+  for (const auto& entry : entriesOf(dir)) {
+    const std::string& name = entry.first;
+    if (!entry.second) {
       if (temporaryStem(name) && removeRegularAt(dir, name)) ++removed;
       continue;
     }
