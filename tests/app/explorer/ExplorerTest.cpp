@@ -2749,3 +2749,36 @@ TEST_F(ExplorerTest, APanelIsSentByTheButtonBesideItsInputBeforeOthersThatSend) 
   ASSERT_FALSE(sent.empty());
   EXPECT_EQ(sent.back(), "糖尿病");
 }
+
+// A row's "评论" raises a panel over the lower rows and counts itself in the row's words, as a
+// feed shows a post's comments: the panel is put away by that "评论" as its row reads now,
+// not by the words the row showed when the panel came.
+TEST_F(ExplorerTest, APanelIsPutAwayByItsButtonAsItsRowReadsNow) {
+  auto home = make<ListScreen>("我的实名动态");
+  host(home);
+  auto rows = std::make_shared<PostRows>();
+  rows->posts = {"夜班第三天 (0)", "规培的日子 (0)", "科室晨会 (0)", "今天的门诊 (0)"};
+  auto table = ui::TableView::create({0, 64, 375, 600});
+  table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(rows));
+  home->view()->addSubview(table);
+  auto panel = ui::View::create({0, 200, 375, 467});
+  panel->setBackgroundColor(ui::Color::whiteColor());
+  panel->setHidden(true);
+  int chosen = 0;
+  auto item = ui::Button::create(ui::Button::Type::Custom, {20, 20, 200, 40});
+  item->setTitle("甲项");
+  item->addAction([&](ui::Control&) { ++chosen; }, ui::Control::TouchUpInside);
+  panel->addSubview(item);
+  home->view()->addSubview(panel);
+  int raised = 0;
+  rows->comment = [&] {
+    panel->setHidden(!panel->isHidden());
+    rows->posts[0] = "夜班第三天 (" + std::to_string(++raised) + ")";
+    table->reloadData();
+  };
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  EXPECT_GE(chosen, 1) << "the panel was walked";
+  EXPECT_TRUE(panel->isHidden()) << "the panel was put away";
+}
