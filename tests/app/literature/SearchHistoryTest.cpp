@@ -211,7 +211,11 @@ TEST_F(SearchHistoryTest, AHomePastThePathLimitIsToldAsLasting) {
   LiteratureScreens::createDownloadRecords();
   LiteratureScreens::createArticleStores();
   namespace texts = LiteratureTexts::Stores;
-  EXPECT_EQ(StoreNotice::take(), std::string(texts::kLasting) + "\n" + texts::kHistoryLasting);
+  // The download records' words, then the search history's, a line each.
+  const std::string told = StoreNotice::take();
+  const auto line = told.find('\n');
+  EXPECT_EQ(told.substr(0, line), texts::kLasting);
+  EXPECT_EQ(line == std::string::npos ? std::string() : told.substr(line + 1), texts::kHistoryLasting);
   base::paths::setHome(sandbox.home());
 }
 
