@@ -15,6 +15,9 @@ inline constexpr std::string_view kLogoutFile = "logout.arch";
 // The password typed at log-in. It is a secret, so it lives in base::SecureStore under
 // this key and never in the user defaults.
 inline constexpr std::string_view kPassword = "pwd";
+// Secure-store entry: the remembered log-in's password, kept for the log-in screen when a
+// session ends.
+inline constexpr std::string_view kRememberedPassword = "logout.password";
 // User default: the phone or user name typed at log-in.
 inline constexpr std::string_view kPhone = "phone";
 // Boolean user default named by the doctor's pid followed by this: the expert

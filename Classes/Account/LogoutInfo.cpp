@@ -8,7 +8,7 @@
 #include "base/SecureStore.h"
 
 namespace {
-const std::string kPasswordSecret = "logout.password";
+const std::string kPasswordSecret(AccountKeys::kRememberedPassword);
 
 std::filesystem::path recordPath() { return RecordArchive::documentPath(AccountKeys::kLogoutFile); }
 }  // namespace

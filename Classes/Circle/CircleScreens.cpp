@@ -9,8 +9,6 @@
 #include "Circle/PublishInforMationViewController.h"
 #include "Circle/RelaNameDetailViewController.h"
 #include "Tool/AllocDeallocViewController.h"
-#include "base/Files.h"
-#include "base/Paths.h"
 #include "base/UserDefaults.h"
 
 namespace CircleScreens {
@@ -49,16 +47,8 @@ std::shared_ptr<ui::ViewController> publishShare(const std::string& url, const s
 void loadCircleUnread(ApiDone<messageMode> done) { CircleApi::circleUnread(std::move(done)); }
 
 bool forgetDoctor() {
-  PublishDrafts::remove(PublishDrafts::Kind::RealName);
-  PublishDrafts::remove(PublishDrafts::Kind::Anonymous);
-  PublishDrafts::settle();
+  const bool gone = PublishDrafts::removeAll();
   base::UserDefaults::standard().removeObjectForKey(CircleKeys::kIsDoctorDefault);
-  bool gone = true;
-  for (const auto kind : {PublishDrafts::Kind::RealName, PublishDrafts::Kind::Anonymous})
-    for (const auto& name : {PublishDrafts::textFileName(kind), PublishDrafts::picturesFileName(kind)}) {
-      const auto file = base::paths::documents() / name;
-      gone = !base::files::standsAsFile(file) && base::files::removeCopiesOf(file) && gone;
-    }
   return gone;
 }
 

@@ -143,6 +143,16 @@ void removePictures(Kind kind) {
   });
 }
 
+bool removeAll() {
+  // After whatever is queued: a draft written just before must not come back behind it.
+  settle();
+  bool gone = true;
+  for (const auto kind : {Kind::RealName, Kind::Anonymous})
+    for (const auto& file : {inDocuments(textFileName(kind)), inDocuments(picturesFileName(kind))})
+      gone = base::files::remove(file) && base::files::removeCopiesOf(file) && gone;
+  return gone;
+}
+
 void settle() { fileQueue().sync(); }
 
 }  // namespace PublishDrafts

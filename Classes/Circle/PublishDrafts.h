@@ -51,6 +51,9 @@ void write(Kind kind, std::string text, Images pictures, std::function<void(bool
 // Deletes both files of `kind`, or only its pictures.
 void remove(Kind kind);
 void removePictures(Kind kind);
+// Deletes every draft now, once the file operations asked before it have run, with what was set
+// aside of them or left half-written (a session's end); whether none of it stays.
+bool removeAll();
 // The files of `kind`, in the documents folder.
 std::string textFileName(Kind kind);
 std::string picturesFileName(Kind kind);

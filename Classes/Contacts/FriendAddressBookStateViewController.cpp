@@ -129,8 +129,9 @@ std::string FriendAddressBookStateViewController::contactsText(const std::vector
 std::vector<std::size_t> FriendAddressBookStateViewController::filtered(const std::vector<FriendAddressBookModel>& rows,
                                                                        const std::string& text) {
   std::vector<std::size_t> kept;
+  const std::string wanted = SearchText::query(text);
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (SearchText::finds(rows[i].name, text) || SearchText::finds(rows[i].phoneNo, text))
+    if (SearchText::finds(rows[i].name, wanted) || SearchText::finds(rows[i].phoneNo, wanted))
       kept.push_back(i);
   }
   return kept;

@@ -345,8 +345,9 @@ bool NameCardViewController::searchBarShouldBeginEditing(ui::SearchBar& searchBa
 
 void NameCardViewController::textDidChange(ui::SearchBar&, const std::string& searchText) {
   filterData_.clear();
+  const std::string wanted = SearchText::query(searchText);
   for (const auto& colleague : friendListArray_)
-    if (SearchText::finds(colleague.realname, searchText)) filterData_.push_back(colleague);
+    if (SearchText::finds(colleague.realname, wanted)) filterData_.push_back(colleague);
   if (searchDisplayController_) searchDisplayController_->searchResultsTableView()->reloadData();
 }
 

@@ -320,7 +320,7 @@ void ArticleViewController::appendRecords(const std::vector<ArticleMode>& record
   const double width = TBTableView_ ? TBTableView_->bounds().width() : ui::Screen::main().bounds().width();
   const int before = static_cast<int>(dataArray_.size());
   // A record is the pair of its database and its number there.
-  ListPaging::appendNew(dataArray_, listedIds_, records, [](const ArticleMode& record) {
+  paging_.appendNew(dataArray_, records, [](const ArticleMode& record) {
     return record.ArticleID.empty() ? std::string() : record.DBID + '/' + record.ArticleID;
   });
   for (std::size_t row = static_cast<std::size_t>(before); row < dataArray_.size(); ++row) {
@@ -332,7 +332,6 @@ void ArticleViewController::appendRecords(const std::vector<ArticleMode>& record
 
 void ArticleViewController::removeAllRecords() {
   dataArray_.clear();
-  listedIds_.clear();
   lineHeights_.clear();
   heights_.clear();
 }

@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "Literature/ArticleMode.h"
@@ -113,7 +112,6 @@ class ArticleViewController : public BasicViewController,
   std::vector<std::vector<double>> lineHeights_;
   std::vector<double> heights_;
   // The ids of the records listed, so that a page appended under a long list looks up its own.
-  std::unordered_set<std::string> listedIds_;
   ListPaging paging_;
   std::shared_ptr<ui::ProgressHUD> waiting_;
 

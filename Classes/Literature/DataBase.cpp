@@ -80,8 +80,7 @@ db::Failure DataBase::makeTable() {
   if (dataBase_->execute("CREATE TABLE IF NOT EXISTS Article(ArticleHistory text)") &&
       dataBase_->execute("CREATE INDEX IF NOT EXISTS ArticleHistoryTerm ON Article(ArticleHistory)"))
     return db::Failure::None;
-  const db::Failure failure = dataBase_->lastFailure();
-  return failure == db::Failure::None ? db::Failure::NotNow : failure;
+  return dataBase_->lastFailureOrNotNow();
 }
 
 void DataBase::tell(db::Opening found) {
@@ -112,8 +111,7 @@ db::Failure DataBase::writeTerms(const std::vector<std::string>& terms) {
     written = dataBase_->execute("delete from Article where ArticleHistory = ?", *term) &&
               dataBase_->execute("insert into Article values(?)", *term);
   if (written && together.commit()) return db::Failure::None;
-  const db::Failure failure = dataBase_->lastFailure();
-  return failure == db::Failure::None ? db::Failure::NotNow : failure;
+  return dataBase_->lastFailureOrNotNow();
 }
 
 db::Opening DataBase::keepTerms(const std::vector<std::string>& terms) {
@@ -182,11 +180,8 @@ bool DataBase::deleteEveryArticle() {
   }
   // A history that cannot be emptied where it stands (no room for its journal, a failing device)
   // goes whole, with its journals: a removal needs no room. It starts again empty at its next open.
-  bool gone = true;
-  for (const char* companion : {"", "-journal", "-wal", "-shm"})
-    gone = base::files::remove(path.string() + companion) && gone;
-  remakeTable_ = gone;
-  return gone;
+  remakeTable_ = db::removeWhole(path);
+  return remakeTable_;
 }
 
 void DataBase::deleteArticle() {

@@ -73,11 +73,10 @@ std::optional<base::Value> downloadRecord(const std::string& url, const std::str
 }
 
 std::optional<base::Value> downloadRecord(const std::string& url, const std::string& pid, const std::string& title) {
-  auto records = ClinicGuideDownloadShareContent::sharedContext()->recordDb();
-  auto record = records->getInfoForUrl(url, pid);
+  auto record = downloadRecord(url, pid);
   if (record && RecordDownloader::isUntitled(base::stringMember(*record, "title"),
                                              base::stringMember(*record, "filePath"), url))
-    records->retitle(url, title, pid);
+    ClinicGuideDownloadShareContent::sharedContext()->recordDb()->retitle(url, title, pid);
   return record;
 }
 

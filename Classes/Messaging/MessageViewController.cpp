@@ -452,10 +452,11 @@ void MessageViewController::searchBarCancelButtonClicked(ui::SearchBar& searchBa
 bool MessageViewController::shouldReloadTableForSearchString(ui::SearchDisplayController&,
                                                              const std::string& searchString) {
   filterData_.clear();
+  const std::string wanted = SearchText::query(searchString);
   for (const auto& row : dataSource_) {
     const std::string name =
         row.assistant ? std::string(MessagingTexts::kAssistantName) : lastMessageRealNameByConversation(row.conversation);
-    if (SearchText::finds(name, searchString)) filterData_.push_back(row);
+    if (SearchText::finds(name, wanted)) filterData_.push_back(row);
   }
   return true;
 }

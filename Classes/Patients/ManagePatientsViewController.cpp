@@ -45,8 +45,9 @@ std::shared_ptr<ui::Label> label(const std::string& text, ui::Rect frame) {
 std::vector<PatientModel> ManagePatientsViewController::matches(const std::vector<PatientModel>& patients,
                                                                 std::string_view text) {
   std::vector<PatientModel> found;
+  const std::string wanted = SearchText::query(text);
   for (const auto& patient : patients)
-    if (SearchText::finds(patient.realname, text)) found.push_back(patient);
+    if (SearchText::finds(patient.realname, wanted)) found.push_back(patient);
   return found;
 }
 

@@ -134,18 +134,6 @@ class ListPaging {
     listedIds_.keep(listed, textOf);
     return added;
   }
-  // As above, with `held` the ids of `listed`, kept beside it by its owner (and brought up to
-  // date here).
-  template <typename List, typename Held, typename Rows, typename IdOf>
-  static std::size_t appendNew(List& listed, Held& held, const Rows& rows, IdOf&& idOf) {
-    using Id = std::decay_t<std::invoke_result_t<IdOf&, const typename Rows::value_type&>>;
-    const std::size_t before = listed.size();
-    for (const auto& row : rows) {
-      Id id = idOf(row);
-      if (id == Id{} || held.insert(std::move(id)).second) listed.push_back(row);
-    }
-    return listed.size() - before;
-  }
   // An id as a text: a number in decimal, and 0 as none (empty).
   template <typename Id>
   static std::string idText(const Id& id) {
@@ -186,6 +174,17 @@ class ListPaging {
   static void showSections(ui::TableView& table, int firstSection, std::size_t kept, std::size_t listed);
 
  private:
+  // appendNew with `held` the ids of `listed` (brought up to date here).
+  template <typename List, typename Held, typename Rows, typename IdOf>
+  static std::size_t appendNew(List& listed, Held& held, const Rows& rows, IdOf&& idOf) {
+    using Id = std::decay_t<std::invoke_result_t<IdOf&, const typename Rows::value_type&>>;
+    const std::size_t before = listed.size();
+    for (const auto& row : rows) {
+      Id id = idOf(row);
+      if (id == Id{} || held.insert(std::move(id)).second) listed.push_back(row);
+    }
+    return listed.size() - before;
+  }
   // The ids of the rows of one list, and what that list was when they were last brought up
   // to date.
   struct ListedIds {

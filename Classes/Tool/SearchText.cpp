@@ -6,8 +6,6 @@ namespace SearchText {
 
 std::string query(std::string_view typed) { return base::text::trimmingBlank(typed); }
 
-bool finds(std::string_view candidate, std::string_view typed) {
-  return candidate.find(query(typed)) != std::string_view::npos;
-}
+bool finds(std::string_view candidate, std::string_view wanted) { return candidate.find(wanted) != std::string_view::npos; }
 
 }  // namespace SearchText

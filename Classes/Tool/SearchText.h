@@ -12,8 +12,8 @@ namespace SearchText {
 
 // The query of a typed text: the text without blank characters at either end.
 std::string query(std::string_view typed);
-// Whether `candidate` holds the query of `typed`, letters' case kept; every text holds an
-// empty query.
-bool finds(std::string_view candidate, std::string_view typed);
+// Whether `candidate` holds `wanted` (made by query() once for a whole list), letters' case
+// kept; every text holds an empty query.
+bool finds(std::string_view candidate, std::string_view wanted);
 
 }  // namespace SearchText

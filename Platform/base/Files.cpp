@@ -283,6 +283,32 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> asideNumbers(std::string_
   return std::make_pair(value(stamp), count.empty() ? std::uint64_t{1} : value(count));
 }
 
+// The names of the open folder's entries, "." and ".." aside, each with whether it is a folder
+// (never a link to one).
+std::vector<std::pair<std::string, bool>> entriesOf(int dir) {
+  std::vector<std::pair<std::string, bool>> out;
+  const int listed = ::dup(dir);
+  DIR* listing = listed < 0 ? nullptr : ::fdopendir(listed);
+  if (!listing) {
+    if (listed >= 0) ::close(listed);
+    return out;
+  }
+  // The listing starts at the folder's beginning whatever an earlier one read of it.
+  ::rewinddir(listing);
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    bool folder = entry->d_type == DT_DIR;
+    if (entry->d_type == DT_UNKNOWN) {
+      struct stat st {};
+      folder = ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+    }
+    out.emplace_back(name, folder);
+  }
+  ::closedir(listing);
+  return out;
+}
+
 // Of the entries of the open folder moved aside from `name` under `family`, keeps the `keep` set
 // aside last, `taken` always among them, and removes the others, each with its companions. Set
 // aside last is the last renamed (a rename marks the entry's change time), then the later stamp
@@ -294,16 +320,10 @@ void keepNewestAsidesAt(int dir, const std::string& name, const std::string& fam
     timespec changed{};
     std::pair<std::uint64_t, std::uint64_t> numbers;
   };
-  const int listed = retryInterrupted([&] { return ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
-  DIR* listing = listed < 0 ? nullptr : ::fdopendir(listed);
-  if (!listing) {
-    if (listed >= 0) ::close(listed);
-    return;
-  }
   const std::string prefix = name + family;
   std::vector<Aside> asides;
-  while (const dirent* entry = ::readdir(listing)) {
-    const std::string entryName = entry->d_name;
+  for (const auto& entry : entriesOf(dir)) {
+    const std::string& entryName = entry.first;
     if (entryName == taken || !entryName.starts_with(prefix)) continue;
     const auto numbers = asideNumbers(std::string_view(entryName).substr(prefix.size()));
     struct stat st {};
@@ -312,7 +332,6 @@ void keepNewestAsidesAt(int dir, const std::string& name, const std::string& fam
       continue;
     asides.push_back({entryName, st.st_ctim, *numbers});
   }
-  ::closedir(listing);
   if (asides.size() < keep) return;
   std::sort(asides.begin(), asides.end(), [](const Aside& a, const Aside& b) {
     if (a.changed.tv_sec != b.changed.tv_sec) return a.changed.tv_sec > b.changed.tv_sec;
@@ -448,19 +467,10 @@ bool removeEntryAt(int dir, const std::string& name) {
   if (stepAt(durable::Kind::Remove, dir, name) != 0) return false;
   if (S_ISDIR(st.st_mode)) {
     const int sub = retryInterrupted([&] { return ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); });
-    DIR* listing = sub < 0 ? nullptr : ::fdopendir(sub);
-    if (!listing) {
-      if (sub >= 0) ::close(sub);
-      return false;
-    }
-    std::vector<std::string> names;
-    while (const dirent* entry = ::readdir(listing)) {
-      const std::string entryName = entry->d_name;
-      if (entryName != "." && entryName != "..") names.push_back(entryName);
-    }
+    if (sub < 0) return false;
     bool emptied = true;
-    for (const auto& entryName : names) emptied = removeEntryAt(::dirfd(listing), entryName) && emptied;
-    ::closedir(listing);
+    for (const auto& entry : entriesOf(sub)) emptied = removeEntryAt(sub, entry.first) && emptied;
+    ::close(sub);
     return emptied && (::unlinkat(dir, name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT);
   }
   return ::unlinkat(dir, name.c_str(), 0) == 0 || errno == ENOENT;
@@ -843,32 +853,6 @@ bool removeHardLinkedInHome(const fs::path& path) {
 }
 
 namespace {
-
-// The names of the open folder's entries, "." and ".." aside; with `folders`, whether each is a
-// folder (never a link to one).
-std::vector<std::pair<std::string, bool>> entriesOf(int dir) {
-  std::vector<std::pair<std::string, bool>> out;
-  const int listed = ::dup(dir);
-  DIR* listing = listed < 0 ? nullptr : ::fdopendir(listed);
-  if (!listing) {
-    if (listed >= 0) ::close(listed);
-    return out;
-  }
-  // The listing starts at the folder's beginning whatever an earlier one read of it.
-  ::rewinddir(listing);
-  while (const dirent* entry = ::readdir(listing)) {
-    const std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    bool folder = entry->d_type == DT_DIR;
-    if (entry->d_type == DT_UNKNOWN) {
-      struct stat st {};
-      folder = ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
-    }
-    out.emplace_back(name, folder);
-  }
-  ::closedir(listing);
-  return out;
-}
 
 // Removes the regular file `name` of the open folder (never a link, never a folder); true when
 // nothing stands there.

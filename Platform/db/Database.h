@@ -87,6 +87,9 @@ class Database : public std::enable_shared_from_this<Database> {
   // What the last failure of execute(), query() or a step through its rows says; None after
   // one that succeeded.
   Failure lastFailure() const { return lastFailure_; }
+  // The same for a step that failed while SQLite's last call said nothing (a commit rolled back,
+  // a rollback that went): a state that may pass.
+  Failure lastFailureOrNotNow() const { return lastFailure_ == Failure::None ? Failure::NotNow : lastFailure_; }
   // Whether the last failure came from what the file holds: damaged pages or schema, a table
   // that cannot run the statement (no such table or column) or refuses its row (a constraint).
   // Not so for a failure of the device or the connection (disk full, read-only, locked, out of

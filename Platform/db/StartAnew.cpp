@@ -76,6 +76,12 @@ bool setAside(const fs::path& path) {
   return true;
 }
 
+bool removeWhole(const fs::path& path) {
+  bool gone = base::files::remove(path);
+  for (const auto& journal : kJournals) gone = base::files::remove(beside(path, journal.c_str())) && gone;
+  return base::files::remove(beside(path, kIndex)) && gone;
+}
+
 Opening openingOf(Failure failure) {
   switch (failure) {
     case Failure::None:

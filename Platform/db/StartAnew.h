@@ -41,6 +41,11 @@ enum class Opening {
   NotNow,       // busy, locked, an I/O error, not to be opened now: kept as it is, not used now
 };
 
+// Removes the store at `path` with its journals and index, as the home's write rule removes a
+// file: a removal needs no room, so a store that cannot be emptied where it stands (no room for
+// its journal, a failing device) can still go. True when none of them stays.
+bool removeWhole(const std::filesystem::path& path);
+
 // What a store's failure to open or write says of it, for its owner to tell (the file's damage
 // is DamagedKept: the owner that finds it later sets it aside itself).
 Opening openingOf(Failure failure);

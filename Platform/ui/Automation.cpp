@@ -699,8 +699,12 @@ Outcome noSuchPicker(const std::vector<std::shared_ptr<T>>& pickers, int index, 
 
 }  // namespace
 
+std::vector<std::shared_ptr<DatePicker>> visibleDatePickers() { return visibleOnTopScreen<DatePicker>(); }
+
+std::vector<std::shared_ptr<PickerView>> visiblePickerViews() { return visibleOnTopScreen<PickerView>(); }
+
 Outcome spinDatePicker(int index, const std::string& day) {
-  auto pickers = visibleOnTopScreen<DatePicker>();
+  auto pickers = visibleDatePickers();
   if (index < 0 || index >= static_cast<int>(pickers.size())) return noSuchPicker(pickers, index, "date picker");
   const auto& picker = pickers[static_cast<std::size_t>(index)];
   const base::DateFormatter dayFormat("yyyy-MM-dd", picker->locale(), picker->timeZone());
@@ -714,7 +718,7 @@ Outcome spinDatePicker(int index, const std::string& day) {
 }
 
 Outcome spinPickerView(int index, const std::string& title) {
-  auto pickers = visibleOnTopScreen<PickerView>();
+  auto pickers = visiblePickerViews();
   if (index < 0 || index >= static_cast<int>(pickers.size())) return noSuchPicker(pickers, index, "picker view");
   const auto& picker = pickers[static_cast<std::size_t>(index)];
   const int rows = picker->numberOfComponents() > 0 ? picker->numberOfRowsInComponent(0) : 0;

@@ -17,7 +17,9 @@
 namespace ui {
 
 class Button;
+class DatePicker;
 class NavigationController;
+class PickerView;
 class TabBarController;
 class View;
 class ViewController;
@@ -137,6 +139,10 @@ struct InputTraits {
 };
 InputTraits inputTraits(const View& input);
 Outcome pressAlertButton(const std::string& title);
+// The visible date pickers and picker views of the top screen, in the order of its view tree:
+// the ones spinDatePicker and spinPickerView number.
+std::vector<std::shared_ptr<DatePicker>> visibleDatePickers();
+std::vector<std::shared_ptr<PickerView>> visiblePickerViews();
 // Spins the index-th visible date picker of the top screen (in view-tree order) to the day
 // `day` ("YYYY-MM-DD"), keeping its time of day, as a user would: value-changed is sent.
 Outcome spinDatePicker(int index, const std::string& day);

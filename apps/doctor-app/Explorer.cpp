@@ -10,6 +10,7 @@
 
 #include "Console.h"
 #include "ExplorerViews.h"
+#include "FaultsOracles.h"
 #include "base/Clock.h"
 #include "base/Log.h"
 #include "base/RunLoop.h"
@@ -474,7 +475,7 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
     std::set<std::string> news;
     for (const auto& c : after.candidates)
       if (std::none_of(candidates.begin(), candidates.end(), [&](const Candidate& k) {
-            return c.rowClass.empty() ? k.key == c.key : withoutFigures(k.key) == withoutFigures(c.key);
+            return c.rowClass.empty() ? k.key == c.key : exploration::withoutFigures(k.key) == exploration::withoutFigures(c.key);
           }))
         news.insert(c.key);
     const bool changed = !news.empty();
@@ -564,9 +565,8 @@ Explorer::Exit Explorer::explorePanel(const std::shared_ptr<ui::ViewController>&
     // stands now (a swipe on the first row of its kind). What shows without covering the
     // screen (a row's delete) is tapped as it stands.
     if (const Look now = look(kind); !covers(before, now) && !now.has(item.key)) {
-      auto again = std::find_if(now.candidates.begin(), now.candidates.end(),
-                                [&](const Candidate& c) { return c.key == trigger.key; });
-      if (again == now.candidates.end()) break;
+      const Candidate* again = now.find(trigger.key);
+      if (!again) break;
       item.via = {again->command};
     }
     Look under;

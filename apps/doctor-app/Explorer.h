@@ -226,13 +226,11 @@ class Explorer {
   // Keeps what became of the fill on the form being walked, in words, for the report.
   void note(Fill fill, const std::string& what);
   // What has gone out of the application so far: the requests it started, the messages it
-  // sent to the chat service and what the feedback service keeps for the makers; and, as a send
-  // begins, the rows the screen shows.
+  // sent to the chat service and what the feedback service keeps for the makers.
   struct Outgoing {
     std::uint64_t requests = 0;
     std::uint64_t messages = 0;
     std::uint64_t feedback = 0;
-    std::vector<std::string> rows;  // as the form's first fill was sent
     bool wentSince(const Outgoing& before) const {
       return requests != before.requests || messages != before.messages || feedback != before.feedback;
     }
@@ -395,7 +393,7 @@ class Explorer {
   // Whether the sample being typed was what stood in a words input already.
   bool sampleStood_ = false;
   // By form, the rows its screen listed as its first fill was sent.
-  std::map<std::string, std::optional<std::vector<std::string>>> formRows_;
+  std::map<std::string, std::vector<std::string>> formRows_;
   // By form, what became of each fill, in words (whyUnsent).
   std::map<std::string, std::array<std::string, kFills>> fillNotes_;
   // What the application said (brief messages, alerts) since the last send began.

@@ -23,6 +23,7 @@
 #include "Explorer.h"
 #include "ExplorerSamples.h"
 #include "ExplorerViews.h"
+#include "FaultsOracles.h"
 #include "ScreenFaults.h"
 #include "base/Date.h"
 #include "base/DateFormatter.h"
@@ -56,7 +57,6 @@ const std::vector<std::string> kSubmitPictures = {"save", "submit", "send"};
 
 // What becomes of a fill, in the words of the report: it went out, or it was none of the form's
 // own (blanks where no input takes words).
-constexpr const char* kWentOut = "went out";
 constexpr const char* kNotItsOwn = "none of its own";
 constexpr const char* kInWords = " in words: ";
 constexpr const char* kSaidNothing = "refused: nothing said and nothing sent";
@@ -139,21 +139,6 @@ bool partOfInput(const ui::View& control) {
   return false;
 }
 
-// What the pickers of a screen show, in the order of its view tree (the console's `date N` and
-// `pick N` count them so): the visible ones alone.
-template <typename Picker>
-std::vector<std::shared_ptr<Picker>> visiblePickers(const std::shared_ptr<ui::View>& root) {
-  std::vector<std::shared_ptr<Picker>> found;
-  std::function<void(const std::shared_ptr<ui::View>&)> walk = [&](const std::shared_ptr<ui::View>& view) {
-    if (view->isHidden() || view->alpha() < 0.01) return;
-    if (auto picker = std::dynamic_pointer_cast<Picker>(view); picker && view->isVisibleInWindow())
-      found.push_back(picker);
-    for (const auto& child : view->subviews()) walk(child);
-  };
-  if (root) walk(root);
-  return found;
-}
-
 // How far apart the days chosen in a form's date pickers stand: one after the other.
 constexpr double kDaySeconds = 24 * 60 * 60;
 
@@ -198,7 +183,7 @@ std::string Explorer::formOf(const ui::ViewController& screen, const std::vector
   else if (!screen.title().empty() && step == std::string(kTap) + screen.title() && openedBy != screen.title())
     openedBy += "|" + screen.title();
   return kindOf(screen) + "|" + (places_.empty() ? std::string("tab") : kindOf(*places_.back().screen)) + "|" +
-         explorer_views::withoutFigures(openedBy);
+         exploration::withoutFigures(openedBy);
 }
 
 std::string Explorer::openerOf(const Candidate& candidate) const {
@@ -229,8 +214,7 @@ void Explorer::leftWithFillsDue(const Place& place) {
   // The screen is left, walked or not, and its form, typed into on this visit, still has fills
   // due (its inputs put away by results that took the search's place, its sample to go again):
   // what opened it opens it again for them, as a user comes back to search once more.
-  const bool typed = sentOn_.count(place.screen) || awayOn_.erase(place.screen);
-  if (place.screen && typed && formFills_.count(place.form) && formDue(place.form)) formLeft_ = true;
+  if (sentOn_.count(place.screen) && formFills_.count(place.form) && formDue(place.form)) formLeft_ = true;
 }
 
 Explorer::Exit Explorer::typeInPanel(const std::shared_ptr<ui::ViewController>& screen, const Candidate& trigger,
@@ -292,23 +276,20 @@ Explorer::Outgoing Explorer::outgoing() {
   std::error_code error;
   const auto feedback = std::filesystem::file_size(services::Feedback::shared()->file(), error);
   return {net::HttpClient::shared().startedCount(), services::im::LoopbackHub::shared()->messagesSent(),
-          error ? 0 : static_cast<std::uint64_t>(feedback), {}};
+          error ? 0 : static_cast<std::uint64_t>(feedback)};
 }
 
 Explorer::Outgoing Explorer::beginSend() {
   said_.clear();
   // The rows the form's screen listed before its first fill: a filter lists others.
-  auto& listed = formRows_[form()];
-  if (!listed) listed = exploration::rowsShown();
-  Outgoing now = outgoing();
-  now.rows = *listed;
-  return now;
+  if (!formRows_.count(form())) formRows_.emplace(form(), exploration::rowsShown());
+  return outgoing();
 }
 
 void Explorer::judgeSend(Fill fill, const Outgoing& before) {
   if (outgoing().wentSince(before)) {
     fillsGone_[form()] |= 1u << static_cast<int>(fill);
-    return fillOut(fill, kWentOut);
+    return fillOut(fill);
   }
   // Refused: in the words the screen said since the send (a brief message, an alert), or by
   // closing the form or leading elsewhere with nothing sent.
@@ -319,7 +300,7 @@ void Explorer::judgeSend(Fill fill, const Outgoing& before) {
   for (const auto& text : said_) hear(text);
   for (const auto& text : standingWords()) hear(text);
   std::string what = "refused";
-  if (!words.empty()) what += kInWords + ("\"" + explorer_views::joined(words, "\" / \"") + "\"");
+  if (!words.empty()) what += kInWords + ("\"" + exploration::joined(words, "\" / \"") + "\"");
   const auto* screen = places_.empty() ? nullptr : places_.back().screen;
   const auto top = automation::topViewController();
   const bool closed = screen && !alive(*screen);
@@ -327,9 +308,9 @@ void Explorer::judgeSend(Fill fill, const Outgoing& before) {
     what += closed ? ", its send closing it with nothing sent"
                    : ", leading to " + (top ? kindOf(*top) : std::string("nothing")) + " with nothing sent";
   else if (words.empty())
-    what = exploration::rowsShown() != before.rows ? what + ": it filters what the screen lists, and nothing goes out"
+    what = exploration::rowsShown() != formRows_[form()] ? what + ": it filters what the screen lists, and nothing goes out"
                                                     : kSaidNothing;
-  if (fill == Fill::Sample) learnRule(explorer_views::joined(words, " "), closed || (words.empty() && top.get() == screen));
+  if (fill == Fill::Sample) learnRule(exploration::joined(words, " "), closed || (words.empty() && top.get() == screen));
   fillOut(fill, what);
 }
 
@@ -337,10 +318,10 @@ Explorer::Exit Explorer::chooseInPickers(const std::shared_ptr<ui::ViewControlle
   // A user chooses in each picker the form shows before he sends it: in a date picker a day
   // after today, each picker the day after the one above it (a range of days reads from top to
   // bottom); in a picker view the row after the one above it chose, from its second.
-  const auto root = screen->isViewLoaded() ? screen->view() : nullptr;
+  // The pickers as the console numbers them, the form's screen being the top one.
   std::vector<std::string> choices;
   int dayPicker = 0;
-  for (const auto& picker : visiblePickers<ui::DatePicker>(root)) {
+  for (const auto& picker : automation::visibleDatePickers()) {
     const int index = dayPicker++;
     if (picker->datePickerMode() == ui::DatePicker::Mode::Time) continue;
     const base::DateFormatter day("yyyy-MM-dd", picker->locale(), picker->timeZone());
@@ -348,7 +329,7 @@ Explorer::Exit Explorer::chooseInPickers(const std::shared_ptr<ui::ViewControlle
     choices.push_back("date " + std::to_string(index) + " " + day.stringFromDate(chosen));
   }
   int wheel = 0;
-  for (const auto& picker : visiblePickers<ui::PickerView>(root)) {
+  for (const auto& picker : automation::visiblePickerViews()) {
     const int index = wheel++;
     const int rows = picker->numberOfComponents() > 0 ? picker->numberOfRowsInComponent(0) : 0;
     if (rows < 2) continue;
@@ -399,8 +380,8 @@ std::string Explorer::whyUnsent(const std::string& form) const {
     group->second.push_back(kFillNames[static_cast<std::size_t>(fill)]);
   }
   std::vector<std::string> parts;
-  for (const auto& [what, fills] : groups) parts.push_back(explorer_views::joined(fills, ", ") + ": " + what);
-  return (gone ? std::string() : std::string("nothing went out; ")) + explorer_views::joined(parts, "; ");
+  for (const auto& [what, fills] : groups) parts.push_back(exploration::joined(fills, ", ") + ": " + what);
+  return (gone ? std::string() : std::string("nothing went out; ")) + exploration::joined(parts, "; ");
 }
 
 bool Explorer::formSent(const std::string& form) const {
@@ -577,10 +558,11 @@ Explorer::Exit Explorer::typeIn(const std::shared_ptr<ui::ViewController>& scree
   }
   // The sample again, keeping what its refusal asked (a length, the kinds of character, texts
   // that differ, a change).
-  for (auto* ruled = &ruled_[form]; sent >= kFills && ruled->due && !stop_; ruled = &ruled_[form]) {
+  auto& ruled = ruled_[form];
+  while (sent >= kFills && ruled.due && !stop_) {
     if (automation::topViewController() != screen || alertStands() || !raised()) break;
-    ruled->due = false;
-    ++ruled->tries;
+    ruled.due = false;
+    ++ruled.tries;
     const Exit exit = fillAndSend(screen, depth, Fill::Sample, opening);
     if (formDue(form) && !alive(*screen)) formLeft_ = true;
     if (exit != Exit::Stayed) return exit;

@@ -8,6 +8,7 @@
 
 #include "Explorer.h"
 #include "ExplorerViews.h"
+#include "FaultsOracles.h"
 #include "ui/ActionSheet.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"
@@ -85,7 +86,7 @@ Explorer::Exit Explorer::answerAlert(const std::shared_ptr<ui::ViewController>& 
     // The same question from another control is another question: the same sheet of picture
     // sources fills the group of the button that raised it.
     const std::string raisedBy = trigger.empty() ? std::string() : trigger.back();
-    const std::string key = kindOf(*screen) + "|" + raisedBy + "|" + title + "|" + joined(buttons, "|");
+    const std::string key = kindOf(*screen) + "|" + raisedBy + "|" + title + "|" + exploration::joined(buttons, "|");
     auto& pressed = pressedButtons_[key];
     std::string button;
     for (const auto& b : buttons)

@@ -6,6 +6,7 @@
 
 #include "Explorer.h"
 #include "ExplorerViews.h"
+#include "FaultsOracles.h"
 #include "ui/Automation.h"
 #include "ui/AutomationScroll.h"
 #include "ui/Control.h"
@@ -108,7 +109,7 @@ Explorer::Look Explorer::look(const std::string& kind) {
       std::vector<std::string> shown;
       gatherRowTexts(*view, shown);
       candidate.rowClass = kind + "|" + rowKind(*view);
-      candidate.key = candidate.rowClass + "|row|" + joined(shown, " | ");
+      candidate.key = candidate.rowClass + "|row|" + exploration::joined(shown, " | ");
       candidate.rowPlace = placeInTable(*view, candidate.rowClass);
       // A row that offers actions to a swipe: once per kind of row, its buttons answered.
       if (offersDelete(*view) && automation::findTarget(label, nullptr) &&
@@ -226,7 +227,7 @@ void Explorer::noteRows() {
       const int load = static_cast<int>(std::upper_bound(list.loads.begin(), list.loads.end(), flat) - list.loads.begin());
       std::vector<std::string> texts;
       gatherRowTexts(*cell, texts);
-      list.rows[{path->section, path->row}] = {joined(texts, " | "), load};
+      list.rows[{path->section, path->row}] = {exploration::joined(texts, " | "), load};
     }
   }
 }
@@ -299,13 +300,11 @@ bool Explorer::reachNow(Candidate& candidate, const std::string& kind) {
   // Met again, perhaps in another row of its kind: the command that taps it where it stands.
   auto met = [&] {
     const Look now = look(kind);
-    for (const auto& c : now.candidates)
-      if (c.key == candidate.key) {
-        candidate.command = c.command;
-        candidate.view = c.view;
-        return true;
-      }
-    return false;
+    const Candidate* found = now.find(candidate.key);
+    if (!found) return false;
+    candidate.command = found->command;
+    candidate.view = found->view;
+    return true;
   };
   if (met()) return true;
   auto list = automation::verticalScrollView();

@@ -173,11 +173,6 @@ std::string rowKind(ui::View& row) {
   return out;
 }
 
-std::string withoutFigures(std::string text) {
-  text.erase(std::remove_if(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }), text.end());
-  return text;
-}
-
 bool coveredAtCentre(ui::View& view) {
   auto window = view.window();
   if (!window) return false;
@@ -185,14 +180,6 @@ bool coveredAtCentre(ui::View& view) {
   return hit && !hit->isDescendantOf(view) && !view.isDescendantOf(*hit);
 }
 
-std::string joined(const std::vector<std::string>& parts, const char* separator) {
-  std::string out;
-  for (const auto& part : parts) {
-    if (!out.empty()) out += separator;
-    out += part;
-  }
-  return out;
-}
 
 void gatherControllers(const std::shared_ptr<ui::ViewController>& controller, std::set<const ui::ViewController*>& out) {
   if (!controller || !out.insert(controller.get()).second) return;

@@ -48,10 +48,8 @@ std::string placeInRow(const ui::View& control, ui::View& row);
 // What kind of row a row is: its class and the controls it holds, each by its class and its
 // picture, or its title where that holds no figure (a count differs from row to row).
 std::string rowKind(ui::View& row);
-std::string withoutFigures(std::string text);
 // Whether a touch at the view's centre lands on something outside its branch.
 bool coveredAtCentre(ui::View& view);
-std::string joined(const std::vector<std::string>& parts, const char* separator);
 // Every controller alive under the window's root: stacks, tabs, children and what they present.
 void gatherControllers(const std::shared_ptr<ui::ViewController>& controller, std::set<const ui::ViewController*>& out);
 // The tab selected in the frontmost tab shell, -1 without one.

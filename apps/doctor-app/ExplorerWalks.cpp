@@ -3,7 +3,6 @@
 // and online; and the report of all it found.
 
 #include "Explorer.h"
-#include "ExplorerViews.h"
 #include "base/Value.h"
 #include "ui/Automation.h"
 #include "ui/TabBarController.h"

@@ -7,12 +7,12 @@
 #include <cerrno>
 #include <set>
 
+#include "Account/AccountKeys.h"
 #include "ScreenFaults.h"
 #include "StorageTexts.h"
 #include "base/DurableSteps.h"
 #include "base/FileNames.h"
 #include "base/Files.h"
-#include "base/ReadLimits.h"
 #include "base/SecureStore.h"
 #include "ui/Application.h"
 #include "ui/CollectionViewCell.h"
@@ -94,9 +94,12 @@ std::string everythingShown() {
   return out;
 }
 
-std::string joined(const std::vector<std::string>& parts) {
+std::string joined(const std::vector<std::string>& parts, const char* separator) {
   std::string out;
-  for (const auto& part : parts) out += (out.empty() ? "" : " | ") + part;
+  for (const auto& part : parts) {
+    if (!out.empty()) out += separator;
+    out += part;
+  }
   return out;
 }
 
@@ -250,10 +253,10 @@ std::vector<std::string> storesNotWhole(const fs::path& home) {
 
 namespace {
 
-// The remembered log-in's password: the log-in screen keeps it when the session ends.
-constexpr const char* kRememberedPassword = "logout.password";
 // The session's records, by the names they are kept under in Documents.
-const std::vector<std::string> kSessionRecords = {"userInfo.arch", "personalInfo.arch", "clinicInfo.arch"};
+const std::vector<std::string> kSessionRecords = {std::string(AccountKeys::kUserInfoFile),
+                                                  std::string(AccountKeys::kPersonalInfoFile),
+                                                  std::string(AccountKeys::kClinicInfoFile)};
 
 // The regular files under `home`, relative to it, links not followed.
 std::vector<fs::path> filesUnder(const fs::path& home) {
@@ -286,7 +289,7 @@ std::vector<std::string> sessionLeft(const fs::path& home, const std::vector<std
         if (leaf.starts_with(record)) out.push_back(name + ": the session's record");
     if (file.parent_path() == store)
       for (const auto& [entry, secret] : base::SecureStore::secretsSealedIn(home / file))
-        if (entry != kRememberedPassword && std::find(secrets.begin(), secrets.end(), secret) != secrets.end())
+        if (entry != AccountKeys::kRememberedPassword && std::find(secrets.begin(), secrets.end(), secret) != secrets.end())
           out.push_back(name + ": the secret " + entry + ", sealed");
     const auto bytes = base::files::read(home / file);
     for (const auto& secret : secrets)

@@ -23,6 +23,7 @@
 #include <thread>
 #include <utility>
 
+#include "Account/AccountKeys.h"
 #include "Console.h"
 #include "Exploration.h"
 #include "Explorer.h"
@@ -530,7 +531,7 @@ struct Run {
 };
 
 // The file whose standing says a session's end was begun and not finished.
-fs::path sessionEndMark(const fs::path& home) { return home / "Library" / "SessionEnding"; }
+fs::path sessionEndMark(const fs::path& home) { return home / "Library" / std::string(AccountKeys::kSessionEndingFile); }
 
 std::string stemOf(const CountedStep& step, int error) {
   return std::to_string(step.number) + "-" + durable::nameOfError(error);
@@ -675,8 +676,8 @@ Weighed weigh(const Run& run, const Usual& usual) {
   outcome.logOutSilent = logOutDone && yes(record, "logOutTapped") && !yes(record, "loggedOut") && !logOutToldStorage;
   outcome.temporariesLeft = fromValue(base::member(again, "temporariesLeft"));
   // Ended during the log-out, he may be signed in or not at the next start, as it had begun or not.
-  outcome.loggedInBefore = yes(record, "loggedIn") && weighs(Stage::LogIn) && !sessionEnded &&
-                           !(killedByItsStep && inProgress == nameOf(Stage::LogOut));
+  const bool endedOrEnding = sessionEnded || (killedByItsStep && inProgress == nameOf(Stage::LogOut));
+  outcome.loggedInBefore = yes(record, "loggedIn") && weighs(Stage::LogIn) && !endedOrEnding;
   outcome.logInWentThrough = yes(record, "loggedIn") || killedByItsStep || !has(done, nameOf(Stage::LogIn));
   outcome.loggedOutAfter = !yes(again, "loggedIn");
   const bool in = yes(again, "loggedIn") || yes(again, "loggedInAgain");
@@ -726,7 +727,7 @@ Weighed weigh(const Run& run, const Usual& usual) {
       if (!kept) outcome.keptLost.push_back(std::string("the setting ") + kSetting + " turned " + (turned ? "on" : "off"));
       after << ", the setting " << (kept ? "kept" : "lost");
     }
-    if (weighs(Stage::Draft) && yes(record, "draft") && !sessionEnded && !(killedByItsStep && inProgress == nameOf(Stage::LogOut))) {
+    if (weighs(Stage::Draft) && yes(record, "draft") && !endedOrEnding) {
       const bool kept = yes(again, "draftShown");
       const std::string what = std::string("the draft \"") + kDraft + "\"";
       if (!kept) (yes(record, "draftLeftShown") ? outcome.typedLeftShown : outcome.typedLost).push_back(what);

@@ -11,11 +11,12 @@
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/Paths.h"
-#include "services/im/StoredPaths.h"
 #include "db/Database.h"
 #include "db/Rows.h"
 #include "db/StartAnew.h"
 #include "db/Transaction.h"
+#include "net/FormEncoding.h"
+#include "services/im/StoredPaths.h"
 
 namespace services::im {
 
@@ -117,35 +118,12 @@ std::string safeFileName(const std::string& text, bool dashes = true) {
   return out;
 }
 
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-// The text a name of safeFileName's stands for.
-std::string unescaped(std::string_view name) {
-  std::string out;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const int high = name[i] == '%' && i + 2 < name.size() ? hexValue(name[i + 1]) : -1;
-    const int low = high >= 0 ? hexValue(name[i + 2]) : -1;
-    if (low >= 0) {
-      out += static_cast<char>(high * 16 + low);
-      i += 2;
-    } else {
-      out += name[i];
-    }
-  }
-  return out;
-}
-
 // The ids an earlier version's name of an attachment ("<escaped id>-<escaped name>", all in one
 // folder) may have been made of: the text before each of its dashes.
 std::vector<std::string> earlierOwnersOf(const std::string& name) {
   std::vector<std::string> ids;
   for (std::size_t dash = name.find('-'); dash != std::string::npos; dash = name.find('-', dash + 1))
-    ids.push_back(unescaped(std::string_view(name).substr(0, dash)));
+    ids.push_back(net::form::unescape(std::string_view(name).substr(0, dash)));
   return ids;
 }
 
@@ -381,7 +359,7 @@ bool Store::saveMessages(const std::vector<MessageRecord>& records, db::Failure*
   // A commit that fails is rolled back, which may succeed and so say nothing of the failure:
   // a state that may pass.
   auto failed = [&] {
-    if (why) *why = db_->lastFailure() == db::Failure::None ? db::Failure::NotNow : db_->lastFailure();
+    if (why) *why = db_->lastFailureOrNotNow();
     return false;
   };
   db::Transaction transaction(*db_);
@@ -557,7 +535,11 @@ void Store::unlinkRemovedFiles() {
     auto rows = db_->query("SELECT path, message_id FROM unlinked_files");
     while (rows.next()) pending.emplace_back(rows.text("path"), rows.text("message_id"));
   }
+  if (pending.empty()) return;
   const auto folder = normal(attachmentsFolder());
+  // One commit for the lot: a row whose file went stays until it is kept, and the next open
+  // finds the file gone and drops the row.
+  db::Transaction together(*db_);
   for (const auto& [path, messageId] : pending) {
     const std::filesystem::path file = normal(storedPaths::absolute(path));
     const auto relative = file.lexically_relative(folder);
@@ -567,6 +549,7 @@ void Store::unlinkRemovedFiles() {
     if (ours && !ownedAgain && !base::files::remove(file)) continue;
     db_->execute("DELETE FROM unlinked_files WHERE path = ?", path);
   }
+  together.commit();
 }
 
 std::size_t Store::unreadCount(const std::string& chatter) {

@@ -2168,7 +2168,6 @@ struct RuledForm {
   std::vector<std::string> saved;
   std::function<bool(const std::string&)> keeps;
   std::string refusal;
-  bool secure = false;
 
   void open(ui::NavigationController& navigation) {
     auto form = std::make_shared<FormScreen>();
