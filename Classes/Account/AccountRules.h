@@ -12,6 +12,8 @@ class AccountRules {
   static bool isValidPassword(std::string_view password);
   // Whether the password's UTF-8 form fits in one encryption block.
   static bool fitsEncryption(std::string_view password);
-  // Fields are empty by length alone: white space counts as content.
+  // Fields are empty by length alone: a phone or a code is read without the blank characters
+  // around it (NSStringExtension::trim), so blanks alone are empty; a password is a secret read
+  // as typed, whose blanks are content (and break its rule).
   static bool isEmpty(std::string_view text) { return text.empty(); }
 };

@@ -23,6 +23,7 @@
 #include "Mine/MineScreens.h"
 #include "Shell/AppDelegate.h"
 #include "Tool/ApiSessionManager.h"
+#include "Tool/NSStringExtension.h"
 #include "Tool/NSStringZV.h"
 #include "Tool/RemoteBytes.h"
 #include "Tool/ScreenMessage.h"
@@ -311,8 +312,11 @@ void rememberAvatar(const std::string& photo, const std::string& phone) {
 
 }  // namespace
 
-std::optional<std::string> AccountSession::logIn(const std::string& phone, const std::string& password, Origin origin,
-                                                 Steps steps) {
+std::optional<std::string> AccountSession::logIn(const std::string& typedPhone, const std::string& password,
+                                                 Origin origin, Steps steps) {
+  // The account is its phone or name without the blanks a keyboard or a paste left around it;
+  // the password is a secret, whose every character may be meant.
+  const std::string phone = NSStringExtension::trim(typedPhone);
   if (NSStringZV::empty(phone)) return AccountTexts::kNoPhoneText;
   if (NSStringZV::empty(password)) return AccountTexts::kNoPasswordText;
   if (!AccountRules::fitsEncryption(password)) return AccountTexts::kPasswordTooLongText;

@@ -59,8 +59,9 @@ class AccountSession {
 
   // Starts the log-in; nothing when it is on its way. Otherwise the text to show, and
   // nothing was sent or stored: a blank phone or password, or a password too long for one
-  // encryption block.
-  static std::optional<std::string> logIn(const std::string& phone, const std::string& password, Origin origin,
+  // encryption block. The phone (or user name) goes, and is remembered, without the blank
+  // characters around it; the password as typed.
+  static std::optional<std::string> logIn(const std::string& typedPhone, const std::string& password, Origin origin,
                                           Steps steps);
 
   // The push service's registration identifier stored at start-up; "" when none or null.

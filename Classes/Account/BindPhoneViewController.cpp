@@ -6,6 +6,7 @@
 #include "Account/AccountTexts.h"
 #include "Account/DoctorInfo.h"
 #include "Account/SmsCodeSender.h"
+#include "Tool/NSStringExtension.h"
 #include "Tool/ScreenMessage.h"
 #include "base/Log.h"
 #include "services/Analytics.h"
@@ -44,8 +45,8 @@ void BindPhoneViewController::onclickGetCodeAction() { codeSender_->getCodeActio
 
 void BindPhoneViewController::onclickBindPhoneAction() {
   services::Analytics::shared()->event("phonenumber");
-  const std::string phone = phoneTextField_.lock()->text();
-  const std::string smsCode = codeTextField_.lock()->text();
+  const std::string phone = NSStringExtension::trim(phoneTextField_.lock()->text());
+  const std::string smsCode = NSStringExtension::trim(codeTextField_.lock()->text());
   if (AccountRules::isEmpty(phone)) {
     showMessage(bindPhoneTexts::kNoPhoneText);
     return;

@@ -4,6 +4,7 @@
 #include "Account/AccountKeys.h"
 #include "Account/AccountTexts.h"
 #include "Tool/HudHelper.h"
+#include "Tool/NSStringExtension.h"
 #include "Tool/NSStringValid.h"
 #include "Tool/NSStringZV.h"
 #include "Tool/UIColorExtension.h"
@@ -87,7 +88,10 @@ void ExpertCertifyController::showError(const std::string& message) {
 
 void ExpertCertifyController::submitAction() {
   submitButton_->setEnabled(false);
-  const std::string message = validationMessage(tfName_->text(), tfPhone_->text(), tfOfficePhone_->text());
+  const std::string name = NSStringExtension::trim(tfName_->text());
+  const std::string mobile = NSStringExtension::trim(tfPhone_->text());
+  const std::string officePhone = NSStringExtension::trim(tfOfficePhone_->text());
+  const std::string message = validationMessage(name, mobile, officePhone);
   if (!message.empty()) {
     showError(message);
     submitButton_->setEnabled(true);
@@ -96,7 +100,7 @@ void ExpertCertifyController::submitAction() {
 
   const std::string pid = userInfo_.pid;
   std::weak_ptr<ExpertCertifyController> weak = weakSelf<ExpertCertifyController>();
-  AccountApi::verifyExpert(tfPhone_->text(), tfOfficePhone_->text(),
+  AccountApi::verifyExpert(mobile, officePhone,
                            [weak, pid](const ApiAnswer<std::monostate>& answer) {
                              if (!answer.isAccepted()) {
                                if (auto self = weak.lock()) {

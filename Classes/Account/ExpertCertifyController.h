@@ -17,7 +17,8 @@ class TextField;
 
 class ExpertCertifyController : public BasicViewController {
  public:
-  // The check of the form, in the screen's order: the first failure's message, or nothing.
+  // The check of the form's values (as the screen reads them: without the blank characters
+  // around them), in the screen's order: the first failure's message, or nothing.
   static std::string validationMessage(const std::string& name, const std::string& mobile,
                                        const std::string& officePhone);
 

@@ -9,6 +9,7 @@
 #include "Account/SmallScreenKeyboard.h"
 #include "Account/SmsCodeSender.h"
 #include "Tool/HudHelper.h"
+#include "Tool/NSStringExtension.h"
 #include "Tool/ScreenMessage.h"
 #include "Tool/ServicePhones.h"
 #include "base/Dispatch.h"
@@ -82,8 +83,8 @@ void FindPwdController::getCodeAction() { codeSender_->getCodeAction(tfPhoneNum_
 
 void FindPwdController::findPwdAction() {
   view()->endEditing(true);
-  const std::string phone = tfPhoneNum_.lock()->text();
-  const std::string smsCode = code_.lock()->text();
+  const std::string phone = NSStringExtension::trim(tfPhoneNum_.lock()->text());
+  const std::string smsCode = NSStringExtension::trim(code_.lock()->text());
   const std::string password = tfNewPwd_.lock()->text();
   const char* refusal = nullptr;
   if (AccountRules::isEmpty(phone)) {

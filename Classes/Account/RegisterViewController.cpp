@@ -9,6 +9,7 @@
 #include "Account/SmallScreenKeyboard.h"
 #include "Account/SmsCodeSender.h"
 #include "Shell/AppDelegate.h"
+#include "Tool/NSStringExtension.h"
 #include "Tool/ScreenMessage.h"
 #include "services/Analytics.h"
 #include "ui/Button.h"
@@ -51,9 +52,9 @@ void RegisterViewController::getCodeAction() { codeSender_->getCodeAction(tfPhon
 void RegisterViewController::registerAction() {
   services::Analytics::shared()->event("register1");
   view()->endEditing(true);
-  const std::string phone = tfPhoneNum_.lock()->text();
+  const std::string phone = NSStringExtension::trim(tfPhoneNum_.lock()->text());
   const std::string password = tfPwd_.lock()->text();
-  const std::string smsCode = code_.lock()->text();
+  const std::string smsCode = NSStringExtension::trim(code_.lock()->text());
   const char* refusal = nullptr;
   if (AccountRules::isEmpty(phone)) {
     refusal = registerTexts::kNoPhoneText;

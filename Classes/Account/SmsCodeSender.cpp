@@ -3,6 +3,7 @@
 #include "Account/AccountApi.h"
 #include "Account/AccountRules.h"
 #include "Account/AccountTexts.h"
+#include "Tool/NSStringExtension.h"
 #include "Tool/ScreenMessage.h"
 #include "base/RunLoop.h"
 #include "ui/Application.h"
@@ -44,7 +45,8 @@ SmsCodeSender::~SmsCodeSender() { stopTimer(); }
 
 bool SmsCodeSender::isCounting() const { return timer_ && timer_->isValid(); }
 
-void SmsCodeSender::getCodeAction(const std::string& phone) {
+void SmsCodeSender::getCodeAction(const std::string& typedPhone) {
+  const std::string phone = NSStringExtension::trim(typedPhone);
   if (AccountRules::isEmpty(phone)) {
     showMessage_(style_.emptyPhoneText);
     return;

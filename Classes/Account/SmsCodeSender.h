@@ -52,8 +52,9 @@ class SmsCodeSender : public std::enable_shared_from_this<SmsCodeSender> {
   SmsCodeSender(const SmsCodeSender&) = delete;
   SmsCodeSender& operator=(const SmsCodeSender&) = delete;
 
-  // The button's action with the phone field's text.
-  void getCodeAction(const std::string& phone);
+  // The button's action with the phone field's text, which goes, and is told, without the
+  // blank characters around it.
+  void getCodeAction(const std::string& typedPhone);
   // One tick of the countdown.
   void onTimer();
 

@@ -1,6 +1,7 @@
 #include "Clinic/FamilyDoctorSetDeskPhoneViewController.h"
 
 #include "Clinic/ClinicTexts.h"
+#include "Tool/NSStringExtension.h"
 #include "Tool/ScreenButtons.h"
 #include "Tool/UIViewControllerDismissKeyboard.h"
 #include "ui/BarButtonItem.h"
@@ -36,6 +37,6 @@ void FamilyDoctorSetDeskPhoneViewController::viewDidLoad() {
 }
 
 void FamilyDoctorSetDeskPhoneViewController::RightDown() {
-  if (back_) back_(phoneTextField_->text());
+  if (back_) back_(NSStringExtension::trim(phoneTextField_->text()));
   if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
 }

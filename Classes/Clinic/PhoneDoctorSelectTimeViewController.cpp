@@ -2,6 +2,7 @@
 
 #include "Clinic/ClinicTexts.h"
 #include "Clinic/PhoneDoctorTimeCollectionViewCell.h"
+#include "Tool/NSStringExtension.h"
 #include "Tool/ScreenMessage.h"
 #include "base/Text.h"
 #include "ui/Label.h"
@@ -59,9 +60,9 @@ void PhoneDoctorSelectTimeViewController::showTime() {
 void PhoneDoctorSelectTimeViewController::RightDown() {
   const std::string begin = firstTimeLabel()->text();
   const std::string end = endTimeLabel()->text();
-  const std::string patients = numberLabel_->text();
-  // The count goes into the slot text as typed, so only digits may: a "," or "_" would
-  // forge another slot.
+  const std::string patients = NSStringExtension::trim(numberLabel_->text());
+  // The count goes into the slot text, so only digits may: a "," or "_" would forge another
+  // slot.
   if (begin.empty() || end.empty() || !isPatientCount(patients)) {
     ScreenMessage::showMessage(phoneTimeTexts::kNotFilled);
     return;

@@ -1,6 +1,7 @@
 #include "Clinic/PhoneDoctorSetServiceCallViewController.h"
 
 #include "Clinic/ClinicTexts.h"
+#include "Tool/NSStringExtension.h"
 #include "Tool/ScreenButtons.h"
 #include "Tool/UIViewControllerDismissKeyboard.h"
 #include "ui/BarButtonItem.h"
@@ -51,6 +52,8 @@ void PhoneDoctorSetServiceCallViewController::viewDidLoad() {
 
 void PhoneDoctorSetServiceCallViewController::RightDown() {
   if (backPhoneArray_)
-    backPhoneArray_({normalPhoneTextField_->text(), standbyOneTextField_->text(), standbyTwoTextField_->text()});
+    backPhoneArray_({NSStringExtension::trim(normalPhoneTextField_->text()),
+                     NSStringExtension::trim(standbyOneTextField_->text()),
+                     NSStringExtension::trim(standbyTwoTextField_->text())});
   if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
 }

@@ -7,6 +7,7 @@
 #include "Clinic/SureReservationTableViewCell.h"
 #include "Tool/CommonTool.h"
 #include "Tool/NSDateFormatterCategory.h"
+#include "Tool/NSStringExtension.h"
 #include "Tool/ScreenButtons.h"
 #include "Tool/ScreenMessage.h"
 #include "ui/BarButtonItem.h"
@@ -149,7 +150,7 @@ void SetDiscountViewController::didSelectRowAtIndexPath(ui::TableView& table, co
 
 void SetDiscountViewController::RightDown() {
   if (sending_) return;
-  const std::string places = textFiels_->text();
+  const std::string places = NSStringExtension::trim(textFiels_->text());
   if (CommonTool::isBlankString(places)) {
     ScreenMessage::showMessage(discountTexts::kNoPlaces);
     return;

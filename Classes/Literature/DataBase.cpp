@@ -5,6 +5,7 @@
 #include <map>
 
 #include "Literature/StoreNotice.h"
+#include "Tool/NSStringExtension.h"
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/Paths.h"
@@ -88,8 +89,9 @@ void DataBase::tell(db::Opening found) {
   if (found != db::Opening::Opened) StoreNotice::tellSoon();
 }
 
-void DataBase::insertArticleWithArticle(const std::string& term) {
+void DataBase::insertArticleWithArticle(const std::string& typed) {
   if (path_.empty()) return;
+  const std::string term = NSStringExtension::trim(typed);
   const std::string store = path_.string();
   auto& unkept = unkeptTerms()[store];
   std::erase(unkept, term);

@@ -27,11 +27,13 @@ class DataBase {
   // Makes the store's connection for the file and opens it once, which creates the file.
   void createDataBase();
   void createTable();
-  // A term searched again leaves its old place and becomes the newest. A term the store cannot
-  // keep now (full, read-only, an I/O error at its write, its journal or its sync) waits, shown
-  // as the newest, and is written before the next term; the doctor is told why (StoreNotice). A
-  // store that refuses it for what it holds goes aside and starts anew with it, as at a launch.
-  void insertArticleWithArticle(const std::string& term);
+  // A term is kept without the blank characters a keyboard or a paste left around it, so that
+  // "糖尿病 " and "　糖尿病" are 糖尿病 searched again. A term searched again leaves its old place
+  // and becomes the newest. A term the store cannot keep now (full, read-only, an I/O error at
+  // its write, its journal or its sync) waits, shown as the newest, and is written before the
+  // next term; the doctor is told why (StoreNotice). A store that refuses it for what it holds
+  // goes aside and starts anew with it, as at a launch.
+  void insertArticleWithArticle(const std::string& typed);
   bool isExistUrl(const std::string& term);
   void deleteByID(const std::string& term);
   // Every term stored, oldest first; empty when nothing is stored or the file does not open.

@@ -13,6 +13,7 @@
 #include "Mine/MineScreens.h"
 #include "Tool/CommonTool.h"
 #include "Tool/HudHelper.h"
+#include "Tool/NSStringExtension.h"
 #include "Tool/UIColorExtension.h"
 #include "base/Dispatch.h"
 #include "base/NumberFormatter.h"
@@ -338,7 +339,8 @@ void DownLoadViewController::btnSureClick() {
 
 void DownLoadViewController::requestDeatil_BOUND_Connection() {
   auto weak = weakSelf<DownLoadViewController>();
-  const bool sent = LiteratureApi::zpBound(pid(), userTF_->text(), passwTF_->text(),
+  // The account is its name without the blanks around it; the password is a secret, as typed.
+  const bool sent = LiteratureApi::zpBound(pid(), NSStringExtension::trim(userTF_->text()), passwTF_->text(),
                                            [weak](const ApiAnswer<std::string>& answer) {
                                              auto self = weak.lock();
                                              if (!self) return;

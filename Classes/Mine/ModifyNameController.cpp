@@ -5,6 +5,7 @@
 #include "Mine/MineApi.h"
 #include "Mine/MineTexts.h"
 #include "Tool/HudHelper.h"
+#include "Tool/NSStringExtension.h"
 #include "Tool/NSStringValid.h"
 #include "Tool/NSStringZV.h"
 #include "Tool/UIBarButtonItemZV.h"
@@ -59,7 +60,7 @@ void ModifyNameController::refuse(const std::string& text) {
 
 void ModifyNameController::saveAction() {
   saveButton_->setEnabled(false);
-  const std::string text = tfName_->text();
+  const std::string text = NSStringExtension::trim(tfName_->text());
   if (NSStringZV::empty(text)) return refuse(modifyNameTexts::kEmptyText);
   if (text == name_) {
     saveButton_->setEnabled(true);

@@ -3,6 +3,7 @@
 #include "Patients/PatientsApi.h"
 #include "Patients/PatientsTexts.h"
 #include "Tool/CommonTool.h"
+#include "Tool/NSStringExtension.h"
 #include "Tool/PlaceholderTextView.h"
 #include "Tool/ScreenButtons.h"
 #include "Tool/ScreenMessage.h"
@@ -47,7 +48,8 @@ void AddPatientGroupViewController::endEditingEverywhere() { view()->endEditing(
 
 void AddPatientGroupViewController::RightDown() {
   if (saving_) return;
-  const std::string name = textView_->text();
+  // A group is found by its name: the blanks a keyboard or a paste left around it name no other.
+  const std::string name = NSStringExtension::trim(textView_->text());
   if (CommonTool::isBlankString(name)) {
     ScreenMessage::showMessage(groupsTexts::kNoName);
     return;

@@ -3,6 +3,7 @@
 #include "Patients/PatientsApi.h"
 #include "Patients/PatientsTexts.h"
 #include "Tool/CommonTool.h"
+#include "Tool/NSStringExtension.h"
 #include "Tool/ScreenMessage.h"
 #include "Tool/ScreenStack.h"
 #include "ui/BarButtonItem.h"
@@ -55,7 +56,7 @@ void AddPatientsByPhoneViewController::endEditingEverywhere() { view()->endEditi
 void AddPatientsByPhoneViewController::RightDown(ui::Button& button) {
   if (!button.isEnabled()) return;
   button.setEnabled(false);
-  const std::string phone = phoneTextField_->text();
+  const std::string phone = NSStringExtension::trim(phoneTextField_->text());
   if (const std::string problem = phoneProblem(phone); !problem.empty()) {
     ScreenMessage::showMessage(problem);
     button.setEnabled(true);

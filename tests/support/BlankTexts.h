@@ -1,7 +1,8 @@
 #pragma once
 // Texts that show nothing, one of each kind the blank rule names (base::text::isBlank), for
 // the forms' refusal tests: what a paste may bring besides spaces and U+3000, and what is no
-// graphic character at all; and words padded with them, for the searches that trim them.
+// graphic character at all; and words padded with them, for the searches and the forms' keys
+// that trim them.
 
 #include <initializer_list>
 #include <string>
@@ -27,10 +28,12 @@ inline std::vector<std::string> blankTexts(std::initializer_list<const char*> mo
   return texts;
 }
 
-// `word` as a keyboard or a paste may leave it in a search: a space after it, U+3000 before
-// it, a zero-width space after it, and each kind of the rule on either side and on both.
+// `word` as a keyboard or a paste may leave it in a search or a form: a space after it, U+3000
+// before it, a tab before it, a zero-width space after it, a byte-order mark before it, a mix
+// of them on both sides, and each kind of the rule on either side and on both.
 inline std::vector<std::string> paddedTexts(const std::string& word) {
-  std::vector<std::string> texts = {word + " ", "\u3000" + word, word + "\u200B"};
+  std::vector<std::string> texts = {word + " ",      "\u3000" + word, "\t" + word,
+                                    word + "\u200B", "\uFEFF" + word, " \u3000\t" + word + "\u200B\uFEFF "};
   for (const auto& blank : blankTexts()) {
     texts.push_back(blank + word);
     texts.push_back(word + blank);

@@ -128,6 +128,12 @@ Value DemoPatients::reply(const std::string& m, const net::form::Pairs& paramete
   if (m == "groupAdd") {
     const std::string name = parameter(parameters, "name");
     if (DemoText::isBlank(name)) return refused("请输入分组名称");
+    // A group is found by its name, blanks around it aside: a second of the same name would be
+    // none the doctor could tell apart.
+    const std::string words = DemoText::query(name);
+    if (std::any_of(book.groups.begin(), book.groups.end(),
+                    [&](const auto& group) { return DemoText::query(group.name) == words; }))
+      return refused("该分组已存在");
     book.groups.push_back({std::to_string(book.nextGroupId++), name});
     return done("添加成功");
   }

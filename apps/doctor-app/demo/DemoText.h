@@ -11,9 +11,9 @@ namespace DemoText {
 // empty one.
 bool isBlank(std::string_view text);
 
-// The words a search matches: `text` without the blank characters around it (white space,
-// U+3000, zero-width and format marks), as a service trims the query the application sends
-// as typed.
+// The words a search matches, or a name is found by: `text` without the blank characters
+// around it (white space, U+3000, zero-width and format marks), as a service trims the query
+// the application sends as typed.
 std::string query(std::string_view text);
 
 }  // namespace DemoText

@@ -9,6 +9,7 @@
 #include "Contacts/FriendAddressBookStateViewController.h"
 #include "Tool/SettingTableViewCell.h"
 #include "services/Analytics.h"
+#include "support/BlankTexts.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
@@ -162,6 +163,36 @@ TEST_F(AccountSecurityTest, ABoundPhoneIsStoredAndShownByTheAccountPageWhenItRea
   select(1, 0);
   auto bound = std::dynamic_pointer_cast<BindSuccessViewController>(harness->topViewController());
   ASSERT_TRUE(bound);
+  EXPECT_TRUE(harness->find("13912345678"));
+}
+
+// The phone bound and the code are what they are without the blanks around them: sent, signed
+// and kept so, and the page shows the phone bound.
+TEST_F(AccountSecurityTest, APhoneAndACodeWithBlanksAroundThemBindThePhone) {
+  open("");
+  auto binding = openBinding();
+  ASSERT_TRUE(binding);
+  server.on(kBindPhoneRoute, FakeReply::json({{"code", 3}, {"msg", "验证码错误"}}));
+  const auto phones = testing_support::paddedTexts("13912345678");
+  const auto codes = testing_support::paddedTexts("123456");
+  for (std::size_t i = 0; i < phones.size(); ++i) {
+    SCOPED_TRACE(phones[i] + " / " + codes[i]);
+    if (i + 1 == phones.size()) server.on(kBindPhoneRoute, FakeReply::json({{"code", 0}, {"msg", "绑定成功"}}));
+    const auto before = server.requestsTo(kBindPhoneRoute).size();
+    fillBinding(phones[i], codes[i]);
+    ASSERT_TRUE(harness->tap("绑定"));
+    ASSERT_TRUE(harness->runUntil([&] { return server.requestsTo(kBindPhoneRoute).size() > before; }));
+    const auto request = server.requestsTo(kBindPhoneRoute).back();
+    EXPECT_EQ(request.param("phone"), "13912345678");
+    EXPECT_EQ(request.param("code"), "123456");
+    EXPECT_EQ(request.param("sign"), phoneSign("10086" + std::string("13912345678")));
+    ASSERT_TRUE(waitForAlert());
+    dismissAlert();
+  }
+  finishTransition();
+  EXPECT_EQ(DoctorInfo::doctorInfo().phone, "13912345678");
+  select(1, 0);
+  ASSERT_TRUE(std::dynamic_pointer_cast<BindSuccessViewController>(harness->topViewController()));
   EXPECT_TRUE(harness->find("13912345678"));
 }
 

@@ -20,6 +20,7 @@
 #include "base/UserDefaults.h"
 #include "net/HttpClient.h"
 #include "support/AppHarness.h"
+#include "support/BlankTexts.h"
 #include "support/FakeApiServer.h"
 #include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
@@ -171,6 +172,26 @@ TEST_F(ExpertCertifyTest, AcceptedRequestRemembersTheSubmissionAndPops) {
   harness->advance(0.5);
   EXPECT_EQ(harness->topViewController(), root);
   EXPECT_FALSE(button->isEnabled()) << "an accepted request leaves the button off";
+}
+
+// A name, a mobile and a department's phone are what they are without the blanks a keyboard or
+// a paste left around them: the name passes its rule, and the phones go so.
+TEST_F(ExpertCertifyTest, ValuesWithBlanksAroundThemPassTheRulesAndGoAsTheirWords) {
+  server.on(kRoute, FakeReply::json({{"state", 0}}));
+  const auto names = testing_support::paddedTexts("张三");
+  const auto mobiles = testing_support::paddedTexts("13912345678");
+  const auto offices = testing_support::paddedTexts("02087654321");
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i] + " / " + mobiles[i] + " / " + offices[i]);
+    fill(names[i], mobiles[i], offices[i]);
+    submit();
+    ASSERT_TRUE(harness->runUntil([&] { return server.requestCount() == i + 1 && submitButton()->isEnabled(); }))
+        << hudText();
+    EXPECT_EQ(server.requests().back().form, (net::form::Pairs{{"depart_phone", "02087654321"},
+                                                               {"mobile_phone", "13912345678"},
+                                                               {"club_id", "42"}}));
+    EXPECT_EQ(hudText(), "对不起，提交失败") << "the service's answer, no rule's";
+  }
 }
 
 TEST_F(ExpertCertifyTest, RefusalAndFailureKeepTheFormAndEnableTheButton) {

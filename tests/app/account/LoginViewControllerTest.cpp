@@ -23,6 +23,7 @@
 #include "base/UserDefaults.h"
 #include "services/Analytics.h"
 #include "services/Push.h"
+#include "support/BlankTexts.h"
 #include "support/DemoKey.h"
 #include "support/ManualClockScope.h"
 #include "ui/Application.h"
@@ -68,24 +69,24 @@ TEST_F(LoginTest, BlankFieldsAreRefusedBeforeAnythingIsSent) {
   EXPECT_EQ(server.requestCount(), 0u);
 }
 
-TEST_F(LoginTest, TheRequestCarriesThePhoneAsTypedItsSignAndAPasswordTheServerCanDecrypt) {
+TEST_F(LoginTest, TheRequestCarriesThePhoneItsSignAndAPasswordTheServerCanDecrypt) {
   struct Case {
     std::optional<Value> storedRegId;
-    std::string phone, expectedRegId;
+    std::string typed, phone, expectedRegId;
   };
   const Case cases[] = {
-      {std::nullopt, " 138 0000 0000 ", ""},
-      {Value(nullptr), "lidoc", ""},
-      {Value("1a0018970a8"), "13800000000", "1a0018970a8"},
+      {std::nullopt, " 138 0000 0000 ", "138 0000 0000", ""},
+      {Value(nullptr), "lidoc", "lidoc", ""},
+      {Value("1a0018970a8"), "13800000000", "13800000000", "1a0018970a8"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.phone);
+    SCOPED_TRACE(c.typed);
     auto& defaults = base::UserDefaults::standard();
     defaults.removeObjectForKey("PushRegistrationID");
     if (c.storedRegId) defaults.setObject(*c.storedRegId, "PushRegistrationID");
     const auto before = server.requestsTo(kLoginRoute).size();
     openLogin();
-    fill(c.phone, "demo1234");
+    fill(c.typed, "demo1234");
     const auto events = services::Analytics::shared()->events().size();
     ASSERT_TRUE(harness->tap("登录")) << harness->lastError();
     ASSERT_TRUE(harness->runUntil([&] { return server.requestsTo(kLoginRoute).size() > before; }));
@@ -102,6 +103,27 @@ TEST_F(LoginTest, TheRequestCarriesThePhoneAsTypedItsSignAndAPasswordTheServerCa
     EXPECT_EQ(decrypt(request.param("password")), "demo1234");
     EXPECT_EQ(request.param("password").find_first_of("\r\n"), std::string::npos);
     ASSERT_TRUE(harness->runUntil([&] { return shellIsRoot(); }));
+    logOffIm();
+  }
+}
+
+// The account is the phone without the blanks a keyboard or a paste left around it: it goes,
+// is signed and is remembered so. The password is a secret whose every character may be meant.
+TEST_F(LoginTest, APhoneWithBlanksAroundItLogsInAsThePhoneAndThePasswordGoesAsTyped) {
+  for (const std::string& typed : testing_support::paddedTexts("13800000000")) {
+    SCOPED_TRACE(typed);
+    const auto before = server.requestsTo(kLoginRoute).size();
+    openLogin();
+    fill(typed, " demo1234\u3000");
+    ASSERT_TRUE(harness->tap("登录")) << harness->lastError();
+    ASSERT_TRUE(harness->runUntil([&] { return server.requestsTo(kLoginRoute).size() > before; }));
+    const auto request = server.requestsTo(kLoginRoute).back();
+    EXPECT_EQ(request.param("phone"), "13800000000");
+    EXPECT_EQ(request.param("sign"), Md5::getMd5_32Bit_String("13800000000" + ApiSign::apiKey()));
+    EXPECT_EQ(decrypt(request.param("password")), " demo1234\u3000");
+    ASSERT_TRUE(harness->runUntil([&] { return shellIsRoot(); }));
+    EXPECT_EQ(LogoutInfo::logoutInfo().phone, "13800000000");
+    EXPECT_EQ(base::UserDefaults::standard().stringForKey("phone"), "13800000000");
     logOffIm();
   }
 }

@@ -15,6 +15,7 @@
 #include "base/UserDefaults.h"
 #include "services/Analytics.h"
 #include "services/Push.h"
+#include "support/BlankTexts.h"
 #include "ui/Application.h"
 #include "ui/Image.h"
 #include "ui/Keyboard.h"
@@ -70,11 +71,10 @@ TEST_F(AccountTest, RegistrationChecksPhonePasswordAndCodeInOrderBeforeSending) 
       {"13800000000", "      ", "123456", "请输入6~16位字母、数字密码"},
       {"13800000000", "密码密码密码", "123456", "请输入6~16位字母、数字密码"},
       {"13800000000", "abc123", "", "请输入验证码"},
-      // Accepted: a letter at the end of the phone, spaces inside it, 6 and 16 characters,
-      // a code of spaces (only emptiness is tested).
+      {"13800000000", "abc123", " \u3000", "请输入验证码"},
+      // Accepted: a letter at the end of the phone, spaces inside it, 6 and 16 characters.
       {"1380000000a", "abc123", "123456", ""},
       {"138 000 000", "abcdefgh12345678", "123456", ""},
-      {"13800000000", "Abc123", " ", ""},
   };
   server.on(kRegisterRoute, FakeReply::json({{"code", 5}, {"msg", "验证码错误"}}));
   auto screen = hostScreen(newRegister());
@@ -94,6 +94,51 @@ TEST_F(AccountTest, RegistrationChecksPhonePasswordAndCodeInOrderBeforeSending) 
     }
     EXPECT_TRUE(overlayGone(screen));
     dismissAlert();
+  }
+}
+
+// A phone and a code are what they are without the blanks a keyboard or a paste left around
+// them: the code button, the registration and the recovery check and send them so, signed so.
+// A password is a secret and goes as typed.
+TEST_F(AccountTest, ThePhoneAndTheCodeOfTheAccountFormsGoWithoutTheBlanksAroundThem) {
+  server.on(kSendCodeRoute, FakeReply::json({{"code", 3}, {"msg", "发送太频繁"}}));
+  server.on(kRegisterRoute, FakeReply::json({{"code", 5}, {"msg", "验证码错误"}}));
+  server.on(kBackPwdRoute, FakeReply::json({{"code", 4}, {"msg", "验证码已过期"}}));
+  const auto phones = testing_support::paddedTexts("13800000000");
+  const auto codes = testing_support::paddedTexts("123456");
+  const struct {
+    std::shared_ptr<BasicViewController> screen;
+    const char *send, *route, *password, *signedText;  // signedText: what its sign is made of
+  } forms[] = {
+      {newRegister(), "注册", kRegisterRoute, "password", "13800000000"},
+      {AllocDeallocViewController::create<FindPwdController>(), "重置密码", kBackPwdRoute, "newpwd", "138000000000"},
+  };
+  for (const auto& form : forms) {
+    SCOPED_TRACE(form.send);
+    hostScreen(form.screen);
+    for (std::size_t i = 0; i < phones.size(); ++i) {
+      SCOPED_TRACE(phones[i] + " / " + codes[i]);
+      fillRegister(*harness, phones[i], codes[i], "Abc123");
+      const auto asked = server.requestsTo(kSendCodeRoute).size();
+      ASSERT_TRUE(harness->tap("获取验证码")) << harness->lastError();
+      ASSERT_TRUE(waitForRequests(kSendCodeRoute, asked + 1));
+      EXPECT_EQ(server.requestsTo(kSendCodeRoute).back().param("phone"), "13800000000");
+      EXPECT_EQ(server.requestsTo(kSendCodeRoute).back().param("sign"), phoneSign("13800000000"));
+      ASSERT_TRUE(waitForAlert());
+      dismissAlert();
+
+      const auto sent = server.requestsTo(form.route).size();
+      ASSERT_TRUE(harness->tap(form.send)) << harness->lastError();
+      ASSERT_TRUE(waitForRequests(form.route, sent + 1));
+      const auto request = server.requestsTo(form.route).back();
+      EXPECT_EQ(request.param("phone"), "13800000000");
+      EXPECT_EQ(request.param("code"), "123456");
+      EXPECT_EQ(request.param("sign"), phoneSign(form.signedText));
+      EXPECT_EQ(decrypt(request.param(form.password)), "Abc123");
+      ASSERT_TRUE(waitForAlert());
+      EXPECT_TRUE(overlayGone(form.screen));
+      dismissAlert();
+    }
   }
 }
 

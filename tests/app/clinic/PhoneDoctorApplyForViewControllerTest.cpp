@@ -180,6 +180,39 @@ TEST_F(PhoneApplicationTest, TheTelephonePageHandsBackThreeTextsOrOnlyShowsThem)
   EXPECT_EQ(readOnly->normalPhoneTextField()->text(), "010-1");
 }
 
+// A telephone is what it is without the blanks a keyboard or a paste left around it: handed
+// back and sent so, and one of blanks alone is none.
+TEST_F(PhoneApplicationTest, TelephonesWithBlanksAroundThemAreTheNumbers) {
+  const auto usual = testing_support::paddedTexts("13800000001");
+  const auto standby = testing_support::paddedTexts("010-1");
+  for (std::size_t i = 0; i < usual.size(); ++i) {
+    SCOPED_TRACE(usual[i] + " / " + standby[i]);
+    std::optional<std::vector<std::string>> handed;
+    auto page = AllocDeallocViewController::create<PhoneDoctorSetServiceCallViewController>();
+    page->setBackPhoneArray([&](const std::vector<std::string>& typed) { handed = typed; });
+    push(page);
+    ASSERT_TRUE(harness.fillField(0, usual[i]));
+    ASSERT_TRUE(harness.fillField(1, standby[i]));
+    ASSERT_TRUE(harness.fillField(2, "\u3000"));
+    save();
+    EXPECT_EQ(handed, (std::vector<std::string>{"13800000001", "010-1", ""}));
+  }
+
+  open();
+  phones("\u3000\u200B", "13800000001");
+  fee("30元/10分钟");
+  slot("星期一上午", 0, 2, "5");
+  save();
+  explanation("说明");
+  apply();
+  EXPECT_EQ(takeAlert(), "提示 | 请完善您的设置！") << "the usual telephone is missing";
+  phones(" 13800000001\t");
+  apply();
+  const auto sent = server.requestsTo(kSaveRoute);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].param("phone"), "13800000001");
+}
+
 TEST_F(PhoneApplicationTest, TheApplyButtonSitsByTheScreensWidth) {
   const std::pair<double, ui::Rect> frames[] = {
       {320, {10, 17, 300, 44}}, {375, {16, 17, 343, 44}}, {414, {25, 17, 364, 44}}};

@@ -8,6 +8,7 @@
 
 #include "Clinic/PhoneDoctorSelectTimeViewController.h"
 #include "ClinicFixture.h"
+#include "support/BlankTexts.h"
 #include "ui/Label.h"
 #include "ui/PickerView.h"
 #include "ui/TextField.h"
@@ -102,6 +103,19 @@ TEST_F(PhoneSlotEditorTest, SavingWritesTheSlotText) {
   EXPECT_EQ(save(), "");
   EXPECT_EQ(handedBack, "1_1_8_10_5");
   EXPECT_EQ(top(), root);
+}
+
+// A number is what it is without the blanks a keyboard or a paste left around it.
+TEST_F(PhoneSlotEditorTest, ACountWithBlanksAroundItIsThatCount) {
+  for (const std::string& padded : testing_support::paddedTexts("5")) {
+    SCOPED_TRACE(padded);
+    open(1, 1);
+    choose("8时", "10时");
+    ASSERT_TRUE(harness.fillField(0, padded)) << harness.lastError();
+    EXPECT_EQ(save(), "");
+    EXPECT_EQ(handedBack, "1_1_8_10_5");
+    EXPECT_EQ(top(), root);
+  }
 }
 
 TEST_F(PhoneSlotEditorTest, AFilledSlotIsPrefilledAndSavesUnchanged) {

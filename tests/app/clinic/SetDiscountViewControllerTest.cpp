@@ -8,6 +8,7 @@
 #include "Clinic/SureReservationTableViewCell.h"
 #include "ClinicFixture.h"
 #include "Tool/NSDateFormatterCategory.h"
+#include "support/BlankTexts.h"
 #include "ui/Automation.h"
 #include "ui/DatePicker.h"
 #include "ui/ImageView.h"
@@ -170,6 +171,20 @@ TEST_F(SetDiscountTest, SendsTheOfferAndClosesOnSuccess) {
                                 {"discount", c.discount}, {"maxnum", c.places}, {"timeend", c.end.substr(0, 10)},
                                 {"timebegin", c.begin.substr(0, 10)}, {"category", c.category}}));
     EXPECT_EQ(top(), root);
+  }
+}
+
+// A number of places is what it is without the blanks a keyboard or a paste left around it.
+TEST_F(SetDiscountTest, PlacesWithBlanksAroundThemGoAsTheNumber) {
+  for (const std::string& padded : testing_support::paddedTexts("20")) {
+    SCOPED_TRACE(padded);
+    open();
+    fill("", "免费", "2027-01-01 10:00", "2027-03-31 10:00");
+    ASSERT_TRUE(harness.fillField(0, padded)) << harness.lastError();
+    const auto before = server.requestsTo(kRoute).size();
+    EXPECT_EQ(save(), "提示 | 设置成功");
+    ASSERT_EQ(server.requestsTo(kRoute).size(), before + 1);
+    EXPECT_EQ(server.requestsTo(kRoute).back().param("maxnum"), "20");
   }
 }
 

@@ -4,6 +4,7 @@
 // department-telephone editor.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "Clinic/SetDiscountViewController.h"
 #include "Clinic/SetFamilyDoctorViewController.h"
 #include "ClinicFixture.h"
+#include "support/BlankTexts.h"
 #include "ui/Label.h"
 #include "ui/NavigationItem.h"
 #include "ui/TableView.h"
@@ -310,6 +312,22 @@ TEST_F(DeskPhoneTest, TheEditButtonHandsBackTheTextAsTypedAndCloses) {
   ASSERT_TRUE(harness.fillField(0, "")) << harness.lastError();
   ASSERT_TRUE(harness.tap(harness.findPicture("medicalEidt"))) << harness.lastError();
   EXPECT_EQ(handed.back(), "");
+}
+
+// A telephone is what it is without the blanks a keyboard or a paste left around it.
+TEST_F(DeskPhoneTest, ATelephoneWithBlanksAroundItIsHandedBackAsTheNumber) {
+  for (const std::string& padded : testing_support::paddedTexts("010-65288866")) {
+    SCOPED_TRACE(padded);
+    std::optional<std::string> handed;
+    auto page = AllocDeallocViewController::create<FamilyDoctorSetDeskPhoneViewController>();
+    page->setBack([&](const std::string& text) { handed = text; });
+    push(page);
+    ASSERT_TRUE(harness.fillField(0, padded)) << harness.lastError();
+    ASSERT_TRUE(harness.tap(harness.findPicture("medicalEidt"))) << harness.lastError();
+    harness.advance(1);
+    EXPECT_EQ(handed, "010-65288866");
+    EXPECT_EQ(top(), root);
+  }
 }
 
 }  // namespace

@@ -103,6 +103,20 @@ TEST_F(DemoPatientsTest, GroupsAreAddedDeletedAndPatientsMovedForTheRun) {
   EXPECT_EQ(ask("groupList", {}, "10088")["data"], Value::array()) << "another doctor's groups are his own";
 }
 
+// A group is found by its name, blanks around it aside: a name the doctor has already is
+// refused, and he keeps one group of it; another doctor's groups are no matter.
+TEST_F(DemoPatientsTest, AGroupNameTheDoctorHasAlreadyIsRefused) {
+  for (const char* name : {"复诊", "复诊 ", "\u3000复诊\u200B"}) {
+    SCOPED_TRACE(name);
+    const Value refused = ask("groupAdd", {{"name", name}});
+    EXPECT_EQ(refused["code"], 1);
+    EXPECT_EQ(refused["msg"], "该分组已存在");
+  }
+  const Value groups = ask("groupList", {})["data"];
+  EXPECT_EQ(groups.size(), 3u);
+  EXPECT_EQ(ask("groupAdd", {{"name", "复诊"}}, "10088")["code"], 0);
+}
+
 TEST_F(DemoPatientsTest, ADeletedPatientIsGone) {
   EXPECT_EQ(ask("patientdelete", {{"uid", "502"}})["code"], 0);
   EXPECT_EQ(ask("patientdelete", {{"uid", "502"}})["code"], 1);

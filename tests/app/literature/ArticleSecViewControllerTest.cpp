@@ -18,6 +18,7 @@
 #include "base/Paths.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
+#include "support/BlankTexts.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
 #include "ui/TableView.h"
@@ -152,7 +153,21 @@ TEST_F(PickerTest, ATypedTermIsStoredAndHandedBackWithTheFieldKey) {
   idle();
   EXPECT_EQ(handedBack, (std::vector<std::pair<std::string, std::string>>{{"search", " 胰岛素 "}}));
   EXPECT_FALSE(onTop()) << "the picker went";
-  EXPECT_EQ(DataBase::sharedDemoDB()->selectAllArticle(), (Terms{"旧词", " 胰岛素 "})) << "stored as typed";
+  EXPECT_EQ(DataBase::sharedDemoDB()->selectAllArticle(), (Terms{"旧词", "胰岛素"})) << "stored as its words";
+}
+
+TEST_F(PickerTest, ATermTypedWithBlanksAroundItShowsOnceInTheHistory) {
+  store({"糖尿病", "旧词"});
+  for (const std::string& padded : testing_support::paddedTexts("糖尿病")) {
+    SCOPED_TRACE(padded);
+    open();
+    ASSERT_TRUE(harness.fillField(0, padded));
+    EXPECT_TRUE(harness.textField(0)->pressReturn());
+    idle();
+    EXPECT_EQ(handedBack.back().second, padded) << "the search hears it as typed";
+  }
+  open();
+  EXPECT_EQ(shown(), (Terms{"糖尿病", "旧词"}));
 }
 
 TEST_F(PickerTest, APickedTermGoesBackWithTheChosenFieldAndIsNotStoredAgain) {

@@ -14,6 +14,7 @@
 #include "Literature/LiteratureApi.h"
 #include "Literature/MedicineViewController.h"
 #include "services/Analytics.h"
+#include "support/BlankTexts.h"
 #include "ui/Label.h"
 #include "ui/RefreshFooter.h"
 #include "ui/RefreshHeader.h"
@@ -121,7 +122,7 @@ TEST_F(SearchTest, TheFirstSearchSendsEightParametersUnsignedAndAsTyped) {
                                                                                 {"start", ""},
                                                                                 {"end", ""},
                                                                                 {"type", "relevance"}}));
-  EXPECT_EQ(DataBase::sharedDemoDB()->selectAllArticle(), Strings{" 糖尿病 "});
+  EXPECT_EQ(DataBase::sharedDemoDB()->selectAllArticle(), Strings{"糖尿病"}) << "kept as its words";
   EXPECT_TRUE(filtersShown());
   EXPECT_EQ(titles(), titlesOf(20));
   EXPECT_EQ(screen->pageOne(), 21);
@@ -444,6 +445,21 @@ TEST_F(SearchTest, ABlankSearchSaysSoAndSendsNothing) {
   EXPECT_EQ(messages(), Strings{"不能输入空格"});
   EXPECT_EQ(server.requestCount(), 0u);
   EXPECT_TRUE(DataBase::sharedDemoDB()->selectAllArticle().empty());
+}
+
+// The history keeps a term as its words, whatever blanks a keyboard or a paste left around it:
+// one entry, however it was typed; the server hears it as typed.
+TEST_F(SearchTest, ATermWithBlanksAroundItIsSentAsTypedAndKeptOnceAsItsWords) {
+  open();
+  search("胰岛素");
+  search("糖尿病");
+  for (const std::string& padded : testing_support::paddedTexts("糖尿病")) {
+    SCOPED_TRACE(padded);
+    search(padded);
+    EXPECT_EQ(parameter(searches().back(), "search"), padded);
+    EXPECT_EQ(DataBase::sharedDemoDB()->selectNewestArticle(10), (Strings{"糖尿病", "胰岛素"}));
+  }
+  EXPECT_EQ(DataBase::sharedDemoDB()->selectAllArticle(), (Strings{"胰岛素", "糖尿病"}));
 }
 
 TEST_F(SearchTest, TheTypeBoxSendsItsEvents) {

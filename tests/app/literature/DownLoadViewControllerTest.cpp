@@ -20,6 +20,7 @@
 #include "base/Paths.h"
 #include "db/Database.h"
 #include "db/Rows.h"
+#include "support/BlankTexts.h"
 #include "support/DemoKey.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -183,6 +184,23 @@ TEST_F(DownLoadViewControllerTest, BindingSendsTheEncryptedPasswordAndChoosesThe
   EXPECT_TRUE(harness->shows("万方账户"));
   EXPECT_TRUE(page->isWFDefault());
   EXPECT_EQ(radio(true), "selectBlue");
+}
+
+// The account is its name without the blanks a keyboard or a paste left around it; the
+// password is a secret and goes as typed.
+TEST_F(DownLoadViewControllerTest, ANameWithBlanksAroundItBindsThatAccount) {
+  server.on(kBoundRoute, testing_support::FakeReply::json({{"code", 1}, {"msg", "账号或密码错误"}}));
+  std::size_t count = 0;
+  for (const std::string& padded : testing_support::paddedTexts("wf_demo")) {
+    SCOPED_TRACE(padded);
+    open();
+    bind(padded, "\u3000wanfang123 ");
+    ASSERT_EQ(server.requestsTo(kBoundRoute).size(), ++count);
+    const auto form = formOf(kBoundRoute, count - 1);
+    ASSERT_EQ(form.size(), 7u);
+    EXPECT_EQ(form[3], (std::pair<std::string, std::string>{"wname", "wf_demo"}));
+    EXPECT_EQ(testing_support::decryptWithDemoKey(form[4].second), "\u3000wanfang123 ");
+  }
 }
 
 TEST_F(DownLoadViewControllerTest, ABindingThatIsNotConfirmedFails) {

@@ -48,7 +48,9 @@ TEST_F(SearchHistoryTest, ATermSearchedAgainBecomesTheNewestAndIsHeldOnce) {
   } cases[] = {
       {"a, b, then a again", {"a", "b", "a"}, {"b", "a"}},
       {"the newest searched twice", {"a", "b", "b"}, {"a", "b"}},
-      {"exact text: case and spaces count", {"Asthma", "asthma", " asthma", "asthma"}, {"Asthma", " asthma", "asthma"}},
+      {"exact words: case and spaces inside count, blanks around them do not",
+       {"Asthma", "asthma", " asthma", "as thma", "asthma\u3000"},
+       {"Asthma", "as thma", "asthma"}},
       {"quotes are plain text", {"O'Brien", "x'); drop table Article; --", "O'Brien"},
        {"x'); drop table Article; --", "O'Brien"}},
   };

@@ -114,6 +114,35 @@ TEST_F(ModifyNameTest, TextsAreRefusedOrSent) {
   }
 }
 
+// A real name is what it is without the blanks a keyboard or a paste left around it: it passes
+// the rule, goes, is kept and handed back so, and the unchanged name padded is unchanged.
+TEST_F(ModifyNameTest, ANameWithBlanksAroundItIsThatName) {
+  server.on(kEditRoute, FakeReply::json({{"code", 0}}));
+  std::size_t sent = 0;
+  for (const std::string& padded : testing_support::paddedTexts("张三")) {
+    SCOPED_TRACE(padded);
+    open();
+    save(padded);
+    ASSERT_TRUE(waitForRequests(kEditRoute, ++sent)) << hudText();
+    EXPECT_EQ(server.requestsTo(kEditRoute).back().param("realname"), "张三");
+    ASSERT_TRUE(settle([&] { return handedBack.has_value(); }));
+    EXPECT_EQ(*handedBack, "张三");
+    EXPECT_EQ(DoctorInfo::doctorInfo().realname, "张三");
+    EXPECT_EQ(PersonalInfo::personalInfo().realname, "张三");
+    harness.advance(1);
+    EXPECT_NE(top(), editor) << "the editor closes";
+    signIn({{"isdoctor", 1}, {"realname", "李医生"}});
+  }
+  for (const std::string& padded : testing_support::paddedTexts("李医生")) {
+    SCOPED_TRACE(padded);
+    open();
+    save(padded);
+    harness.advance(1);
+    EXPECT_NE(top(), editor);
+  }
+  EXPECT_EQ(server.requestsTo(kEditRoute).size(), sent) << "the unchanged name is sent no more";
+}
+
 TEST_F(ModifyNameTest, TheUnchangedNameClosesWithoutARequest) {
   open();
   save("李医生");

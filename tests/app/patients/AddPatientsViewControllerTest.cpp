@@ -11,6 +11,7 @@
 #include "Patients/PatientsTexts.h"
 #include "WritingFixture.h"
 #include "services/Share.h"
+#include "support/BlankTexts.h"
 #include "ui/ActionSheet.h"
 #include "ui/Button.h"
 #include "ui/TextField.h"
@@ -238,6 +239,24 @@ TEST_F(AddPatientsTest, TheInvitationChecksTheNumber) {
   ASSERT_TRUE(sendButton());
   EXPECT_TRUE(sendButton()->isEnabled());
   EXPECT_TRUE(sent("patientSendmsg").empty());
+}
+
+// A number is what it is without the blanks a keyboard or a paste left around it: it passes
+// the check and goes, signed, without them.
+TEST_F(AddPatientsTest, ANumberWithBlanksAroundItIsInvited) {
+  reply("patientSendmsg", refused("该患者已是您的患者"));
+  openInvitation();
+  std::size_t count = 0;
+  for (const std::string& padded : testing_support::paddedTexts("13912345678")) {
+    SCOPED_TRACE(padded);
+    ASSERT_TRUE(harness.fillField(0, padded)) << harness.lastError();
+    ASSERT_TRUE(harness.tap("发送")) << harness.lastError();
+    settle();
+    ASSERT_EQ(sent("patientSendmsg").size(), ++count) << (alerts().empty() ? "" : alerts().front());
+    EXPECT_EQ(sent("patientSendmsg").back().param("mobile"), "13912345678");
+    EXPECT_EQ(sent("patientSendmsg").back().param("bind"), "1008613912345678");
+    dismissAlerts();
+  }
 }
 
 TEST_F(AddPatientsTest, TheInvitationWaitsForTheServerAndLeavesOnSuccess) {

@@ -97,7 +97,7 @@ TEST_F(PatientGroupsTest, ADeleteRemovesTheGroupOfThatIdWhereverItIsThenAndAFail
   EXPECT_EQ(rows(table()), (std::vector<std::string>{"新组", "复诊", "添加分组"}));
 }
 
-TEST_F(PatientGroupsTest, ANewGroupIsRefusedBlankOrWithAnEmojiAndSentAsTypedOnce) {
+TEST_F(PatientGroupsTest, ANewGroupIsRefusedBlankOrWithAnEmojiAndSentAsItsWordsOnce) {
   push(AllocDeallocViewController::create<PatientsGroupSetViewController>());
   auto screen = AllocDeallocViewController::create<AddPatientGroupViewController>();
   push(screen);
@@ -132,7 +132,7 @@ TEST_F(PatientGroupsTest, ANewGroupIsRefusedBlankOrWithAnEmojiAndSentAsTypedOnce
   ASSERT_TRUE(harness.tap(save)) << harness.lastError();
   settle();
   ASSERT_EQ(sent("groupAdd").size(), 1u) << "a second touch while saving sends nothing";
-  EXPECT_EQ(sent("groupAdd").front().param("name"), " 高危 ");
+  EXPECT_EQ(sent("groupAdd").front().param("name"), "高危");
   EXPECT_TRUE(topAs<PatientsGroupSetViewController>()) << "saved: back to the groups";
 
   // A name of 10,000 characters makes an address longer than a server may take, which it
@@ -145,6 +145,23 @@ TEST_F(PatientGroupsTest, ANewGroupIsRefusedBlankOrWithAnEmojiAndSentAsTypedOnce
   EXPECT_EQ(alerts(), std::vector<std::string>{"提示 | 内容过长，请删减后再试"});
   EXPECT_EQ(top(), screen) << "refused: the screen stays";
   EXPECT_EQ(allIn<PlaceholderTextView>(screen->view()).front()->text(), std::string(10000, 'a'));
+}
+
+// A group is found by its name: the name typed with blanks around it goes without them, as the
+// name of the group beside which it is added.
+TEST_F(PatientGroupsTest, ANameWithBlanksAroundItGoesAsTheName) {
+  push(AllocDeallocViewController::create<PatientsGroupSetViewController>());
+  std::size_t count = 0;
+  for (const std::string& padded : testing_support::paddedTexts("复诊")) {
+    SCOPED_TRACE(padded);
+    push(AllocDeallocViewController::create<AddPatientGroupViewController>());
+    ASSERT_TRUE(harness.fillField(0, padded)) << harness.lastError();
+    ASSERT_TRUE(harness.tap(harness.findPicture("save_btn"))) << harness.lastError();
+    ASSERT_TRUE(waitForRequests("groupAdd", ++count)) << (alerts().empty() ? "" : alerts().front());
+    EXPECT_EQ(sent("groupAdd").back().param("name"), "复诊");
+    settle();
+    EXPECT_TRUE(topAs<PatientsGroupSetViewController>());
+  }
 }
 
 TEST_F(PatientGroupsTest, ThePickerTicksTheGroupReadAsAnIntegerAndHandsTheTouchedOneBack) {
