@@ -138,7 +138,9 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
   // conversation and returns it at once in the delivering state. A message the store cannot
   // keep (the store not open, full, refusing the write, or its files not copied) is not sent:
   // it fails at once with StoreFailure, whose `storage` says what of the phone's storage, and
-  // leaves nothing in the store.
+  // leaves nothing in the store. A message stays delivering only while its send runs: one a
+  // process left delivering at its end is failed when the account's store next opens, shown
+  // as a failed send is, to be resent by hand under its own id (the service takes it once).
   MessagePtr asyncSendMessage(const MessagePtr& message, Progress progress, MessageDone completion);
   MessagePtr asyncResendMessage(const MessagePtr& message, Progress progress, MessageDone completion);
   void asyncFetchMessageThumbnail(const MessagePtr& message, Progress progress, MessageDone completion);
@@ -209,7 +211,16 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
   auto listedRows(std::vector<Row> rows, Make make) const;
   void openSession(const std::string& username);
   // Opens the session's store again where it could not be opened before; whether one is open.
+  // An open store has what a dead process left delivering marked failed (failDeadSendsLocked).
   bool reopenStoreLocked();
+  // Marks failed, once for each store opened, what a process that ended left delivering: every
+  // row delivering that no send of this client runs for, so that it shows its resend control
+  // rather than a send that never ends. A store that cannot take it now is told, and its next
+  // use tries again.
+  void failDeadSendsLocked();
+  // A send of the message begins or ends: while it runs, its row delivering is no dead one.
+  void beginSend(const MessagePtr& message);
+  void endSend(const MessagePtr& message);
   // Lets go of the store and everything read from it for the account of the session.
   void dropAccountStateLocked();
   // Tells the delegates once what the last open of the store, or its last failed write, found,
@@ -299,6 +310,11 @@ class Client : public TransportListener, public std::enable_shared_from_this<Cli
   bool autoLogin_ = false;
   bool autoFetchBuddies_ = false;
   std::shared_ptr<Store> store_;
+  // Whether what a dead process left delivering in store_ is marked failed.
+  bool deadSendsFailed_ = false;
+  // The ids of the messages whose sends run now, by the account that sends them (once for each
+  // send running).
+  std::map<std::string, std::unordered_multiset<std::string>> sending_;
   // What the last open of the store found, until the delegates are told; and what they were
   // told last, which a store that still cannot be opened does not tell again.
   db::Opening storeOpening_ = db::Opening::Opened;

@@ -358,7 +358,9 @@ Client::MessagePtr Client::asyncSendMessage(const MessagePtr& message, Progress 
     }
   });
   db::Failure why = db::Failure::None;
+  beginSend(message);
   if (notCopied != 0 || !saveMessage(message, &why)) {
+    endSend(message);
     for (const auto& copy : copies) base::files::remove(copy);
     // The message's folder, made for these copies, goes with them when nothing else lies there.
     std::error_code unread;
@@ -387,10 +389,24 @@ Client::MessagePtr Client::asyncResendMessage(const MessagePtr& message, Progres
     failMessage(message, *error, std::move(completion));
     return message;
   }
+  beginSend(message);
   message->setDeliveryState(DeliveryState::Delivering);
   saveOrNote(message);
   send(message, std::move(progress), std::move(completion));
   return message;
+}
+
+void Client::beginSend(const MessagePtr& message) {
+  std::lock_guard lock(mutex_);
+  sending_[message->from()].insert(message->messageId());
+}
+
+void Client::endSend(const MessagePtr& message) {
+  std::lock_guard lock(mutex_);
+  auto running = sending_.find(message->from());
+  if (running == sending_.end()) return;
+  if (auto one = running->second.find(message->messageId()); one != running->second.end()) running->second.erase(one);
+  if (running->second.empty()) sending_.erase(running);
 }
 
 void Client::send(const MessagePtr& message, Progress progress, MessageDone completion) {
@@ -456,6 +472,7 @@ void Client::uploadNext(const MessagePtr& message, std::vector<Upload> uploads, 
 void Client::finishSend(const MessagePtr& message, std::optional<Error> error, MessageDone completion) {
   message->setDeliveryState(error ? DeliveryState::Failed : DeliveryState::Delivered);
   saveOrNote(message);
+  endSend(message);
   notify([message, error](ClientDelegate& d) { d.didChangeDeliveryState(message, error); });
   if (completion) completion(message, error);
 }

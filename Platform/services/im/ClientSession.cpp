@@ -123,6 +123,7 @@ void Client::openSession(const std::string& username) {
 
 void Client::dropAccountStateLocked() {
   store_.reset();
+  deadSendsFailed_ = false;
   storeOpening_ = toldOpening_ = db::Opening::Opened;
   conversations_.clear();
   unrecorded_.clear();
@@ -131,7 +132,10 @@ void Client::dropAccountStateLocked() {
 }
 
 bool Client::reopenStoreLocked() {
-  if (store_) return true;
+  if (store_) {
+    failDeadSendsLocked();
+    return true;
+  }
   if (username_.empty()) return false;
   store_ = Store::open(username_, &storeOpening_);
   if (store_) toldOpening_ = db::Opening::Opened;
@@ -148,7 +152,18 @@ bool Client::reopenStoreLocked() {
     conversations_[row.chatter] = std::shared_ptr<Conversation>(
         new Conversation(row.chatter, row.isGroup, username_, store_, weak_from_this()));
   }
+  failDeadSendsLocked();
   return true;
+}
+
+void Client::failDeadSendsLocked() {
+  if (deadSendsFailed_ || !store_) return;
+  std::unordered_set<std::string> live;
+  if (auto running = sending_.find(username_); running != sending_.end())
+    live.insert(running->second.begin(), running->second.end());
+  db::Failure why = db::Failure::None;
+  deadSendsFailed_ = store_->failDelivering(live, &why);
+  if (!deadSendsFailed_) noteStoreFailureLocked(why);
 }
 
 void Client::closeSession() {

@@ -272,13 +272,8 @@ std::optional<Error> LoopbackHub::restoreUnacknowledged(const std::string& usern
   auto found = accounts_.find(username);
   if (found == accounts_.end()) return makeError(Error::Code::UserNotFound, "no user " + username);
   const auto& account = found->second;
-  const auto waits = [&account](const std::string& messageId) {
-    return account.waitingMessages.contains(messageId) ||
-           std::any_of(account.unkept.begin(), account.unkept.end(),
-                       [&](const Account::Held& held) { return held.event.message.messageId == messageId; });
-  };
   for (auto& message : messages) {
-    if (waits(message.messageId)) continue;
+    if (holds(account, message)) continue;
     // An earlier version named each file by the local file it read it from (a home's, perhaps
     // since moved), and gave it an address of its run alone: such a file is read again from
     // there, under the address its bytes make.
@@ -421,7 +416,8 @@ std::optional<Error> LoopbackHub::send(LoopbackConnection& connection, MessageRe
     }
     std::size_t refused = 0;
     for (const auto& member : members) {
-      if (member == message.from) continue;
+      auto account = accounts_.find(member);
+      if (member == message.from || (account != accounts_.end() && holds(account->second, message))) continue;
       ServerEvent event;
       event.message = message;
       refused += !deliver(member, std::move(event), true, Unkept::Refuse);
@@ -439,9 +435,21 @@ std::optional<Error> LoopbackHub::checkExtension(const MessageRecord& message) {
   return makeError(Error::Code::InvalidExtension, "the message extension is nested too deeply");
 }
 
+bool LoopbackHub::holds(const Account& account, const MessageRecord& message) {
+  const auto [first, last] = account.waitingMessages.equal_range(message.messageId);
+  const auto same = [&message](const MessageRecord& held) {
+    return held.messageId == message.messageId && held.from == message.from;
+  };
+  return std::any_of(first, last, [&](const auto& entry) { return same((*entry.second)->message); }) ||
+         std::any_of(account.unkept.begin(), account.unkept.end(),
+                     [&](const Account::Held& held) { return same(held.event.message); });
+}
+
 std::optional<Error> LoopbackHub::route(MessageRecord message, Unkept unkept) {
   auto receiver = accounts_.find(message.to);
   if (receiver == accounts_.end()) return makeError(Error::Code::UserNotFound, "no user " + message.to);
+  // Sent again: taken already, it goes nowhere twice.
+  if (holds(receiver->second, message)) return std::nullopt;
   if (receiver->second.blocked.count(message.from)) {
     return makeError(Error::Code::Blocked, message.to + " takes no messages from us");
   }

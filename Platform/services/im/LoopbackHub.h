@@ -5,8 +5,12 @@
 // tests fill it with accounts, buddies and groups, and act for the accounts no client
 // drives (messages and buddy requests from them, answers to what they are sent). A message
 // is kept for its receiver until the receiver's client acknowledges it (once its store holds
-// it): one not acknowledged goes out again, in order, at the account's next log-in. Safe to
-// call from any thread; answers and events go out on the main run loop.
+// it): one not acknowledged goes out again, in order, at the account's next log-in. A message a
+// client sends again under its id (its process ended before the answer came, or the user resent
+// it) is taken once: while its receiver has it still (not acknowledged, or not kept yet) it is
+// answered as taken and goes nowhere again, a handler not told it twice; once acknowledged it is
+// the receiver's, whose client drops another copy by its id. Safe to call from any thread;
+// answers and events go out on the main run loop.
 
 #include <atomic>
 #include <cstdint>
@@ -187,6 +191,10 @@ class LoopbackHub : public std::enable_shared_from_this<LoopbackHub> {
   // A one-to-one message from an account to another, checked and handed on. Called with
   // the lock held.
   static std::optional<Error> checkExtension(const MessageRecord& message);
+  // Whether the account holds the message already (the same id from the same sender), to
+  // deliver or to keep: a sender whose process ended before it heard the answer sends it again,
+  // and it is taken once. Called with the lock held.
+  static bool holds(const Account& account, const MessageRecord& message);
   std::optional<Error> route(MessageRecord message, Unkept unkept = Unkept::Hold);
   // A buddy request from one account to another. Called with the lock held.
   std::optional<Error> request(Account& account, const std::string& me, const std::string& username,

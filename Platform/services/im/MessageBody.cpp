@@ -23,10 +23,16 @@ bool knownType(int type) {
   return false;
 }
 
+// A fetch under way is its process's alone: kept, and read back, as a file not fetched, which
+// the next look at it fetches again.
+DownloadStatus kept(DownloadStatus status) {
+  return status == DownloadStatus::Downloading ? DownloadStatus::Pending : status;
+}
+
 DownloadStatus statusOf(const base::Value& v) {
   const std::optional<int> status = base::checkedNumber<int>(v, base::NumberReading::Leading);
   if (!status || *status < 0 || *status > static_cast<int>(DownloadStatus::Pending)) return DownloadStatus::Pending;
-  return static_cast<DownloadStatus>(*status);
+  return kept(static_cast<DownloadStatus>(*status));
 }
 
 std::string fileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
@@ -110,12 +116,12 @@ base::Value MessageBody::toValue() const {
       v["displayName"] = displayName;
       v["localPath"] = localPath;
       v["remotePath"] = remotePath;
-      v["attachmentStatus"] = static_cast<int>(attachmentStatus);
+      v["attachmentStatus"] = static_cast<int>(kept(attachmentStatus));
       v["fileLength"] = fileLength;
       if (hasThumbnail()) {
         v["thumbnailLocalPath"] = thumbnailLocalPath;
         v["thumbnailRemotePath"] = thumbnailRemotePath;
-        v["thumbnailStatus"] = static_cast<int>(thumbnailStatus);
+        v["thumbnailStatus"] = static_cast<int>(kept(thumbnailStatus));
         v["width"] = size.width;
         v["height"] = size.height;
       }

@@ -58,7 +58,8 @@ struct MessageBody {
   bool hasThumbnail() const { return type == BodyType::Image || type == BodyType::Video; }
 
   // The body as the store and the transport keep it; fromValue() refuses anything that
-  // is not a body of a known kind.
+  // is not a body of a known kind. A fetch under way (Downloading) is kept and read as one
+  // not begun (Pending): only the process fetching it knows it runs.
   base::Value toValue() const;
   static std::optional<MessageBody> fromValue(const base::Value& value);
 

@@ -92,6 +92,10 @@ std::string unreadableStamp(const std::string& table) {
   return "(" + stamp + " < " + std::to_string(MessageRecord::kEarliestTimestamp) + " OR " + stamp + " > " +
          std::to_string(MessageRecord::kLatestTimestamp) + ")";
 }
+// The messages whose send is under way, in the very words of the partial index that finds them,
+// so that a query of them walks only them.
+std::string delivering() { return "delivery = " + std::to_string(static_cast<int>(DeliveryState::Delivering)); }
+
 // The rows of `table` whose stamp a clock can show, through the (chatter, timestamp) index.
 std::string readableStamp(const std::string& table) {
   return table + ".timestamp BETWEEN " + std::to_string(MessageRecord::kEarliestTimestamp) + " AND " +
@@ -191,6 +195,9 @@ bool prepare(db::Database& database) {
   // The few rows an older version stored with a stamp no clock shows, found without a scan.
   if (!database.execute("CREATE INDEX IF NOT EXISTS unreadable_stamps ON messages (chatter) WHERE " +
                         unreadableStamp("")))
+    return false;
+  // The sends a process left under way, found at each open without a scan.
+  if (!database.execute("CREATE INDEX IF NOT EXISTS delivering_messages ON messages (id) WHERE " + delivering()))
     return false;
   return countsKept || database.execute(
                            "INSERT INTO unread_counts (chatter, n) "
@@ -396,6 +403,29 @@ std::optional<MessageRecord> Store::message(const std::string& messageId) {
   auto rows = db_->query(std::string("SELECT ") + kMessageColumns + " FROM messages WHERE id = ?", messageId);
   if (!rows.next()) return std::nullopt;
   return recordFrom(rows, MessageColumns(rows), openedAt_);
+}
+
+bool Store::failDelivering(const std::unordered_set<std::string>& live, db::Failure* why) {
+  std::lock_guard lock(mutex_);
+  auto failed = [&] {
+    if (why) *why = db_->lastFailureOrNotNow();
+    return false;
+  };
+  std::vector<std::string> dead;
+  {
+    auto rows = db_->query("SELECT id FROM messages WHERE " + delivering());
+    while (rows.next())
+      if (std::string id = rows.text(0); !live.contains(id)) dead.push_back(std::move(id));
+    if (!rows.ok()) return failed();
+  }
+  if (dead.empty()) return true;
+  db::Transaction together(*db_);
+  for (const auto& id : dead) {
+    if (!db_->execute("UPDATE messages SET delivery = ? WHERE id = ? AND " + delivering(),
+                      static_cast<int>(DeliveryState::Failed), id))
+      return failed();
+  }
+  return together.commit() || failed();
 }
 
 bool Store::holds(const std::string& messageId) {

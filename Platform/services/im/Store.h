@@ -86,6 +86,10 @@ class Store {
   bool saveMessages(const std::vector<MessageRecord>& records, db::Failure* why = nullptr);
   bool saveMessage(const MessageRecord& record, db::Failure* why = nullptr) { return saveMessages({record}, why); }
   std::optional<MessageRecord> message(const std::string& messageId);
+  // Marks failed every message stored as delivering but those whose send runs now (`live`):
+  // what a process that ended left delivering, read through an index of those rows alone.
+  // Whether none is left so; `why`, where given, hears what a failed write found.
+  bool failDelivering(const std::unordered_set<std::string>& live, db::Failure* why = nullptr);
   // Whether a message of that id is stored, without reading it.
   bool holds(const std::string& messageId);
   // Those of the ids whose messages are stored, in one read of the store.

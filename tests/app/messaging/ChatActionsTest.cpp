@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ChatFixture.h"
 #include "Messaging/ChatSendHelper.h"
+#include "Messaging/MessageExtension.h"
 #include "Messaging/EMChatVideoBubbleView.h"
 #include "Messaging/LocationViewController.h"
 #include "Messaging/MessageReadManager.h"
@@ -14,6 +18,7 @@
 #include "base/NotificationCenter.h"
 #include "media/MapView.h"
 #include "media/MoviePlayerViewController.h"
+#include "ui/ActivityIndicatorView.h"
 #include "ui/Button.h"
 #include "ui/MenuController.h"
 #include "ui/Pasteboard.h"
@@ -212,6 +217,59 @@ TEST_F(ChatActionsTest, ResendingAFailedMessageShowsItSendingAgain) {
       [&] { return conversation()->loadMessage("failed")->deliveryState() == services::im::DeliveryState::Delivered; }));
   settle();
   EXPECT_EQ(rowOf("failed")->messageModel()->status(), MessageModel::Delivered);
+}
+
+// The process ended while the doctor's messages of every kind went to 张三: the service took
+// those without files, answering nobody, and the picture's and the voice's files were on their
+// way. Started again, his chat shows each failed with its resend button, no spinner turning, and
+// each resent reaches 张三 once.
+TEST_F(ChatActionsTest, MessagesAnEndedProcessWasSendingShowFailedWithTheirResendButtonsAtTheNextStart) {
+  auto heard = std::make_shared<std::map<std::string, int>>();
+  hub->setMessageHandler(kPatientIm,
+                         [heard](const services::im::MessageRecord& message) { ++(*heard)[message.messageId]; });
+  const base::Value ext = names("张三");
+  const auto share =
+      MessageExtension::makeShare({"王示例", "", "张三", ""}, {"", "", "家庭血压", "https://example.org/a", ""});
+  const auto picture = ui::Image::withData(*base::files::read(pictureFile("p.png", 40, 30)));
+  const std::vector<std::pair<std::string, ChatSendHelper::MessagePtr>> sent = {
+      {"text", ChatSendHelper::sendTextMessageWithString("请把今天的血压也发给我", kPatientIm, false, false, ext)},
+      {"picture", ChatSendHelper::sendImageMessageWithImage(picture, kPatientIm, false, false, ext)},
+      {"voice", ChatSendHelper::sendVoice(MessageBody::makeVoice(file("v.amr", "#!AMR\n"), 3), kPatientIm, false,
+                                          false, ext)},
+      {"place", ChatSendHelper::sendLocationLatitude(31.2304, 121.4737, "示例市第一人民医院", kPatientIm, false,
+                                                     false, ext)},
+      {"share", ChatSendHelper::sendTextMessageWithString("您分享了一个链接", kPatientIm, false, false, share)}};
+  for (const auto& [kind, message] : sent) ASSERT_TRUE(message) << kind;
+
+  // The process ends before any answer of the service reaches it; the next start signs in again.
+  client = services::im::Client::create(hub->connect());
+  services::im::Client::setShared(client);
+  ASSERT_FALSE(client->registerSDK("clinic#doctors", "apns").has_value());
+  login(client, kDoctorIm);
+  openChat();
+  for (const auto& [kind, message] : sent) {
+    SCOPED_TRACE(kind);
+    auto cell = rowOf(message->messageId());
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->messageModel()->status(), MessageModel::Failed);
+    EXPECT_FALSE(cell->activityView()->isHidden());
+    EXPECT_FALSE(cell->retryButton()->isHidden());
+    EXPECT_FALSE(cell->activtiy()->isAnimating());
+  }
+  for (const auto& [kind, message] : sent) {
+    SCOPED_TRACE(kind);
+    ASSERT_TRUE(harness->tap(rowOf(message->messageId())->retryButton())) << harness->lastError();
+    settle();
+    ASSERT_TRUE(harness->runUntil([&, id = message->messageId()] {
+      return conversation()->loadMessage(id)->deliveryState() == services::im::DeliveryState::Delivered;
+    }));
+  }
+  settle();
+  for (const auto& [kind, message] : sent) {
+    SCOPED_TRACE(kind);
+    EXPECT_EQ(rowOf(message->messageId())->messageModel()->status(), MessageModel::Delivered);
+    EXPECT_EQ((*heard)[message->messageId()], 1);
+  }
 }
 
 TEST_F(ChatActionsTest, TheMenuOffersCopyForTextsOnly) {

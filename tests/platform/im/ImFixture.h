@@ -186,17 +186,12 @@ class ImTest : public ::testing::Test {
     return Message::create(to, {MessageBody::makeText(body)}, std::move(ext));
   }
 
-  // Sends and runs the loop until the completion; answers the error it carried.
+  // Sends (or sends again) and runs the loop until the completion; answers the error it carried.
   std::optional<Error> send(User& from, const MessagePtr& message) {
-    std::optional<Error> result;
-    bool done = false;
-    from.client->asyncSendMessage(message, nullptr, [&](const MessagePtr&, std::optional<Error> error) {
-      result = error;
-      done = true;
-    });
-    pump();
-    EXPECT_TRUE(done);
-    return result;
+    return sendBy(&Client::asyncSendMessage, from, message);
+  }
+  std::optional<Error> resend(User& from, const MessagePtr& message) {
+    return sendBy(&Client::asyncResendMessage, from, message);
   }
 
   // A file of the phone's under tmp/, holding `bytes`.
@@ -223,6 +218,19 @@ class ImTest : public ::testing::Test {
     EXPECT_TRUE(done);
     EXPECT_FALSE(error.has_value()) << *error;
     return message;
+  }
+
+  using SendCall = MessagePtr (Client::*)(const MessagePtr&, Client::Progress, Client::MessageDone);
+  static std::optional<Error> sendBy(SendCall call, User& from, const MessagePtr& message) {
+    std::optional<Error> result;
+    bool done = false;
+    ((*from.client).*call)(message, nullptr, [&](const MessagePtr&, std::optional<Error> error) {
+      result = error;
+      done = true;
+    });
+    pump();
+    EXPECT_TRUE(done);
+    return result;
   }
 
   static std::optional<Error> wait(const std::function<void(Client::Done)>& call) {
