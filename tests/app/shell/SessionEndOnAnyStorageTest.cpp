@@ -134,6 +134,51 @@ TEST_F(SessionEndOnAnyStorageTest, ALogOutOnAFullPhoneTakesTheSecretsAndTheNextS
   }
 }
 
+// A log-out on a full phone whose rewrite of the secure store where it stands fails, at its write,
+// its cut or its flush (an I/O error, or no room even there): the store goes whole with the
+// session's secrets, and the remembered password with them, which the phone cannot keep. The
+// doctor hears it then, as a write of the log-in that failed; the next start's log-in screen
+// lacks it.
+struct StoreRewriteFault {
+  FileCall call;
+  int errnum;
+};
+
+class ALogOutWhoseStoreRewriteFails : public SessionEndOnAnyStorageTest,
+                                      public testing::WithParamInterface<StoreRewriteFault> {};
+
+TEST_P(ALogOutWhoseStoreRewriteFails, TellsTheRememberedPasswordThePhoneCannotKeep) {
+  ASSERT_NO_FATAL_FAILURE(firstLogInWithProfile());
+  base::storage::setFull(true);
+  {
+    FailingFileCalls failing({{GetParam().errnum, GetParam().call, "store.json"}});
+    ASSERT_NO_FATAL_FAILURE(logOut());
+    EXPECT_GT(failing.failed(), 0u);
+  }
+  EXPECT_FALSE(shellIsRoot());
+  for (const auto& secret : kSessionSecrets) EXPECT_FALSE(base::SecureStore().get(secret)) << secret;
+  EXPECT_TRUE(wasTold("手机存储空间已满,登录信息无法保存,退出应用后需重新登录")) << testing::PrintToString(told());
+  EXPECT_EQ(LogoutInfo::logoutInfo().password, "demo1234") << "the log-in field keeps it for this run";
+
+  base::storage::setFull(false);
+  endProcess();
+  startAgain();
+  ASSERT_TRUE(harness->runUntil([&] { return harness->shows("登录"); }));
+  settle();
+  EXPECT_EQ(LogoutInfo::logoutInfo().password, "") << "as told";
+  EXPECT_EQ(sessionLeftovers(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(WriteTruncateSync, ALogOutWhoseStoreRewriteFails,
+                         testing::Values(StoreRewriteFault{FileCall::Write, EIO}, StoreRewriteFault{FileCall::Write, ENOSPC},
+                                         StoreRewriteFault{FileCall::Truncate, EIO},
+                                         StoreRewriteFault{FileCall::Truncate, ENOSPC},
+                                         StoreRewriteFault{FileCall::Sync, EIO}, StoreRewriteFault{FileCall::Sync, ENOSPC}),
+                         [](const testing::TestParamInfo<StoreRewriteFault>& info) {
+                           return std::string(base::durable::nameOf(info.param.call)) +
+                                  (info.param.errnum == EIO ? "Eio" : "Enospc");
+                         });
+
 // A storage that takes nothing (a read-only one): the log-out is not begun, and not shown as
 // done: the doctor stays, told why, with everything as it was; once the storage takes writes
 // again his log-out goes through.
