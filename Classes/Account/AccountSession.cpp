@@ -1,5 +1,6 @@
 #include "Account/AccountSession.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <set>
@@ -27,8 +28,10 @@
 #include "Tool/NSStringZV.h"
 #include "Tool/RemoteBytes.h"
 #include "Tool/ScreenMessage.h"
+#include "base/Dispatch.h"
 #include "base/Files.h"
 #include "base/Log.h"
+#include "base/NotificationCenter.h"
 #include "base/SandboxScoped.h"
 #include "base/SecureStore.h"
 #include "base/Storage.h"
@@ -406,6 +409,23 @@ std::optional<std::string> AccountSession::endSession(bool recordsUnreadable) {
 }
 
 bool AccountSession::takeEndedUnreadable() { return std::exchange(endedUnreadableFlag(), false); }
+
+void AccountSession::tellPasswordNotKept(std::weak_ptr<void> owner) {
+  auto& secrets = base::SecureStore::shared();
+  base::NotificationCenter::defaultCenter().addObserver(
+      std::move(owner), base::SecureStore::kDidDropSecretsNotification,
+      [](const base::Notification& note) {
+        const base::Value& keys = base::member(note.userInfo, "keys");
+        const base::Value remembered(std::string(AccountKeys::kRememberedPassword));
+        if (!keys.is_array() || std::find(keys.begin(), keys.end(), remembered) == keys.end()) return;
+        base::logError() << "log-in: the remembered password was not kept";
+        const base::Value& error = base::member(note.userInfo, "error");
+        const int why = error.is_number_integer() ? error.get<int>() : EIO;
+        // Told once the step that dropped it is over: a start's own steps come before its window.
+        base::dispatch::async(base::dispatch::mainQueue(), [why] { LoginNotKept::tell(why); });
+      },
+      &secrets);
+}
 
 std::optional<std::string> AccountSession::resumeAtLaunch() {
   std::optional<std::string> unfinished;

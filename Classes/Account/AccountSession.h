@@ -99,6 +99,10 @@ class AccountSession {
   static std::optional<std::string> endSession(bool recordsUnreadable = false);
   // Whether this run ended a session because its records did not read; once.
   static bool takeEndedUnreadable();
+  // From now on, while `owner` lives: a remembered password the phone could not keep (a removal
+  // from the secure store on a full phone took its file whole, and it could not be written again)
+  // holds for this run, and is told when that happens, as a write of the log-in that failed.
+  static void tellPasswordNotKept(std::weak_ptr<void> owner);
 
   // At launch, before the IM service hears of it: finishes a session's end an earlier run
   // began; ends whole a session whose record or secrets do not read; with nobody signed in, drops the IM session of the last run unused; with a doctor

@@ -82,6 +82,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(ui::Application& app, const base
   if (auto error = im->registerSDK(settings.imAppKey(), settings.imCertName())) {
     base::logError() << "launch: the IM service refused its registration: " << *error;
   }
+  AccountSession::tellPasswordNotKept(weak_from_this());
   const auto sessionEndUnfinished = AccountSession::resumeAtLaunch();
   im->applicationDidFinishLaunching(options);
 

@@ -5,10 +5,12 @@
 #include <openssl/rand.h>
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "base/Files.h"
 #include "base/Log.h"
+#include "base/NotificationCenter.h"
 #include "base/Paths.h"
 #include "base/ReadLimits.h"
 #include "base/Storage.h"
@@ -264,22 +266,34 @@ bool SecureStore::save() {
   return true;
 }
 
-bool SecureStore::saveWithout() {
+std::vector<std::string> SecureStore::saveAfterRemoval(int& error) {
+  std::vector<std::string> dropped;
+  if (secrets_.empty() || save()) return dropped;
+  error = errno;
+  for (const auto& entry : secrets_) dropped.push_back(entry.first);
+  logWarning() << "secure store: " << storePath(folder_).string() << " was removed and cannot be written again: "
+               << std::strerror(error) << "; the " << dropped.size() << " secrets it kept besides hold for this run";
+  return dropped;
+}
+
+bool SecureStore::saveWithout(std::vector<std::string>& dropped, int& error) {
   if (save()) return true;
   const int failure = errno;
   if (!storage::isNoRoom(failure) || key_.empty()) return false;
+  // A store that went whole already holds the secret on no disk, and what it kept besides was
+  // told when it went.
+  if (!files::standsAsFile(storePath(folder_))) return true;
   // A removal never needs new room: the store, one secret shorter, is written where it stands.
   const auto doc = sealedStore();
   if (doc && files::rewriteInPlace(storePath(folder_), *doc)) {
     lost_ = false;
     return true;
   }
-  // Not even there: the whole file goes, and the secrets it keeps besides are written again
-  // once there is room; until then they hold for this run only.
+  // Not even there. A write, a cut or a flush that failed may leave the old bytes, the secret's
+  // among them, on the disk: the whole file goes, and the secrets it kept besides are written
+  // again into the room it left. When even that finds none they hold for this run, and are told.
   if (!files::removeFileInHome(storePath(folder_))) return false;
-  logWarning() << "secure store: no room to write " << storePath(folder_).string()
-               << "; it was removed, and the secrets it kept besides hold for this run";
-  save();
+  dropped = saveAfterRemoval(error);
   return true;
 }
 
@@ -322,7 +336,23 @@ bool SecureStore::secretsLost() {
 }
 
 bool SecureStore::remove(const std::string& key) {
-  std::lock_guard lock(mutex_);
+  std::vector<std::string> dropped;
+  int error = 0;
+  bool gone = false;
+  {
+    std::lock_guard lock(mutex_);
+    gone = removeLocked(key, dropped, error);
+  }
+  // Posted once the store is free again: whoever hears it may read it.
+  const int failure = errno;
+  if (!dropped.empty())
+    NotificationCenter::defaultCenter().post(kDidDropSecretsNotification, this,
+                                             Value{{"keys", std::move(dropped)}, {"error", error}});
+  errno = failure;
+  return gone;
+}
+
+bool SecureStore::removeLocked(const std::string& key, std::vector<std::string>& dropped, int& error) {
   load();
   auto it = secrets_.find(key);
   if (it == secrets_.end()) {
@@ -331,12 +361,12 @@ bool SecureStore::remove(const std::string& key) {
     if (!lost_ || !files::standsAsFile(storePath(folder_))) return true;
     // One reached through a link out of the home is not this home's store, and is left as it is.
     if (!files::removeFileInHome(storePath(folder_))) return errno == ELOOP || errno == EPERM;
-    if (!secrets_.empty()) save();
+    dropped = saveAfterRemoval(error);
     return true;
   }
   std::string secret = std::move(it->second);
   secrets_.erase(it);
-  if (saveWithout()) {
+  if (saveWithout(dropped, error)) {
     cleanse(secret);
     return true;
   }

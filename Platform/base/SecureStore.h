@@ -30,8 +30,13 @@ class SecureStore {
   bool set(const std::string& key, std::string_view secret);
   std::optional<std::string> get(const std::string& key);
   // True when the key is gone from the store on disk. A removal needs no new room: on a full
-  // phone the store is written where it stands, or removed whole.
+  // phone the store is written where it stands, or removed whole (kDidDropSecretsNotification).
   bool remove(const std::string& key);
+  // Posted (the store as sender) when a removal took the store's file whole, its rewrite where it
+  // stands having failed, and the secrets it kept besides could not be written again: they hold
+  // for this run only, and go out again with the next write that succeeds. "keys": their names;
+  // "error": what the failed write left in errno.
+  static constexpr const char* kDidDropSecretsNotification = "base.SecureStoreDidDropSecrets";
   // The secrets a file of a store's folder holds sealed (the store, or a temporary of one), each
   // with its key, opened with the folder's key: what a check that a secret is gone reads.
   static std::vector<std::pair<std::string, std::string>> secretsSealedIn(const std::filesystem::path& file);
@@ -45,7 +50,12 @@ class SecureStore {
   void load();
   bool save();
   // save() for a store a secret left; when there is no room for it, written in place, or removed.
-  bool saveWithout();
+  // `dropped`: the secrets a removal of the whole store left to this run alone, and `error` why.
+  bool saveWithout(std::vector<std::string>& dropped, int& error);
+  // save() after the store's file went whole: the names of the secrets it could not write, `error`
+  // saying why.
+  std::vector<std::string> saveAfterRemoval(int& error);
+  bool removeLocked(const std::string& key, std::vector<std::string>& dropped, int& error);
   // The store's file as save() writes it; nothing when a secret cannot be sealed.
   std::optional<std::string> sealedStore();
   void wipe();

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "Account/AccountKeys.h"
 #include "Account/AccountSession.h"
 #include "Account/LogoutInfo.h"
 #include "Account/PersonalInfo.h"
@@ -133,6 +134,42 @@ TEST_F(SessionEndOnAnyStorageTest, ALogOutOnAFullPhoneTakesTheSecretsAndTheNextS
     EXPECT_EQ(sessionLeftovers(), std::vector<std::string>{});
   }
 }
+
+// A log-out on a full phone whose rewrite of the secure store where it stands fails, at its write,
+// its cut or its flush (an I/O error, or no room even there): the store goes whole with the
+// session's secrets, and the remembered password with them, which the phone cannot keep. The
+// doctor hears it then, as a write of the log-in that failed: a later process's log-in screen
+// lacks it. Each call once, and each error once (the store's own test takes every pair).
+struct StoreRewriteFault {
+  FileCall call;
+  int errnum;
+};
+
+class ALogOutWhoseStoreRewriteFails : public SessionEndOnAnyStorageTest,
+                                      public testing::WithParamInterface<StoreRewriteFault> {};
+
+TEST_P(ALogOutWhoseStoreRewriteFails, TellsTheRememberedPasswordThePhoneCannotKeep) {
+  ASSERT_NO_FATAL_FAILURE(firstLogInWithProfile());
+  base::storage::setFull(true);
+  {
+    FailingFileCalls failing({{GetParam().errnum, GetParam().call, "store.json"}});
+    ASSERT_NO_FATAL_FAILURE(logOut());
+    EXPECT_GT(failing.failed(), 0u);
+  }
+  EXPECT_FALSE(shellIsRoot());
+  for (const auto& secret : kSessionSecrets) EXPECT_FALSE(base::SecureStore().get(secret)) << secret;
+  EXPECT_TRUE(wasTold("手机存储空间已满,登录信息无法保存,退出应用后需重新登录")) << testing::PrintToString(told());
+  EXPECT_EQ(LogoutInfo::logoutInfo().password, "demo1234") << "the log-in field keeps it for this run";
+  EXPECT_FALSE(base::SecureStore().get(std::string(AccountKeys::kRememberedPassword))) << "a later process does not find it, as told";
+}
+
+INSTANTIATE_TEST_SUITE_P(WriteTruncateSync, ALogOutWhoseStoreRewriteFails,
+                         testing::Values(StoreRewriteFault{FileCall::Write, EIO}, StoreRewriteFault{FileCall::Truncate, ENOSPC},
+                                         StoreRewriteFault{FileCall::Sync, EIO}),
+                         [](const testing::TestParamInfo<StoreRewriteFault>& info) {
+                           return std::string(base::durable::nameOf(info.param.call)) +
+                                  (info.param.errnum == EIO ? "Eio" : "Enospc");
+                         });
 
 // A storage that takes nothing (a read-only one): the log-out is not begun, and not shown as
 // done: the doctor stays, told why, with everything as it was; once the storage takes writes

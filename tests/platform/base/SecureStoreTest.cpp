@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "base/FileCalls.h"
 #include "base/Files.h"
 #include "base/Log.h"
+#include "base/NotificationCenter.h"
 #include "base/Paths.h"
+#include "base/Storage.h"
 #include "base/Value.h"
 #include "support/OutsideFolder.h"
 #include "support/Sandbox.h"
@@ -298,5 +302,62 @@ TEST_F(SecureStoreTest, FollowsTheSandboxHome) {
   base::paths::setHome(sandbox.home());
   EXPECT_EQ(store.get("password"), "in-the-first-home");
 }
+
+// A removal on a full phone, where the store is written where it stands, whose write, cut or flush
+// fails there (an I/O error; no room even there, as on a file system that writes every change
+// anew): the secret goes with the whole store, and the secrets it kept besides, which no write
+// can keep now, are told by name as held for this run; the next write that finds room keeps them.
+struct FailedRewrite {
+  base::files::FileCall call;
+  int errnum;
+};
+
+struct SecureStoreRewriteTest : SecureStoreTest, ::testing::WithParamInterface<FailedRewrite> {
+  ~SecureStoreRewriteTest() override { base::storage::setFull(false); }
+};
+
+TEST_P(SecureStoreRewriteTest, ASecretRemovedWhenTheRewriteInPlaceFailsTellsWhatTheStoreCouldNotKeep) {
+  auto& store = SecureStore::shared();
+  ASSERT_TRUE(store.set("session", "session-Secret1"));
+  ASSERT_TRUE(store.set("remembered", "remembered-Secret2"));
+  std::vector<base::Value> told;
+  base::NotificationCenter::defaultCenter().addObserver(
+      SecureStore::kDidDropSecretsNotification, [&](const base::Notification& note) {
+        told.push_back(note.userInfo);
+        EXPECT_EQ(store.get("remembered"), "remembered-Secret2") << "the store is free to read as it is told";
+      },
+      &store);
+
+  base::storage::setFull(true);
+  {
+    base::files::FailingFileCalls failing({{GetParam().errnum, GetParam().call, "store.json"}});
+    EXPECT_TRUE(store.remove("session"));
+    EXPECT_GT(failing.failed(), 0u);
+  }
+  EXPECT_FALSE(store.get("session"));
+  for (const auto& entry : fs::directory_iterator(folder()))
+    for (const auto& [name, secret] : SecureStore::secretsSealedIn(entry.path()))
+      EXPECT_NE(name, "session") << entry.path().filename() << " still holds the removed secret";
+  ASSERT_EQ(told.size(), 1u) << "the secret kept besides is told when the store cannot keep it";
+  EXPECT_EQ(base::member(told[0], "keys"), base::Value::array({"remembered"}));
+  EXPECT_EQ(base::member(told[0], "error"), ENOSPC) << "why its write failed";
+  EXPECT_EQ(store.get("remembered"), "remembered-Secret2") << "held for this run";
+  EXPECT_FALSE(SecureStore().get("remembered")) << "a later start does not find it";
+
+  base::storage::setFull(false);
+  ASSERT_TRUE(store.set("other", "other-Secret3"));
+  EXPECT_EQ(SecureStore().get("remembered"), "remembered-Secret2") << "written again with the next write";
+  EXPECT_EQ(told.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WriteTruncateSync, SecureStoreRewriteTest,
+    ::testing::Values(FailedRewrite{base::files::FileCall::Write, EIO}, FailedRewrite{base::files::FileCall::Write, ENOSPC},
+                      FailedRewrite{base::files::FileCall::Truncate, EIO},
+                      FailedRewrite{base::files::FileCall::Truncate, ENOSPC},
+                      FailedRewrite{base::files::FileCall::Sync, EIO}, FailedRewrite{base::files::FileCall::Sync, ENOSPC}),
+    [](const ::testing::TestParamInfo<FailedRewrite>& info) {
+      return std::string(base::durable::nameOf(info.param.call)) + (info.param.errnum == EIO ? "Eio" : "Enospc");
+    });
 
 }  // namespace
