@@ -108,13 +108,12 @@ void NotificationViewController::olderNoticesAnswered(const ListPaging::Request&
   removeLoading();
   if (!paging_.arrived(request) || !answer.isAccepted()) return;
   const auto& page = answer.value();
-  const std::size_t kept = dataArray_.size();
   dataArray_.insert(dataArray_.end(), page.begin(), page.end());
   if (dataArray_.empty()) return showEmptyView();
   if (page.empty()) CircleFeed::showNoMoreNotices();
   // An empty page still moves on: the next tap asks for the page after it.
   paging_.took(request, !page.empty());
-  ListPaging::showRows(*myTableView_, 0, kept, dataArray_.size());
+  myTableView_->reloadData();
 }
 
 void NotificationViewController::showEmptyView() {
