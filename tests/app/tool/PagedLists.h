@@ -270,6 +270,15 @@ inline std::size_t rowsFrom(const ui::TableView& table, int first) {
   return rows;
 }
 
+// `screen` pushed, its rows counted as its paged table shows them, over all its sections.
+template <typename Screen>
+Shown pushedShowingRows(const std::shared_ptr<ui::NavigationController>& navigation,
+                        const std::shared_ptr<Screen>& screen) {
+  auto shown = pushed<Screen>(navigation, screen, [](const Screen&) { return std::size_t{0}; });
+  shown.rows = [table = shown.table] { return table ? rowsFrom(*table, 0) : 0; };
+  return shown;
+}
+
 struct List {
   const char* name;
   const char* title;
@@ -355,10 +364,7 @@ inline const std::vector<List>& lists() {
       {"wallet", "wallet", "club/doctorApp.interface.php?command=bill", walletPage,
        [](const Navigation& navigation) {
          // The bill in its month sections.
-         auto shown = pushed<MyWalletController>(navigation, AllocDeallocViewController::create<MyWalletController>(),
-                                                 [](const MyWalletController&) { return std::size_t{0}; });
-         shown.rows = [table = shown.table] { return table ? rowsFrom(*table, 0) : 0; };
-         return shown;
+         return pushedShowingRows(navigation, AllocDeallocViewController::create<MyWalletController>());
        }},
       {"points", "points records", "club/pointApp.interface.php?command=detail", pointsPage,
        [](const Navigation& navigation) {
@@ -384,11 +390,7 @@ inline const std::vector<List>& lists() {
        }},
       {"jobs", "jobs", "zhaopin/index.interface.php", jobsPage,
        [](const Navigation& navigation) {
-         auto shown = pushed<EmploymentViewController>(navigation,
-                                                       AllocDeallocViewController::create<EmploymentViewController>(),
-                                                       [](const EmploymentViewController&) { return std::size_t{0}; });
-         shown.rows = [table = shown.table] { return table ? rowsFrom(*table, 0) : 0; };
-         return shown;
+         return pushedShowingRows(navigation, AllocDeallocViewController::create<EmploymentViewController>());
        }},
   };
   return all;
