@@ -2,10 +2,12 @@
 // finger does at its end, each page twenty rows with new ids from a loopback server, the
 // table scrolled to its last row and laid out after each page, through the application's own
 // screens: the news column ("首页"), the collected literature, the collection list of a
-// channel, the real-name feed and the anonymous feed of the circle.
+// channel, the real-name feed and the anonymous feed of the circle, a news article's comments,
+// the drug categories (a section each), a post's comments, the wallet, the points records and
+// the points that lapse, the doctor's replies, the question area, the guides and the jobs.
 //
 //   ListDepthBench               every list at 10, 100 and 1,000 pages
-//   ListDepthBench LIST          one list (news, literature, collections, feed, anonymous)
+//   ListDepthBench LIST          one list (its short name: news, literature, ..., jobs)
 //   ListDepthBench LIST PAGES    one list at PAGES pages
 //
 // Each list at each depth runs in a process of its own, so that what it keeps is its own.
@@ -24,124 +26,21 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "Account/DoctorInfo.h"
 #include "BenchSupport.h"
-#include "Circle/NoRelaNameView.h"
-#include "Circle/RelaNameView.h"
-#include "Literature/ArticleCollectController.h"
-#include "Literature/CollectedController.h"
-#include "News/ConsultController.h"
-#include "Tool/AllocDeallocViewController.h"
-#include "Tool/ZVNavigationController.h"
+#include "app/tool/PagedLists.h"
 #include "base/Log.h"
-#include "base/Reachability.h"
-#include "base/RunLoop.h"
-#include "net/HttpClient.h"
-#include "support/AppHarness.h"
-#include "support/FakeApiServer.h"
-#include "support/ManualClockScope.h"
-#include "support/Sandbox.h"
-#include "ui/NavigationController.h"
-#include "ui/RefreshFooter.h"
-#include "ui/TableView.h"
-#include "ui/ViewController.h"
 
 namespace {
 
-using testing_support::FakeReply;
+using paged_lists::kRowsPerPage;
+using paged_lists::List;
 
-constexpr int kRowsPerPage = 20;
 constexpr int kDepths[] = {10, 100, 1000};
 constexpr double kExponentGoal = 1.15;
-
-const char* const kFeedTexts[] = {
-    "今天门诊遇到一例罕见的心电图改变，和大家分享一下。",
-    "推荐这篇共识，值得一读。",
-    "夜班收了一位急性心梗的患者，溶栓后再通，家属非常感激。大家在胸痛中心建设中有什么经验？",
-    "糖尿病足的换药真是考验耐心，分享几张换药前后的对比。",
-};
-const char* const kNames[] = {"李明", "王芳", "张伟", "刘洋"};
-
-std::string id(int page, int row) { return std::to_string(page * 1000 + row); }
-
-base::Value newsPage(int page) {
-  base::Value rows = base::Value::array();
-  for (int row = 0; row < kRowsPerPage; ++row)
-    rows.push_back({{"createtime", "2026-11-28"}, {"praiseNum", row},
-                    {"id", id(page, row)}, {"title", "2型糖尿病血糖管理专家共识发布" + id(page, row)},
-                    {"url", "http://127.0.0.1:9/a/" + id(page, row)}, {"image", ""}, {"author", "医学资讯编辑部"},
-                    {"source", "演示资讯"}});
-  return {{"code", 0}, {"msg", "成功"}, {"list", rows}};
-}
-
-base::Value literaturePage(int page) {
-  base::Value rows = base::Value::array();
-  for (int row = 0; row < kRowsPerPage; ++row)
-    rows.push_back({{"id", "c" + id(page, row)}, {"lid", id(page, row)}, {"createtime", 1430000000},
-                    {"uid", "10086"}, {"title", "基于真实世界数据的2型糖尿病用药分析" + id(page, row)},
-                    {"DBID", "WF_QK"}});
-  return {{"code", 0}, {"msg", "获取成功"}, {"list", rows}};
-}
-
-base::Value collectionsPage(int page) {
-  base::Value rows = base::Value::array();
-  for (int row = 0; row < kRowsPerPage; ++row)
-    rows.push_back({{"id", id(page, row)}, {"title", "高血压患者家庭血压监测要点" + id(page, row)},
-                    {"url", "http://127.0.0.1:9/i" + id(page, row)}});
-  return {{"code", 0}, {"msg", "获取成功"}, {"list", rows}};
-}
-
-base::Value feedPage(int page) {
-  base::Value posts = base::Value::array();
-  for (int row = 0; row < kRowsPerPage; ++row) {
-    const int author = row % 4;
-    base::Value praises = base::Value::array();
-    praises.push_back({{"userid", "10002"}, {"nickname", kNames[1]}});
-    base::Value comments = base::Value::array();
-    comments.push_back({{"id", "c" + id(page, row)}, {"content", "这个心电图很典型，学习了。"},
-                        {"user", {{"userid", "10003"}, {"nickname", kNames[2]}}}});
-    posts.push_back({{"id", std::to_string(100000000 - page * 1000 - row)},
-                     {"userid", std::to_string(10001 + author)},
-                     {"nickname", kNames[author]},
-                     {"content", kFeedTexts[row % 4]},
-                     {"createtime", "2026-03-14 09:30"},
-                     {"praiseNum", "1"},
-                     {"commentNum", "1"},
-                     {"is_praise", "0"},
-                     {"praiselist", praises},
-                     {"commlist", comments},
-                     {"user",
-                      {{"userid", std::to_string(10001 + author)}, {"job", "主任医师"}, {"subject", "心内科"}}}});
-  }
-  return {{"code", 0}, {"msg", ""}, {"message", {{"sunread", "0"}, {"is_doctor", "1"}, {"nunread", "0"}}},
-          {"list", posts}};
-}
-
-// A list on its screen: the route its pages come from, a page's reply, how it opens, where its
-// table is and how many rows it lists.
-struct List {
-  const char* name;
-  const char* title;
-  const char* route;
-  std::function<base::Value(int page)> reply;
-};
-
-const std::vector<List>& lists() {
-  static const std::vector<List> all = {
-      {"news", "news column", "zixun/index.interface.php?c=article&a=list", newsPage},
-      {"literature", "collected literature", "index.interface.php?a=literature&m=zpClist", literaturePage},
-      {"collections", "collections (a channel)", "shouce/index.interface.php?c=collection&a=list", collectionsPage},
-      {"feed", "real-name feed", "index.interface.php?a=dynamic&m=dynamic_list", feedPage},
-      {"anonymous", "anonymous feed", "index.interface.php?a=dynamic&m=dynamic_list", feedPage},
-  };
-  return all;
-}
 
 struct Figures {
   double firstPagesCpu = 0;  // per page, seconds
@@ -150,96 +49,12 @@ struct Figures {
   double bytesPerRow = 0;
 };
 
-// The screen of `list`, open in `harness`'s window: its table and its rows.
-struct Shown {
-  std::shared_ptr<ui::ViewController> screen;
-  std::shared_ptr<ui::View> feed;
-  std::shared_ptr<ui::TableView> table;
-  std::function<std::size_t()> rows;
-};
-
-std::shared_ptr<ui::TableView> firstTable(const ui::View& view) {
-  for (const auto& subview : view.subviews())
-    if (auto table = std::dynamic_pointer_cast<ui::TableView>(subview)) return table;
-  return nullptr;
-}
-
-Shown open(const List& list, testing_support::AppHarness& harness) {
-  Shown shown;
-  const std::string name = list.name;
-  auto root = ui::ViewController::create();
-  auto navigation = ZVNavigationController::create(root);
-  harness.host(navigation);
-  base::RunLoop::main().runPending();
-  if (name == "news") {
-    auto screen = AllocDeallocViewController::create<ConsultController>();
-    navigation->pushViewController(screen, false);
-    shown.screen = screen;
-    shown.table = std::dynamic_pointer_cast<ui::TableView>(screen->view()->viewWithTag(1000));
-    shown.rows = [table = shown.table] { return static_cast<std::size_t>(table->numberOfRowsInSection(0)); };
-  } else if (name == "literature") {
-    auto screen = AllocDeallocViewController::create<ArticleCollectController>();
-    navigation->pushViewController(screen, false);
-    shown.screen = screen;
-    shown.table = firstTable(*screen->view());
-    shown.rows = [screen] { return screen->dataArray().size(); };
-  } else if (name == "collections") {
-    auto screen = AllocDeallocViewController::create<CollectedController>();
-    screen->setTitle("收藏");
-    screen->setFlag("pill");
-    screen->setChannel(2);
-    navigation->pushViewController(screen, false);
-    shown.screen = screen;
-    shown.table = firstTable(*screen->view());
-    shown.rows = [screen] { return screen->arrCollected().size(); };
-  } else {
-    // A feed is a page of the circle's screen: it stands on a screen of its own here.
-    auto holder = ui::ViewController::create();
-    navigation->pushViewController(holder, false);
-    shown.screen = holder;
-    if (name == "feed") {
-      auto feed = RelaNameView::create({0, 0, 375, 667});
-      holder->view()->addSubview(feed);
-      shown.feed = feed;
-      shown.table = feed->YTableView();
-      shown.rows = [feed] { return feed->rows().size(); };
-    } else {
-      auto feed = NoRelaNameView::create({0, 0, 375, 667});
-      holder->view()->addSubview(feed);
-      shown.feed = feed;
-      shown.table = feed->tableViewFalseRelaName();
-      shown.rows = [feed] { return feed->rows().size(); };
-    }
-  }
-  base::RunLoop::main().runPending();
-  return shown;
-}
-
-// Until every request has its answer and what it moved has come to rest.
-void land(testing_support::AppHarness& harness, testing_support::ManualClockScope& clock) {
-  if (!harness.runUntil([] { return net::HttpClient::shared().runningCount() == 0; }))
-    bench::fail("a page did not come");
-  clock.advance(1);
-  base::RunLoop::main().runPending();
-}
-
 // `list` scrolled to `depth` pages, in this process.
 Figures scroll(const List& list, int depth) {
-  testing_support::Sandbox sandbox;
-  testing_support::FakeApiServer server;
-  testing_support::ManualClockScope clock{1741915800.0};
-  testing_support::AppHarness harness;
-  sandbox.setSettings({{"APIBaseURL", server.baseURL()}});
-  base::Reachability::shared().setOverride(base::Reachability::Status::reachableViaWiFi);
-  if (!DoctorInfo().saveDoctorInfoWithDict({{"pid", "10086"}, {"isdoctor", 1}, {"isjob", "1"}}))
-    bench::fail("the doctor was not signed in");
-  server.on("index.interface.php?a=dynamic&m=dynamic_new",
-            FakeReply::json({{"code", 0}, {"msg", ""}, {"message", {{"sunread", 0}, {"nunread", 0}}},
-                             {"user", {{"userid", "10004"}, {"realname", "刘洋"}}}}));
-  server.on(list.route, FakeReply::json(list.reply(1)));
-  Shown shown = open(list, harness);
-  land(harness, clock);
+  paged_lists::World world(list);
   const std::string name = list.name;
+  if (!world.signedIn) bench::fail("the doctor was not signed in");
+  paged_lists::Shown shown = world.open();
   if (!shown.table || shown.rows() != static_cast<std::size_t>(kRowsPerPage))
     bench::fail(name + ": the first page was not listed");
   const std::size_t heapAfterFirst = ::mallinfo2().uordblks;
@@ -247,13 +62,9 @@ Figures scroll(const List& list, int depth) {
   int firstPages = 0;
   int lastPages = 0;
   for (int page = 2; page <= depth; ++page) {
-    server.on(list.route, FakeReply::json(list.reply(page)));
     const double spent = bench::threadCpuSeconds();
-    auto footer = shown.table->refreshFooter();
-    if (!footer || !footer->pull()) bench::fail(name + ": page " + std::to_string(page) + " could not be pulled");
-    land(harness, clock);
-    shown.table->setContentOffset(shown.table->maximumContentOffset());
-    shown.table->layoutIfNeeded();
+    if (!world.pull(shown, page)) bench::fail(name + ": page " + std::to_string(page) + " did not come");
+    paged_lists::World::scrollToEnd(shown);
     const double cpu = bench::threadCpuSeconds() - spent;
     figures.totalCpu += cpu;
     if (page <= 11) {
@@ -271,8 +82,6 @@ Figures scroll(const List& list, int depth) {
   figures.lastPagesCpu /= lastPages;
   const double heapGrowth = static_cast<double>(::mallinfo2().uordblks) - static_cast<double>(heapAfterFirst);
   figures.bytesPerRow = heapGrowth / static_cast<double>((depth - 1) * kRowsPerPage);
-  net::HttpClient::shared().cancelAll();
-  base::Reachability::shared().setOverride(std::nullopt);
   return figures;
 }
 
@@ -304,12 +113,6 @@ Figures inOwnProcess(const char* self, const List& list, int depth) {
   return figures;
 }
 
-const List* listNamed(const std::string& name) {
-  for (const auto& list : lists())
-    if (name == list.name) return &list;
-  return nullptr;
-}
-
 double exponent(double small, double large, double factor) {
   return small > 0 && large > 0 ? std::log(large / small) / std::log(factor) : NAN;
 }
@@ -319,7 +122,7 @@ double exponent(double small, double large, double factor) {
 int main(int argc, char** argv) {
   base::setLogLevel(base::LogLevel::Off);
   if (argc == 4 && std::string(argv[1]) == "--child") {
-    const List* list = listNamed(argv[2]);
+    const List* list = paged_lists::listNamed(argv[2]);
     const int depth = std::atoi(argv[3]);
     if (!list || depth < 2) bench::fail("usage: --child LIST PAGES");
     const Figures figures = scroll(*list, depth);
@@ -330,13 +133,17 @@ int main(int argc, char** argv) {
   std::vector<const List*> chosen;
   std::vector<int> depths(std::begin(kDepths), std::end(kDepths));
   if (argc >= 2) {
-    const List* list = listNamed(argv[1]);
-    if (!list) bench::fail("no list named " + std::string(argv[1]) + ": news, literature, collections, feed, anonymous");
+    const List* list = paged_lists::listNamed(argv[1]);
+    if (!list) {
+      std::string names;
+      for (const auto& each : paged_lists::lists()) names += std::string(names.empty() ? "" : ", ") + each.name;
+      bench::fail("no list named " + std::string(argv[1]) + ": " + names);
+    }
     chosen.push_back(list);
     if (argc == 3) depths = {std::atoi(argv[2])};
     if (argc > 3 || depths.front() < 2) bench::fail("usage: ListDepthBench [LIST [PAGES]]");
   } else {
-    for (const auto& list : lists()) chosen.push_back(&list);
+    for (const auto& list : paged_lists::lists()) chosen.push_back(&list);
   }
   for (const List* list : chosen) {
     std::map<int, Figures> byDepth;

@@ -28,7 +28,8 @@ void takeWithPost(ListPaging& paging) {
 
 void takeCommentPage(RelaNameDetailMode& post, const ListPaging::Request& request,
                      const std::vector<CommentSecondModel>& list, ListPaging& paging, ui::TableView& table,
-                     bool hideFooter) {
+                     bool hideFooter, std::optional<int> firstSection) {
+  const std::size_t kept = ListPaging::replaces(request) ? 0 : post.commlist.size();
   if (!list.empty() || (request.next && !post.commlist.empty())) {
     // A comment sent before its page came is listed already.
     paging.takeById(request, post.commlist, list, !list.empty(),
@@ -42,7 +43,10 @@ void takeCommentPage(RelaNameDetailMode& post, const ListPaging::Request& reques
     if (auto footer = table.refreshFooter(); footer && hideFooter) footer->setHidden(true);
     showNoMoreComments();
   }
-  table.reloadData();
+  if (firstSection)
+    ListPaging::showSections(table, *firstSection, kept, post.commlist.size());
+  else
+    ListPaging::showRows(table, 0, kept, post.commlist.size());
   endRefreshing(table);
 }
 

@@ -3,6 +3,7 @@
 // comment taken out.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,10 +26,11 @@ void takeWithPost(ListPaging& paging);
 // comment listed already (by id) stays where it is. An empty page while comments show says
 // "没有更多评论了" and hides the pull-down header (and the pull-up footer with `hideFooter`);
 // every page but an empty one on a post without comments is taken in `paging` (an empty page
-// 1 there asks page 1 next). Both spinners stop and the table reloads.
+// 1 there asks page 1 next). Both spinners stop; a page's comments are added under those
+// shown: a section each from `firstSection` on, or else rows of the first section.
 void takeCommentPage(RelaNameDetailMode& post, const ListPaging::Request& request,
                      const std::vector<CommentSecondModel>& list, ListPaging& paging, ui::TableView& table,
-                     bool hideFooter);
+                     bool hideFooter, std::optional<int> firstSection = std::nullopt);
 
 // Takes the comment `commentId` out of `post`, wherever a refresh has moved it, and counts one
 // comment fewer; false, changing nothing, when it has gone.

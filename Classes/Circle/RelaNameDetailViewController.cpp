@@ -199,8 +199,9 @@ void RelaNameDetailViewController::requestcommitList(bool firstPage) {
         auto screen = weak.lock();
         if (!screen || !screen->paging_.arrived(request)) return;
         if (!answer.isAccepted()) return CircleFeed::endRefreshing(*screen->TableView_);
+        // The praises stand in section 0, a comment in each section after.
         CircleFeed::takeCommentPage(screen->model_, request, answer.value(), screen->paging_, *screen->TableView_,
-                                    false);
+                                    false, 1);
       });
 }
 

@@ -60,10 +60,11 @@ void OrderColumnTableView<Order>::received(Load load, const ListPaging::Request&
   if (rules_.alertsEmptyRefusal ? ScreenMessage::showNotAccepted(answer) : ScreenMessage::showNotAcceptedQuietly(answer))
     return stopAnimation(load);
   const Page& page = answer.value();
+  const std::size_t kept = ListPaging::replaces(request) ? 0 : orders_.size();
   paging_.takeOfTotalById(request, orders_, page.rows, page.total,
                           [this](const Order& order) { return orderId(order); });
   paging_.showFooter(refreshFooter().get());
-  reloadData();
+  ListPaging::showRows(*this, 0, kept, orders_.size());
   if (load != Load::More || rules_.nextPageTouchesEmptyView) applyNoDataRule();
   stopAnimation(load);
 }

@@ -83,13 +83,14 @@ void SameDepartmentViewController::request(Load load) {
 void SameDepartmentViewController::apply(Load load, const ListPaging::Request& request,
                                          const ApiAnswer<ContactsApi::ColleaguePage>& answer) {
   if (ScreenMessage::showNotAcceptedQuietly(answer)) return endRefreshing(load);
+  const std::size_t kept = ListPaging::replaces(request) ? 0 : searchFriendArray_.size();
   paging_.takeById(request, searchFriendArray_, answer.value(),
                    [](const SearchFriendModel& doctor) { return doctor.pid; });
   paging_.showFooter(footer_.get());
   const bool empty = searchFriendArray_.empty();
   tableView_->setHidden(empty);
   noPatientView_->setHidden(!empty);
-  tableView_->reloadData();
+  ListPaging::showRows(*tableView_, 0, kept, searchFriendArray_.size());
   endRefreshing(load);
 }
 

@@ -123,7 +123,7 @@ void EmployMyDeliveViewController::apply(Load load, const JobPages::Request& req
   countLabel_->setText(count);
   const bool more = pages_.take(request, answer.value());
   if (auto footer = tableView_->refreshFooter()) footer->setHidden(!more);
-  tableView_->reloadData();
+  pages_.showTaken(*tableView_);
   if (pages_.rows().empty() && nodataLabel_)
     nodataLabel_->setText(index_ != 0 ? jobsTexts::kNoViewed : jobsTexts::kNoDelivered);
   nodataView_->setHidden(!pages_.rows().empty());

@@ -144,7 +144,7 @@ void EmploymentViewController::apply(Load load, const JobPages::Request& request
   }
   const bool more = pages_.take(request, answer.value());
   if (footer) footer->setHidden(!more);
-  tableView_->reloadData();
+  pages_.showTaken(*tableView_);
   endRefreshing(load);
 }
 

@@ -24,11 +24,16 @@ class JobPages {
   // Takes in an accepted page: a first page replaces the rows. Whether a next page may follow.
   bool take(const Request& request, const JobsApi::JobPage& page) {
     if (!request.next) rows_.clear();
+    kept_ = rows_.size();
     paging_.appendNew(rows_, page.rows, [](const EmployHomeModel& job) { return job.jobId; });
     const bool more = request.next ? static_cast<int>(rows_.size()) < page.count : page.count > JobsApi::kPageSize;
     paging_.took(request, more);
     return more;
   }
+
+  // Shows in `table` (the jobs as rows of its one section) the rows of the page taken last,
+  // under those listed before it.
+  void showTaken(ui::TableView& table) const { ListPaging::showRows(table, 0, kept_, rows_.size()); }
 
   // Takes the job out; the index of its row, or -1 when it is not held.
   int remove(const std::string& jobId) {
@@ -47,5 +52,7 @@ class JobPages {
 
  private:
   std::vector<EmployHomeModel> rows_;
+  // The rows listed before the page taken last.
+  std::size_t kept_ = 0;
   ListPaging paging_;
 };

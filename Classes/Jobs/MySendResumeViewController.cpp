@@ -90,7 +90,7 @@ void MySendResumeViewController::apply(Load load, const JobPages::Request& reque
   showCount();
   const bool more = pages_.take(request, answer.value());
   if (auto footer = tableView_->refreshFooter()) footer->setHidden(!more);
-  tableView_->reloadData();
+  pages_.showTaken(*tableView_);
   nodataView_->setHidden(!pages_.rows().empty());
   endRefreshing(load);
 }

@@ -77,6 +77,7 @@ void SearchResultController::apply(const ListPaging::Request& request,
   if (footer) footer->setHidden(false);
   const auto& rows = answer.value().rows;
   if (!rows.empty() && containView()) containView()->setHidden(true);
+  const std::size_t kept = ListPaging::replaces(request) ? 0 : arrSearch_.size();
   paging_.takeById(request, arrSearch_, answer.value(), [](const EmployHomeModel& job) { return job.jobId; });
   if (rows.empty()) {
     if (request.next) {
@@ -85,7 +86,8 @@ void SearchResultController::apply(const ListPaging::Request& request,
     }
     if (footer) footer->setHidden(true);
   }
-  tbSearch_->reloadData();
+  // The row that was last loses its closing line.
+  ListPaging::showRows(*tbSearch_, 0, kept, arrSearch_.size(), true);
   endRefreshing();
   removeLoading();
   if (arrSearch_.empty()) addSubViewWithoutData();

@@ -73,10 +73,11 @@ void MessageAssistantInfoViewController::apply(Load load, const ListPaging::Requ
     endRefreshing(load);
     return;
   }
+  const std::size_t kept = ListPaging::replaces(request) ? 0 : dataSource_.size();
   paging_.take(request, dataSource_, answer.value());
   paging_.showFooter(footer_.get());
   showRows();
-  tableView_->reloadData();
+  ListPaging::showRows(*tableView_, 0, kept, dataSource_.size());
   endRefreshing(load);
 }
 

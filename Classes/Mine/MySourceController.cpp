@@ -86,8 +86,18 @@ void MySourceController::apply(const ListPaging::Request& request, const ApiAnsw
   }
   const MineApi::PointsPage& reply = answer.value();
   allScoreModel_ = reply.points;
+  const std::size_t kept = ListPaging::replaces(request) ? 0 : arrRecord_.size();
   paging_.takeOfTotal(request, arrRecord_, reply.detail, reply.total);
-  tbSource_->reloadData();
+  if (kept == 0) {
+    tbSource_->reloadData();
+  } else {
+    // The points over the entries are drawn again with the page, and the entry that was last
+    // loses its closing line.
+    tbSource_->beginUpdates();
+    tbSource_->reloadRowsAtIndexPaths({ui::IndexPath::forRow(0, 0)}, ui::TableView::RowAnimation::None);
+    ListPaging::showRows(*tbSource_, 1, kept, arrRecord_.size(), true);
+    tbSource_->endUpdates();
+  }
   if (request.next) footer_->endRefreshing();
   paging_.showFooter(footer_.get());
 }

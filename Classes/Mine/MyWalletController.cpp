@@ -119,10 +119,15 @@ void MyWalletController::load(Load kind) {
 
 void MyWalletController::apply(const ListPaging::Request& request, const MyWalletModel& wallet) {
   initTopView(wallet.yesterdayIncome, wallet.accountBalance);
+  const bool replaces = ListPaging::replaces(request);
+  const std::size_t filed = replaces ? 0 : billArray_.size();
+  // The rows each month held before the page.
+  const std::vector<std::size_t> kept = replaces ? std::vector<std::size_t>() : sections_.counts();
   paging_.take(request, billArray_, wallet.incomeArray, wallet.more);
-  sections_ = WalletSections::sortIncomeArray(billArray_);
+  if (replaces) sections_ = WalletSections();
+  sections_.append(billArray_, filed);
   paging_.showFooter(incomeTableView_->refreshFooter().get());
-  incomeTableView_->reloadData();
+  ListPaging::showGrouped(*incomeTableView_, kept, sections_.counts());
 }
 
 void MyWalletController::initTopView(const std::string& yesterday, const std::string& balance) {

@@ -83,8 +83,12 @@ void ScoreOverController::apply(const ListPaging::Request& request, const ApiAns
   const MineApi::PointsPage& reply = answer.value();
   goneScoreStr_ = reply.points.gone_score;
   endTimeStr_ = reply.points.endtime;
+  const std::size_t kept = ListPaging::replaces(request) ? 0 : arrScore_.size();
   paging_.takeOfTotal(request, arrScore_, reply.detail, reply.total);
-  tbScore_->reloadData();
+  if (auto amount = amountLabel_.lock()) amount->setText(amountText());
+  if (auto expiry = expiryLabel_.lock()) expiry->setText(expiryText());
+  // The entry that was last loses its closing line.
+  ListPaging::showRows(*tbScore_, 0, kept, arrScore_.size(), true);
   if (!footer_) return;
   if (request.next) footer_->endRefreshing();
   paging_.showFooter(footer_.get());
@@ -133,8 +137,11 @@ std::shared_ptr<ui::View> ScoreOverController::viewForHeaderInSection(ui::TableV
   auto header = ui::View::create({0, 0, width, kHeaderHeight});
   auto band = ui::View::create({0, 0, width, 90});
   band->setBackgroundColor(ui::Color::whiteColor());
-  band->addSubview(label({16, 16, width - 16, 17}, amountText(), 17, "#222222"));
+  auto amount = label({16, 16, width - 16, 17}, amountText(), 17, "#222222");
+  band->addSubview(amount);
+  amountLabel_ = amount;
   auto expiry = label({16, 40, width - 32, 17}, expiryText(), 13, "#999999");
+  expiryLabel_ = expiry;
   expiry->setNumberOfLines(0);
   band->addSubview(expiry);
   band->addSubview(label({16, 60, 60, 17}, scoreOverTexts::kDetailCaption, 13, "#999999"));

@@ -16,6 +16,7 @@
 #include "ui/TableViewDelegate.h"
 
 namespace ui {
+class Label;
 class RefreshFooter;
 class TableView;
 }  // namespace ui
@@ -55,6 +56,9 @@ class ScoreOverController : public BasicViewController,
   std::vector<ScoreDetailModel> arrScore_;
   std::string goneScoreStr_ = "0";
   std::optional<std::string> endTimeStr_;
+  // The header's two lines, as shown, so that a page brings their figures in place.
+  std::weak_ptr<ui::Label> amountLabel_;
+  std::weak_ptr<ui::Label> expiryLabel_;
   CellLineTool cellLineTool_;
   ListPaging paging_;
 };

@@ -20,15 +20,25 @@ std::string WalletSections::monthOf(const std::string& htime) {
 
 WalletSections WalletSections::sortIncomeArray(const std::vector<IncomeModel>& bill) {
   WalletSections sections;
-  std::unordered_map<std::string, std::size_t> sectionOfMonth;
-  for (std::size_t i = 0; i < bill.size(); ++i) {
-    std::string month = monthOf(bill[i].incomeDate);
-    auto [found, added] = sectionOfMonth.try_emplace(month, sections.sortedTitles.size());
-    if (added) {
-      sections.sortedTitles.push_back(std::move(month));
-      sections.sortedIncomeArray.emplace_back();
-    }
-    sections.sortedIncomeArray[found->second].push_back(i);
-  }
+  sections.append(bill, 0);
   return sections;
+}
+
+void WalletSections::append(const std::vector<IncomeModel>& bill, std::size_t from) {
+  for (std::size_t i = from; i < bill.size(); ++i) {
+    std::string month = monthOf(bill[i].incomeDate);
+    auto [found, added] = sectionOfMonth_.try_emplace(month, sortedTitles.size());
+    if (added) {
+      sortedTitles.push_back(std::move(month));
+      sortedIncomeArray.emplace_back();
+    }
+    sortedIncomeArray[found->second].push_back(i);
+  }
+}
+
+std::vector<std::size_t> WalletSections::counts() const {
+  std::vector<std::size_t> out;
+  out.reserve(sortedIncomeArray.size());
+  for (const auto& section : sortedIncomeArray) out.push_back(section.size());
+  return out;
 }

@@ -5,6 +5,7 @@
 // joins its own section, so titles and sections always agree.
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Mine/IncomeModel.h"
@@ -16,4 +17,12 @@ struct WalletSections {
 
   static std::string monthOf(const std::string& htime);
   static WalletSections sortIncomeArray(const std::vector<IncomeModel>& bill);
+  // Files the entries of `bill` from `from` on, those before it being filed already: a page
+  // appended to the bill costs its own entries.
+  void append(const std::vector<IncomeModel>& bill, std::size_t from);
+  // How many entries each section holds.
+  std::vector<std::size_t> counts() const;
+
+ private:
+  std::unordered_map<std::string, std::size_t> sectionOfMonth_;
 };

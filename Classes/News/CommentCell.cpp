@@ -265,10 +265,16 @@ std::shared_ptr<ui::View> CommentCell::countHeader(int count) {
   label->setFont(ui::Font::systemFont(13));
   label->setTextColor(hex("#0dc3ce"));
   label->setBackgroundColor(ui::Color::clearColor());
-  label->setText(count != 0 ? base::text::format(NewsTexts::Comments::kCountHeader, count)
-                            : std::string(NewsTexts::Comments::kNoComments));
   header->addSubview(label);
+  showCount(*header, count);
   return header;
+}
+
+void CommentCell::showCount(ui::View& header, int count) {
+  for (const auto& subview : header.subviews())
+    if (auto label = std::dynamic_pointer_cast<ui::Label>(subview))
+      label->setText(count != 0 ? base::text::format(NewsTexts::Comments::kCountHeader, count)
+                                : std::string(NewsTexts::Comments::kNoComments));
 }
 
 void CommentCell::replayAction() {

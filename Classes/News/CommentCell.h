@@ -93,6 +93,8 @@ class CommentCell : public ui::TableViewCell {
   // `count`, or "暂无评论" for none.
   static constexpr double kCountHeaderHeight = 35;
   static std::shared_ptr<ui::View> countHeader(int count);
+  // Shows `count` in a header made by countHeader.
+  static void showCount(ui::View& header, int count);
 
   void replayAction();
   void praiseAction(ui::Button& sender);

@@ -113,7 +113,9 @@ void CommentListController::received(const ListPaging::Request& request, const A
     return showError(answer.isFailed() ? kind_.loadFailed : kind_.loadRefused, kind_.loadMessageSeconds);
   }
   const CommentPage& page = answer.value();
+  const int countBefore = commentCount_;
   if (page.commentNum) commentCount_ = *page.commentNum;
+  const std::size_t kept = ListPaging::replaces(request) ? 0 : arrComment_.size();
   // The counter moves past an empty page too.
   paging_.takeById(request, arrComment_, page.rows, !page.rows.empty(),
                    [](const CommentModel& comment) { return comment.id; });
@@ -124,7 +126,10 @@ void CommentListController::received(const ListPaging::Request& request, const A
     }
     if (footer) footer->setHidden(true);
   }
-  tbComment_->reloadData();
+  // The count over the rows follows the page in place.
+  if (commentCount_ != countBefore)
+    if (auto header = tbComment_->headerViewForSection(0)) CommentCell::showCount(*header, commentCount_);
+  ListPaging::showRows(*tbComment_, 0, kept, arrComment_.size());
   endRefreshing();
 }
 

@@ -165,12 +165,15 @@ void SearchController::received(const ListPaging::Request& request, const ApiAns
   }
   if (auto footer = tbSearch_->refreshFooter()) footer->setHidden(false);
   if (answer.isAccepted()) {
+    const std::size_t kept = ListPaging::replaces(request) ? 0 : arrSearchList_.size();
     accepted(request, answer.value());
+    // The row that was last loses its closing line.
+    ListPaging::showRows(*tbSearch_, 0, kept, arrSearchList_.size(), true);
   } else {
     removeContainView();
     addSubViewWithoutData();
+    tbSearch_->reloadData();
   }
-  tbSearch_->reloadData();
   endRefreshing();
 }
 

@@ -123,11 +123,12 @@ void QuestionAreaTableView::received(Load load, const ListPaging::Request& reque
     return;
   }
   const QuestionsApi::Page& page = answer.value();
+  const std::size_t kept = ListPaging::replaces(request) ? 0 : questionListArray_.size();
   paging_.takeById(request, questionListArray_, page,
                    [](const QuestionListOneModel& question) { return question.questionId; });
-  // The rows are reloaded first: a header or footer that goes moves the list, which then shows
+  // The rows are shown first: a header or footer that goes moves the list, which then shows
   // rows, and only the questions just taken are there to show.
-  reloadData();
+  ListPaging::showRows(*this, 0, kept, questionListArray_.size());
   if (footer) {
     paging_.showFooter(footer.get());
     if (load == Load::More) footer->endRefreshing();

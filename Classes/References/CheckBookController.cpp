@@ -111,6 +111,10 @@ void CheckBookController::accepted(int tab, const ListPaging::Request& load,
   if (page.rows.empty()) HandbookRows::showNoMore(table(tab), false);
 }
 
+void CheckBookController::showTaken(int tab, std::size_t kept) {
+  ListPaging::showRows(*table(tab), 0, kept, rows_[at(tab)].size(), true);
+}
+
 void CheckBookController::showCopy(int tab) {
   base::Value& shown = rows_[at(tab)];
   shown = base::Value::array();

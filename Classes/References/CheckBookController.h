@@ -55,6 +55,8 @@ class CheckBookController : public HandbookTabsController {
   // The tab's rows become those of its copy.
   void showCopy(int tab) override;
   void accepted(int tab, const ListPaging::Request& load, const ReferencesApi::HandbookPage& page) override;
+  // The page's rows are added under those shown; the last row before them loses its closing line.
+  void showTaken(int tab, std::size_t kept) override;
 
  private:
   base::Value rows_[kTabCount] = {base::Value::array(), base::Value::array(), base::Value::array()};

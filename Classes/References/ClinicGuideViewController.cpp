@@ -116,7 +116,7 @@ void ClinicGuideViewController::apply(Load load, const ListPaging::Request& requ
   const auto& total = answer.value().total;
   paging_.took(request, total && *total > static_cast<int>(rows_.size()));
   paging_.showFooter(footer_.get());
-  clinicGuideTableView_->reloadData();
+  ListPaging::showRows(*clinicGuideTableView_, 0, load == Load::More ? listed : 0, rows_.size());
   endRefreshing(load);
 }
 

@@ -63,9 +63,14 @@ void HandbookItemList::received(const ListPaging::Request& load,
   HandbookRows::showLoader(*tbList_, true);
   if (answer.isAccepted()) {
     const auto& rows = answer.value().rows;
+    const std::size_t kept = ListPaging::replaces(load) ? 0 : arrList_.size();
     paging_.takeById(load, arrList_, rows, !rows.empty(), ListPaging::idMember("id"));
     if (!arrList_.empty()) removeErrorView(tbList_, kNetworkErrorTag);
     if (rows.empty()) HandbookRows::showNoMore(tbList_, hidesLoaderLater());
+    // The row that was last loses its closing line.
+    ListPaging::showRows(*tbList_, 0, kept, arrList_.size(), true);
+    HandbookRows::endRefreshing(*tbList_);
+    return;
   } else {
     auto weak = weakSelf<HandbookItemList>();
     HandbookRows::showLoadFailed(*this, tbList_, [weak] {

@@ -119,9 +119,13 @@ void HandbookTabsController::received(int index, const ListPaging::Request& load
   } else {
     HandbookRows::showLoader(*tab.table, true);
     if (answer.isAccepted()) {
+      const std::size_t kept = ListPaging::replaces(load) ? 0 : rowCount(index);
       accepted(index, load, answer.value());
       if (rowCount(index) > 0) removeErrorView(tab.table, kNetworkErrorTag);
       tab.paging.took(load, !answer.value().rows.empty());
+      showTaken(index, kept);
+      HandbookRows::endRefreshing(*tab.table);
+      return;
     } else {
       showCopy(index);
       if (rowCount(index) > 0) removeErrorView(tab.table, kNetworkErrorTag);

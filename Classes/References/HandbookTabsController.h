@@ -68,6 +68,9 @@ class HandbookTabsController : public BasicViewController,
   virtual void showCopy(int tab) = 0;
   // An accepted page of a tab: its rows taken in, the copy written; the end of the data said.
   virtual void accepted(int tab, const ListPaging::Request& load, const ReferencesApi::HandbookPage& page) = 0;
+  // The rows of a tab shown once a page was taken in: the first `kept` were listed before it
+  // (none when it replaced them).
+  virtual void showTaken(int tab, std::size_t kept) = 0;
 
   // The placeholder over an empty tab; none over one with rows.
   void markEmpty(int tab);

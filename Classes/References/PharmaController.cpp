@@ -82,10 +82,15 @@ void PharmaController::request(int tab, int page, ApiDone<ReferencesApi::Handboo
 
 void PharmaController::accepted(int tab, const ListPaging::Request& load, const ReferencesApi::HandbookPage& page) {
   auto& shown = categories_[at(tab)];
+  closed_[at(tab)].clear();
   if (load.page == ListPaging::kFirstPage) {
     shown.clear();
   } else if (kTabs[at(tab)].closesOnLaterPage) {
-    for (const auto& category : shown) category->opened = false;
+    for (std::size_t section = 0; section < shown.size(); ++section) {
+      if (!shown[section]->opened) continue;
+      shown[section]->opened = false;
+      closed_[at(tab)].push_back(static_cast<int>(section));
+    }
   }
   if (!page.rows.empty()) {
     std::vector<std::shared_ptr<PharmaModel>> fresh;
@@ -99,6 +104,11 @@ void PharmaController::accepted(int tab, const ListPaging::Request& load, const 
     base::dispatch::after(kNoMoreSeconds, [] { HudHelper::hideHUD(); });
     HandbookRows::showLoader(*table(tab), false);
   }
+}
+
+void PharmaController::showTaken(int tab, std::size_t kept) {
+  ListPaging::showSections(*table(tab), 0, kept, categories_[at(tab)].size(), closed_[at(tab)]);
+  closed_[at(tab)].clear();
 }
 
 void PharmaController::showCopy(int tab) {

@@ -59,6 +59,9 @@ class PharmaController : public HandbookTabsController, public PhaHeaderViewDele
   // Fills an empty tab from its copy.
   void showCopy(int tab) override;
   void accepted(int tab, const ListPaging::Request& load, const ReferencesApi::HandbookPage& page) override;
+  // A section per category: the page's are added under those shown, and those it closed
+  // are drawn again.
+  void showTaken(int tab, std::size_t kept) override;
 
  private:
   // The tab's copy is the last page that brought categories, as the server sent them.
@@ -66,4 +69,6 @@ class PharmaController : public HandbookTabsController, public PhaHeaderViewDele
   void openDrugList(int id, const std::string& name);
 
   std::vector<std::shared_ptr<PharmaModel>> categories_[kTabCount];
+  // The sections the last page taken in closed, per tab.
+  std::vector<int> closed_[kTabCount];
 };

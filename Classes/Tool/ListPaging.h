@@ -169,9 +169,20 @@ class ListPaging {
   // added under those the table holds are inserted, so the table asks for them alone (their
   // heights and cells) and a page costs its own rows; anything else (rows replaced, a table
   // that does not hold the rows kept) loads the table afresh.
-  static void showRows(ui::TableView& table, int section, std::size_t kept, std::size_t listed);
+  // With `redrawsLast`, the row that was last before the page is asked again with it: a row
+  // drawn as the last one (its closing line) is no longer last.
+  static void showRows(ui::TableView& table, int section, std::size_t kept, std::size_t listed,
+                       bool redrawsLast = false);
   // As showRows, where each row is a section of its own, from `firstSection` on.
-  static void showSections(ui::TableView& table, int firstSection, std::size_t kept, std::size_t listed);
+  // `changed` names sections among the kept ones whose rows the page changed (a category
+  // closed by it): they alone are asked again with it.
+  static void showSections(ui::TableView& table, int firstSection, std::size_t kept, std::size_t listed,
+                           const std::vector<int>& changed = {});
+  // As showRows, for rows grouped in sections: `kept` the rows each section held before the
+  // page (nothing when it replaced them), `listed` the rows each holds now. A page adds rows
+  // under those of the kept sections and sections after them.
+  static void showGrouped(ui::TableView& table, const std::vector<std::size_t>& kept,
+                          const std::vector<std::size_t>& listed);
 
  private:
   // appendNew with `held` the ids of `listed` (brought up to date here).

@@ -224,10 +224,30 @@ void TableView::rebuildModel() {
   auto ds = dataSource();
   auto d = tableDelegate();
   Model& m = *model_;
-  const std::vector<int> sectionWas = std::exchange(m.sectionWas, {});
-  const std::vector<int> rowsKept = std::exchange(m.rowsKept, {});
-  const std::vector<std::vector<IndexPath>> rowWas = std::exchange(m.rowWas, {});
+  // What an update carries is read here and then emptied; its vectors keep their room for the
+  // next update, so a long list's update allocates nothing in proportion to it.
+  std::vector<int> sectionWas;
+  std::vector<int> rowsKept;
+  std::vector<std::vector<IndexPath>> rowWas;
+  sectionWas.swap(m.sectionWas);
+  rowsKept.swap(m.rowsKept);
+  rowWas.swap(m.rowWas);
   const std::set<IndexPath> reasked = std::exchange(m.reasked, {});
+  struct GiveBack {
+    Model& m;
+    std::vector<int>& sectionWas;
+    std::vector<int>& rowsKept;
+    std::vector<std::vector<IndexPath>>& rowWas;
+    ~GiveBack() {
+      if (!m.sectionWas.empty() || !m.rowsKept.empty() || !m.rowWas.empty()) return;
+      sectionWas.clear();
+      rowsKept.clear();
+      rowWas.clear();
+      m.sectionWas.swap(sectionWas);
+      m.rowsKept.swap(rowsKept);
+      m.rowWas.swap(rowWas);
+    }
+  } giveBack{m, sectionWas, rowsKept, rowWas};
   int sections = ds ? ds->numberOfSections(*this) : 0;
   if (sections < 0) {
     reportError("the data source gave " + std::to_string(sections) + " sections; using 0");
@@ -235,10 +255,23 @@ void TableView::rebuildModel() {
   }
   // An update's counts were checked against these: what it carries fits.
   const bool carried = !sectionWas.empty() && static_cast<int>(sectionWas.size()) == sections;
+  // Sections only added after those there, each of which stays where it was: their titles
+  // stay in place.
+  const int oldSections = static_cast<int>(m.rows.size());
+  bool appended = carried && sections >= oldSections && static_cast<int>(m.headerTitles.size()) == oldSections &&
+                  static_cast<int>(m.footerTitles.size()) == oldSections;
+  for (int s = 0; appended && s < sections; ++s) appended = sectionWas[s] == (s < oldSections ? s : -1);
   const std::vector<int> oldRows = std::exchange(m.rows, std::vector<int>(sections, 0));
   const std::vector<std::size_t> oldStart = std::exchange(m.start, std::vector<std::size_t>(sections, 0));
-  auto oldHeaderTitles = std::exchange(m.headerTitles, std::vector<std::optional<std::string>>(sections));
-  auto oldFooterTitles = std::exchange(m.footerTitles, std::vector<std::optional<std::string>>(sections));
+  std::vector<std::optional<std::string>> oldHeaderTitles;
+  std::vector<std::optional<std::string>> oldFooterTitles;
+  if (appended) {
+    m.headerTitles.resize(sections);
+    m.footerTitles.resize(sections);
+  } else {
+    oldHeaderTitles = std::exchange(m.headerTitles, std::vector<std::optional<std::string>>(sections));
+    oldFooterTitles = std::exchange(m.footerTitles, std::vector<std::optional<std::string>>(sections));
+  }
   const auto sectionBefore = [&](int s) { return carried ? sectionWas[s] : -1; };
   const auto rowBefore = [&](int s, int r) -> std::optional<IndexPath> {
     if (!carried) return std::nullopt;
@@ -261,7 +294,9 @@ void TableView::rebuildModel() {
     m.rows[s] = rows;
     m.start[s] = items;
     items += static_cast<std::size_t>(rows) + 2;
-    if (const int before = sectionBefore(s); before >= 0) {
+    if (appended && s < oldSections) {
+      // Its titles are in place.
+    } else if (const int before = sectionBefore(s); before >= 0) {
       m.headerTitles[s] = std::move(oldHeaderTitles[before]);
       m.footerTitles[s] = std::move(oldFooterTitles[before]);
     } else {

@@ -25,6 +25,8 @@ class CountedTableAsks : public ui::TableViewDelegate {
 
   // The rows' heights asked so far.
   int rowHeights = 0;
+  // The heights of the sections' headers and footers asked so far.
+  int sectionHeights = 0;
 
   std::optional<double> heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override {
     ++rowHeights;
@@ -36,10 +38,12 @@ class CountedTableAsks : public ui::TableViewDelegate {
     return screen ? screen->estimatedHeightForRowAtIndexPath(table, path) : std::nullopt;
   }
   std::optional<double> heightForHeaderInSection(ui::TableView& table, int section) override {
+    ++sectionHeights;
     auto screen = screen_.lock();
     return screen ? screen->heightForHeaderInSection(table, section) : std::nullopt;
   }
   std::optional<double> heightForFooterInSection(ui::TableView& table, int section) override {
+    ++sectionHeights;
     auto screen = screen_.lock();
     return screen ? screen->heightForFooterInSection(table, section) : std::nullopt;
   }
