@@ -57,6 +57,7 @@ class PendingFile {
   fs::path path_;
   int folder_ = -1;
   std::string temp_;
+  bool recorded_ = false;  // in the record of temporaries a start reads (removeLeftTemporaries)
   int fd_ = -1;
   std::FILE* file_ = nullptr;
 };
