@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <atomic>
 #include <mutex>
+#include <random>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -459,7 +460,8 @@ int openHolder(const fs::path& path, bool make, bool& missing) {
 }
 
 // The record of the temporaries this process makes in the home. Before each is made, its place
-// ("<folder relative to the home>/<name>", ended by a NUL) is appended to "tmp/temporaries#PID",
+// ("<folder relative to the home>/<name>", ended by a NUL) is appended to "tmp/temporaries#PID.N"
+// (N drawn at random, since a process number comes again after a restart of the device),
 // and the record is emptied whenever none is pending, so it holds no more than the temporaries
 // that are. A start reads what dead processes recorded instead of listing the home: it finds
 // every temporary they left, wherever they wrote, at the cost of what they left. The record is
@@ -470,6 +472,8 @@ struct TemporariesRecord {
   std::mutex mutex;
   int fd = -1;
   long pid = 0;
+  fs::path home;      // whose tmp/ holds it: a process's home may change (a test's does)
+  std::string name;   // in tmp/, once made
   std::size_t pending = 0;
 };
 
@@ -478,7 +482,18 @@ TemporariesRecord& temporariesRecord() {
   return record;
 }
 
-std::string temporariesRecordName(long pid) { return kTemporariesRecord + std::to_string(pid); }
+std::string newTemporariesRecordName(long pid) {
+  std::random_device random;
+  const std::uint64_t drawn = (static_cast<std::uint64_t>(random()) << 32) | random();
+  return kTemporariesRecord + std::to_string(pid) + "." + std::to_string(drawn);
+}
+
+// The name of this process's record of temporaries in the home; empty before it has one.
+std::string ownTemporariesRecord() {
+  auto& record = temporariesRecord();
+  std::lock_guard lock(record.mutex);
+  return record.pid == ::getpid() && record.home == homeAsAsked() ? record.name : std::string();
+}
 
 // Writes every byte, taken again where a signal interrupted the write or cut it short.
 bool appendWhole(int fd, std::string_view bytes) {
@@ -496,10 +511,14 @@ bool recordTemporary(const fs::path& folder, const std::string& name) {
   auto& record = temporariesRecord();
   std::lock_guard lock(record.mutex);
   const long pid = ::getpid();
-  if (record.pid != pid) {
-    // A forked child records its own: what its parent holds is its parent's.
+  const fs::path home = homeAsAsked();
+  if (record.pid != pid || record.home != home) {
+    // A forked child records its own: what its parent holds is its parent's. Another home
+    // records in its own tmp/.
     if (record.fd >= 0) ::close(record.fd);
+    record.home = home;
     record.fd = -1;
+    record.name.clear();
     record.pending = 0;
     record.pid = pid;
   }
@@ -507,11 +526,12 @@ bool recordTemporary(const fs::path& folder, const std::string& name) {
     bool missing = false;
     const int tmp = openFolderInHome(paths::tmp(), true, true, missing);
     if (tmp < 0) return false;
-    const std::string file = temporariesRecordName(pid);
+    const std::string file = newTemporariesRecordName(pid);
     record.fd = retryInterrupted([&] {
-      return ::openat(tmp, file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC,
+      return ::openat(tmp, file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC,
                       static_cast<mode_t>(kPrivateFile));
     });
+    if (record.fd >= 0) record.name = file;
     const int failure = errno;
     ::close(tmp);
     if (record.fd < 0) {
@@ -521,18 +541,20 @@ bool recordTemporary(const fs::path& folder, const std::string& name) {
     }
   }
   std::error_code ec;
-  std::string entry = (fs::absolute(folder, ec).lexically_normal() / name).lexically_relative(homeAsAsked()).string();
+  std::string entry = (fs::absolute(folder, ec).lexically_normal() / name).lexically_relative(home).string();
   entry += '\0';
   if (!appendWhole(record.fd, entry)) return false;
   ++record.pending;
   return true;
 }
 
-// A recorded temporary is gone (renamed to its name or removed).
-void releaseTemporary() {
+// The temporary recorded for the file at `path` is gone (renamed to its name or removed).
+void releaseTemporary(const fs::path& path) {
   auto& record = temporariesRecord();
   std::lock_guard lock(record.mutex);
-  if (record.pid != ::getpid() || record.pending == 0) return;
+  std::error_code ec;
+  if (record.pid != ::getpid() || record.pending == 0 || !inside(fs::absolute(path, ec).lexically_normal(), record.home))
+    return;
   if (--record.pending == 0) retryInterrupted([&] { return ::ftruncate(record.fd, 0); });
 }
 
@@ -627,7 +649,7 @@ PendingFile::PendingFile(const fs::path& path, fs::perms permissions) : path_(pa
   if (fd < 0) {
     const int failure = errno;
     temp_.clear();
-    if (recorded_) releaseTemporary();
+    if (recorded_) releaseTemporary(path_);
     recorded_ = false;
     logWriteFailure(path, failure);
     return;
@@ -648,7 +670,7 @@ PendingFile::~PendingFile() {
   const int failure = errno;
   if (file_) std::fclose(file_);
   if (!temp_.empty()) ::unlinkat(folder_, temp_.c_str(), 0);
-  if (recorded_) releaseTemporary();
+  if (recorded_) releaseTemporary(path_);
   if (folder_ >= 0) ::close(folder_);
   // What a failed write said stays for its caller to read.
   errno = failure;
@@ -950,7 +972,7 @@ bool removeFileOrLinkAt(int dir, const std::string& name) {
   struct stat st {};
   if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
   if (S_ISDIR(st.st_mode)) return true;
-  const bool removed = (removalStep(dir, name) == 0 && ::unlinkat(dir, name.c_str(), 0) == 0) || errno == ENOENT;
+  const bool removed = (stepAt(durable::Kind::Remove, dir, name) == 0 && ::unlinkat(dir, name.c_str(), 0) == 0) || errno == ENOENT;
   if (!removed) {
     const int failure = errno;
     logWarning() << "cannot remove " << name << ": " << std::strerror(failure);
@@ -1023,7 +1045,7 @@ std::size_t removeLeftTemporaries() {
   bool missing = false;
   std::size_t removed = 0;
   if (const int tmp = openFolderInHome(paths::tmp(), false, false, missing); tmp >= 0) {
-    const std::string own = temporariesRecordName(::getpid());
+    const std::string own = ownTemporariesRecord();
     for (const auto& [entry, folder] : entriesOf(tmp)) {
       if (entry == own) continue;
       if (!folder && entry.starts_with(kTemporariesRecord)) {

@@ -191,7 +191,8 @@ TEST_F(HomeClaimTest, AStartRemovesWhatADeadProcessLeftHalfWritten) {
   EXPECT_EQ(base::files::read(record), "the record as it was");
   // Nothing stays in tmp/ but this process's own record of its temporaries.
   for (const auto& entry : fs::directory_iterator(base::paths::tmp()))
-    EXPECT_EQ(entry.path().filename(), "temporaries#" + std::to_string(::getpid()));
+    EXPECT_TRUE(entry.path().filename().string().starts_with("temporaries#" + std::to_string(::getpid()) + "."))
+        << entry.path();
 
   // What this process has pending stays: the record it keeps is its own.
   base::files::PendingFile live(base::paths::documents() / "userInfo.arch");
