@@ -972,7 +972,9 @@ bool removeFileOrLinkAt(int dir, const std::string& name) {
   struct stat st {};
   if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
   if (S_ISDIR(st.st_mode)) return true;
-  const bool removed = (stepAt(durable::Kind::Remove, dir, name) == 0 && ::unlinkat(dir, name.c_str(), 0) == 0) || errno == ENOENT;
+  const int refused = stepAt(durable::Kind::Remove, dir, name);
+  if (refused != 0) errno = refused;
+  const bool removed = (refused == 0 && ::unlinkat(dir, name.c_str(), 0) == 0) || errno == ENOENT;
   if (!removed) {
     const int failure = errno;
     logWarning() << "cannot remove " << name << ": " << std::strerror(failure);

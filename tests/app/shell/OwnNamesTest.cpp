@@ -18,7 +18,7 @@
 #include "Literature/ZVProgressView.h"
 #include "base/FileNames.h"
 #include "base/Paths.h"
-#include "im/Store.h"
+#include "services/im/Store.h"
 #include "support/Sandbox.h"
 
 namespace {
@@ -71,8 +71,6 @@ std::vector<OwnForm> ownForms() {
       {"a record of temporaries", std::regex(R"(temporaries#\d+\.\d+)")},
       {"a guide's title", std::regex(R"(\..+\.title)")},
       {"a download's resume record", std::regex(R"(\..+\.resume)")},
-      {"the mark of a session's end", std::regex("SessionEnding")},
-      {"the home's lock", std::regex("doctor-app\\.lock")},
       // Every record the application names in its documents folder holds a dot ("userInfo.arch").
       {"an earlier version's temporary of a record", std::regex(R"(.*\..*\.tmp\.\d+\.\d+)"), true},
       {"an earlier version's unreadable record set aside", std::regex(R"(.*\..*\.unreadable-\d+(-\d+)?)"), true},
@@ -120,15 +118,20 @@ TEST(OwnNamesTest, NoNameFromOutsideTakesAFormOfTheApplicationsOwn) {
       if (!path) continue;
       const std::string name = path->filename().string();
       EXPECT_LE(name.size(), base::files::kLongestName);
-      if (road.escapesMark) EXPECT_FALSE(base::files::hasOwnMark(name)) << name;
+      if (road.escapesMark) {
+        EXPECT_FALSE(base::files::hasOwnMark(name)) << name;
+      }
       EXPECT_FALSE(base::files::temporaryStem(name).has_value()) << name;
-      // Where it lands: never among the files the application alone names.
+      // Where it lands: never among the files the application alone names (the mark of a
+      // session's end in Library/, the home's lock, the settings, tmp/).
       for (const fs::path& own : {base::paths::home(), base::paths::library(), base::paths::preferences(), base::paths::tmp()})
         EXPECT_NE(path->parent_path(), own) << *path;
       const bool besideRecords = path->parent_path() == base::paths::documents();
-      for (const auto& form : forms)
-        if (!form.besideRecordsOnly || besideRecords)
+      for (const auto& form : forms) {
+        if (!form.besideRecordsOnly || besideRecords) {
           EXPECT_FALSE(std::regex_match(name, form.pattern)) << name << " takes the form of " << form.what;
+        }
+      }
     }
   }
 }
