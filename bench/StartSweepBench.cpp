@@ -10,6 +10,8 @@
 // with an error when a sweep leaves a temporary or removes anything else.
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
