@@ -353,7 +353,6 @@ void keepNewestAsidesAt(int dir, const std::string& name, const std::string& fam
   }
 }
 
-
 bool createDirectoriesAsNamed(const fs::path& path) {
   std::error_code ec;
   if (path.empty()) return false;
