@@ -229,13 +229,13 @@ std::string rowOf(const fs::path& relative) {
   return "other files of the application";
 }
 
-// The most entries moved aside from one name ("<name>.unreadable-…", ".corrupt-…", ".link").
+// The most entries moved aside from one name ("<name>#unreadable-…", "#corrupt-…", "#link").
 std::uint64_t mostAsideCopies(const fs::path& home) {
   std::map<std::string, std::uint64_t> copies;
   std::error_code ec;
   for (fs::recursive_directory_iterator it(home, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    for (const char* family : {".unreadable-", ".corrupt-", ".link"}) {
+    for (const char* family : {"#unreadable-", "#corrupt-", "#link"}) {
       const auto at = name.find(family);
       // A journal moved with its store is not a copy of its own.
       if (at != std::string::npos && !name.ends_with("-wal") && !name.ends_with("-journal"))

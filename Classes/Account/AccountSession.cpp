@@ -201,12 +201,19 @@ std::string unfinishedText(int error) {
                                  kLogoutUnfinishedText, kLogoutUnfinishedNowText);
 }
 
-// Drops what the session held and, when all is gone, the mark; nothing when the end is whole,
-// else the words that tell it is not. The mark stays for the next start, or log-in, to finish.
-std::optional<std::string> finishEnd() {
+// Drops what the session held and, when all is gone, the mark; 0 when the end is whole, else the
+// error of what stayed. The mark stays for the next start, or log-in, to finish.
+int endSessionNow() {
   const int error = dropSession();
-  if (error == 0 && (!SessionEndMark::stands() || SessionEndMark::remove())) return std::nullopt;
-  return unfinishedText(error != 0 ? error : errno);
+  if (error == 0 && (!SessionEndMark::stands() || SessionEndMark::remove())) return 0;
+  return error != 0 ? error : errno != 0 ? errno : EIO;
+}
+
+// The same, with the words that tell an end that is not whole.
+std::optional<std::string> finishEnd() {
+  const int error = endSessionNow();
+  if (error == 0) return std::nullopt;
+  return unfinishedText(error);
 }
 
 // Whether this run ended a session because its records could not be read: the log-in screen
@@ -325,11 +332,12 @@ std::optional<std::string> AccountSession::logIn(const std::string& typedPhone, 
   if (!AccountRules::fitsEncryption(password)) return AccountTexts::kPasswordTooLongText;
   // What the last session held goes before the next account is signed in: an end this run or
   // an earlier one could not finish is finished now, or nobody logs in.
-  if (origin != Origin::SilentRelogin && endPending() && finishEnd()) {
-    using namespace AccountTexts;
-    return base::storage::wordsFor(base::storage::writeFaultOf(errno), kLastLogoutUnfinishedFullText,
-                                   kLastLogoutUnfinishedText, kLastLogoutUnfinishedNowText);
-  }
+  if (origin != Origin::SilentRelogin && endPending())
+    if (const int error = endSessionNow()) {
+      using namespace AccountTexts;
+      return base::storage::wordsFor(base::storage::writeFaultOf(error), kLastLogoutUnfinishedFullText,
+                                     kLastLogoutUnfinishedText, kLastLogoutUnfinishedNowText);
+    }
   if (steps.sending) steps.sending();
   auto road = std::make_shared<const Road>(Road{phone, password, origin, std::move(steps)});
   const std::optional<std::string> regId =

@@ -52,12 +52,13 @@ std::string ZVProgressView::url() {
 }
 
 std::optional<std::filesystem::path> ZVProgressView::destinationFor(const std::string& suggested) {
-  // Only a plain name of the documents folder: nothing is written anywhere else.
+  // Only a plain name of the documents folder: nothing is written anywhere else. Escaped, it takes
+  // no form of the names the application gives its own files beside the doctor's records.
   if (suggested.empty() || suggested == "." || suggested.find('/') != std::string::npos ||
       suggested.find('\\') != std::string::npos || suggested.find("..") != std::string::npos ||
       suggested.find('\0') != std::string::npos)
     return std::nullopt;
-  return base::paths::documents() / base::files::fittedName(suggested);
+  return base::paths::documents() / base::files::outsideName(suggested);
 }
 
 void ZVProgressView::setProgress(double progress) {

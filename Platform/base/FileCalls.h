@@ -56,7 +56,7 @@ ssize_t readAt(int fd, char* buffer, std::size_t size, std::uint64_t offset);
 using FileCall = durable::Kind;
 
 // What a test makes the calls of one kind fail with: those on a file whose name begins with
-// `name` (its temporary's name, "doctor-app.plist.tmp.…", begins with its own), or on every
+// `name` (its temporary's name, "doctor-app.plist#tmp.…", begins with its own), or on every
 // file when it is empty; past the first `skip` such calls, at most `times` of them.
 struct FileCallFault {
   // Told again, after an EINTR, the call goes through: an interruption fails each call once.

@@ -67,15 +67,36 @@ std::string fittedName(std::string_view name, std::size_t limit) {
   return fitted.substr(0, limit);
 }
 
-std::string temporaryName(std::string_view name, long pid, unsigned number) {
-  const std::string suffix = ".tmp." + std::to_string(pid) + "." + std::to_string(number);
-  return fittedName(name, kLongestName - suffix.size()) + suffix;
+bool hasOwnMark(std::string_view name) { return name.find(kOwnMark) != std::string_view::npos; }
+
+std::string outsideName(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  const auto lastDot = text.rfind('.');
+  std::string escaped;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const bool plain = c >= 0x20 && c != 0x7F && c != '%' && c != kOwnMark && c != '/' && c != '\\' &&
+                       (c != '.' || (i > 0 && i == lastDot));
+    if (plain) {
+      escaped += static_cast<char>(c);
+    } else {
+      escaped += '%';
+      escaped += kHex[c >> 4];
+      escaped += kHex[c & 0x0F];
+    }
+  }
+  return fittedName(escaped);
 }
 
-std::optional<std::string> temporaryStem(std::string_view name) {
-  const auto at = name.rfind(".tmp.");
+namespace {
+
+const std::string kTemporaryMark = std::string(1, kOwnMark) + "tmp.";
+
+// NAME of "NAME<mark>PID.N", nothing when `name` has no such form.
+std::optional<std::string> stemBefore(std::string_view name, std::string_view mark) {
+  const auto at = name.rfind(mark);
   if (at == std::string_view::npos || at == 0) return std::nullopt;
-  const std::string_view rest = name.substr(at + 5);
+  const std::string_view rest = name.substr(at + mark.size());
   const auto dot = rest.find('.');
   const auto digits = [](std::string_view part) {
     return !part.empty() && std::all_of(part.begin(), part.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
@@ -83,5 +104,16 @@ std::optional<std::string> temporaryStem(std::string_view name) {
   if (dot == std::string_view::npos || !digits(rest.substr(0, dot)) || !digits(rest.substr(dot + 1))) return std::nullopt;
   return std::string(name.substr(0, at));
 }
+
+}  // namespace
+
+std::string temporaryName(std::string_view name, long pid, unsigned number) {
+  const std::string suffix = kTemporaryMark + std::to_string(pid) + "." + std::to_string(number);
+  return fittedName(name, kLongestName - suffix.size()) + suffix;
+}
+
+std::optional<std::string> temporaryStem(std::string_view name) { return stemBefore(name, kTemporaryMark); }
+
+std::optional<std::string> earlierTemporaryStem(std::string_view name) { return stemBefore(name, ".tmp."); }
 
 }  // namespace base::files

@@ -20,12 +20,34 @@ inline constexpr std::size_t kLongestName = 255;
 // apart and keep their kind. A maker that escapes "~" never makes a short name that looks cut.
 std::string fittedName(std::string_view name, std::size_t limit = kLongestName);
 
+// The mark of the names the application gives its own files beside others (temporaries, copies
+// set aside, links moved aside): "NAME#WHAT". No name made from outside text holds it: each
+// maker escapes it ("%23", as outsideName does), so what a sweep, a trim or a session's end
+// finds by such a name is what the application made.
+inline constexpr char kOwnMark = '#';
+// Whether `name` holds the mark.
+bool hasOwnMark(std::string_view name);
+// What a link that stands where the application keeps a folder or a store's journal is moved
+// aside to, after the name it stood at: "NAME#link", then "NAME#link-2", …
+inline constexpr const char* kLinkAside = "#link";
+
+// Outside text (a download's suggested name) as a file name: "%", the mark, a separator, NUL,
+// controls and a leading "." escaped as "%XX", and every "." but the last, so that no such name
+// holds the mark or more than one dot (an earlier version's own names beside a record, such as
+// "NAME.tmp.PID.N" or "NAME.unreadable-<ms>", hold two), nor hides; then fitted. Other bytes,
+// UTF-8 included, stay as they are.
+std::string outsideName(std::string_view text);
+
 // The name of the temporary a pending file (Files.h) is written to before it takes `name`:
-// "NAME.tmp.PID.N", the process's number and the process's count of them, NAME fitted so that
-// the whole fits and its suffix stays whole, so a later start tells every temporary by its name.
+// "NAME#tmp.PID.N", the process's number and the process's count of them, NAME fitted so that
+// the whole fits and its suffix stays whole.
 std::string temporaryName(std::string_view name, long pid, unsigned number);
-// What the temporary `name` stands for: NAME of "NAME.tmp.PID.N" (fitted when it was long);
+// What the temporary `name` stands for: NAME of "NAME#tmp.PID.N" (fitted when it was long);
 // nothing for a name that is no temporary.
 std::optional<std::string> temporaryStem(std::string_view name);
+// The same for a temporary an earlier version made, "NAME.tmp.PID.N", unmarked: a name from
+// outside may have that form, so it is taken for a temporary only beside a file whose name the
+// application chose, where it can be nothing else (Files.h, removeCopiesOf).
+std::optional<std::string> earlierTemporaryStem(std::string_view name);
 
 }  // namespace base::files

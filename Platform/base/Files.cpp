@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <atomic>
+#include <mutex>
+#include <random>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -351,9 +353,6 @@ void keepNewestAsidesAt(int dir, const std::string& name, const std::string& fam
   }
 }
 
-// What a link standing where the home keeps a folder is renamed to.
-constexpr const char* kLinkAside = ".link";
-
 bool createDirectoriesAsNamed(const fs::path& path) {
   std::error_code ec;
   if (path.empty()) return false;
@@ -459,6 +458,105 @@ int openHolder(const fs::path& path, bool make, bool& missing) {
   return isFileName(path) ? openFolder(path.parent_path(), make, missing) : -1;
 }
 
+// The record of the temporaries this process makes in the home. Before each is made, its place
+// ("<folder relative to the home>/<name>", ended by a NUL) is appended to "tmp/temporaries#PID.N"
+// (N drawn at random, since a process number comes again after a restart of the device),
+// and the record is emptied whenever none is pending, so it holds no more than the temporaries
+// that are. A start reads what dead processes recorded instead of listing the home: it finds
+// every temporary they left, wherever they wrote, at the cost of what they left. The record is
+// bookkeeping, no write of the doctor's: no durable step, written as the system takes it.
+constexpr const char* kTemporariesRecord = "temporaries#";
+
+struct TemporariesRecord {
+  std::mutex mutex;
+  int fd = -1;
+  long pid = 0;
+  fs::path home;      // whose tmp/ holds it: a process's home may change (a test's does)
+  std::string name;   // in tmp/, once made
+  std::size_t pending = 0;
+};
+
+TemporariesRecord& temporariesRecord() {
+  static TemporariesRecord record;
+  return record;
+}
+
+std::string newTemporariesRecordName(long pid) {
+  std::random_device random;
+  const std::uint64_t drawn = (static_cast<std::uint64_t>(random()) << 32) | random();
+  return kTemporariesRecord + std::to_string(pid) + "." + std::to_string(drawn);
+}
+
+// The name of this process's record of temporaries in the home; empty before it has one.
+std::string ownTemporariesRecord() {
+  auto& record = temporariesRecord();
+  std::lock_guard lock(record.mutex);
+  return record.pid == ::getpid() && record.home == homeAsAsked() ? record.name : std::string();
+}
+
+// Writes every byte, taken again where a signal interrupted the write or cut it short.
+bool appendWhole(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = retryInterrupted([&] { return ::write(fd, bytes.data(), bytes.size()); });
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// Records the temporary `name` about to be made in `folder` of the home; false (errno saying why)
+// when it cannot be, and then it must not be made.
+bool recordTemporary(const fs::path& folder, const std::string& name) {
+  auto& record = temporariesRecord();
+  std::lock_guard lock(record.mutex);
+  const long pid = ::getpid();
+  const fs::path home = homeAsAsked();
+  if (record.pid != pid || record.home != home) {
+    // A forked child records its own: what its parent holds is its parent's. Another home
+    // records in its own tmp/.
+    if (record.fd >= 0) ::close(record.fd);
+    record.home = home;
+    record.fd = -1;
+    record.name.clear();
+    record.pending = 0;
+    record.pid = pid;
+  }
+  if (record.fd < 0) {
+    bool missing = false;
+    const int tmp = openFolderInHome(paths::tmp(), true, true, missing);
+    if (tmp < 0) return false;
+    const std::string file = newTemporariesRecordName(pid);
+    record.fd = retryInterrupted([&] {
+      return ::openat(tmp, file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC,
+                      static_cast<mode_t>(kPrivateFile));
+    });
+    if (record.fd >= 0) record.name = file;
+    const int failure = errno;
+    ::close(tmp);
+    if (record.fd < 0) {
+      logError() << "cannot record temporaries in " << paths::tmp().string() << ": " << std::strerror(failure);
+      errno = failure;
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::string entry = (fs::absolute(folder, ec).lexically_normal() / name).lexically_relative(home).string();
+  entry += '\0';
+  if (!appendWhole(record.fd, entry)) return false;
+  ++record.pending;
+  return true;
+}
+
+// The temporary recorded for the file at `path` is gone (renamed to its name or removed).
+void releaseTemporary(const fs::path& path) {
+  auto& record = temporariesRecord();
+  std::lock_guard lock(record.mutex);
+  std::error_code ec;
+  if (record.pid != ::getpid() || record.pending == 0 || !inside(fs::absolute(path, ec).lexically_normal(), record.home))
+    return;
+  if (--record.pending == 0) retryInterrupted([&] { return ::ftruncate(record.fd, 0); });
+}
+
 // Removes the entry `name` of the open folder: a folder with all it holds (each opened without
 // following a link, so only what lies in it goes), anything else by its own name.
 bool removeEntryAt(int dir, const std::string& name) {
@@ -536,11 +634,23 @@ PendingFile::PendingFile(const fs::path& path, fs::perms permissions) : path_(pa
   // A name near the longest the file system takes is fitted, as every name from outside text
   // is, so that the temporary's own suffix stays whole: a later start tells it by its name.
   temp_ = temporaryName(path.filename().string(), ::getpid(), tempCounter++);
+  // Recorded before it is made: a process ended at any moment leaves none unrecorded.
+  if (liesInHome(path)) {
+    if (!recordTemporary(path.parent_path(), temp_)) {
+      logWriteFailure(path, errno);
+      temp_.clear();
+      return;
+    }
+    recorded_ = true;
+  }
   const int fd = openFileAt(folder_, temp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                             static_cast<mode_t>(permissions));
   if (fd < 0) {
-    logWriteFailure(path, errno);
+    const int failure = errno;
     temp_.clear();
+    if (recorded_) releaseTemporary(path_);
+    recorded_ = false;
+    logWriteFailure(path, failure);
     return;
   }
   ::fchmod(fd, static_cast<mode_t>(permissions));  // the umask must not widen or narrow what was asked
@@ -559,6 +669,7 @@ PendingFile::~PendingFile() {
   const int failure = errno;
   if (file_) std::fclose(file_);
   if (!temp_.empty()) ::unlinkat(folder_, temp_.c_str(), 0);
+  if (recorded_) releaseTemporary(path_);
   if (folder_ >= 0) ::close(folder_);
   // What a failed write said stays for its caller to read.
   errno = failure;
@@ -854,41 +965,50 @@ bool removeHardLinkedInHome(const fs::path& path) {
 
 namespace {
 
-// Removes the regular file `name` of the open folder (never a link, never a folder); true when
-// nothing stands there.
-bool removeRegularAt(int dir, const std::string& name) {
+// Removes the file or link `name` of the open folder (never what a link leads to, never a
+// folder); true when no file or link stands there, else errno says why.
+bool removeFileOrLinkAt(int dir, const std::string& name) {
   struct stat st {};
   if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
-  if (!S_ISREG(st.st_mode)) return false;
-  const bool removed = (removalStep(dir, name) == 0 && ::unlinkat(dir, name.c_str(), 0) == 0) || errno == ENOENT;
-  if (!removed) logWarning() << "cannot remove " << name << ": " << std::strerror(errno);
-  return removed;
-}
-
-// What an unreadable file is moved aside to: its name, this, and the moment in milliseconds.
-constexpr const char* kUnreadableSuffix = ".unreadable-";
-
-// Deeper than this no folder of the home goes; what lies below is left as it is.
-constexpr int kDeepestFolder = 64;
-
-// Removes the temporaries of pending files in the open folder and every folder below it, each
-// opened without following a link; how many went.
-std::size_t removeTemporariesBelow(int dir, int depth) {
-  std::size_t removed = 0;
-  for (const auto& entry : entriesOf(dir)) {
-    const std::string& name = entry.first;
-    if (!entry.second) {
-      if (temporaryStem(name) && removeRegularAt(dir, name)) ++removed;
-      continue;
-    }
-    if (depth >= kDeepestFolder) continue;
-    const int sub = retryInterrupted([&] { return ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); });
-    if (sub < 0) continue;
-    removed += removeTemporariesBelow(sub, depth + 1);
-    ::close(sub);
+  if (S_ISDIR(st.st_mode)) return true;
+  const int refused = stepAt(durable::Kind::Remove, dir, name);
+  if (refused != 0) errno = refused;
+  const bool removed = (refused == 0 && ::unlinkat(dir, name.c_str(), 0) == 0) || errno == ENOENT;
+  if (!removed) {
+    const int failure = errno;
+    logWarning() << "cannot remove " << name << ": " << std::strerror(failure);
+    errno = failure;
   }
   return removed;
 }
+
+// What an unreadable file is moved aside to: its name, this, and the moment in milliseconds;
+// and what an earlier version moved it to, unmarked.
+constexpr const char* kUnreadableSuffix = "#unreadable-";
+constexpr const char* kEarlierUnreadableSuffix = ".unreadable-";
+
+// The most a record of temporaries is read of: a dead process's pending temporaries, each a path.
+constexpr std::size_t kLongestTemporariesRecord = 16u << 20;
+
+// Removes the temporary at `entry` (relative to the home) that a dead process recorded, a file or
+// a link standing at its name (never what a link leads to), its folder reached as the write rule
+// reaches it; whether something went.
+bool removeRecordedTemporary(std::string_view entry) {
+  const fs::path relative(entry);
+  const std::string name = relative.filename().string();
+  if (!temporaryStem(name) || !isPlainName(name)) return false;
+  bool missing = false;
+  const int dir = openFolderInHome(homeAsAsked() / relative.parent_path(), false, false, missing);
+  if (dir < 0) return false;
+  const bool stood = standsAt(dir, name);
+  const bool removed = stood && removeFileOrLinkAt(dir, name) && !standsAt(dir, name);
+  ::close(dir);
+  return removed;
+}
+
+// The folders whose every name the application chose: there an earlier version's temporary
+// ("NAME.tmp.PID.N", unmarked) can be nothing else.
+std::vector<fs::path> ownFolders() { return {paths::preferences(), paths::library() / "SecureStore"}; }
 
 }  // namespace
 
@@ -925,14 +1045,34 @@ bool rewriteInPlace(const fs::path& path, std::string_view bytes) {
 std::size_t removeLeftTemporaries() {
   bool missing = false;
   std::size_t removed = 0;
-  if (const int home = openFolderInHome(paths::home(), false, false, missing); home >= 0) {
-    removed = removeTemporariesBelow(home, 0);
-    ::close(home);
-  }
   if (const int tmp = openFolderInHome(paths::tmp(), false, false, missing); tmp >= 0) {
-    for (const auto& entry : entriesOf(tmp))
-      if (removeEntryAt(tmp, entry.first)) ++removed;
+    const std::string own = ownTemporariesRecord();
+    for (const auto& [entry, folder] : entriesOf(tmp)) {
+      if (entry == own) continue;
+      if (!folder && entry.starts_with(kTemporariesRecord)) {
+        const int fd = retryInterrupted([&] { return ::openat(tmp, entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); });
+        struct stat st {};
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+          if (const auto recorded = readUpTo(fd, kLongestTemporariesRecord)) {
+            std::string_view rest = *recorded;
+            for (auto end = rest.find('\0'); end != std::string_view::npos; end = rest.find('\0')) {
+              if (removeRecordedTemporary(rest.substr(0, end))) ++removed;
+              rest.remove_prefix(end + 1);
+            }
+          }
+        if (fd >= 0) ::close(fd);
+      }
+      // The record goes last: a start ended before it reads it again.
+      if (removeEntryAt(tmp, entry)) ++removed;
+    }
     ::close(tmp);
+  }
+  for (const auto& folder : ownFolders()) {
+    const int dir = openFolderInHome(folder, false, false, missing);
+    if (dir < 0) continue;
+    for (const auto& [entry, isFolder] : entriesOf(dir))
+      if (!isFolder && earlierTemporaryStem(entry) && removeFileOrLinkAt(dir, entry)) ++removed;
+    ::close(dir);
   }
   if (removed > 0) logInfo() << "start: removed " << removed << " files an earlier process left half-written";
   return removed;
@@ -943,17 +1083,28 @@ bool removeCopiesOf(const fs::path& path) {
   const int dir = openHolder(path, false, missing);
   if (dir < 0) return missing;
   const std::string name = path.filename().string();
-  const std::string aside = name + kUnreadableSuffix;
+  // A long name's temporary holds it fitted to the room its suffix leaves.
+  const auto isCopy = [&](const std::string& entry, const std::optional<std::string>& stem, const char* asideSuffix) {
+    if (stem && (*stem == name || *stem == fittedName(name, kLongestName - (entry.size() - stem->size())))) return true;
+    const std::string aside = name + asideSuffix;
+    return entry.starts_with(aside) && asideNumbers(std::string_view(entry).substr(aside.size())).has_value();
+  };
   bool gone = true;
+  int failure = 0;
   for (const auto& [entry, folder] : entriesOf(dir)) {
+    // A folder holds nothing this file held: no copy of it.
     if (folder) continue;
-    const auto stem = temporaryStem(entry);
-    // A long name's temporary holds it fitted to the room its suffix leaves.
-    const bool temporary =
-        stem && (*stem == name || *stem == fittedName(name, kLongestName - (entry.size() - stem->size())));
-    if (temporary || entry.starts_with(aside)) gone = removeRegularAt(dir, entry) && gone;
+    // Beside a file whose name the application chose, an earlier version's unmarked names are its own too.
+    if (!isCopy(entry, temporaryStem(entry), kUnreadableSuffix) &&
+        !isCopy(entry, earlierTemporaryStem(entry), kEarlierUnreadableSuffix))
+      continue;
+    if (!removeFileOrLinkAt(dir, entry)) {
+      if (failure == 0) failure = errno;
+      gone = false;
+    }
   }
   ::close(dir);
+  if (!gone) errno = failure;
   return gone;
 }
 

@@ -57,6 +57,7 @@ class PendingFile {
   fs::path path_;
   int folder_ = -1;
   std::string temp_;
+  bool recorded_ = false;  // in the record of temporaries a start reads (removeLeftTemporaries)
   int fd_ = -1;
   std::FILE* file_ = nullptr;
 };
@@ -143,15 +144,23 @@ bool removeHardLinkedInHome(const fs::path& path);
 // bytes and the new mixed, which the file's reader takes for damaged. False (errno saying why)
 // when the file is missing, refused as openInHome refuses it, smaller than `bytes`, or not written.
 bool rewriteInPlace(const fs::path& path, std::string_view bytes);
-// What a dead process left half-written: the temporaries of its pending files ("NAME.tmp.PID.N",
-// FileNames.h), which no later process renames. A start that holds the home alone (HomeClaim.h)
-// removes every one under the home, each folder reached without following a link, before it
-// reads what they stood beside, and empties the home's tmp/ folder, whose files were on their way
-// elsewhere; how many entries went.
+// What a dead process left half-written: the temporaries of its pending files ("NAME#tmp.PID.N",
+// FileNames.h), which no later process renames. Each pending file in the home records its
+// temporary's place before making it ("tmp/temporaries#PID.N"); a start that holds the home alone
+// (HomeClaim.h) reads what dead processes recorded and removes each temporary they name (a file
+// or a link there, never what a link leads to), each folder reached as the write rule reaches it,
+// before it reads what they stood beside; then it empties the home's tmp/ folder, whose files
+// were on their way elsewhere, and removes an earlier version's unmarked temporaries
+// ("NAME.tmp.PID.N") from the folders whose every name is the application's (the settings', the
+// secure store's). It lists no other folder: its cost is what was left, not what the home holds.
+// How many entries went.
 std::size_t removeLeftTemporaries();
 // Removes what stands beside the file at `path` holding what it held: the temporaries that were
-// to become it and the copies of it set aside as unreadable (setAsideUnreadable). What goes with
-// a file (a session's records at its end) takes these with it. True when none stays.
+// to become it and the copies of it set aside as unreadable (setAsideUnreadable), an earlier
+// version's unmarked ones ("NAME.tmp.PID.N", "NAME.unreadable-<ms>") too, since beside a file
+// whose name the application chose they can be nothing else; a link at any of their names goes as
+// a link, a folder there is no copy and stays. What goes with a file (a session's records at its
+// end) takes these with it. True when none stays; else errno says what stopped the first.
 bool removeCopiesOf(const fs::path& path);
 // Moves the file or link at `path` (never what a link leads to, never a folder) aside in its
 // folder to the first free one of "<name><suffix>", "<name><suffix>-2", "<name><suffix>-3", …:
@@ -163,7 +172,7 @@ std::optional<std::string> moveAsideInHome(const fs::path& path, const std::stri
                                            const std::vector<std::string>& companions = {});
 // Moves a file (or link) of the home that stands at `path` but does not read (garbage, cut
 // short, beyond what its reader takes, no longer readable) aside as moveAsideInHome does, to
-// "<name>.unreadable-<milliseconds>", so that what is written at its name next never replaces
+// "<name>#unreadable-<milliseconds>", so that what is written at its name next never replaces
 // what it held; logged, and only the newest aside copies of that name kept (keepNewestAsides).
 // The name taken; nothing when it could not be moved, and it stays.
 std::optional<std::string> setAsideUnreadable(const fs::path& path);

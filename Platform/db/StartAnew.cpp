@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "base/Clock.h"
+#include "base/FileNames.h"
 #include "base/Files.h"
 #include "base/Log.h"
 
@@ -16,10 +17,8 @@ namespace fs = std::filesystem;
 // A journal holds committed or half-written pages of its store: it goes where its store goes.
 const std::vector<std::string> kJournals = {"-wal", "-journal"};
 constexpr const char* kIndex = "-shm";
-// What a link at a journal's name is renamed to.
-constexpr const char* kLinkAside = ".link";
 // What a damaged store is renamed to, before the moment it went aside.
-constexpr const char* kDamagedAside = ".corrupt-";
+constexpr const char* kDamagedAside = "#corrupt-";
 
 fs::path beside(const fs::path& path, const char* suffix) {
   auto companion = path;
@@ -49,10 +48,10 @@ bool ownsItsFiles(const fs::path& path) {
     const auto found = fs::symlink_status(companion, error);
     if (!fs::exists(found)) continue;
     if (fs::is_symlink(found) || (suffix == std::string(kIndex) && isLinkOrShared(companion))) {
-      const auto aside = base::files::moveAsideInHome(companion, kLinkAside);
+      const auto aside = base::files::moveAsideInHome(companion, base::files::kLinkAside);
       if (!aside) return false;
       base::logWarning() << "db: the link at " << companion.string() << " was moved aside to " << *aside;
-      base::files::keepNewestAsides(companion, kLinkAside, *aside);
+      base::files::keepNewestAsides(companion, base::files::kLinkAside, *aside);
     } else if (!fs::is_regular_file(found) || isLinkOrShared(companion)) {
       return false;
     }

@@ -5,7 +5,7 @@
 // Damaged is a store that opens and is no database, or fails its owner's check (its schema,
 // its pages), or that is a link or a file with other names (a store is opened only as a file of
 // its own: SQLite is told to follow no link), or whose journal (`-wal`, `-journal`) has other
-// names. It is moved aside: kept as "<name>.corrupt-<milliseconds>" for inspection, or the first
+// names. It is moved aside: kept as "<name>#corrupt-<milliseconds>" for inspection, or the first
 // of "-2", "-3", … after it whose names are all free (an earlier one is never replaced), its
 // `-wal` and `-journal` with it under that name plus their suffix, so nothing they hold is lost;
 // its `-shm` (an index SQLite rebuilds) is removed; it is logged, and a new one is made and
@@ -16,7 +16,7 @@
 // connection (after a short wait), an I/O error, a file that cannot be made or opened now, or a
 // state that lasts until someone changes it (a read-only file system, a link in the way). It is
 // left as it is, journals and all, for a later open. A link at its `-wal`, `-journal` or `-shm`
-// (which would stop every write, or lead it elsewhere) is moved aside as "<journal>.link", and so
+// (which would stop every write, or lead it elsewhere) is moved aside as "<journal>#link", and so
 // is an `-shm` with other names (the newest few of them kept); the store itself stays.
 //
 // What is moved or removed is reached by the home's write rule (base/Files.h): a link is moved,

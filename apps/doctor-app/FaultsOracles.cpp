@@ -301,11 +301,12 @@ std::vector<std::string> sessionLeft(const fs::path& home, const std::vector<std
 
 std::vector<std::string> temporariesLeft(const fs::path& home, long living) {
   std::vector<std::string> out;
-  const std::string own = ".tmp." + std::to_string(living) + ".";
+  const std::string own = base::files::temporaryName("", living, 0);
+  const std::string ownPrefix = own.substr(0, own.rfind('.') + 1);
   for (const auto& file : filesUnder(home)) {
     const std::string leaf = file.filename().string();
     const auto stem = base::files::temporaryStem(leaf);
-    if (stem && leaf.compare(stem->size(), own.size(), own) != 0) out.push_back(file.string());
+    if (stem && leaf.compare(stem->size(), ownPrefix.size(), ownPrefix) != 0) out.push_back(file.string());
   }
   return out;
 }

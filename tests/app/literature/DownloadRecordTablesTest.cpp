@@ -229,7 +229,7 @@ TEST_F(DownloadRecordTablesTest, ValuesReachTheTablesOnlyAsBoundParameters) {
 int filesSetAside(const std::string& store) {
   int asides = 0;
   for (const auto& entry : std::filesystem::directory_iterator(base::paths::documents()))
-    asides += entry.path().filename().string().starts_with(store + ".corrupt-") ? 1 : 0;
+    asides += entry.path().filename().string().starts_with(store + "#corrupt-") ? 1 : 0;
   return asides;
 }
 

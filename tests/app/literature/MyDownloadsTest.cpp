@@ -407,7 +407,7 @@ TEST_F(MyDownloadsTest, ADamagedStoreStartsAnewTellsOnceAndListsTheGuidesTheFold
 
     int asides = 0;
     for (const auto& entry : std::filesystem::directory_iterator(base::paths::documents()))
-      asides += entry.path().filename().string().starts_with("downloadfile.sqlite.corrupt-") ? 1 : 0;
+      asides += entry.path().filename().string().starts_with("downloadfile.sqlite#corrupt-") ? 1 : 0;
     EXPECT_GE(asides, 1) << "the damaged file is kept aside";
 
     auto lists = openLists(false);
@@ -826,7 +826,7 @@ TEST_F(MyDownloadsTest, AStoreThatCannotBeOpenedAtLaunchIsKeptToldAndListedLater
       end();
     }
     for (const auto& entry : std::filesystem::directory_iterator(base::paths::documents()))
-      EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos) << entry.path();
+      EXPECT_EQ(entry.path().filename().string().find("#corrupt-"), std::string::npos) << entry.path();
     auto lists = openLists(false);
     EXPECT_EQ(titles(lists->loadedArr()), std::vector<std::string>{"指南一"}) << "the records were kept";
     EXPECT_TRUE(harness->alerts().empty()) << "a store that works again tells nothing";
@@ -989,7 +989,7 @@ TEST_F(MyDownloadsTest, ALinkAtTheStoresJournalGoesAsideAndTheDownloadIsListed) 
   EXPECT_TRUE(harness->alerts().empty());
   auto lists = openLists(false);
   EXPECT_EQ(titles(lists->loadedArr()), std::vector<std::string>{"指南二"});
-  EXPECT_TRUE(fs::is_symlink(journal.string() + ".link")) << "the link itself went aside";
+  EXPECT_TRUE(fs::is_symlink(journal.string() + "#link")) << "the link itself went aside";
   EXPECT_FALSE(fs::exists(sandbox.home() / "nowhere"));
 }
 
@@ -1020,7 +1020,7 @@ TEST_F(MyDownloadsTest, ADownloadFolderLinkedOutOfTheHomeGoesAsideAtLaunch) {
   fs::create_directory_symlink(outside, folder);
   LiteratureScreens::createDownloadRecords();
   EXPECT_TRUE(fs::is_directory(fs::symlink_status(folder)));
-  EXPECT_EQ(fs::read_symlink(folder.string() + ".link"), outside);
+  EXPECT_EQ(fs::read_symlink(folder.string() + "#link"), outside);
   fileNamed("g1.pdf");
   EXPECT_TRUE(fs::is_regular_file(folder / "g1.pdf"));
   EXPECT_EQ(base::files::read(outside / "theirs.pdf"), "theirs");

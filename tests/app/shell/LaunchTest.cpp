@@ -299,7 +299,7 @@ TEST_F(LaunchTest, SettingsThatDoNotReadAreSetAsideAndToldOnce) {
     EXPECT_EQ(told(), 1);
     std::vector<fs::path> aside;
     for (const auto& entry : fs::directory_iterator(file.parent_path()))
-      if (entry.path().filename().string().starts_with("doctor-app.plist.unreadable-")) aside.push_back(entry.path());
+      if (entry.path().filename().string().starts_with("doctor-app.plist#unreadable-")) aside.push_back(entry.path());
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(base::files::read(aside[0]), contents) << "moved aside whole";
     EXPECT_TRUE(base::UserDefaults::standard().boolForKey(kVersion)) << "the guide's flag of a first start";
@@ -340,7 +340,7 @@ TEST_F(LaunchTest, SettingsWhoseReadFailsOnceAreReadWhole) {
     EXPECT_EQ(base::UserDefaults::standard().boolForKey("Sound10086"), c.read) << "the doctor's setting";
     int asides = 0;
     for (const auto& entry : fs::directory_iterator(file.parent_path()))
-      asides += entry.path().filename().string().starts_with("doctor-app.plist.unreadable-");
+      asides += entry.path().filename().string().starts_with("doctor-app.plist#unreadable-");
     EXPECT_EQ(asides, c.read ? 0 : 1);
   }
 }

@@ -254,6 +254,55 @@ TEST_F(SessionEndOnAnyStorageTest, AnEndThatCannotRemoveAllItHeldIsToldAndFinish
   EXPECT_FALSE(fs::exists(base::paths::documents() / "bb.txt"));
 }
 
+// A link where a record's temporary or its aside copy stands (one that leads nowhere, one to a
+// file elsewhere, in the form this version gives them and an earlier one's) goes at the log-out as
+// a link, what it leads to untouched: the log-out completes and the next doctor logs in.
+TEST_F(SessionEndOnAnyStorageTest, ALinkInARecordsTemporarysPlaceGoesAsALink) {
+  ASSERT_NO_FATAL_FAILURE(firstLogInWithProfile());
+  const testing_support::OutsideFolder outside(sandbox);
+  ASSERT_TRUE(base::files::writeAtomically(outside.path / "theirs", "theirs"));
+  const fs::path documents = base::paths::documents();
+  fs::create_symlink(outside.path / "nowhere", documents / "personalInfo.arch.tmp.1.1");
+  fs::create_symlink(outside.path / "nowhere", documents / "personalInfo.arch#tmp.1.1");
+  fs::create_symlink(outside.path / "theirs", documents / "clinicInfo.arch#unreadable-1500000000000");
+  fs::create_symlink(outside.path / "theirs", documents / "userInfo.arch.unreadable-1500000000000");
+  ASSERT_NO_FATAL_FAILURE(logOut());
+  EXPECT_FALSE(shellIsRoot());
+  EXPECT_EQ(told(), std::vector<std::string>{});
+  EXPECT_EQ(sessionLeftovers(), std::vector<std::string>{});
+  EXPECT_EQ(base::files::read(outside.path / "theirs"), "theirs");
+
+  answerLogin(doctor("10010", "13900000000"));
+  ASSERT_NO_FATAL_FAILURE(logIn("13900000000"));
+  EXPECT_TRUE(shellIsRoot()) << testing::PrintToString(told());
+}
+
+// A copy of a record the storage will not let go for good (a read-only folder, say) leaves the
+// log-out unfinished in words that say it lasts, at the log-out and at every log-in after, never
+// "try again later".
+TEST_F(SessionEndOnAnyStorageTest, ACopyThatCannotGoForGoodIsToldAsLasting) {
+  ASSERT_NO_FATAL_FAILURE(firstLogInWithProfile());
+  const testing_support::OutsideFolder outside(sandbox);
+  fs::create_symlink(outside.path / "nowhere", base::paths::documents() / "personalInfo.arch.tmp.1.1");
+  const std::vector<base::files::FileCallFault> staysForGood = {{EROFS, FileCall::Remove, "personalInfo.arch.tmp"}};
+  {
+    FailingFileCalls failing(staysForGood);
+    ASSERT_NO_FATAL_FAILURE(logOut());
+  }
+  EXPECT_FALSE(shellIsRoot());
+  EXPECT_EQ(told(), std::vector<std::string>{"手机存储无法写入,退出登录未能完成,下次打开应用时将继续完成"});
+  ASSERT_TRUE(harness->pressAlertButton("确定"));
+
+  answerLogin(doctor("10010", "13900000000"));
+  {
+    FailingFileCalls failing(staysForGood);
+    ASSERT_NO_FATAL_FAILURE(logIn("13900000000"));
+    settle();
+  }
+  EXPECT_EQ(told(), std::vector<std::string>{"手机存储无法写入,上次退出登录未能完成,暂时无法登录"});
+  EXPECT_FALSE(shellIsRoot());
+}
+
 // A search history whose store cannot be emptied where it stands (its journal refused) goes
 // whole: the next doctor finds no search of the first.
 TEST_F(SessionEndOnAnyStorageTest, AHistoryThatCannotBeEmptiedGoesWhole) {

@@ -100,9 +100,11 @@ TEST(FileNamesTest, AFileOfTheLongestNameIsWrittenAndRead) {
   EXPECT_TRUE(base::files::remove(path));
 }
 
-// A temporary's name keeps its whole suffix whatever the name it stands for, so a later start
-// tells it by its name and by what it was to become; a name that only resembles one is none.
+// A temporary's name keeps its whole suffix whatever the name it stands for, so it tells itself
+// and what it was to become; a name that only resembles one is none, an earlier version's
+// unmarked form ("NAME.tmp.PID.N") included, which is told apart.
 TEST(FileNamesTest, ATemporarysNameTellsItselfAndWhatItWasToBecome) {
+  using base::files::earlierTemporaryStem;
   using base::files::temporaryName;
   using base::files::temporaryStem;
   for (const std::string& name : {std::string("userInfo.arch"), std::string(250, 'n') + ".jpg",
@@ -110,11 +112,16 @@ TEST(FileNamesTest, ATemporarysNameTellsItselfAndWhatItWasToBecome) {
     SCOPED_TRACE(name);
     const std::string temporary = temporaryName(name, 4194304, 4294967295u);
     EXPECT_LE(temporary.size(), base::files::kLongestName);
-    EXPECT_TRUE(temporary.ends_with(".tmp.4194304.4294967295")) << temporary;
+    EXPECT_TRUE(temporary.ends_with("#tmp.4194304.4294967295")) << temporary;
     EXPECT_EQ(temporaryStem(temporary), fittedName(name, base::files::kLongestName - 23));
+    EXPECT_FALSE(earlierTemporaryStem(temporary).has_value());
   }
-  for (const char* name : {"notes.tmp.txt", "plan.tmp.1", "x.tmp.1.", "x.tmp..2", ".tmp.1.2", "x.tmp.1.2a", "userInfo.arch"})
+  for (const char* name : {"notes#tmp.txt", "plan#tmp.1", "x#tmp.1.", "x#tmp..2", "#tmp.1.2", "x#tmp.1.2a", "userInfo.arch",
+                           "a.tmp.1.2"})
     EXPECT_FALSE(temporaryStem(name).has_value()) << name;
+  EXPECT_EQ(earlierTemporaryStem("userInfo.arch.tmp.1.2"), "userInfo.arch");
+  for (const char* name : {"notes.tmp.txt", "plan.tmp.1", ".tmp.1.2", "x.tmp.1.2a"})
+    EXPECT_FALSE(earlierTemporaryStem(name).has_value()) << name;
 }
 
 }  // namespace

@@ -112,59 +112,93 @@ TEST_F(HomeClaimTest, ALockThatCannotBeMadeClaimsNothing) {
   EXPECT_EQ(base::home::claim(), Claim::Unclaimed);
 }
 
-// A process ended between a pending file's write and its rename leaves its temporary beside the
-// file, whatever the file and however deep it lies; the next start, holding the home alone,
-// removes every one (and what was on its way in tmp/) before anything reads what it stood
-// beside. What only looks like one, and what a link leads to, stay.
+// A process ended between its pending files' writes and their renames leaves their temporaries
+// beside the files, whatever the files and however deep they lie; the next start, holding the
+// home alone, removes every one (and what was on its way in tmp/) before anything reads what they
+// stood beside, and a link put in a temporary's place goes as a link, whatever it leads to. It
+// finds them by what the dead process recorded, not by their names: a peer's or a download's file
+// named like a temporary stays, and so does what a link leads to. An earlier version's unmarked
+// temporary goes only where every name is the application's own.
 TEST_F(HomeClaimTest, AStartRemovesWhatADeadProcessLeftHalfWritten) {
   const fs::path home = sandbox.home() / "home";
   base::paths::setHome(home);
   const fs::path record = base::paths::documents() / "userInfo.arch";
   ASSERT_TRUE(base::files::writeAtomically(record, "the record as it was"));
-  // A process killed with its record's next version written and not yet renamed.
+  const std::string longName = std::string(250, 'n') + ".jpg";
+  const fs::path attachment = base::paths::library() / "IM" / "did_10086" / "attachments" / "k";
+  const std::vector<fs::path> pending = {
+      record,
+      base::paths::library() / "SecureStore" / "store.json",
+      attachment / "thumb.jpg",
+      base::paths::caches() / "URLCache" / longName,
+      base::paths::documents() / "personalInfo.arch",
+      base::paths::documents() / "clinicInfo.arch",
+  };
+  for (const auto& file : pending) ASSERT_TRUE(base::files::createDirectories(file.parent_path()));
+  // A process killed with its files' next versions written and not yet renamed.
   OtherProcess writer(true, [&] {
-    // Never committed nor dropped: the process ends with it pending.
-    auto* pending = new base::files::PendingFile(record);
-    return pending->file() && std::fputs("the next record", pending->file()) >= 0 && std::fflush(pending->file()) == 0;
+    for (const auto& file : pending) {
+      // Never committed nor dropped: the process ends with it pending.
+      auto* next = new base::files::PendingFile(file);
+      if (!next->file() || std::fputs("the next version", next->file()) < 0 || std::fflush(next->file()) != 0)
+        return false;
+    }
+    return true;
   });
   ASSERT_TRUE(writer.claimed());
   writer.end();
   const auto temporariesOf = [](const fs::path& folder) {
-    std::vector<std::string> found;
+    std::vector<fs::path> found;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
-      if (entry.path().filename().string().find(".tmp.") != std::string::npos) found.push_back(entry.path().string());
+      if (base::files::temporaryStem(entry.path().filename().string())) found.push_back(entry.path());
     return found;
   };
-  ASSERT_EQ(temporariesOf(base::paths::documents()).size(), 1u);
+  const auto left = temporariesOf(home);
+  ASSERT_EQ(left.size(), pending.size());
+  // Links put in two of their places: one that leads nowhere, one to a file elsewhere.
+  const fs::path elsewhere = sandbox.home() / "elsewhere";
+  ASSERT_TRUE(base::files::writeAtomically(elsewhere / "theirs", "theirs"));
+  for (const auto& temporary : left) {
+    if (temporary.parent_path() != base::paths::documents() || temporary.filename().string().starts_with("userInfo"))
+      continue;
+    fs::remove(temporary);
+    if (temporary.filename().string().starts_with("personalInfo"))
+      fs::create_symlink(elsewhere / "nowhere", temporary);
+    else
+      fs::create_symlink(elsewhere / "theirs", temporary);
+  }
 
-  const std::string longName = std::string(250, 'n') + ".jpg";
-  const std::vector<fs::path> left = {
-      base::paths::library() / "SecureStore" / "store.json.tmp.4242.0",
-      base::paths::library() / "IM" / "did_10086" / "attachments" / "k" / "thumb.jpg.tmp.77.12",
-      base::paths::caches() / "URLCache" / base::files::temporaryName(longName, 99999, 4294967295u),
-      base::paths::tmp() / "chat-5f3a.jpg",
-  };
   const std::vector<fs::path> kept = {
+      attachment / "scan.tmp.1.2",
+      attachment / "voice1.tmp.1.2",
+      base::paths::documents() / "y.tmp.77.88",
       base::paths::documents() / "notes.tmp.txt",
       base::paths::documents() / "plan.tmp.1",
       base::paths::caches() / "URLCache" / longName,
   };
-  for (const auto& file : left) ASSERT_TRUE(base::files::writeAtomically(file, "half")) << file;
   for (const auto& file : kept) ASSERT_TRUE(base::files::writeAtomically(file, "kept")) << file;
+  const fs::path earlier = base::paths::preferences() / "doctor-app.plist.tmp.4242.0";
+  ASSERT_TRUE(base::files::writeAtomically(earlier, "half"));
+  ASSERT_TRUE(base::files::writeAtomically(base::paths::tmp() / "chat-5f3a.jpg", "half"));
   ASSERT_TRUE(base::files::createDirectories(base::paths::documents() / "folder.tmp.1.2"));
-  // A link of the home to a folder elsewhere is not followed: what lies there is another's.
-  const fs::path elsewhere = sandbox.home() / "elsewhere";
-  ASSERT_TRUE(base::files::writeAtomically(elsewhere / "theirs.tmp.1.1", "theirs"));
-  fs::create_directory_symlink(elsewhere, base::paths::documents() / "linked");
 
   ASSERT_EQ(base::home::claim(), Claim::Held);
-  for (const auto& file : left) EXPECT_FALSE(fs::exists(file)) << file;
-  for (const auto& file : kept) EXPECT_TRUE(fs::exists(file)) << file;
-  EXPECT_EQ(temporariesOf(base::paths::documents() / "folder.tmp.1.2"), std::vector<std::string>{});
+  for (const auto& temporary : left) EXPECT_FALSE(fs::exists(fs::symlink_status(temporary))) << temporary;
+  for (const auto& file : kept) EXPECT_EQ(base::files::read(file), "kept") << file;
+  EXPECT_FALSE(fs::exists(earlier));
   EXPECT_TRUE(fs::is_directory(base::paths::documents() / "folder.tmp.1.2")) << "a folder is no temporary";
-  EXPECT_TRUE(fs::exists(elsewhere / "theirs.tmp.1.1"));
+  EXPECT_EQ(base::files::read(elsewhere / "theirs"), "theirs") << "what a link leads to stays";
   EXPECT_EQ(base::files::read(record), "the record as it was");
-  EXPECT_TRUE(fs::is_empty(base::paths::tmp()));
+  // Nothing stays in tmp/ but this process's own record of its temporaries.
+  for (const auto& entry : fs::directory_iterator(base::paths::tmp()))
+    EXPECT_TRUE(entry.path().filename().string().starts_with("temporaries#" + std::to_string(::getpid()) + "."))
+        << entry.path();
+
+  // What this process has pending stays: the record it keeps is its own.
+  base::files::PendingFile live(base::paths::documents() / "userInfo.arch");
+  ASSERT_TRUE(live.file());
+  EXPECT_EQ(base::files::removeLeftTemporaries(), 0u);
+  EXPECT_EQ(temporariesOf(home).size(), 1u);
 }
 
 }  // namespace

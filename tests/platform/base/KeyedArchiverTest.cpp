@@ -280,7 +280,7 @@ TEST_F(KeyedArchiverTest, AFileThatIsNoArchiveGoesAsideAndIsNeverWrittenOver) {
   const auto setAside = [this] {
     std::vector<std::filesystem::path> found;
     for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
-      if (entry.path().filename().string().starts_with("userInfo.arch.unreadable-")) found.push_back(entry.path());
+      if (entry.path().filename().string().starts_with("userInfo.arch#unreadable-")) found.push_back(entry.path());
     return found;
   };
   for (const auto& c : cases) {

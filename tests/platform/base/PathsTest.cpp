@@ -527,7 +527,7 @@ TEST_F(PathsTest, AHomeFolderThatIsALinkOutIsMovedAsideForARealOne) {
     EXPECT_TRUE(fs::is_directory(fs::symlink_status(at)));
     EXPECT_EQ(mode(at), 0700u);
     fs::path aside = at;
-    aside += ".link";
+    aside += "#link";
     EXPECT_TRUE(fs::is_symlink(aside));
     EXPECT_EQ(fs::read_symlink(aside), target) << "the link is kept aside as it was";
     EXPECT_TRUE(files::writeAtomically(folder / "userInfo.arch", "ours"));
@@ -552,7 +552,7 @@ TEST_F(PathsTest, ALinkPutAgainAndAgainLeavesOnlyTheNewestAside) {
   }
   std::vector<std::string> kept;
   for (const auto& entry : fs::directory_iterator(at.parent_path()))
-    if (entry.path().filename().string().starts_with("WebViewCache.link"))
+    if (entry.path().filename().string().starts_with("WebViewCache#link"))
       kept.push_back(fs::read_symlink(entry.path()).filename().string());
   std::sort(kept.begin(), kept.end());
   EXPECT_EQ(kept, (std::vector<std::string>{"3", "4", "5"}));

@@ -245,7 +245,7 @@ TEST_F(SecureStoreTest, AKeyOrFolderNotTheHomesOwnIsNeverUsedNorChanged) {
          fs::permissions(elsewhere / "SecureStore", fs::perms(0755));
          fs::create_directory_symlink(elsewhere / "SecureStore", folder());
        },
-       "SecureStore.link"},
+       "SecureStore#link"},
       {"the key a link out", [&](const fs::path& elsewhere) { keyLinkedFrom(elsewhere, false); }},
       {"the key a hard link", [&](const fs::path& elsewhere) { keyLinkedFrom(elsewhere, true); }},
       {"the key of the wrong size", [](const fs::path&) { base::files::writeAtomically(keyFile(), std::string(16, 'k')); }},

@@ -169,7 +169,7 @@ TEST_F(UserDefaultsTest, UnreadablePreferencesAreSetAsideAndNeverWrittenOver) {
     const auto unreadable = defaults.takeUnreadable();
     ASSERT_TRUE(unreadable);
     EXPECT_EQ(unreadable->file, path.string());
-    ASSERT_TRUE(unreadable->setAside.starts_with("doctor-app.plist.unreadable-")) << unreadable->setAside;
+    ASSERT_TRUE(unreadable->setAside.starts_with("doctor-app.plist#unreadable-")) << unreadable->setAside;
     const auto aside = path.parent_path() / unreadable->setAside;
     EXPECT_EQ(base::files::read(aside, base::files::SizeCap::Record), contents) << "moved aside whole";
     EXPECT_FALSE(defaults.takeUnreadable()) << "told once";
@@ -196,7 +196,7 @@ TEST_F(UserDefaultsTest, FiftyUnreadableStartsKeepOnlyTheNewestAsideCopies) {
   }
   std::vector<std::string> kept;
   for (const auto& entry : std::filesystem::directory_iterator(path.parent_path()))
-    if (entry.path().filename().string().starts_with("doctor-app.plist.unreadable-"))
+    if (entry.path().filename().string().starts_with("doctor-app.plist#unreadable-"))
       kept.push_back(base::files::read(entry.path()).value_or(""));
   std::sort(kept.begin(), kept.end());
   ASSERT_EQ(kept.size(), base::files::kAsideCopiesKept);

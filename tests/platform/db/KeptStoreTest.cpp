@@ -31,7 +31,7 @@ using testing_support::FailingStorage;
 
 constexpr int kRows = 13;
 constexpr int kRowsInTheWal = 2;
-const std::string kAside = "records.sqlite.corrupt-1500000000000";
+const std::string kAside = "records.sqlite#corrupt-1500000000000";
 
 // A connection of another program, through SQLite's own interface.
 struct OtherConnection {
@@ -202,7 +202,7 @@ TEST_F(KeptStoreTest, AnEmptyFileIsNoStoreAndIsMadeAnewInItsPlace) {
     }
     EXPECT_TRUE(heardNew);
     EXPECT_EQ(fs::exists(store), c.there);
-    for (const auto& name : names()) EXPECT_EQ(name.find(".corrupt-"), std::string::npos) << name;
+    for (const auto& name : names()) EXPECT_EQ(name.find("#corrupt-"), std::string::npos) << name;
     const auto later = db::openOrStartAnew(store, ready);
     ASSERT_TRUE(later.database);
     EXPECT_EQ(later.opening, db::Opening::Opened);
@@ -284,7 +284,7 @@ TEST_F(KeptStoreTest, AJournalsAsideNameTakenMovesTheStoreToTheNextNumber) {
 }
 
 // A link at a journal's name stops every write (SQLite follows no link) or leads it elsewhere:
-// at the open it goes aside as "<journal>.link", what it leads to stays as it was, and the store
+// at the open it goes aside as "<journal>#link", what it leads to stays as it was, and the store
 // keeps its rows and takes new ones. A journal with another name is no journal of the store's
 // own: the store is damaged, and goes aside with it.
 TEST_F(KeptStoreTest, ALinkAtAJournalGoesAsideAndTheStoreWrites) {
@@ -330,7 +330,7 @@ TEST_F(KeptStoreTest, ALinkAtAJournalGoesAsideAndTheStoreWrites) {
       EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
     }
     if (c.found == db::Opening::Opened) {
-      EXPECT_TRUE(fs::exists(fs::symlink_status(beside(std::string(c.journal) + ".link"))));
+      EXPECT_TRUE(fs::exists(fs::symlink_status(beside(std::string(c.journal) + "#link"))));
     } else {
       EXPECT_TRUE(fs::exists(fs::symlink_status(documents / (kAside + c.journal)))) << "it went with its store";
     }

@@ -42,7 +42,7 @@ struct StartAnewTest : ::testing::Test {
   static std::vector<std::string> asides(const fs::path& folder) {
     std::vector<std::string> found;
     for (const auto& entry : fs::directory_iterator(folder))
-      if (entry.path().filename().string().find(".corrupt-") != std::string::npos)
+      if (entry.path().filename().string().find("#corrupt-") != std::string::npos)
         found.push_back(entry.path().filename().string());
     std::sort(found.begin(), found.end());
     return found;
@@ -54,7 +54,7 @@ struct StartAnewTest : ::testing::Test {
 // has: it finds no transaction in them.)
 TEST_F(StartAnewTest, ADamagedFileOfTheHomeGoesAsideWithItsJournals) {
   testing_support::ManualClockScope clock;
-  const std::string aside = "records.sqlite.corrupt-1500000000000";
+  const std::string aside = "records.sqlite#corrupt-1500000000000";
   ASSERT_TRUE(base::files::writeAtomically(store, kDamaged));
   ASSERT_TRUE(base::files::writeAtomically(documents / "records.sqlite-shm", "index"));
   auto opened = db::openOrStartAnew(store, prepare);
@@ -135,7 +135,7 @@ TEST_F(StartAnewTest, AStoreThatIsALinkGoesAsideAndItsTargetStaysAsItWas) {
 // millisecond) gives again: an earlier aside file, or a folder, at that name is never replaced.
 TEST_F(StartAnewTest, TwoDamagesAtOneMomentLeaveTwoAsideFiles) {
   testing_support::ManualClockScope clock;
-  const std::string first = "records.sqlite.corrupt-1500000000000";
+  const std::string first = "records.sqlite#corrupt-1500000000000";
   fs::create_directories(documents / (first + "-2") / "kept");
   for (const char* damage : {"first damage", "second damage"}) {
     ASSERT_TRUE(base::files::writeAtomically(store, damage));
@@ -179,7 +179,7 @@ TEST_F(StartAnewTest, AStoreDamagedAgainAndAgainKeepsOnlyTheNewestAsideCopies) {
   }
   std::vector<std::string> links;
   for (const auto& entry : fs::directory_iterator(documents))
-    if (entry.path().filename().string().starts_with("records.sqlite-wal.link"))
+    if (entry.path().filename().string().starts_with("records.sqlite-wal#link"))
       links.push_back(fs::read_symlink(entry.path()).filename().string());
   std::sort(links.begin(), links.end());
   EXPECT_EQ(links, (std::vector<std::string>{"journal 5", "journal 6", "journal 7"}));
@@ -198,7 +198,7 @@ TEST_F(StartAnewTest, AStoreThatCannotBeMovedAsideIsNotUsedAndTold) {
 
   testing_support::ManualClockScope clock;
   ASSERT_TRUE(base::files::writeAtomically(store, kDamaged));
-  const std::string aside = "records.sqlite.corrupt-1500000000000";
+  const std::string aside = "records.sqlite#corrupt-1500000000000";
   ASSERT_TRUE(base::files::writeAtomically(documents / aside, "taken"));
   for (int n = 2; n <= 1000; ++n)
     ASSERT_TRUE(base::files::writeAtomically(documents / (aside + "-" + std::to_string(n)), "taken"));

@@ -150,7 +150,7 @@ TEST_F(StoreTest, ACorruptStoreIsMovedAsideAndANewOneMade) {
 
   int asides = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    if (entry.path().filename().string().starts_with("im.sqlite.corrupt-")) {
+    if (entry.path().filename().string().starts_with("im.sqlite#corrupt-")) {
       ++asides;
       EXPECT_EQ(base::files::read(entry.path()), std::string(4096, 'x'));
     }
@@ -466,7 +466,7 @@ TEST_F(StoreTest, AStoreThatCannotBeOpenedAtAStartIsKeptWithItsWal) {
     }
     other.reset();
     for (const auto& entry : fs::directory_iterator(folder))
-      EXPECT_FALSE(entry.path().filename().string().starts_with("im.sqlite.corrupt-")) << entry.path();
+      EXPECT_FALSE(entry.path().filename().string().starts_with("im.sqlite#corrupt-")) << entry.path();
     User later = makeClient(c.user);
     ASSERT_FALSE(login(later, "pw-" + std::string(c.user)).has_value());
     pump();
