@@ -149,6 +149,9 @@ void Download::send(std::int64_t offset) {
   callbacks.downloadProgress = [weak](std::int64_t received, std::int64_t expected) {
     if (auto self = weak.lock()) self->onProgress(received, expected);
   };
+  callbacks.dropped = [weak] {
+    if (auto self = weak.lock()) self->dropped();
+  };
   // The completion keeps the download alive until it has reported.
   callbacks.completion = [self = shared_from_this()](const Response& response, const std::optional<Error>& error) {
     self->onCompletion(response, error);
@@ -254,6 +257,13 @@ void Download::end(State state, const std::optional<Error>& error) {
     keepRecord();
   task_.reset();
   if (callbacks_.completion) callbacks_.completion(error);
+  if (auto ended = std::move(ended_)) ended();
+}
+
+void Download::dropped() {
+  if (state_ != State::running) return;
+  state_ = State::cancelled;
+  task_.reset();
   if (auto ended = std::move(ended_)) ended();
 }
 
