@@ -28,7 +28,8 @@ std::shared_ptr<Download> Download::create(std::string url, std::filesystem::pat
 
 Download::Download(std::string url, std::filesystem::path file, Callbacks callbacks, double timeout,
                    std::uint64_t maxBytes)
-    : url_(std::move(url)),
+    : session_(HttpClient::shared().session()),
+      url_(std::move(url)),
       file_(std::move(file)),
       callbacks_(std::move(callbacks)),
       timeout_(timeout),
@@ -37,6 +38,12 @@ Download::Download(std::string url, std::filesystem::path file, Callbacks callba
 void Download::start() {
   if (state_ != State::ready) return;
   state_ = State::running;
+  // A download made under a session that has ended since (one that waited in a queue) is of
+  // that session, and goes no further.
+  if (session_ != HttpClient::shared().session()) {
+    base::RunLoop::main().post([self = shared_from_this()] { self->dropped(); });
+    return;
+  }
   // A file that shares its data with another name (a hard link, perhaps from outside the home)
   // is none of this download's to resume: that name goes and the download starts anew.
   base::files::removeHardLinkedInHome(file_);

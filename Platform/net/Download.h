@@ -101,6 +101,8 @@ class Download : public std::enable_shared_from_this<Download> {
   // The record of the file whole: every byte known, and as many as its total.
   void keepWholeRecord();
 
+  // The session it was made under (HttpClient::session).
+  std::uint64_t session_;
   std::string url_;
   std::filesystem::path file_;
   Callbacks callbacks_;

@@ -657,6 +657,7 @@ std::shared_ptr<HttpTask> HttpClient::startAnswered(Request request, Callbacks c
 
 void HttpClient::endSession() {
   // Whatever the driver already posted for these requests finds them gone, as for a cancel.
+  ++session_;
   auto ended = std::exchange(pending_, {});
   for (auto& [id, pending] : ended) {
     driver_->cancel(id);

@@ -53,6 +53,8 @@ class HttpClient {
   // runs, only `dropped`, before this returns. Requests made from now on are of the next
   // session.
   void endSession();
+  // The current session, counted from 0 at the process's start: another after each end.
+  std::uint64_t session() const { return session_; }
   // Cancels every request still running; none of them reports anything more.
   void cancelAll();
   std::size_t runningCount() const { return pending_.size(); }
@@ -94,6 +96,7 @@ class HttpClient {
 
   std::unordered_map<std::uint64_t, Pending> pending_;
   std::uint64_t started_ = 0;
+  std::uint64_t session_ = 0;
   std::map<std::pair<std::string, int>, int> connectTo_;
   std::string authorities_;
   std::unique_ptr<Driver> driver_;
