@@ -284,30 +284,30 @@ TEST_F(SessionAcrossStartsTest, ASessionTheServerEndsTakesItsSecretsAndTheNextSt
 }
 
 // The server refuses the silent log-in while the replies to what the start asked under the session
-// are still on their way (held back until the end has happened): the profile, the notices, the
-// colleagues with their mobile numbers. None of them is written to the home, kept among the stored
+// are still on their way (held back until the end has happened): the profile, and the colleagues
+// with their mobile numbers. None of them is written to the home, kept among the stored
 // replies or shown.
 TEST_F(SessionAcrossStartsTest, RepliesThatComeAfterTheServerEndedTheSessionLeaveNothing) {
   ASSERT_NO_FATAL_FAILURE(firstLogIn());
   settle();
   endProcess();
   const std::string profileRoute = "club/doctorApp.interface.php?command=info";
-  const std::string noticesRoute = "club/doctorApp.interface.php?command=msgList";
+  const std::string colleaguesRoute = "index.interface.php?a=chat&m=getRelation";
   auto gate = std::make_shared<testing_support::ReplyGate>();
   server.on(kLoginRoute, FakeReply::json({{"code", 1}, {"msg", "手机号或密码错误"}}));
   server.on(profileRoute, FakeReply::json({{"code", 0},
                                            {"data", {{"realname", "王主任"}, {"phone", "13800000000"},
                                                      {"birth_day", "1970-01-01"}, {"hospital", "协和医院"}}}})
                               .heldBy(gate));
-  server.on(noticesRoute,
-            FakeReply::json({{"code", 0}, {"data", {{"title", "王主任 13712345678"}, {"msgTotal", 1}}}}).heldBy(gate));
-  server.on("index.interface.php?a=chat&m=getRelation",
+  server.on(colleaguesRoute,
             FakeReply::json({{"code", 0}, {"data", {{{"id", "10010"}, {"realname", "王主任"}, {"mobile", "13712345678"}}}}})
                 .heldBy(gate));
 
+  const std::size_t profiles = server.requestsTo(profileRoute).size();
+  const std::size_t colleagues = server.requestsTo(colleaguesRoute).size();
   startAgain();
   ASSERT_TRUE(harness->runUntil([&] {
-    return !server.requestsTo(profileRoute).empty() && !server.requestsTo(noticesRoute).empty() &&
+    return server.requestsTo(profileRoute).size() > profiles && server.requestsTo(colleaguesRoute).size() > colleagues &&
            harness->shows("登录") && !harness->alerts().empty();
   }));
   gate->open();

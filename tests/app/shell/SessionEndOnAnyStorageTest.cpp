@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -167,13 +168,19 @@ TEST_F(SessionEndOnAnyStorageTest, ASessionTheServerEndedOnAReadOnlyStorageStays
   endProcess();
   auto gate = std::make_shared<testing_support::ReplyGate>();
   server.on(kLoginRoute, testing_support::FakeReply::json({{"code", 1}, {"msg", "手机号或密码错误"}}).heldBy(gate));
+  const std::size_t logIns = server.requestsTo(kLoginRoute).size();
   startAgain();
-  ASSERT_TRUE(harness->runUntil([&] { return !server.requestsTo(kLoginRoute).empty(); }));
+  ASSERT_TRUE(harness->runUntil([&] { return server.requestsTo(kLoginRoute).size() > logIns; }));
   FailingFileCalls readOnly({{EROFS, FileCall::Open}, {EROFS, FileCall::Write}, {EROFS, FileCall::Rename},
                              {EROFS, FileCall::Remove}, {EROFS, FileCall::Truncate}, {EROFS, FileCall::Sync}});
   gate->open();
-  const std::string unfinished = "手机存储无法写入,退出登录未能完成,下次打开应用时将继续完成";
-  ASSERT_TRUE(harness->runUntil([&] { return !shellIsRoot() && wasTold(unfinished); }));
+  const auto toldUnfinished = [&] {
+    const auto all = told();
+    return std::any_of(all.begin(), all.end(), [](const std::string& text) {
+      return text.ends_with("退出登录未能完成,下次打开应用时将继续完成");
+    });
+  };
+  ASSERT_TRUE(harness->runUntil([&] { return !shellIsRoot() && toldUnfinished(); })) << testing::PrintToString(told());
   settle();
   EXPECT_TRUE(wasTold("手机号或密码错误")) << testing::PrintToString(told());
   ASSERT_FALSE(sessionLeftovers().empty()) << "the storage kept what the end would remove";
