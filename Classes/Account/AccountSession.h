@@ -94,12 +94,12 @@ class AccountSession {
   // and lists kept for offline use, the circle's unsent posts, the literature's search history,
   // the chat's voice recordings). First of all, the answers to the requests made under it are
   // dropped wherever they are (nothing of them is written, cached or shown) and every memory
-  // cache lets go of what it fetched or showed. The remembered log-in stays for the log-in screen. Nothing of it
-  // needs room. Marked before its first step, it is finished by the next start (or log-in) should
-  // the process end first, or the storage keep some of it: then the words that tell so, which the
-  // caller shows; nothing when it is whole. A storage that takes not even the mark does not
-  // stop it: the session stays ended for the rest of the run, whatever of it stays on the storage,
-  // and comes back in no later screen of the run. `recordsUnreadable`: it ends because the session's
+  // cache lets go of what it fetched or showed. The remembered log-in stays for the log-in
+  // screen. Nothing of it needs room. Marked before its first step, it is finished by the next
+  // start (or log-in) should the process end first, or the storage keep some of it: then the
+  // words that tell so, which the caller shows; nothing when it is whole. A storage that takes
+  // not even the mark does not stop it: the session stays ended for the rest of the run,
+  // whatever of it stays on the storage. `recordsUnreadable`: it ends because the session's
   // records do not read, which the log-in screen says (takeEndedUnreadable).
   static std::optional<std::string> endSession(bool recordsUnreadable = false);
   // Whether this run ended a session because its records did not read; once.
