@@ -36,9 +36,11 @@
 #include "base/SecureStore.h"
 #include "base/Storage.h"
 #include "base/UserDefaults.h"
+#include "net/HttpClient.h"
 #include "net/ImageLoader.h"
 #include "services/Push.h"
 #include "services/im/Client.h"
+#include "ui/ImagePipeline.h"
 #include "ui/WebView.h"
 
 namespace {
@@ -145,6 +147,16 @@ void signedInToIm(Origin origin) {
   }
 }
 
+// What the session holds in memory and in flight goes before anything else of it: no answer to a
+// request made under it is taken from here on (it would write, cache or show what the session
+// received after its end), and no memory cache keeps what it fetched or showed.
+void forgetInMemory() {
+  net::HttpClient::shared().endSession();
+  net::ImageLoader::shared()->clearMemory();
+  ui::ImagePipeline::shared()->forgetAll();
+  MessagingScreens::forgetShownMedia();
+}
+
 // A record of the session, gone with what was set aside of it or left half-written.
 bool removeRecord(std::string_view file) {
   const auto path = RecordArchive::documentPath(file);
@@ -167,6 +179,7 @@ int dropSession() {
     base::logError() << "session end: " << what << " stays: " << std::strerror(error);
     if (first == 0) first = error;
   };
+  forgetInMemory();
   // The device leaves the account's push notices with it.
   services::im::Client::shared()->signOutLocally(true);
   errno = 0;
@@ -177,7 +190,6 @@ int dropSession() {
   step(removeRecord(AccountKeys::kClinicInfoFile), "the clinic record");
   step(ApiSessionManager::removeStoredReplies(), "the stored replies");
   step(ui::WebView::removeStoredPages(), "the stored pages");
-  net::ImageLoader::shared()->clearMemory();
   step(MineScreens::clearCaches(), "the picture cache");
   step(CircleScreens::forgetDoctor(), "the circle's unsent posts");
   step(LiteratureScreens::forgetSearchHistory(), "the search history");
@@ -376,6 +388,8 @@ bool AccountSession::logOut(std::function<void()> ended) {
                                                        kLogoutNotDoneText, kLogoutNotDoneNowText));
     return false;
   }
+  // From the touch on nothing answers into his session; the avatar is fetched after it.
+  net::HttpClient::shared().endSession();
   auto running = std::make_shared<bool>(true);
   underWay = running;
   auto im = services::im::Client::shared();
@@ -402,8 +416,12 @@ void AccountSession::endSignedInElsewhere(std::weak_ptr<void> owner, std::functi
   services::im::Client::shared()->asyncLogoff(
       false, [owner = std::move(owner), ended = std::move(ended)](std::optional<services::im::Error>) {
         if (owner.expired()) return;
-        rememberAvatar(PersonalInfo::personalInfo().photo, LogoutInfo::logoutInfo().phone);
+        // Read while the doctor is still signed in; fetched once his session has ended, so that
+        // its end does not drop the fetch.
+        const std::string photo = PersonalInfo::personalInfo().photo;
+        const std::string phone = LogoutInfo::logoutInfo().phone;
         const auto unfinished = endSession();
+        rememberAvatar(photo, phone);
         if (ended) ended();
         if (unfinished) ScreenMessage::showMessage(*unfinished);
       });
@@ -411,8 +429,9 @@ void AccountSession::endSignedInElsewhere(std::weak_ptr<void> owner, std::functi
 
 std::optional<std::string> AccountSession::endSession(bool recordsUnreadable) {
   if (recordsUnreadable) endedUnreadableFlag() = true;
-  // Without even the mark's room the end goes at once; what it cannot drop then stays told.
-  SessionEndMark::place();
+  // Without even the mark's room the end goes at once; what it cannot drop then stays told. A
+  // storage that takes not even the mark cannot stop it: the session stays ended for this run.
+  if (SessionEndMark::place() == SessionEndMark::Placed::Refused) SessionEndMark::standForThisRun();
   return finishEnd();
 }
 

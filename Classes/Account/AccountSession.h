@@ -76,7 +76,8 @@ class AccountSession {
   // the avatar's bytes (from the picture cache, else fetched within
   // kLogoutAvatarTimeout; none when that fails), the session's records and data go as
   // endSession drops them, `ended` runs and the log-in screen becomes the window's root, telling
-  // in words when the storage kept some of it (the next start, or log-in, finishes it). False,
+  // in words when the storage kept some of it (the next start, or log-in, finishes it). From the
+  // touch on, no answer to a request made under his session is taken. False,
   // and nothing done, while a log-out is on its way, and when the storage takes not even the
   // mark of a log-out begun: the doctor stays, told why.
   static bool logOut(std::function<void()> ended);
@@ -91,10 +92,14 @@ class AccountSession {
   // doctor's, personal and clinic records with the secrets they keep and what was set aside of
   // them, and the account's data kept under no doctor's name (stored replies and pages, pictures
   // and lists kept for offline use, the circle's unsent posts, the literature's search history,
-  // the chat's voice recordings). The remembered log-in stays for the log-in screen. Nothing of it
-  // needs room. Marked before its first step, it is finished by the next start (or log-in) should
-  // the process end first, or the storage keep some of it: then the words that tell so, which the
-  // caller shows; nothing when it is whole. `recordsUnreadable`: it ends because the session's
+  // the chat's voice recordings). First of all, the answers to the requests made under it are
+  // dropped wherever they are (nothing of them is written, cached or shown) and every memory
+  // cache lets go of what it fetched or showed. The remembered log-in stays for the log-in
+  // screen. Nothing of it needs room. Marked before its first step, it is finished by the next
+  // start (or log-in) should the process end first, or the storage keep some of it: then the
+  // words that tell so, which the caller shows; nothing when it is whole. A storage that takes
+  // not even the mark does not stop it: the session stays ended for the rest of the run,
+  // whatever of it stays on the storage. `recordsUnreadable`: it ends because the session's
   // records do not read, which the log-in screen says (takeEndedUnreadable).
   static std::optional<std::string> endSession(bool recordsUnreadable = false);
   // Whether this run ended a session because its records did not read; once.

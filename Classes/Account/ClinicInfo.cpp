@@ -2,6 +2,7 @@
 
 #include "Account/AccountKeys.h"
 #include "Account/RecordArchive.h"
+#include "Account/SessionEndMark.h"
 #include "Account/UserInfoTool.h"
 
 namespace {
@@ -16,7 +17,12 @@ std::shared_ptr<ClinicInfo> ClinicInfo::initWithCoder(const base::Coder& coder) 
   return info;
 }
 
-ClinicInfo ClinicInfo::clinicInfo() { return RecordArchive::load<ClinicInfo>(recordPath()); }
+ClinicInfo ClinicInfo::clinicInfo() {
+  // A session whose end is under way, or was begun and not finished, has no record any more,
+  // whatever of its files is still to go.
+  if (SessionEndMark::stands()) return {};
+  return RecordArchive::load<ClinicInfo>(recordPath());
+}
 
 bool ClinicInfo::saveClinicInfoWithDict(const base::Value& dict) const {
   return saveClinicInfo(base::kv::from<ClinicInfo>(dict));

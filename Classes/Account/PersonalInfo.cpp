@@ -2,6 +2,7 @@
 
 #include "Account/AccountKeys.h"
 #include "Account/RecordArchive.h"
+#include "Account/SessionEndMark.h"
 #include "Account/UserInfoTool.h"
 
 namespace {
@@ -16,7 +17,12 @@ std::shared_ptr<PersonalInfo> PersonalInfo::initWithCoder(const base::Coder& cod
   return info;
 }
 
-PersonalInfo PersonalInfo::personalInfo() { return RecordArchive::load<PersonalInfo>(recordPath()); }
+PersonalInfo PersonalInfo::personalInfo() {
+  // A session whose end is under way, or was begun and not finished, has no record any more,
+  // whatever of its files is still to go.
+  if (SessionEndMark::stands()) return {};
+  return RecordArchive::load<PersonalInfo>(recordPath());
+}
 
 bool PersonalInfo::savePersonalInfoWithDict(const base::Value& dict) const {
   return savePersonalInfo(base::kv::from<PersonalInfo>(dict));

@@ -34,12 +34,17 @@ Placed place() {
       return Placed::Placed;
     }
     const int failure = errno;
-    if (base::storage::isNoRoom(failure)) return Placed::NoRoom;
+    if (base::storage::isNoRoom(failure)) {
+      known() = true;
+      return Placed::NoRoom;
+    }
     // A device that failed once may take it the second time; a read-only one never will.
     if (base::storage::writeFaultOf(failure) == base::storage::WriteFault::Lasting) break;
   }
   return Placed::Refused;
 }
+
+void standForThisRun() { known() = true; }
 
 bool stands() {
   auto& state = known();

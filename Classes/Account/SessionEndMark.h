@@ -12,11 +12,15 @@ enum class Placed {
   Refused, // the storage takes nothing (read-only, failing): errno says why
 };
 
-// Makes the mark; once more when the device fails the first try.
+// Makes the mark; once more when the device fails the first try. Unless refused, it stands for
+// this run from here on, placed or not.
 Placed place();
+// The end goes on although the storage refused the mark: it stands for the rest of this run all
+// the same, so the session does not come back within it whatever of its records stay.
+void standForThisRun();
 // Whether it stands in this home (looked for once a home; placed and removed only here).
 bool stands();
-// Removes it once the end is whole; false (errno saying why) when it stays.
+// Removes it once the end is whole; false (errno saying why) when it stays (for this run too).
 bool remove();
 
 }  // namespace SessionEndMark

@@ -89,6 +89,13 @@ bool MessageReadManager::prepareMessageAudioModel(const std::shared_ptr<MessageM
   return true;
 }
 
+void MessageReadManager::forget() {
+  stopMessageAudioModel();
+  audioMessageModel_.reset();
+  photos_.clear();
+  photoBrowser_.reset();
+}
+
 std::shared_ptr<MessageModel> MessageReadManager::stopMessageAudioModel() {
   auto model = audioMessageModel_;
   if (!model || model->type != MessageModel::Voice) return nullptr;

@@ -42,6 +42,8 @@ class MessageReadManager : public PhotoBrowserDelegate, public std::enable_share
   // Stops the voice model marked as playing; it is returned when it was playing.
   std::shared_ptr<MessageModel> stopMessageAudioModel();
   const std::shared_ptr<MessageModel>& audioMessageModel() const { return audioMessageModel_; }
+  // Lets go of the pictures and the voice it holds: they are the session's, and go with it.
+  void forget();
 
  private:
   MessageReadManager() = default;

@@ -4,6 +4,7 @@
 #include "Messaging/ChooseFriendViewController.h"
 #include "Messaging/EMCDDeviceManager.h"
 #include "Messaging/ImName.h"
+#include "Messaging/MessageReadManager.h"
 #include "Messaging/MessageSettingViewController.h"
 #include "Messaging/MessageViewController.h"
 #include "Messaging/MessagingApi.h"
@@ -58,6 +59,8 @@ const char* notKeptText(base::storage::WriteFault storage) {
 void loadFriends(ApiDone<std::vector<FriendModel>> done) { MessagingApi::getRelation(std::move(done)); }
 
 bool forgetRecordings() { return base::files::remove(EMCDDeviceManager::voiceFolder()); }
+
+void forgetShownMedia() { MessageReadManager::defaultManager()->forget(); }
 
 std::shared_ptr<ui::ViewController> messageSetting() {
   return AllocDeallocViewController::create<MessageSettingViewController>();

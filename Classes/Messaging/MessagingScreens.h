@@ -49,5 +49,8 @@ const char* notKeptText(base::storage::WriteFault storage);
 
 // The voice recordings the chat's recorder left go with the doctor's session; whether none is left.
 bool forgetRecordings();
+// The chat's pictures and voice held in memory for its picture browser and player go with the
+// doctor's session.
+void forgetShownMedia();
 
 }  // namespace MessagingScreens

@@ -13,6 +13,7 @@
 #include "base/Reachability.h"
 #include "base/SandboxScoped.h"
 #include "base/Settings.h"
+#include "net/HttpClient.h"
 #include "net/OperationManager.h"
 #include "net/RawDataReplyParser.h"
 #include "net/SessionManager.h"
@@ -71,7 +72,11 @@ void upload(const Upload& how, const ApiSessionManager::Images& images, ApiSessi
   };
   ApiSessionManager::encodePictures(
       images, how.quality, how.partSuffix,
-      [how, count = images.size(), answer = std::move(answer)](std::optional<ApiSessionManager::Parts> parts) mutable {
+      [how, count = images.size(), answer = std::move(answer),
+       session = net::HttpClient::shared().session()](std::optional<ApiSessionManager::Parts> parts) mutable {
+        // An upload asked for under a session that has ended meanwhile belongs to that session:
+        // its pictures are not sent, and nobody hears of it.
+        if (session != net::HttpClient::shared().session()) return;
         if (!parts) return answer(nullptr);
         post(how, count, std::move(*parts), std::move(answer));
       });

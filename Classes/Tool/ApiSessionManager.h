@@ -56,7 +56,8 @@ class ApiSessionManager {
   // parts "Filedata1", "Filedata2" ... in order. No array: the callback gets null at once
   // and nothing is sent. The pictures are encoded off the main thread, one upload after
   // another; a picture that cannot be encoded sends nothing and answers null. The callback
-  // runs exactly once, on the main queue.
+  // runs once, on the main queue; never when the session the upload was asked under ends
+  // first (net::HttpClient::endSession), whose pictures are then not sent either.
   // Picture uploads whose pictures are still being encoded, before their request is sent
   // (main thread): whoever waits for requests to settle waits for these too.
   static std::size_t uploadsBeingEncoded();

@@ -16,6 +16,7 @@ class RemoteBytes {
 
   // `done` runs once, on the main queue: with the bytes, or with none when there is no
   // address, the read fails, takes longer than `timeout` seconds or the server answers with
-  // an error status. An empty address answers at once.
+  // an error status. An empty address answers at once. It never runs when the session the read
+  // was made under ends first (net::HttpClient::endSession).
   static void fetch(const std::string& url, std::function<void(base::Bytes bytes)> done, double timeout = kTimeout);
 };

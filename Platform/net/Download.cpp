@@ -28,7 +28,8 @@ std::shared_ptr<Download> Download::create(std::string url, std::filesystem::pat
 
 Download::Download(std::string url, std::filesystem::path file, Callbacks callbacks, double timeout,
                    std::uint64_t maxBytes)
-    : url_(std::move(url)),
+    : session_(HttpClient::shared().session()),
+      url_(std::move(url)),
       file_(std::move(file)),
       callbacks_(std::move(callbacks)),
       timeout_(timeout),
@@ -37,6 +38,12 @@ Download::Download(std::string url, std::filesystem::path file, Callbacks callba
 void Download::start() {
   if (state_ != State::ready) return;
   state_ = State::running;
+  // A download made under a session that has ended since (one that waited in a queue) is of
+  // that session, and goes no further.
+  if (session_ != HttpClient::shared().session()) {
+    base::RunLoop::main().post([self = shared_from_this()] { self->dropped(); });
+    return;
+  }
   // A file that shares its data with another name (a hard link, perhaps from outside the home)
   // is none of this download's to resume: that name goes and the download starts anew.
   base::files::removeHardLinkedInHome(file_);
@@ -149,6 +156,9 @@ void Download::send(std::int64_t offset) {
   callbacks.downloadProgress = [weak](std::int64_t received, std::int64_t expected) {
     if (auto self = weak.lock()) self->onProgress(received, expected);
   };
+  callbacks.dropped = [weak] {
+    if (auto self = weak.lock()) self->dropped();
+  };
   // The completion keeps the download alive until it has reported.
   callbacks.completion = [self = shared_from_this()](const Response& response, const std::optional<Error>& error) {
     self->onCompletion(response, error);
@@ -254,6 +264,13 @@ void Download::end(State state, const std::optional<Error>& error) {
     keepRecord();
   task_.reset();
   if (callbacks_.completion) callbacks_.completion(error);
+  if (auto ended = std::move(ended_)) ended();
+}
+
+void Download::dropped() {
+  if (state_ != State::running) return;
+  state_ = State::cancelled;
+  task_.reset();
   if (auto ended = std::move(ended_)) ended();
 }
 

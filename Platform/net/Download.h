@@ -21,7 +21,8 @@
 // byte and at the total it states, or it fails and its file is removed. A file the storage has
 // no room for fails as storage full and is removed. The file is written only inside the home
 // and never through a link (base/Files.h, openInHome): one that would be fails before anything
-// is asked. Reports come on the main run loop; a cancelled download reports nothing.
+// is asked. Reports come on the main run loop; a cancelled download reports nothing, nor does
+// one whose session ends first.
 
 #include <cstdint>
 #include <filesystem>
@@ -78,6 +79,9 @@ class Download : public std::enable_shared_from_this<Download> {
   Download(std::string url, std::filesystem::path file, Callbacks callbacks, double timeout, std::uint64_t maxBytes);
   // Asks for the file from byte `offset` on.
   void send(std::int64_t offset);
+  // Its session ended first (HttpClient::endSession): it stops as cancelled, reporting and
+  // writing nothing more; the file and its record stay as they were, for a later resume.
+  void dropped();
   void onResponse(const Response& response);
   void onProgress(std::int64_t received, std::int64_t expected);
   void onCompletion(const Response& response, const std::optional<Error>& error);
@@ -97,6 +101,8 @@ class Download : public std::enable_shared_from_this<Download> {
   // The record of the file whole: every byte known, and as many as its total.
   void keepWholeRecord();
 
+  // The session it was made under (HttpClient::session).
+  std::uint64_t session_;
   std::string url_;
   std::filesystem::path file_;
   Callbacks callbacks_;

@@ -617,14 +617,12 @@ void HttpClient::connectTo(const std::string& host, int port, int toPort) {
 
 std::shared_ptr<HttpTask> HttpClient::start(Request request, Callbacks callbacks) {
   ++started_;
-  auto task = HttpTask::create(request.method, request.url, [this](HttpTask& t) { cancel(t.identifier()); });
-  auto id = task->identifier();
   if (!isWebAddress(request.url)) {
     auto error = Error::transport(Error::badURL, "Bad URL \"" + request.loggedAddress() + "\": only http and https are served.");
-    pending_.emplace(id, Pending{task, std::move(callbacks), nullptr, base::activity::begin()});
-    base::RunLoop::main().post([this, id, error] { deliverCompletion(id, Response{}, error); });
-    return task;
+    return startAnswered(std::move(request), std::move(callbacks), Response{}, std::move(error));
   }
+  auto task = HttpTask::create(request.method, request.url, [this](HttpTask& t) { cancel(t.identifier()); });
+  auto id = task->identifier();
   const double limit = request.resourceTimeout > 0 ? request.resourceTimeout : request.timeout;
   std::shared_ptr<base::Timer> deadline;
   if (limit > 0)
@@ -640,6 +638,35 @@ std::shared_ptr<HttpTask> HttpClient::start(Request request, Callbacks callbacks
   pending_.emplace(id, Pending{task, std::move(callbacks), std::move(deadline), base::activity::begin(kind)});
   driver_->add(std::move(transfer));
   return task;
+}
+
+std::shared_ptr<HttpTask> HttpClient::answer(Request request, Response stored, Callbacks callbacks) {
+  return startAnswered(std::move(request), std::move(callbacks), std::move(stored), std::nullopt);
+}
+
+std::shared_ptr<HttpTask> HttpClient::startAnswered(Request request, Callbacks callbacks, Response response,
+                                                    std::optional<Error> error) {
+  auto task = HttpTask::create(request.method, request.url, [this](HttpTask& t) { cancel(t.identifier()); });
+  const auto id = task->identifier();
+  pending_.emplace(id, Pending{task, std::move(callbacks), nullptr, base::activity::begin()});
+  base::RunLoop::main().post([this, id, response = std::move(response), error = std::move(error)]() mutable {
+    deliverCompletion(id, std::move(response), std::move(error));
+  });
+  return task;
+}
+
+void HttpClient::endSession() {
+  // Whatever the driver already posted for these requests finds them gone, as for a cancel.
+  ++session_;
+  auto ended = std::exchange(pending_, {});
+  for (auto& [id, pending] : ended) {
+    driver_->cancel(id);
+    if (pending.deadline) pending.deadline->invalidate();
+    pending.task->cancel();
+  }
+  // Told once every one of them has stopped: a starter may start the next request from here.
+  for (auto& [id, pending] : ended)
+    if (pending.callbacks.dropped) pending.callbacks.dropped();
 }
 
 void HttpClient::cancel(std::uint64_t identifier) {

@@ -33,6 +33,9 @@ class HttpClient {
     // `expected` is the announced body length, or -1.
     std::function<void(std::int64_t received, std::int64_t expected)> downloadProgress;
     std::function<void(const Response&, const std::optional<Error>&)> completion;
+    // The session the request was made under ended first (endSession): the request stopped
+    // there and reports nothing else. A starter that keeps state for it lets it go here.
+    std::function<void()> dropped;
   };
 
   static HttpClient& shared();
@@ -41,6 +44,17 @@ class HttpClient {
   HttpClient& operator=(const HttpClient&) = delete;
 
   std::shared_ptr<HttpTask> start(Request request, Callbacks callbacks);
+  // Answers `request` with a reply the device kept for it, on the main run loop's next turn,
+  // as if it came: nothing goes out. A request of its session as any other.
+  std::shared_ptr<HttpTask> answer(Request request, Response stored, Callbacks callbacks);
+  // Every request is made under the session of the user who acts, and its answer belongs to
+  // that session: ends the current one. Each request made under it that has not reported its
+  // end stops where it is, and whatever answer comes for it is dropped: none of its reports
+  // runs, only `dropped`, before this returns. Requests made from now on are of the next
+  // session.
+  void endSession();
+  // The current session, counted from 0 at the process's start: another after each end.
+  std::uint64_t session() const { return session_; }
   // Cancels every request still running; none of them reports anything more.
   void cancelAll();
   std::size_t runningCount() const { return pending_.size(); }
@@ -66,6 +80,9 @@ class HttpClient {
     // A request in flight is work under way until its completion has been reported.
     std::shared_ptr<void> activity;
   };
+  // Takes `request` as pending and reports `response` and `error` on the next turn, without a transfer.
+  std::shared_ptr<HttpTask> startAnswered(Request request, Callbacks callbacks, Response response,
+                                          std::optional<Error> error);
 
   HttpClient();
   void cancel(std::uint64_t identifier);
@@ -79,6 +96,7 @@ class HttpClient {
 
   std::unordered_map<std::uint64_t, Pending> pending_;
   std::uint64_t started_ = 0;
+  std::uint64_t session_ = 0;
   std::map<std::pair<std::string, int>, int> connectTo_;
   std::string authorities_;
   std::unique_ptr<Driver> driver_;

@@ -53,7 +53,8 @@ std::shared_ptr<HttpTask> HttpManager::send(Request request, Success success, Fa
 
 std::shared_ptr<HttpTask> HttpManager::sendParsed(Request request, Success success, Failure failure,
                                                   Progress uploadProgress,
-                                                  std::function<void(const Request&, const Response&)> onReply) {
+                                                  std::function<void(const Request&, const Response&)> onReply,
+                                                  std::optional<Response> stored) {
   HttpClient::Callbacks callbacks;
   callbacks.uploadProgress = std::move(uploadProgress);
   // The task is known only once started; the completion reaches it through this slot.
@@ -66,7 +67,8 @@ std::shared_ptr<HttpTask> HttpManager::sendParsed(Request request, Success succe
     if (onReply && !error) onReply(*sent, response);
     finish(*parser, task, response, error, success, failure);
   };
-  auto task = HttpClient::shared().start(std::move(request), std::move(callbacks));
+  auto task = stored ? HttpClient::shared().answer(std::move(request), std::move(*stored), std::move(callbacks))
+                     : HttpClient::shared().start(std::move(request), std::move(callbacks));
   *slot = task;
   return task;
 }

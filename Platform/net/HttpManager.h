@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,9 +50,11 @@ class HttpManager {
   // Sends a built request; a manager may answer it otherwise or change it first.
   virtual std::shared_ptr<HttpTask> send(Request request, Success success, Failure failure, Progress uploadProgress);
   // Sends on the shared client and hands the parsed reply to the blocks; `onReply` sees
-  // every completed exchange first.
+  // every completed exchange first. With `stored`, the client answers with that reply and sends
+  // nothing. An answer whose session ended first reaches neither block (HttpClient::endSession).
   std::shared_ptr<HttpTask> sendParsed(Request request, Success success, Failure failure, Progress uploadProgress,
-                                       std::function<void(const Request&, const Response&)> onReply = {});
+                                       std::function<void(const Request&, const Response&)> onReply = {},
+                                       std::optional<Response> stored = std::nullopt);
   std::shared_ptr<const ReplyParser> sharedReplyParser() const { return parser_; }
   // Runs the parser on a reply and calls one of the blocks.
   static void finish(const ReplyParser& parser, const std::shared_ptr<HttpTask>& task, const Response& response,

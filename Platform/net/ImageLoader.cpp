@@ -126,6 +126,9 @@ ImageLoader::Handle ImageLoader::load(const std::string& url, Completion complet
     callbacks.completion = [weak = weak_from_this(), url](const Response& response, const std::optional<Error>& error) {
       if (auto self = weak.lock()) self->fetched(url, response, error);
     };
+    callbacks.dropped = [weak = weak_from_this(), url] {
+      if (auto self = weak.lock()) self->dropped(url);
+    };
     fetch.task = HttpClient::shared().start(std::move(request), std::move(callbacks));
   }
   return handle;
@@ -151,6 +154,16 @@ void ImageLoader::fetched(const std::string& url, const Response& response, cons
   }
   for (const auto& [handle, completion] : waiters)
     if (completion) completion(picture, failure);
+}
+
+void ImageLoader::dropped(const std::string& url) {
+  auto it = fetches_.find(url);
+  if (it == fetches_.end()) return;
+  for (const auto& [handle, completion] : it->second.waiters) {
+    handles_.erase(handle);
+    std::erase_if(targets_, [handle](const auto& target) { return target.second == handle; });
+  }
+  fetches_.erase(it);
 }
 
 void ImageLoader::cancel(Handle handle) {

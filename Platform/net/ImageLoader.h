@@ -93,6 +93,8 @@ class ImageLoader : public std::enable_shared_from_this<ImageLoader> {
   void forgetInMemory(const std::string& url);
   void trimMemoryTo(std::size_t bytes);
   void fetched(const std::string& url, const Response& response, const std::optional<Error>& error);
+  // The fetch's session ended first: nobody hears of it, and a later load fetches anew.
+  void dropped(const std::string& url);
 
   CacheFolder disk_;
   std::size_t memoryLimit_ = kDefaultMemoryLimit;

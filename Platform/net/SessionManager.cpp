@@ -1,7 +1,5 @@
 #include "net/SessionManager.h"
 
-#include "base/RunLoop.h"
-
 namespace net {
 
 std::shared_ptr<SessionManager> SessionManager::create(std::string baseURL) {
@@ -30,17 +28,8 @@ std::shared_ptr<HttpTask> SessionManager::send(Request request, Success success,
 
   auto cache = configuration_.urlCache;
   if (cache && requestSerializer().cachePolicy() == CachePolicy::storedReplyFirst) {
-    if (auto stored = cache->storedResponse(request)) {
-      auto task = HttpTask::create(request.method, request.url);
-      base::RunLoop::main().post([parser = sharedReplyParser(), task,
-                                  stored = std::move(*stored), success = std::move(success),
-                                  failure = std::move(failure)] {
-        if (task->state() != HttpTask::State::running) return;
-        task->complete(stored, std::nullopt);
-        finish(*parser, task, task->response(), std::nullopt, success, failure);
-      });
-      return task;
-    }
+    if (auto stored = cache->storedResponse(request))
+      return sendParsed(std::move(request), std::move(success), std::move(failure), {}, {}, std::move(stored));
   }
   if (!cache) return sendParsed(std::move(request), std::move(success), std::move(failure), std::move(uploadProgress));
   return sendParsed(std::move(request), std::move(success), std::move(failure), std::move(uploadProgress),

@@ -60,6 +60,8 @@ struct ImagePipeline::Job {
   std::shared_ptr<void> busy = Application::shared().beginActivity();
   std::vector<std::pair<Ticket, Completion>> waiters;
   std::shared_ptr<std::atomic<bool>> dropped = std::make_shared<std::atomic<bool>>(false);
+  // Whether the cache keeps what it makes: not once the cache was forgotten meanwhile.
+  bool kept = true;
 };
 
 std::shared_ptr<ImagePipeline> ImagePipeline::shared() {
@@ -162,10 +164,10 @@ void ImagePipeline::deliverFinished() {
     jobs_.erase(it);
     for (const auto& [ticket, completion] : job->waiters) tickets_.erase(ticket);
     if (done.image && !done.image->isEmpty()) {
-      remember(done.key, done.image);
+      if (job->kept) remember(done.key, done.image);
     } else {
       done.image = nullptr;
-      if (done.key.starts_with(kDataScheme)) undecodable_.insert(done.key);
+      if (job->kept && done.key.starts_with(kDataScheme)) undecodable_.insert(done.key);
       base::logWarning() << "image: " << job->source << " is no picture this kit decodes; its placeholder stays";
     }
     for (const auto& [ticket, completion] : job->waiters)
@@ -222,6 +224,12 @@ void ImagePipeline::removeAll() {
   cache_.clear();
   order_.clear();
   usage_ = 0;
+}
+
+void ImagePipeline::forgetAll() {
+  removeAll();
+  undecodable_.clear();
+  for (auto& [key, job] : jobs_) job->kept = false;
 }
 
 void ImagePipeline::setBudget(std::size_t bytes) {

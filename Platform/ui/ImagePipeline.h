@@ -64,6 +64,10 @@ class ImagePipeline {
   std::shared_ptr<const Image> cached(const std::string& source, Size shownAt = {});
   // Empties the cache (a memory warning); decodes under way still deliver.
   void removeAll();
+  // Forgets every picture it was given (a user's session ends): empties the cache and what it
+  // knows to be no picture, and the decodes under way deliver what they make to whoever waits
+  // without keeping it.
+  void forgetAll();
   void setBudget(std::size_t bytes);
   std::size_t budget() const { return budget_; }
   // Bytes of pixels the cache holds.

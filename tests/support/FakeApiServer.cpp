@@ -58,6 +58,12 @@ FakeReply FakeReply::with(std::string name, std::string value) const {
   return reply;
 }
 
+FakeReply FakeReply::heldBy(std::shared_ptr<ReplyGate> gate) const {
+  FakeReply reply = *this;
+  reply.gate = std::move(gate);
+  return reply;
+}
+
 FakeReply FakeReply::lenient() const {
   FakeReply reply = *this;
   reply.ignoreIfRange = true;
@@ -195,6 +201,9 @@ struct FakeApiServer::Impl {
 
   void serve(const FakeReply& reply, const httplib::Request& req, httplib::Response& res) {
     if (reply.delay > 0 && !loopback.pause(reply.delay)) return;
+    if (reply.gate)
+      while (!reply.gate->isOpen())
+        if (!loopback.pause(0.005)) return;
     std::string body = reply.body;
     if (!reply.file.empty()) body = base::files::read(reply.file).value_or("");
     res.status = reply.status;

@@ -3,6 +3,7 @@
 // tests: scripted replies by route, and a record of every request it received. Each
 // request it records wakes the main run loop, so runUntil() can wait for requests.
 
+#include <atomic>
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -18,6 +19,17 @@
 
 namespace testing_support {
 
+// Holds back the replies that name it until it opens (or their server stops): an answer that
+// comes exactly when a test lets it, after whatever the test wants to have happened first.
+class ReplyGate {
+ public:
+  void open() { open_ = true; }
+  bool isOpen() const { return open_; }
+
+ private:
+  std::atomic<bool> open_{false};
+};
+
 struct FakeReply {
   int status = 200;
   std::string contentType = "application/json";
@@ -29,6 +41,8 @@ struct FakeReply {
   net::Headers headers;
   // Seconds the server holds the connection before it answers.
   double delay = 0;
+  // When set, the server holds the connection until the gate opens, then answers.
+  std::shared_ptr<ReplyGate> gate;
   // Closes the connection after this many bytes of a body (or, of a range, once the range has
   // reached this byte of the body) announced in full.
   std::optional<std::size_t> dropAfter;
@@ -59,6 +73,8 @@ struct FakeReply {
   FakeReply with(std::string name, std::string value) const;
   // This reply, answering ranges as a lenient server does (ignoreIfRange).
   FakeReply lenient() const;
+  // This reply, held back until `gate` opens.
+  FakeReply heldBy(std::shared_ptr<ReplyGate> gate) const;
 };
 
 // Answers no download of `document` may take, each named: more than it announced, a 206 whose

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Account/AccountSession.h"
 #include "Account/LogoutInfo.h"
@@ -28,8 +30,11 @@
 #include "services/im/MessageRecord.h"
 #include "support/DemoKey.h"
 #include "support/FakeApiServer.h"
+#include "support/Traces.h"
 #include "ui/Application.h"
+#include "ui/ImageCodec.h"
 #include "ui/ProgressHUD.h"
+#include "ui/RemoteImage.h"
 #include "ui/TableView.h"
 #include "ui/WebView.h"
 
@@ -278,6 +283,48 @@ TEST_F(SessionAcrossStartsTest, ASessionTheServerEndsTakesItsSecretsAndTheNextSt
   EXPECT_FALSE(hub->isLoggedIn("im_10086"));
 }
 
+// The server refuses the silent log-in while the replies to what the start asked under the session
+// are still on their way (held back until the end has happened): the profile, and the colleagues
+// with their mobile numbers. None of them is written to the home, kept among the stored
+// replies or shown.
+TEST_F(SessionAcrossStartsTest, RepliesThatComeAfterTheServerEndedTheSessionLeaveNothing) {
+  ASSERT_NO_FATAL_FAILURE(firstLogIn());
+  settle();
+  endProcess();
+  const std::string profileRoute = "club/doctorApp.interface.php?command=info";
+  const std::string colleaguesRoute = "index.interface.php?a=chat&m=getRelation";
+  auto gate = std::make_shared<testing_support::ReplyGate>();
+  server.on(kLoginRoute, FakeReply::json({{"code", 1}, {"msg", "手机号或密码错误"}}));
+  server.on(profileRoute, FakeReply::json({{"code", 0},
+                                           {"data", {{"realname", "王主任"}, {"phone", "13800000000"},
+                                                     {"birth_day", "1970-01-01"}, {"hospital", "协和医院"}}}})
+                              .heldBy(gate));
+  server.on(colleaguesRoute,
+            FakeReply::json({{"code", 0}, {"data", {{{"id", "10010"}, {"realname", "王主任"}, {"mobile", "13712345678"}}}}})
+                .heldBy(gate));
+
+  const std::size_t profiles = server.requestsTo(profileRoute).size();
+  const std::size_t colleagues = server.requestsTo(colleaguesRoute).size();
+  startAgain();
+  ASSERT_TRUE(harness->runUntil([&] {
+    return server.requestsTo(profileRoute).size() > profiles && server.requestsTo(colleaguesRoute).size() > colleagues &&
+           harness->shows("登录") && !harness->alerts().empty();
+  }));
+  gate->open();
+  settle();
+
+  EXPECT_FALSE(shellIsRoot());
+  ASSERT_EQ(harness->alerts().size(), 1u);
+  EXPECT_EQ(harness->alerts()[0]->message(), "手机号或密码错误");
+  EXPECT_FALSE(fs::exists(base::paths::documents() / "personalInfo.arch")) << "the profile is not written again";
+  const fs::path replies = base::paths::caches() / "URLCache";
+  EXPECT_TRUE(!fs::exists(replies) || fs::is_empty(replies)) << "no reply of the ended session is kept";
+  for (const char* carried : {"13712345678", "王主任", "协和医院"}) {
+    EXPECT_EQ(testing_support::filesHolding(base::paths::home(), carried), std::vector<fs::path>{}) << carried;
+    EXPECT_FALSE(harness->shows(carried)) << carried;
+  }
+}
+
 // One doctor logs out (or the server or another device ends his session), another logs in on
 // the same phone: nothing the first typed or was shown under no doctor's name is offered to the
 // second: the circle's unsent posts, the literature's search history, the stored replies and
@@ -286,6 +333,8 @@ TEST_F(SessionAcrossStartsTest, ASessionTheServerEndsTakesItsSecretsAndTheNextSt
 TEST_F(SessionAcrossStartsTest, WhatOneDoctorKeptIsNotOfferedToTheNext) {
   server.on("records/blood.html", FakeReply::text("<p>患者 王某 血糖 12.1</p>"));
   server.on("records/blood.png", FakeReply::text(std::string("\x89PNG") + std::string(64, 'p'), "image/png"));
+  const std::string scan = ui::codec::encodePng({8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 90)});
+  server.on("records/scan.png", FakeReply::text(scan, "image/png"));
   server.on("club/doctorApp.interface.php?command=recordList",
             FakeReply::json({{"code", 0}, {"data", {{{"name", "王某"}, {"record", "血糖 12.1"}}}}}));
   struct Case {
@@ -352,12 +401,18 @@ TEST_F(SessionAcrossStartsTest, WhatOneDoctorKeptIsNotOfferedToTheNext) {
     ASSERT_FALSE(fs::is_empty(replies)) << "the replies are stored";
     ASSERT_FALSE(fs::is_empty(pages));
     ASSERT_TRUE(net::ImageLoader::shared()->cachedPicture(server.url("records/blood.png")));
+    std::shared_ptr<const ui::Image> shown;
+    ui::RemoteImage::load(server.url("records/scan.png"), ui::Size{40, 40}, [&](auto image) { shown = image; });
+    ASSERT_TRUE(harness->runUntil([&] { return shown != nullptr; }));
+    ASSERT_TRUE(ui::RemoteImage::cachedImage(server.url("records/scan.png"), ui::Size{40, 40}));
 
     ASSERT_NO_FATAL_FAILURE(c.end());
     settle();
     EXPECT_TRUE(fs::is_empty(replies)) << "the stored replies";
     EXPECT_TRUE(fs::is_empty(pages)) << "the stored pages";
     EXPECT_FALSE(net::ImageLoader::shared()->cachedPicture(server.url("records/blood.png"))) << "the pictures";
+    EXPECT_FALSE(ui::RemoteImage::cachedImage(server.url("records/scan.png"), ui::Size{40, 40}))
+        << "the decoded pictures";
     EXPECT_FALSE(fs::exists(documents / "courseni.plist")) << "the kept lists";
     EXPECT_FALSE(fs::exists(recordings / "voice.amr")) << "the voice recordings";
     EXPECT_TRUE(base::UserDefaults::standard().objectForKey("is_doctor").is_null()) << "the profile flag";

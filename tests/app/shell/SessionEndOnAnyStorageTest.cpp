@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -193,6 +194,52 @@ TEST_F(SessionEndOnAnyStorageTest, ALogOutTheStorageTakesNothingOfIsNotShownAsDo
   EXPECT_FALSE(shellIsRoot());
   EXPECT_TRUE(harness->alerts().empty()) << harness->alerts().front()->message();
   EXPECT_EQ(sessionLeftovers(), std::vector<std::string>{});
+}
+
+// The server ends the session while the storage takes nothing (read-only): the end cannot remove
+// what the session left on it, and says so; the session stays ended for the rest of the run all the
+// same. "随便看看" then opens the visitor's screens: nothing is sent as the doctor, his password
+// goes nowhere, his chat stays closed, and no screen shows his records.
+TEST_F(SessionEndOnAnyStorageTest, ASessionTheServerEndedOnAReadOnlyStorageStaysEndedForTheRun) {
+  ASSERT_NO_FATAL_FAILURE(firstLogInWithProfile());
+  endProcess();
+  auto gate = std::make_shared<testing_support::ReplyGate>();
+  server.on(kLoginRoute, testing_support::FakeReply::json({{"code", 1}, {"msg", "手机号或密码错误"}}).heldBy(gate));
+  const std::size_t logIns = server.requestsTo(kLoginRoute).size();
+  startAgain();
+  ASSERT_TRUE(harness->runUntil([&] { return server.requestsTo(kLoginRoute).size() > logIns; }));
+  FailingFileCalls readOnly({{EROFS, FileCall::Open}, {EROFS, FileCall::Write}, {EROFS, FileCall::Rename},
+                             {EROFS, FileCall::Remove}, {EROFS, FileCall::Truncate}, {EROFS, FileCall::Sync}});
+  gate->open();
+  const auto toldUnfinished = [&] {
+    const auto all = told();
+    return std::any_of(all.begin(), all.end(), [](const std::string& text) {
+      return text.ends_with("退出登录未能完成,下次打开应用时将继续完成");
+    });
+  };
+  ASSERT_TRUE(harness->runUntil([&] { return !shellIsRoot() && toldUnfinished(); })) << testing::PrintToString(told());
+  settle();
+  EXPECT_TRUE(wasTold("手机号或密码错误")) << testing::PrintToString(told());
+  ASSERT_FALSE(sessionLeftovers().empty()) << "the storage kept what the end would remove";
+  while (!harness->alerts().empty()) ASSERT_TRUE(harness->pressAlertButton("确定"));
+
+  const std::size_t before = server.requests().size();
+  ASSERT_TRUE(harness->tap("随便看看")) << harness->lastError();
+  ASSERT_TRUE(harness->runUntil([&] { return shellIsRoot(); }));
+  settle();
+  const auto requests = server.requests();
+  ASSERT_GT(requests.size(), before) << "the visitor's screens load";
+  for (std::size_t i = before; i < requests.size(); ++i) {
+    SCOPED_TRACE(requests[i].target);
+    EXPECT_NE(requests[i].param("command"), "login");
+    for (const auto& pairs : {requests[i].query, requests[i].form})
+      for (const auto& [name, value] : pairs) {
+        EXPECT_NE(value, "10086") << name;
+        EXPECT_NE(value, "13800000000") << name;
+      }
+  }
+  EXPECT_FALSE(client->isLoggedIn());
+  EXPECT_FALSE(harness->shows("李医生"));
 }
 
 // Part of the end fails (the device fails the removal of the anonymous draft; the search

@@ -341,6 +341,24 @@ TEST_F(UploadTest, APictureThatCannotBeEncodedSendsNothingAndAnswersOnce) {
   EXPECT_EQ(server.requestCount(), 0u);
 }
 
+// Pictures asked to go up under a session that ends while they are encoded belong to it: they
+// are not sent, and nobody hears of the upload; one asked for after the end goes as ever.
+TEST_F(UploadTest, PicturesOfASessionThatEndedWhileTheyWereEncodedAreNotSent) {
+  signIn();
+  server.on("club/doctorApp.interface.php?command=imgload", FakeReply::json({{"code", 0}, {"data", {{{"url", "u1"}}}}}));
+  ApiSessionManager::UpLoadImage(ApiSessionManager::Images{picture(400, 300, 10)}, record());
+  net::HttpClient::shared().endSession();
+  ASSERT_TRUE(RunLoop::main().runUntil([] { return ApiSessionManager::uploadsBeingEncoded() == 0; },
+                                       testing_support::hangGuard()));
+  RunLoop::main().runFor(base::seconds(0.05));
+  EXPECT_TRUE(answers.empty());
+  EXPECT_EQ(server.requestCount(), 0u);
+
+  ApiSessionManager::UpLoadImage(ApiSessionManager::Images{picture(8, 8, 1)}, record());
+  ASSERT_TRUE(waitForAnswer());
+  EXPECT_EQ(server.requestCount(), 1u);
+}
+
 TEST_F(UploadTest, NoArrayCallsBackOnceWithNothingAndSendsNothing) {
   ApiSessionManager::UpLoadImage(std::nullopt, record());
   ApiSessionManager::UpLoadMedicalImage(std::nullopt, record());

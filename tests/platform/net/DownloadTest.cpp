@@ -750,6 +750,41 @@ TEST_F(DownloadTest, CancelAllStopsWaitingAndRunningDownloadsSilently) {
   EXPECT_EQ(server.requestCount(), 2u) << "the waiting download never went out";
 }
 
+// A session's end stops the downloads made under it, the one running (its answer held back
+// until after the end) and the one waiting in the queue: neither reports, the waiting one never
+// goes out, and no byte of either reaches its file; the queue is free for the next session's.
+TEST_F(DownloadTest, ASessionsEndStopsItsRunningAndWaitingDownloadsSilently) {
+  auto gate = std::make_shared<testing_support::ReplyGate>();
+  server.on("doc.pdf", FakeReply::fromFile(source).heldBy(gate));
+  auto queue = net::DownloadQueue::create(1);
+  int reports = 0;
+  Download::Callbacks callbacks;
+  callbacks.response = [&](const net::Response&) { ++reports; };
+  callbacks.completion = [&](const std::optional<Error>&) { ++reports; };
+  callbacks.progress = [&](std::int64_t, std::int64_t) { ++reports; };
+  auto running = Download::create(server.url("doc.pdf"), sandbox.home() / "a.pdf", callbacks);
+  auto waiting = Download::create(server.url("doc.pdf"), sandbox.home() / "b.pdf", callbacks);
+  queue->add(running);
+  queue->add(waiting);
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return server.requestCount() == 1; }, testing_support::hangGuard()));
+
+  net::HttpClient::shared().endSession();
+  gate->open();
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return queue->count() == 0; }, testing_support::hangGuard()));
+  auto [witness, witnessed] = make("guide.pdf");
+  server.on("guide.pdf", FakeReply::fromFile(source));
+  queue->add(witness);
+  ASSERT_TRUE(wait(witnessed));
+
+  EXPECT_EQ(reports, 0);
+  EXPECT_EQ(running->state(), Download::State::cancelled);
+  EXPECT_EQ(waiting->state(), Download::State::cancelled);
+  EXPECT_EQ(server.requestCount(), 2u) << "the waiting download never went out";
+  EXPECT_EQ(base::files::read(sandbox.home() / "a.pdf").value_or(""), "");
+  EXPECT_FALSE(base::files::exists(sandbox.home() / "b.pdf"));
+  EXPECT_EQ(fileBytes(), document);
+}
+
 // An answer that ends before the length it announced is no whole file, however it ended: a
 // dropped connection, of a whole answer or of a range, or a chunked body that names a longer
 // length. It fails and keeps what came, a true beginning for the next start to resume.

@@ -263,6 +263,52 @@ TEST_F(HttpClientTest, CancelledRequestReportsNothing) {
   EXPECT_TRUE(task->error()->is(Error::kTransportDomain, Error::cancelled));
 }
 
+// A session's end drops every request made under it wherever it stands: one whose reply the
+// server holds back until after the end, and one that never went out (its failure waiting in the
+// run loop). Neither reports anything afterwards but `dropped`, once; a request made after the
+// end is the next session's and is answered as ever.
+TEST_F(HttpClientTest, ASessionsEndDropsTheAnswersOfEveryRequestMadeUnderIt) {
+  auto gate = std::make_shared<testing_support::ReplyGate>();
+  server.on("held.php", FakeReply::text("王某 13712345678").heldBy(gate));
+  server.on("after.php", FakeReply::text("after"));
+
+  struct Reports {
+    int reports = 0;
+    int dropped = 0;
+  };
+  const auto counting = [](const std::shared_ptr<Reports>& into) {
+    HttpClient::Callbacks callbacks;
+    callbacks.response = [into](const Response&) { ++into->reports; };
+    callbacks.downloadProgress = [into](std::int64_t, std::int64_t) { ++into->reports; };
+    callbacks.completion = [into](const Response&, const std::optional<Error>&) { ++into->reports; };
+    callbacks.dropped = [into] { ++into->dropped; };
+    return callbacks;
+  };
+  auto held = std::make_shared<Reports>();
+  auto heldTask = client.start(get("held.php"), counting(held));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return server.requestsTo("held.php").size() == 1; },
+                                       testing_support::hangGuard()));
+  Request nowhere;
+  nowhere.url = "file:///etc/passwd";
+  auto refused = std::make_shared<Reports>();
+  client.start(nowhere, counting(refused));
+
+  client.endSession();
+  EXPECT_EQ(held->dropped, 1);
+  EXPECT_EQ(refused->dropped, 1);
+  EXPECT_EQ(client.runningCount(), 0u);
+  gate->open();
+  auto after = send(get("after.php"));
+  ASSERT_TRUE(waitFor(after));
+  RunLoop::main().runFor(seconds(0.05));
+
+  EXPECT_EQ(after->response.body, "after");
+  EXPECT_EQ(held->reports, 0);
+  EXPECT_EQ(refused->reports, 0);
+  EXPECT_EQ(held->dropped, 1);
+  EXPECT_EQ(heldTask->state(), net::HttpTask::State::cancelled);
+}
+
 TEST_F(HttpClientTest, ReportsUploadAndDownloadProgressEndingAtTheTotals) {
   std::string big(300000, 'b');
   server.on("echo.php", FakeReply::text(big, "application/octet-stream"));

@@ -94,6 +94,33 @@ TEST_F(ImageLoaderTest, OneFetchServesEveryWaiterThenTheCachesAnswer) {
   EXPECT_EQ(server.requestCount(), 2u);
 }
 
+// A picture whose fetch the session's end overtook is kept by neither cache and shown to
+// nobody; a later load fetches it anew and shows it.
+TEST_F(ImageLoaderTest, APictureFetchedAcrossASessionsEndIsNeitherKeptNorShown) {
+  auto gate = std::make_shared<testing_support::ReplyGate>();
+  server.on("avatar/9.jpg", picture("JPEG-9").heldBy(gate));
+  auto target = std::make_shared<ShownPictures>();
+  auto waiting = std::make_shared<Loaded>();
+  loader->setImage(target, server.url("avatar/9.jpg"), {}, record(waiting));
+  ASSERT_TRUE(wait([&] { return server.requestsTo("avatar/9.jpg").size() == 1; }));
+
+  net::HttpClient::shared().endSession();
+  gate->open();
+  ASSERT_TRUE(wait([] { return net::HttpClient::shared().runningCount() == 0; }));
+  RunLoop::main().runPending();
+  EXPECT_EQ(waiting->calls, 0);
+  EXPECT_TRUE(target->shown.empty());
+  EXPECT_FALSE(loader->cachedPicture(server.url("avatar/9.jpg")));
+  EXPECT_EQ(loader->diskSize(), 0u);
+
+  auto again = std::make_shared<Loaded>();
+  loader->setImage(target, server.url("avatar/9.jpg"), {}, record(again));
+  ASSERT_TRUE(wait([&] { return again->calls == 1; }));
+  EXPECT_EQ(again->picture.bytes, "JPEG-9");
+  EXPECT_EQ(target->shown, std::vector<std::string>{"JPEG-9"});
+  EXPECT_EQ(server.requestsTo("avatar/9.jpg").size(), 2u);
+}
+
 TEST_F(ImageLoaderTest, ViewShowsThePlaceholderAtOnceAndThePictureWhenItArrives) {
   server.on("a.jpg", picture("A-bytes", 0.05));
   auto view = std::make_shared<ShownPictures>();

@@ -456,6 +456,43 @@ TEST_F(ManagerTest, CancelledCachedAnswerReportsNothing) {
   EXPECT_EQ(task->state(), HttpTask::State::cancelled);
 }
 
+// The answers of a session that ended reach no block and no cache: one the server holds back
+// until after the end, and one a stored reply gives on the run loop's next turn; a request made
+// after the end is answered and stored as ever.
+TEST_F(ManagerTest, AnAnswerAfterItsSessionEndedReachesNoBlockAndNoCache) {
+  auto gate = std::make_shared<testing_support::ReplyGate>();
+  server.on("colleagues.php", FakeReply::json({{"code", 0}, {"data", {{"mobile", "13712345678"}}}}).heldBy(gate));
+  server.on("list.php", FakeReply::json({{"code", 0}}));
+  net::SessionManager::Configuration configuration;
+  configuration.urlCache = net::UrlCache::create(1024 * 1024, 1024 * 1024);
+  auto session = net::SessionManager::create(server.baseURL(), configuration);
+  session->requestSerializer().setCachePolicy(CachePolicy::reload);
+  ASSERT_TRUE(wait(post(*session, "list.php", {{"page", 1}})));
+
+  auto held = post(*session, "colleagues.php", {{"page", 1}});
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return server.requestsTo("colleagues.php").size() == 1; },
+                                       testing_support::hangGuard()));
+  session->requestSerializer().setCachePolicy(CachePolicy::storedReplyFirst);
+  auto stored = post(*session, "list.php", {{"page", 1}});
+  net::HttpClient::shared().endSession();
+  gate->open();
+  ASSERT_TRUE(RunLoop::main().runUntil([] { return net::HttpClient::shared().runningCount() == 0; },
+                                       testing_support::hangGuard()));
+  RunLoop::main().runPending();
+  session->requestSerializer().setCachePolicy(CachePolicy::reload);
+  auto after = post(*session, "colleagues.php", {{"page", 2}});
+  ASSERT_TRUE(wait(after));
+
+  EXPECT_FALSE(held->done);
+  EXPECT_FALSE(stored->done);
+  EXPECT_TRUE(after->succeeded);
+  const auto asked = [&](int page) {
+    return session->requestSerializer().request("POST", session->urlFor("colleagues.php"), {{"page", page}});
+  };
+  EXPECT_FALSE(configuration.urlCache->storedResponse(asked(1))) << "the answer of the ended session is not kept";
+  EXPECT_TRUE(configuration.urlCache->storedResponse(asked(2)));
+}
+
 TEST_F(ManagerTest, SessionManagerStartsTheSharedReachabilityMonitor) {
   base::Reachability::shared().setOverride(base::Reachability::Status::notReachable);
   auto session = net::SessionManager::create(server.baseURL());

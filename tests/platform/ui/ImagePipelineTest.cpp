@@ -168,6 +168,30 @@ TEST_F(ImagePipelineTest, AMemoryWarningEmptiesTheCacheButNotTheDecodesUnderWay)
   EXPECT_TRUE(pipeline->cached("under way"));
 }
 
+// Forgetting all (a session's end) empties the cache and keeps nothing a decode under way brings:
+// it still reaches whoever waits for it, and the next ask decodes anew.
+TEST_F(ImagePipelineTest, ForgettingAllKeepsNothingOfTheDecodesUnderWay) {
+  auto kept = std::make_shared<Outcome>();
+  pipeline->decode("kept", png(64, 64), {}, record(kept));
+  ASSERT_TRUE(waitFor([&] { return kept->calls == 1; }));
+  ASSERT_TRUE(pipeline->cached("kept"));
+
+  auto underWay = std::make_shared<Outcome>();
+  pipeline->decode("under way", jpeg(2000, 1500), {}, record(underWay));
+  pipeline->forgetAll();
+  ASSERT_TRUE(waitFor([&] { return underWay->calls == 1; }));
+  ASSERT_TRUE(underWay->image);
+  EXPECT_FALSE(pipeline->cached("kept"));
+  EXPECT_FALSE(pipeline->cached("under way"));
+  EXPECT_EQ(pipeline->memoryUsage(), 0u);
+
+  auto again = std::make_shared<Outcome>();
+  pipeline->decode("under way", jpeg(2000, 1500), {}, record(again));
+  EXPECT_EQ(again->calls, 0) << "decoded anew, not handed over from the cache";
+  ASSERT_TRUE(waitFor([&] { return again->calls == 1; }));
+  EXPECT_TRUE(pipeline->cached("under way"));
+}
+
 TEST_F(ImagePipelineTest, ADecodeWhoseViewWentAwayIsDropped) {
   auto gone = std::make_shared<Outcome>();
   auto stays = std::make_shared<Outcome>();
