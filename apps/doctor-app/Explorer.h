@@ -102,6 +102,8 @@ class Explorer {
   // The forms reached online and not sent (no send control, a fill put where its input stood
   // no more, every fill refused so that nothing went out), each with the walk to it.
   const std::map<std::string, std::vector<std::string>>& unsentForms() const { return unsent_; }
+  // The forms sent: each taken by the service once, its other fills taken or refused.
+  std::vector<std::string> sentForms() const;
   // Why such a form was not sent: what became of each of its fills that did not go out (refused
   // in the screen's words, closed with nothing sent, its inputs out of reach), in words.
   std::string whyUnsent(const std::string& form) const;

@@ -384,6 +384,13 @@ std::string Explorer::whyUnsent(const std::string& form) const {
   return (gone ? std::string() : std::string("nothing went out; ")) + exploration::joined(parts, "; ");
 }
 
+std::vector<std::string> Explorer::sentForms() const {
+  std::vector<std::string> out;
+  for (const auto& [form, fills] : fillsGone_)
+    if (formSent(form)) out.push_back(form);
+  return out;
+}
+
 bool Explorer::formSent(const std::string& form) const {
   const auto done = fillsOut_.find(form);
   const auto gone = fillsGone_.find(form);

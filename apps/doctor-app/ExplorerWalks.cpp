@@ -109,6 +109,8 @@ std::string Explorer::report() const {
   out["unsent"] = base::Value::array();
   for (const auto& [form, walk] : unsent_)
     out["unsent"].push_back({{"form", form}, {"walk", walk}, {"why", whyUnsent(form)}});
+  out["sent"] = base::Value::array();
+  for (const auto& form : sentForms()) out["sent"].push_back(form);
   out["cutShort"] = cutShort_;
   return out.dump(1, ' ', false, base::Value::error_handler_t::replace);
 }
