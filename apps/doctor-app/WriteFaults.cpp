@@ -86,6 +86,8 @@ constexpr const char* kSeedVariable = "DOCTOR_EXPLORE_SEED";
 constexpr const char* kStepsVariable = "DOCTOR_EXPLORE_STEPS";
 // Only the steps that came during the walk's stage of this name ("the log-out") have runs.
 constexpr const char* kStageVariable = "DOCTOR_EXPLORE_STAGE";
+// Only the runs whose action's name (ENOSPC, EIO, EROFS, EINTR, SIGKILL) holds this text.
+constexpr const char* kActionsVariable = "DOCTOR_EXPLORE_ACTIONS";
 // How long a start may take before it counts as hung; a walk of a few dozen commands on script
 // time takes seconds.
 constexpr std::chrono::seconds kStartTime{180};
@@ -854,10 +856,15 @@ int exploreWriteFaults(const WriteFaultsPlan& plan) {
   std::vector<Run> runs;
   const char* only = std::getenv(kStepsVariable);
   const char* stage = std::getenv(kStageVariable);
+  const char* actions = std::getenv(kActionsVariable);
+  const auto kept = [&](const CountedStep& step, int error) {
+    return !(only && *only && step.trigger.file.find(only) == std::string::npos) &&
+           !(stage && *stage && step.stage != stage) &&
+           !(actions && *actions && durable::nameOfError(error).find(actions) == std::string::npos);
+  };
   for (const auto& step : steps)
     for (const int error : actionsOf(step)) {
-      if (only && *only && step.trigger.file.find(only) == std::string::npos) continue;
-      if (stage && *stage && step.stage != stage) continue;
+      if (!kept(step, error)) continue;
       Run run;
       run.step = step;
       run.error = error;
@@ -874,18 +881,19 @@ int exploreWriteFaults(const WriteFaultsPlan& plan) {
     });
   }
   // A message under way at the process's end, whatever was drawn: the process ends at each step of
-  // the text's and the picture's sends that writes the chat store or the chat service's kept files.
+  // the text's and the picture's sends that keeps a file of the message (its picture in the chat's
+  // folder, or at the chat service), while its row says it is being sent. The pages of the chat
+  // store's journal are drawn as the rest: SQLite writes a row whole whichever page the end meets.
   if (plan.sample > 0)
     for (const auto& step : steps) {
       const auto& file = step.trigger.file;
       const bool underWay = std::find(kSendStages.begin(), kSendStages.end(), step.stage) != kSendStages.end() &&
-                            (file.starts_with("Library/IM/") || file.starts_with(std::string(DemoHubKeeper::kFolder) + "/"));
+                            (file.starts_with("Library/IM/") || file.starts_with(std::string(DemoHubKeeper::kFolder) + "/")) &&
+                            !file.ends_with("-wal");
       const bool drawn = std::any_of(runs.begin(), runs.end(), [&](const Run& run) {
         return run.step.number == step.number && run.error == 0;
       });
-      if (!underWay || drawn || (only && *only && file.find(only) == std::string::npos) ||
-          (stage && *stage && step.stage != stage))
-        continue;
+      if (!underWay || drawn || !kept(step, 0)) continue;
       Run run;
       run.step = step;
       run.folder = folder / kRunsFolder / stemOf(step, 0);
