@@ -269,10 +269,10 @@ void Explorer::fillOut(Fill fill, const std::string& what) {
 }
 
 void Explorer::note(Fill fill, const std::string& what) {
-  // The refusal in words outlasts a later send of the same fill that heard none (the sample sent
-  // again by a further control).
+  // The refusal in words (the screen's, or the service's) outlasts a later send of the same fill
+  // that heard none (the sample sent again by a further control, one that leads elsewhere).
   auto& kept = fillNotes_[form()][static_cast<std::size_t>(fill)];
-  if (what.empty() || (what == kSaidNothing && kept.find(kInWords) != std::string::npos)) return;
+  if (what.empty() || (kept.find(kInWords) != std::string::npos && what.find(kInWords) == std::string::npos)) return;
   kept = what;
 }
 
