@@ -109,6 +109,9 @@ class Explorer {
   const std::map<std::string, std::vector<std::string>>& unsentForms() const { return unsent_; }
   // The forms sent: each taken by the service once, its other fills taken or refused.
   std::vector<std::string> sentForms() const;
+  // Whether the service took one of the form's fills: a form not sent for want of its other
+  // fills was still sent in part.
+  bool takenInPart(const std::string& form) const;
   // Why such a form was not sent: what became of each of its fills that did not go out (refused
   // in the screen's words, closed with nothing sent, its inputs out of reach), in words.
   std::string whyUnsent(const std::string& form) const;

@@ -419,7 +419,7 @@ std::string Explorer::whyUnsent(const std::string& form) const {
     if (gone & (1u << fill)) continue;
     std::string what = notes == fillNotes_.end() ? std::string() : notes->second[static_cast<std::size_t>(fill)];
     if (what == kNotItsOwn) continue;
-    if (!(done & (1u << fill)) && what.empty()) what = "never sent";
+    if (!(done & (1u << fill)) && what.empty()) what = "never tried: the walk did not come back to the form for it";
     if (what.empty()) what = "refused";
     auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == what; });
     if (group == groups.end()) group = groups.insert(groups.end(), {what, {}});
@@ -435,6 +435,11 @@ std::vector<std::string> Explorer::sentForms() const {
   for (const auto& [form, fills] : fillsGone_)
     if (formSent(form)) out.push_back(form);
   return out;
+}
+
+bool Explorer::takenInPart(const std::string& form) const {
+  const auto gone = fillsGone_.find(form);
+  return gone != fillsGone_.end() && gone->second != 0;
 }
 
 bool Explorer::formSent(const std::string& form) const {
