@@ -185,6 +185,19 @@ void goOut(bool taken = true) {
   net::HttpClient::shared().start(std::move(request), {});
 }
 
+// The secure inputs of a change of password on `form`: the old one, the new one, the new one again.
+std::vector<std::weak_ptr<ui::TextField>> passwordFields(ui::ViewController& form) {
+  std::vector<std::weak_ptr<ui::TextField>> fields;
+  for (const char* placeholder : {"请输入旧密码", "请输入6~16位字母、数字新密码", "请再次输入新密码"}) {
+    auto field = ui::TextField::create({20, 100 + 50.0 * static_cast<double>(fields.size()), 300, 40});
+    field->setPlaceholder(placeholder);
+    field->setSecureTextEntry(true);
+    form.view()->addSubview(field);
+    fields.push_back(field);
+  }
+  return fields;
+}
+
 // A message over the view that goes by itself, as a refusal or a result is shown.
 void showBriefly(const std::shared_ptr<ui::View>& view, const std::string& text) {
   auto hud = ui::ProgressHUD::showHUDAddedTo(view, false);
@@ -1857,14 +1870,7 @@ TEST_F(ExplorerTest, AFormAskingForTheAccountsOwnPasswordGetsThePasswordTheWalkK
   auto navigation = host(home);
   add(home, "修改密码", [&] {
     auto form = make<FormScreen>("修改密码");
-    std::vector<std::weak_ptr<ui::TextField>> fields;
-    for (const char* placeholder : {"请输入旧密码", "请输入6~16位字母、数字新密码", "请再次输入新密码"}) {
-      auto field = ui::TextField::create({20, 100 + 50.0 * static_cast<double>(fields.size()), 300, 40});
-      field->setPlaceholder(placeholder);
-      field->setSecureTextEntry(true);
-      form->view()->addSubview(field);
-      fields.push_back(field);
-    }
+    const auto fields = passwordFields(*form);
     add(form, "确定", [&, fields, view = std::weak_ptr<ui::View>(form->view())] {
       const std::string old = fields[0].lock()->text(), fresh = fields[1].lock()->text();
       if (old.empty() || fresh.empty()) return showBriefly(view.lock(), "请输入旧密码");
@@ -2378,14 +2384,7 @@ TEST_F(ExplorerTest, SecretsThatMayNotBeTheSameGoAgainEachItsOwnTheConfirmationR
   std::vector<std::vector<std::string>> sent;
   add(home, "修改密码", [&] {
     auto form = make<FormScreen>("修改密码");
-    std::vector<std::weak_ptr<ui::TextField>> fields;
-    for (const char* placeholder : {"请输入旧密码", "请输入6~16位字母、数字新密码", "请再次输入新密码"}) {
-      auto field = ui::TextField::create({20, 100 + 50.0 * static_cast<double>(fields.size()), 300, 40});
-      field->setPlaceholder(placeholder);
-      field->setSecureTextEntry(true);
-      form->view()->addSubview(field);
-      fields.push_back(field);
-    }
+    const auto fields = passwordFields(*form);
     add(form, "确定", [&, fields] {
       const std::string old = fields[0].lock()->text(), fresh = fields[1].lock()->text(),
                         again = fields[2].lock()->text();
