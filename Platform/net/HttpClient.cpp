@@ -635,7 +635,7 @@ std::shared_ptr<HttpTask> HttpClient::start(Request request, Callbacks callbacks
   transfer->reportsDownload = static_cast<bool>(callbacks.downloadProgress);
   // A body written to a file may stream in for as long as the user goes on meanwhile.
   const auto kind = transfer->request.downloadFile.empty() ? base::activity::Kind::Reply : base::activity::Kind::Transfer;
-  pending_.emplace(id, Pending{task, std::move(callbacks), std::move(deadline), base::activity::begin(kind)});
+  pending_.emplace(id, Pending{task, std::move(callbacks), std::move(deadline), base::activity::begin(kind), started_});
   driver_->add(std::move(transfer));
   return task;
 }
@@ -648,7 +648,7 @@ std::shared_ptr<HttpTask> HttpClient::startAnswered(Request request, Callbacks c
                                                     std::optional<Error> error) {
   auto task = HttpTask::create(request.method, request.url, [this](HttpTask& t) { cancel(t.identifier()); });
   const auto id = task->identifier();
-  pending_.emplace(id, Pending{task, std::move(callbacks), nullptr, base::activity::begin()});
+  pending_.emplace(id, Pending{task, std::move(callbacks), nullptr, base::activity::begin(), started_});
   base::RunLoop::main().post([this, id, response = std::move(response), error = std::move(error)]() mutable {
     deliverCompletion(id, std::move(response), std::move(error));
   });
@@ -717,6 +717,7 @@ void HttpClient::deliverCompletion(std::uint64_t identifier, Response response, 
   pending_.erase(it);
   if (pending.deadline) pending.deadline->invalidate();
   pending.task->complete(std::move(response), std::move(error));
+  if (hearer_) hearer_(pending.number, pending.task->response(), pending.task->error());
   if (pending.callbacks.completion) pending.callbacks.completion(pending.task->response(), pending.task->error());
 }
 

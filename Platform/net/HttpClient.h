@@ -61,6 +61,11 @@ class HttpClient {
   // How many requests this client has started since the process began, each once, whatever
   // became of it: what went out.
   std::uint64_t startedCount() const { return started_; }
+  // Hears each request's completion as it is reported, before its own completion block: its
+  // number (startedCount() just after it started), what came back and the error, if any. A
+  // cancelled request reports nothing. An empty hearer hears nothing.
+  using Hearer = std::function<void(std::uint64_t number, const Response&, const std::optional<Error>&)>;
+  void hearCompletions(Hearer hearer) { hearer_ = std::move(hearer); }
   // Requests to `host`:`port` connect to port `toPort` of that host instead, as a server's
   // name leads to it wherever it moved; the address asked for is the one the request names.
   // A later call for the same address replaces the earlier one; `toPort` equal to `port`
@@ -79,6 +84,7 @@ class HttpClient {
     std::shared_ptr<base::Timer> deadline;
     // A request in flight is work under way until its completion has been reported.
     std::shared_ptr<void> activity;
+    std::uint64_t number = 0;  // startedCount() as it started
   };
   // Takes `request` as pending and reports `response` and `error` on the next turn, without a transfer.
   std::shared_ptr<HttpTask> startAnswered(Request request, Callbacks callbacks, Response response,
@@ -97,6 +103,7 @@ class HttpClient {
   std::unordered_map<std::uint64_t, Pending> pending_;
   std::uint64_t started_ = 0;
   std::uint64_t session_ = 0;
+  Hearer hearer_;
   std::map<std::pair<std::string, int>, int> connectTo_;
   std::string authorities_;
   std::unique_ptr<Driver> driver_;

@@ -356,7 +356,7 @@ int exploreAgain(const std::string& user, const std::string& folder, int seconds
   // Offline, then online: an explorer for each, so that each tries what the other tried; one
   // report for both, the second's faults counted after the first's commands.
   base::Value report =
-      base::parseJson("{\"screens\":0,\"tapped\":0,\"commands\":0,\"kinds\":[],\"faults\":[],\"unsent\":[]}");
+      base::parseJson("{\"screens\":0,\"tapped\":0,\"commands\":0,\"kinds\":[],\"faults\":[],\"unsent\":[],\"sent\":[]}");
   report["user"] = user;
   std::set<std::string> kinds;
   std::string cut;
@@ -374,7 +374,9 @@ int exploreAgain(const std::string& user, const std::string& folder, int seconds
       report["faults"].push_back(std::move(entry));
     }
     for (const auto& [form, walk] : explorer.unsentForms())
-      report["unsent"].push_back({{"form", form}, {"walk", walk}, {"why", explorer.whyUnsent(form)}});
+      report["unsent"].push_back(
+          {{"form", form}, {"walk", walk}, {"why", explorer.whyUnsent(form)}, {"taken", explorer.takenInPart(form)}});
+    for (const auto& form : explorer.sentForms()) report["sent"].push_back(form);
     report["screens"] = base::intValue(report["screens"]) + explorer.screens();
     report["tapped"] = base::intValue(report["tapped"]) + explorer.tapped();
     report["commands"] = done + explorer.commands();
@@ -445,6 +447,10 @@ int exploreAll(const Plan& plan) {
   // tells it.
   std::map<std::string, std::set<std::string>> unsent;
   std::map<std::string, std::string> whyUnsent;
+  // By form, the users who sent it in part (one of its fills taken, others never tried or refused).
+  std::map<std::string, std::set<std::string>> inPart;
+  // The forms some walk sent.
+  std::set<std::string> sent;
   std::ostringstream report;
   for (const auto& user : all) {
     struct Found {
@@ -482,9 +488,12 @@ int exploreAll(const Plan& plan) {
         }
         for (const auto& entry : base::member(result, "unsent")) {
           const std::string form = base::stringMember(entry, "form");
-          unsent[form].insert(user + (again ? " relaunched" : ""));
+          (base::member(entry, "taken").is_boolean() && base::member(entry, "taken").get<bool>() ? inPart : unsent)[form]
+              .insert(user + (again ? " relaunched" : ""));
           whyUnsent.try_emplace(form, base::stringMember(entry, "why"));
         }
+        for (const auto& form : base::member(result, "sent"))
+          if (form.is_string()) sent.insert(form.get<std::string>());
         for (const auto& entry : base::member(result, "faults")) {
           std::vector<std::string> steps;
           for (const auto& line : base::member(entry, "walk")) steps.push_back(line.get<std::string>());
@@ -550,14 +559,21 @@ int exploreAll(const Plan& plan) {
   for (const auto& screen : missed) report << "  " << screen.name << " (" << screen.folder << "): " << screen.why << "\n";
 
   // Forms reached that no fill of went out: their sends are out of the walks' reach.
+  report << "sent, " << sent.size() << " forms\n";
+  const auto listForms = [&](const std::map<std::string, std::set<std::string>>& forms) {
+    for (const auto& [form, users] : forms) {
+      report << "  " << form << " (as";
+      for (const auto& user : users) report << " " << user;
+      report << ")";
+      if (const auto& why = whyUnsent[form]; !why.empty()) report << ": " << why;
+      report << "\n";
+    }
+  };
+  // Sent in part: the service took a fill, and the others did not all go out or meet a refusal.
+  report << "sent in part, " << inPart.size() << " forms:\n";
+  listForms(inPart);
   report << "reached and never sent, " << unsent.size() << " forms:\n";
-  for (const auto& [form, users] : unsent) {
-    report << "  " << form << " (as";
-    for (const auto& user : users) report << " " << user;
-    report << ")";
-    if (const auto& why = whyUnsent[form]; !why.empty()) report << ": " << why;
-    report << "\n";
-  }
+  listForms(unsent);
 
   std::cout << report.str();
   std::cout << "explored " << screens << " screens (" << kinds.size() << " kinds), tapped " << tapped << " controls, "

@@ -17,6 +17,7 @@
 #include "base/Text.h"
 #include "media/CodeScanner.h"
 #include "services/Share.h"
+#include "net/HttpClient.h"
 #include "ui/Application.h"
 #include "ui/Automation.h"
 #include "ui/Button.h"
@@ -111,16 +112,21 @@ struct Explorer::Refusals {
 };
 
 Explorer::Explorer(Console& console, Options options)
-    : console_(console), options_(std::move(options)), thrownSeen_(base::RunLoop::thrownTasks().count) {
+    : console_(console),
+      options_(std::move(options)),
+      ownPassword_(options_.password),
+      thrownSeen_(base::RunLoop::thrownTasks().count) {
   base::setLogObserver([this](base::LogLevel level, std::string_view line) {
     if (level < base::LogLevel::Warning) return;
     std::lock_guard lock(logMutex_);
     logLines_.emplace_back(line);
   });
+  hearAnswers();
 }
 
 Explorer::~Explorer() {
   base::setLogObserver({});
+  net::HttpClient::shared().hearCompletions({});
   for (const int file : {walkFile_, historyFile_})
     if (file >= 0) ::close(file);
 }

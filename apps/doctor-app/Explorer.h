@@ -47,6 +47,11 @@
 
 class Console;
 
+namespace net {
+struct Error;
+struct Response;
+}  // namespace net
+
 namespace ui {
 class ScrollView;
 class View;
@@ -102,6 +107,11 @@ class Explorer {
   // The forms reached online and not sent (no send control, a fill put where its input stood
   // no more, every fill refused so that nothing went out), each with the walk to it.
   const std::map<std::string, std::vector<std::string>>& unsentForms() const { return unsent_; }
+  // The forms sent: each taken by the service once, its other fills taken or refused.
+  std::vector<std::string> sentForms() const;
+  // Whether the service took one of the form's fills: a form not sent for want of its other
+  // fills was still sent in part.
+  bool takenInPart(const std::string& form) const;
   // Why such a form was not sent: what became of each of its fills that did not go out (refused
   // in the screen's words, closed with nothing sent, its inputs out of reach), in words.
   std::string whyUnsent(const std::string& form) const;
@@ -225,8 +235,8 @@ class Explorer {
   void fillOut(Fill fill, const std::string& what = {});
   // Keeps what became of the fill on the form being walked, in words, for the report.
   void note(Fill fill, const std::string& what);
-  // What has gone out of the application so far: the requests it started, the messages it
-  // sent to the chat service and what the feedback service keeps for the makers.
+  // What has gone out of the application so far: the requests it started, the messages the
+  // chat service took and what the feedback service keeps for the makers.
   struct Outgoing {
     std::uint64_t requests = 0;
     std::uint64_t messages = 0;
@@ -238,9 +248,20 @@ class Explorer {
   static Outgoing outgoing();
   // What has gone out as a send begins; what the screen says from then on is heard for it.
   Outgoing beginSend();
-  // After a fill's send, with what had gone out before it: the fill went out when anything went
-  // out since; else the screen refused it (in words, or by sending nothing), and nothing of it
-  // went out.
+  // What the service answered a request: it took it (a reply whose `code` is 0, or a file or page
+  // answered whole), or not, in its words (a refusal's `msg`) or the failure's.
+  struct Answer {
+    bool taken = false;
+    std::string words;
+  };
+  static Answer answerOf(const net::Response& response, const std::optional<net::Error>& error);
+  // Hears the answer of each request the application starts from now on, by its number.
+  void hearAnswers();
+  std::map<std::uint64_t, Answer> answers_;
+  // After a fill's send, with what had gone out before it: the fill went out when the service
+  // took it (the chat service a message, the feedback service a message to keep, or the API
+  // server the first request the send started, by its reply); else the screen or the service
+  // refused it (in words, or by sending nothing), and nothing of it was taken.
   void judgeSend(Fill fill, const Outgoing& before);
   // Chooses in each picker the screen shows before a fill is sent (ExplorerForms.cpp).
   Exit chooseInPickers(const std::shared_ptr<ui::ViewController>& screen, int depth);
@@ -262,6 +283,9 @@ class Explorer {
   // `by`, the label of the send control to send it by, the first the form offers when empty.
   Exit fillAndSend(const std::shared_ptr<ui::ViewController>& screen, int depth, Fill fill, std::set<int>& opening,
                    const std::string& by = {});
+  // What a user types into the input on the form `form`: its sample, or, where it asks for the
+  // account's own password, the password the walk logged in with (or set since).
+  std::string sampleOf(const ui::View& input, const ui::automation::InputTraits& traits, const std::string& form) const;
   // Whether nothing is typed on the screen: what it sends would go to someone outside.
   bool typesNothing(const std::shared_ptr<ui::ViewController>& screen, const Look& now) const;
   // A send control tapped outside the fills of its form (a card's "发送" walked as a control of
@@ -339,6 +363,12 @@ class Explorer {
 
   Console& console_;
   Options options_;
+  // The account's password as the walk knows it: the one it logged in with, then the one a
+  // change the service took set. Empty for the visitor.
+  std::string ownPassword_;
+  // The new password a send about to go sets once the service takes it (the account's own typed
+  // beside it); empty for any other send.
+  std::string passwordSent_;
   std::chrono::steady_clock::time_point start_;
   std::shared_ptr<ui::ViewController> root_;
   std::vector<std::string> walk_;  // the commands that led to the screen being walked

@@ -25,10 +25,13 @@
 #include "ExplorerViews.h"
 #include "FaultsOracles.h"
 #include "ScreenFaults.h"
+#include "Tool/ApiReply.h"
 #include "base/Date.h"
 #include "base/DateFormatter.h"
 #include "base/Text.h"
+#include "net/Error.h"
 #include "net/HttpClient.h"
+#include "net/Response.h"
 #include "services/Feedback.h"
 #include "services/im/LoopbackHub.h"
 #include "ui/ActionSheet.h"
@@ -60,6 +63,8 @@ const std::vector<std::string> kSubmitPictures = {"save", "submit", "send"};
 constexpr const char* kNotItsOwn = "none of its own";
 constexpr const char* kInWords = " in words: ";
 constexpr const char* kSaidNothing = "refused: nothing said and nothing sent";
+// A request a send started that had no answer by the time the send was weighed.
+constexpr const char* kNoAnswer = "no answer came";
 
 // The words of the alerts and sheets standing.
 std::vector<std::string> standingWords() {
@@ -264,10 +269,10 @@ void Explorer::fillOut(Fill fill, const std::string& what) {
 }
 
 void Explorer::note(Fill fill, const std::string& what) {
-  // The refusal in words outlasts a later send of the same fill that heard none (the sample sent
-  // again by a further control).
+  // The refusal in words (the screen's, or the service's) outlasts a later send of the same fill
+  // that heard none (the sample sent again by a further control, one that leads elsewhere).
   auto& kept = fillNotes_[form()][static_cast<std::size_t>(fill)];
-  if (what.empty() || (what == kSaidNothing && kept.find(kInWords) != std::string::npos)) return;
+  if (what.empty() || (kept.find(kInWords) != std::string::npos && what.find(kInWords) == std::string::npos)) return;
   kept = what;
 }
 
@@ -279,15 +284,53 @@ Explorer::Outgoing Explorer::outgoing() {
           error ? 0 : static_cast<std::uint64_t>(feedback)};
 }
 
+Explorer::Answer Explorer::answerOf(const net::Response& response, const std::optional<net::Error>& error) {
+  if (error) return {false, error->text};
+  if (!response.isSuccessStatus()) return {false, "HTTP " + std::to_string(response.status)};
+  // A reply is read as the application reads it: a `code` of 0 is acceptance, any other a
+  // refusal in its `msg`; a reply without one (the picture server's), or a file, a page, went
+  // through unless it says it refuses.
+  const base::Value reply = base::parseJson(response.body);
+  if (!reply.is_object()) return {true, {}};
+  if (ApiReply::hasCode(reply) ? ApiReply::code(reply) == 0 : !ApiReply::codeRefuses(reply)) return {true, {}};
+  const auto words = ApiReply::message(reply);
+  return {false, words.empty() ? std::string("a refusal without words") : words};
+}
+
+void Explorer::hearAnswers() {
+  net::HttpClient::shared().hearCompletions(
+      [this](std::uint64_t number, const net::Response& response, const std::optional<net::Error>& error) {
+        answers_[number] = answerOf(response, error);
+      });
+}
+
+std::string Explorer::sampleOf(const ui::View& input, const ui::automation::InputTraits& traits,
+                               const std::string& form) const {
+  if (!ownPassword_.empty() && asksOwnPassword(traits, explorer_views::wordsAround(input))) return ownPassword_;
+  return sampleFor(traits, form);
+}
+
 Explorer::Outgoing Explorer::beginSend() {
   said_.clear();
+  // What a send is judged by is answered after it began.
+  answers_.clear();
   // The rows the form's screen listed before its first fill: a filter lists others.
   if (!formRows_.count(form())) formRows_.emplace(form(), exploration::rowsShown());
   return outgoing();
 }
 
 void Explorer::judgeSend(Fill fill, const Outgoing& before) {
-  if (outgoing().wentSince(before)) {
+  const Outgoing now = outgoing();
+  // The service took it: the chat service a message, the feedback service a message to keep, or
+  // the API server the send's own request (the first it started), by its reply.
+  const bool asked = now.requests != before.requests;
+  const auto answer = answers_.find(before.requests + 1);
+  const bool taken = now.messages != before.messages || now.feedback != before.feedback ||
+                     (asked && answer != answers_.end() && answer->second.taken);
+  // A change of the account's password the service took: the walk's own password from now on.
+  if (taken && !passwordSent_.empty()) ownPassword_ = passwordSent_;
+  passwordSent_.clear();
+  if (taken) {
     fillsGone_[form()] |= 1u << static_cast<int>(fill);
     return fillOut(fill);
   }
@@ -299,15 +342,18 @@ void Explorer::judgeSend(Fill fill, const Outgoing& before) {
   };
   for (const auto& text : said_) hear(text);
   for (const auto& text : standingWords()) hear(text);
-  std::string what = "refused";
+  // Sent and not taken: the service's words, where the screen did not say them.
+  if (asked) hear(answer == answers_.end() ? std::string(kNoAnswer) : answer->second.words);
+  std::string what = asked ? "refused by the service" : "refused";
   if (!words.empty()) what += kInWords + ("\"" + exploration::joined(words, "\" / \"") + "\"");
   const auto* screen = places_.empty() ? nullptr : places_.back().screen;
   const auto top = automation::topViewController();
   const bool closed = screen && !alive(*screen);
-  if (screen && top.get() != screen && !alertStands())
+  // Refused by the service, what became of the screen is the application's answer to it.
+  if (!asked && screen && top.get() != screen && !alertStands())
     what += closed ? ", its send closing it with nothing sent"
                    : ", leading to " + (top ? kindOf(*top) : std::string("nothing")) + " with nothing sent";
-  else if (words.empty())
+  else if (!asked && words.empty())
     what = exploration::rowsShown() != formRows_[form()] ? what + ": it filters what the screen lists, and nothing goes out"
                                                     : kSaidNothing;
   if (fill == Fill::Sample) learnRule(exploration::joined(words, " "), closed || (words.empty() && top.get() == screen));
@@ -373,7 +419,7 @@ std::string Explorer::whyUnsent(const std::string& form) const {
     if (gone & (1u << fill)) continue;
     std::string what = notes == fillNotes_.end() ? std::string() : notes->second[static_cast<std::size_t>(fill)];
     if (what == kNotItsOwn) continue;
-    if (!(done & (1u << fill)) && what.empty()) what = "never sent";
+    if (!(done & (1u << fill)) && what.empty()) what = "never tried: the walk did not come back to the form for it";
     if (what.empty()) what = "refused";
     auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == what; });
     if (group == groups.end()) group = groups.insert(groups.end(), {what, {}});
@@ -381,7 +427,19 @@ std::string Explorer::whyUnsent(const std::string& form) const {
   }
   std::vector<std::string> parts;
   for (const auto& [what, fills] : groups) parts.push_back(exploration::joined(fills, ", ") + ": " + what);
-  return (gone ? std::string() : std::string("nothing went out; ")) + exploration::joined(parts, "; ");
+  return (gone ? std::string() : std::string("nothing was taken; ")) + exploration::joined(parts, "; ");
+}
+
+std::vector<std::string> Explorer::sentForms() const {
+  std::vector<std::string> out;
+  for (const auto& [form, fills] : fillsGone_)
+    if (formSent(form)) out.push_back(form);
+  return out;
+}
+
+bool Explorer::takenInPart(const std::string& form) const {
+  const auto gone = fillsGone_.find(form);
+  return gone != fillsGone_.end() && gone->second != 0;
 }
 
 bool Explorer::formSent(const std::string& form) const {
@@ -481,7 +539,7 @@ Explorer::Exit Explorer::fillBeforeSend(const std::shared_ptr<ui::ViewController
     if (!tapAndLook(touch)) continue;
     if (automation::topViewController() != screen || alertStands() || windowRoot() != root_)
       return afterAction(screen, {touch}, depth);
-    const std::string command = fillCommand(index, sampleFor(traits, form()));
+    const std::string command = fillCommand(index, sampleOf(*now[static_cast<std::size_t>(index)], traits, form()));
     if (!run(command)) continue;
     if (automation::topViewController() != screen || alertStands() || windowRoot() != root_)
       return afterAction(screen, {command}, depth);
@@ -703,6 +761,8 @@ Explorer::Exit Explorer::fillAndSend(const std::shared_ptr<ui::ViewController>& 
   // What the form's refusals asked of its sample, and the secret of the secure input before.
   const Rule rule = fill == Fill::Sample ? ruled_[form].rule : Rule{};
   std::string secret;
+  bool ownTyped = false;
+  passwordSent_.clear();
   sampleStood_ = false;
   for (int index = 0; index < kMaxInputs && !stop_; ++index) {
     if (automation::topViewController() != screen) return alive(*screen) ? Exit::Stayed : Exit::Left;
@@ -737,12 +797,16 @@ Explorer::Exit Explorer::fillAndSend(const std::shared_ptr<ui::ViewController>& 
     // What the input held when the screen was entered, before any fill.
     const auto& held = places_.back().held;
     const std::string stood = index < static_cast<int>(held.size()) ? held[static_cast<std::size_t>(index)] : std::string();
-    std::string sample = sampleFor(traits, form);
+    std::string sample = sampleOf(*input, traits, form);
+    const bool own = traits.secure && sample == ownPassword_ && !ownPassword_.empty();
     // Secrets that may not be the same (an old password and a new one): each input its own, an
     // input that asks for the one before it again repeating it.
-    if (traits.secure && rule.distinct) sample = asksAgain(traits) && !secret.empty() ? secret : secretFor(form, index);
-    if (traits.secure) secret = sample;
-    if (fill == Fill::Sample) {
+    if (traits.secure && !own && rule.distinct)
+      sample = asksAgain(traits) && !secret.empty() ? secret : secretFor(form, index);
+    if (traits.secure && !own) secret = sample;
+    // The account's password typed beside another secret: the other is the password it sets.
+    if (own) ownTyped = true;
+    if (fill == Fill::Sample && !own) {
       sample = keeping(rule, sample, stood);
       if (wordsHere && sample == stood) sampleStood_ = true;
     }
@@ -774,6 +838,7 @@ Explorer::Exit Explorer::fillAndSend(const std::shared_ptr<ui::ViewController>& 
   if (fill == Fill::Empty && !stop_ && automation::topViewController() == screen && !alertStands())
     fillOut(fill, "nothing to send it by");
   if (!typed || stop_ || automation::topViewController() != screen || alertStands()) return Exit::Stayed;
+  if (ownTyped) passwordSent_ = secret;
   if (auto exit = chooseInPickers(screen, depth); exit != Exit::Stayed || away()) return exit;
   const Look now = look(kind);
   const auto submits = submitsOf(now);

@@ -1,6 +1,7 @@
 #include "ExplorerSamples.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -67,6 +68,15 @@ std::string secretFor(const std::string& form, int index) {
   for (const unsigned char c : form) hash = (hash ^ c) * 16777619u;
   if (index >= 0) hash = (hash ^ static_cast<std::uint32_t>(index + 1)) * 16777619u;
   return base::text::format("Abc%05u", static_cast<unsigned>(hash % 100000));
+}
+
+bool asksOwnPassword(const ui::automation::InputTraits& input, const std::vector<std::string>& around) {
+  if (!input.secure) return false;
+  static const std::array<const char*, 5> kOwn = {"旧密码", "原密码", "当前密码", "账号密码", "登录密码"};
+  const auto names = [](const std::string& text) {
+    return std::any_of(kOwn.begin(), kOwn.end(), [&](const char* word) { return text.find(word) != std::string::npos; });
+  };
+  return names(input.placeholder) || std::any_of(around.begin(), around.end(), names);
 }
 
 bool asksAgain(const ui::automation::InputTraits& input) {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "ui/Automation.h"
 
@@ -67,6 +68,11 @@ std::string keeping(const Rule& rule, const std::string& sample, const std::stri
 // confirmation), another in each form, so that what a reset form sets is never what a log-in
 // form types; with `index`, the secret of that input alone, where the form's may not be the same.
 std::string secretFor(const std::string& form, int index = -1);
+// Whether a secure input asks for the password of the account logged in (the old password of a
+// change, the account's password that confirms an exchange): its placeholder or the words around
+// it (`around`, the texts of the panel it stands in) say so. Its sample is the password the walk
+// logged in with, or the one it set since.
+bool asksOwnPassword(const ui::automation::InputTraits& input, const std::vector<std::string>& around);
 // Whether the input asks for the text of the input before it once more (a password confirmed).
 bool asksAgain(const ui::automation::InputTraits& input);
 

@@ -112,6 +112,14 @@ void gatherShown(ui::View& view, bool top, std::vector<std::string>& texts, std:
   for (const auto& child : children) gatherShown(*child, false, texts, pictures);
 }
 
+std::vector<std::string> wordsAround(const ui::View& input) {
+  std::vector<std::string> texts, pictures;
+  auto holder = input.superview();
+  if (holder && holder->superview()) holder = holder->superview();
+  if (holder) gatherShown(*holder, true, texts, pictures);
+  return texts;
+}
+
 void gatherRowTexts(ui::View& view, std::vector<std::string>& texts) {
   if (view.isHidden() || view.alpha() < 0.01) return;
   ui::InspectorLine line;

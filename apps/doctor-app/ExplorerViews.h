@@ -37,6 +37,9 @@ std::shared_ptr<ui::View> holder(std::shared_ptr<ui::View> view);
 // Texts and pictures a view shows, and those of the views it holds that take no taps of
 // their own, in the order of the tree.
 void gatherShown(ui::View& view, bool top, std::vector<std::string>& texts, std::vector<std::string>& pictures);
+// The texts shown around a text input, as a reader takes in what it asks for: those of the view
+// holding it and of the one holding that (a panel's title above its box), their controls aside.
+std::vector<std::string> wordsAround(const ui::View& input);
 // Every text a row shows, its buttons' included: what it looks like to a reader.
 void gatherRowTexts(ui::View& view, std::vector<std::string>& texts);
 // Where a table's row stands in it: the row's kind, then "section.row"; "" for a row of

@@ -108,7 +108,9 @@ std::string Explorer::report() const {
   }
   out["unsent"] = base::Value::array();
   for (const auto& [form, walk] : unsent_)
-    out["unsent"].push_back({{"form", form}, {"walk", walk}, {"why", whyUnsent(form)}});
+    out["unsent"].push_back({{"form", form}, {"walk", walk}, {"why", whyUnsent(form)}, {"taken", takenInPart(form)}});
+  out["sent"] = base::Value::array();
+  for (const auto& form : sentForms()) out["sent"].push_back(form);
   out["cutShort"] = cutShort_;
   return out.dump(1, ' ', false, base::Value::error_handler_t::replace);
 }

@@ -14,7 +14,10 @@
 #include "base/FileNames.h"
 #include "base/Files.h"
 #include "base/SecureStore.h"
+#include "ui/ActivityIndicatorView.h"
 #include "ui/Application.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
 #include "ui/CollectionViewCell.h"
 #include "ui/Inspector.h"
 #include "ui/InspectorLine.h"
@@ -299,6 +302,91 @@ std::vector<std::string> sessionLeft(const fs::path& home, const std::vector<std
   return out;
 }
 
+namespace {
+
+// The picture of a chat's resend control beside a message that failed.
+constexpr std::string_view kResendPicture = "messageSendFail";
+
+// Whether the view shows on the screen: neither it nor any view holding it hidden.
+bool showing(const ui::View& view) {
+  for (const ui::View* at = &view; at; at = at->superview().get())
+    if (at->isHidden() || at->alpha() < 0.01) return false;
+  return true;
+}
+
+void gatherSends(const ui::View& view, SendsShown& out) {
+  if (const auto* spinner = dynamic_cast<const ui::ActivityIndicatorView*>(&view);
+      spinner && spinner->isAnimating() && showing(view))
+    ++out.spinning;
+  if (const auto* button = dynamic_cast<const ui::Button*>(&view); button && showing(view))
+    if (const auto picture = button->currentBackgroundImage(); picture && picture->name().starts_with(kResendPicture))
+      ++out.resend;
+  for (const auto& child : view.subviews()) gatherSends(*child, out);
+}
+
+// The rows of `query` on the store `file` (opened read-only, past the application's layer), its
+// first column's texts; nothing for a store that is not there or has no such table.
+std::vector<std::string> rowsOf(const fs::path& file, const char* query) {
+  std::vector<std::string> out;
+  std::error_code missing;
+  if (!fs::is_regular_file(file, missing)) return out;
+  sqlite3* connection = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READONLY, "unix") == SQLITE_OK) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(connection, query, -1, &statement, nullptr) == SQLITE_OK)
+      while (sqlite3_step(statement) == SQLITE_ROW) {
+        const auto* text = sqlite3_column_text(statement, 0);
+        out.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+      }
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(connection);
+  return out;
+}
+
+}  // namespace
+
+SendsShown sendsShown() {
+  SendsShown out;
+  if (const auto window = ui::Application::shared().keyWindow()) gatherSends(*window, out);
+  return out;
+}
+
+std::vector<std::string> underWayLeft(const fs::path& home) {
+  std::vector<std::string> out;
+  std::error_code failed;
+  const fs::path chats = home / "Library" / "IM";
+  for (fs::directory_iterator it(chats, failed), end; !failed && it != end; it.increment(failed)) {
+    const fs::path store = it->path() / "im.sqlite";
+    for (const auto& id : rowsOf(store, "SELECT id FROM messages WHERE delivery = 1 ORDER BY id"))
+      out.push_back(store.lexically_relative(home).string() + ": the message " + id + " still being sent");
+  }
+  for (const auto& [file, table] : {std::pair{"downloadfile.sqlite", "downloadFile"},
+                                    std::pair{"articledownloadfile.sqlite", "articledownloadfile"}}) {
+    const fs::path store = home / "Documents" / file;
+    for (const auto& title : rowsOf(store, ("SELECT title FROM " + std::string(table) + " WHERE state = 1").c_str()))
+      out.push_back(store.lexically_relative(home).string() + ": the download of \"" + title + "\" still running");
+  }
+  const fs::path ending = home / "Library" / std::string(AccountKeys::kSessionEndingFile);
+  if (fs::exists(ending, failed)) out.push_back(ending.lexically_relative(home).string() + ": a session's end still begun");
+  return out;
+}
+
+std::vector<std::string> writtenAfterTheEnd(const fs::path& home, fs::file_time_type ended) {
+  std::vector<std::string> out;
+  for (const auto& file : filesUnder(home)) {
+    const std::string leaf = file.filename().string();
+    const bool record = file.parent_path() == "Documents" &&
+                        std::any_of(kSessionRecords.begin(), kSessionRecords.end(),
+                                    [&](const std::string& name) { return leaf.starts_with(name); });
+    const bool chats = file.string().starts_with((fs::path("Library") / "IM").string() + "/");
+    std::error_code failed;
+    const auto written = fs::last_write_time(home / file, failed);
+    if ((record || chats) && !failed && written > ended) out.push_back(file.string());
+  }
+  return out;
+}
+
 std::vector<std::string> temporariesLeft(const fs::path& home, long living) {
   std::vector<std::string> out;
   const std::string own = base::files::temporaryName("", living, 0);
@@ -350,6 +438,12 @@ std::vector<std::string> writeFaults(const WriteOutcome& outcome) {
   for (const auto& left : outcome.temporariesLeft)
     out.push_back("a temporary a dead process left stands after the next start: " + left);
   if (outcome.logOutSilent) out.push_back("the log-out left the doctor signed in with no word");
+  for (const auto& left : outcome.underWayLeft) out.push_back("a record says under way after the next start: " + left);
+  if (outcome.stillSending > 0)
+    out.push_back("a message the walk sent still shows it is being sent after the next start (" +
+                  std::to_string(outcome.stillSending) + "), neither delivered nor failed with its resend control");
+  for (const auto& file : outcome.writtenAfterEnd)
+    out.push_back("a file of the ended session was written after its end: " + file);
   return out;
 }
 

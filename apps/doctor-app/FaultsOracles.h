@@ -79,6 +79,14 @@ std::vector<std::string> messageFaults(const MessagesAfterEnd& messages, const s
 // `served` whole, byte for byte; nothing when it is.
 std::optional<std::string> notWhole(const std::optional<std::string>& kept, const std::string& served);
 
+// What a chat on the screen on top shows of the messages it sends: how many turn their spinner
+// (still being sent) and how many offer their resend control (failed).
+struct SendsShown {
+  int spinning = 0;
+  int resend = 0;
+};
+SendsShown sendsShown();
+
 // What the home keeps.
 
 // Each store of the home (every SQLite database under it, its journal rolled back as the next
@@ -95,6 +103,17 @@ std::vector<std::string> storesNotWhole(const std::filesystem::path& home);
 // are not the phone's.
 std::vector<std::string> sessionLeft(const std::filesystem::path& home, const std::vector<std::string>& secrets,
                                      const std::vector<std::string>& serversFiles);
+// What the home still says is under way once a start is done with it (`home`, the start ended):
+// a chat message being sent (a row of a chat store, Library/IM/<account>/im.sqlite, whose
+// `delivery` is 1), a download running (a record of Documents/downloadfile.sqlite or
+// articledownloadfile.sqlite whose `state` is 1), a session's end begun (Library/SessionEnding),
+// each "FILE: what". No process does any of it any more: the start finishes, fails or resumes
+// each such record.
+std::vector<std::string> underWayLeft(const std::filesystem::path& home);
+// The files of the session that ended at `ended` (its records in Documents, its chat stores under
+// Library/IM) written after that moment, relative to the home: an answer that came after the end
+// stored something of it.
+std::vector<std::string> writtenAfterTheEnd(const std::filesystem::path& home, std::filesystem::file_time_type ended);
 // The temporaries of pending files under `home` that a process other than `living` left (a
 // start removes every one before it reads what they stood beside), relative to the home.
 std::vector<std::string> temporariesLeft(const std::filesystem::path& home, long living);
@@ -129,6 +148,12 @@ struct WriteOutcome {
   std::vector<std::string> sessionLeft, temporariesLeft;
   // The log-out left the doctor signed in with no word.
   bool logOutSilent = false;
+  // What still said it was under way after the next start, the messages the walk sent that the
+  // chat still showed sending then (a spinner, neither delivered nor failed), and the files of the
+  // ended session written after its end.
+  std::vector<std::string> underWayLeft;
+  int stillSending = 0;
+  std::vector<std::string> writtenAfterEnd;
 };
 // The faults it is: a store not whole; a start that died or hung; an interrupted write told as a
 // failure or losing anything (an interrupted call is written again, never a failure); a write
@@ -136,7 +161,9 @@ struct WriteOutcome {
 // doctor typed or was shown lost; a setting, his log-in, or a text left before him unkept, lost
 // with no word (none told in words that name storage when the write failed, nor, for the log-in,
 // at the next start); a session ended and still in the home; a temporary of a dead process left
-// after a start; a log-out that left the doctor signed in with no word.
+// after a start; a log-out that left the doctor signed in with no word; a record still under way
+// after the next start, or a message it shows sending; a file of an ended session written after
+// its end.
 std::vector<std::string> writeFaults(const WriteOutcome& outcome);
 
 }  // namespace exploration

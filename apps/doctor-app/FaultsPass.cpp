@@ -52,6 +52,7 @@
 #include "ui/InspectorLine.h"
 #include "ui/NavigationController.h"
 #include "ui/TableViewCell.h"
+#include "ui/TextInput.h"
 #include "ui/View.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
@@ -937,9 +938,14 @@ class EndWalk {
       }
       if (clock) clock->setNow(clock->now() + std::chrono::milliseconds(10));
     }
-    for (const auto& command : {std::string("field 0 ") + DemoAccounts::kPhone,
-                                std::string("field 1 ") + DemoAccounts::kPassword, std::string("tap 登录"),
-                                std::string("wait 2")})
+    // The log-in screen keeps the password the application last logged in with (the walk may
+    // have changed the demo's): the doctor types his only where it keeps none.
+    std::vector<std::string> logIn = {std::string("field 0 ") + DemoAccounts::kPhone};
+    const auto inputs = automation::textInputs();
+    const auto* kept = inputs.size() > 1 ? inputs[1]->textInput() : nullptr;
+    if (!kept || kept->inputText().empty()) logIn.push_back(std::string("field 1 ") + DemoAccounts::kPassword);
+    logIn.insert(logIn.end(), {std::string("tap 登录"), std::string("wait 2")});
+    for (const auto& command : logIn)
       if (!act(command)) break;
     pass_.backToTabs();
     if (act("tab 1")) {

@@ -59,6 +59,7 @@ namespace {
 
 // What the doctor and his patient write in the walk, and what he keeps.
 constexpr const char* kPatient = "张三";
+constexpr const char* kChatScreen = "ChatViewController";
 constexpr const char* kReceived = "医生，药快吃完了";
 constexpr const char* kSent = "下周一上午来复诊";
 constexpr const char* kDraft = "今晚值班，祝大家平安。";
@@ -67,6 +68,10 @@ constexpr const char* kGuideTitle = "中国高血压防治指南";
 constexpr const char* kGuideId = "8";
 constexpr const char* kSetting = "消息声音";
 constexpr const char* kOpen = "打开";
+// The picture the doctor sends from the album, by the chat's more panel.
+const std::vector<std::string> kSendPicture = {"tap ~chatBar_more", "tap 图片", "tap photo2.jpg", "wait 1"};
+// The stages whose writes are a message under way: a process ended at one of them leaves it so.
+const std::vector<std::string> kSendStages = {"a text sent to 张三", "a picture sent to 张三"};
 const std::vector<std::string> kDownloadButtons = {"下载", "继续下载", "重新下载"};
 
 // The files of a run's folder, and of the pass's.
@@ -81,14 +86,16 @@ constexpr const char* kSeedVariable = "DOCTOR_EXPLORE_SEED";
 constexpr const char* kStepsVariable = "DOCTOR_EXPLORE_STEPS";
 // Only the steps that came during the walk's stage of this name ("the log-out") have runs.
 constexpr const char* kStageVariable = "DOCTOR_EXPLORE_STAGE";
+// Only the runs whose action's name (ENOSPC, EIO, EROFS, EINTR, SIGKILL) holds this text.
+constexpr const char* kActionsVariable = "DOCTOR_EXPLORE_ACTIONS";
 // How long a start may take before it counts as hung; a walk of a few dozen commands on script
 // time takes seconds.
 constexpr std::chrono::seconds kStartTime{180};
 
 // The walk's steps, in their order.
-enum class Stage { LogIn, Receive, Chat, Send, Download, Setting, Draft, LogOut, Quit };
-constexpr std::array kStages = {Stage::LogIn,   Stage::Receive, Stage::Chat,   Stage::Send, Stage::Download,
-                                Stage::Setting, Stage::Draft,   Stage::LogOut, Stage::Quit};
+enum class Stage { LogIn, Receive, Chat, Send, Picture, Download, Setting, Draft, LogOut, Quit };
+constexpr std::array kStages = {Stage::LogIn,   Stage::Receive, Stage::Chat,  Stage::Send,   Stage::Picture,
+                                Stage::Download, Stage::Setting, Stage::Draft, Stage::LogOut, Stage::Quit};
 const char* nameOf(Stage stage) {
   switch (stage) {
     case Stage::LogIn:
@@ -99,6 +106,8 @@ const char* nameOf(Stage stage) {
       return "张三's chat opened";
     case Stage::Send:
       return "a text sent to 张三";
+    case Stage::Picture:
+      return "a picture sent to 张三";
     case Stage::Download:
       return "a guide downloaded";
     case Stage::Setting:
@@ -234,6 +243,12 @@ std::optional<Chat> openChat(Driver& driver) {
   for (const auto& row : rowsOfTopScreen()) chat.rows.push_back(joined(row));
   chat.shown = everythingShown();
   return chat;
+}
+
+// Whether a chat is the screen on top.
+bool chatOnTop() {
+  const auto top = automation::topViewController();
+  return top && ui::Inspector::className(*top) == kChatScreen;
 }
 
 bool openGuide(Driver& driver) {
@@ -390,6 +405,11 @@ int exploreWriteFaultsRun(const std::string& folder, net::DemoServer&, services:
     const auto inputs = automation::textInputs();
     record["sentLeftShown"] = !inputs.empty() && automation::displayedText(*inputs.front()) == kSent;
   });
+  walk(Stage::Picture, [&] {
+    // From the chat the text went from; opened again where the send left it.
+    if (!chatOnTop() && !openChat(driver)) return;
+    record["pictureSent"] = driver.steps(kSendPicture);
+  });
   walk(Stage::Download, [&] {
     if (!openGuide(driver)) return;
     for (const auto& button : kDownloadButtons)
@@ -425,6 +445,9 @@ int exploreWriteFaultsRun(const std::string& folder, net::DemoServer&, services:
     driver.step("wait 5");
     driver.answerAlerts();
     record["loggedOut"] = !automation::topTabBarController() && automation::findTarget("登录", nullptr) != nullptr;
+    // The moment the session ended: nothing of it is written after it.
+    if (yes(record, "loggedOut"))
+      record["endedAt"] = static_cast<std::int64_t>(fs::file_time_type::clock::now().time_since_epoch().count());
     record["toldAtLogOut"] = toValue({driver.told().begin() + static_cast<std::ptrdiff_t>(before), driver.told().end()});
   });
   driver.backToTabs();
@@ -458,6 +481,10 @@ int exploreWriteFaultsAgain(const std::string& folder, net::DemoServer& demo) {
     if (const auto chat = openChat(driver)) {
       again["chatRows"] = toValue(chat->rows);
       again["chatShown"] = chat->shown;
+      // Every message sent before is delivered or failed with its resend control, none sending.
+      const auto sends = sendsShown();
+      again["chatSending"] = sends.spinning;
+      again["chatResend"] = sends.resend;
     }
     if (openGuide(driver)) {
       again["guideOffered"] = static_cast<bool>(automation::findTarget(kOpen, nullptr));
@@ -525,9 +552,12 @@ struct Run {
   std::chrono::steady_clock::time_point started;
   bool killed = false;
   std::optional<int> runStatus, againStatus;
-  // As the run left the home: its session's end was marked begun, and what of the session stood.
+  // As the run left the home: its session's end was marked begun, and what of the session stood,
+  // and the files of the session written after its end.
   bool markStood = false;
-  std::vector<std::string> leftAfterRun;
+  std::vector<std::string> leftAfterRun, writtenAfterEnd;
+  // What still said it was under way once the next start was done.
+  std::vector<std::string> underWay;
 };
 
 // The file whose standing says a session's end was begun and not finished.
@@ -577,6 +607,10 @@ void runAll(const std::string& program, std::vector<Run>& runs, int jobs) {
           const fs::path home = run.folder / "home";
           run.markStood = fs::exists(sessionEndMark(home));
           run.leftAfterRun = sessionLeft(home, sessionSecrets(), serversFiles());
+          const auto ended = base::member(readReport(run.folder / kRunReport), "endedAt");
+          if (ended.is_number_integer())
+            run.writtenAfterEnd = writtenAfterTheEnd(
+                home, fs::file_time_type(fs::file_time_type::duration(ended.get<std::int64_t>())));
           run.again = true;
           run.pid = startRun(program, run);
           if (run.pid >= 0) {
@@ -585,6 +619,7 @@ void runAll(const std::string& program, std::vector<Run>& runs, int jobs) {
           }
         } else {
           run.againStatus = ended;
+          run.underWay = underWayLeft(run.folder / "home");
         }
         it = running.erase(it);
         continue;
@@ -675,6 +710,10 @@ Weighed weigh(const Run& run, const Usual& usual) {
       outcome.sessionLeft.push_back(left + " (at the next start)");
   outcome.logOutSilent = logOutDone && yes(record, "logOutTapped") && !yes(record, "loggedOut") && !logOutToldStorage;
   outcome.temporariesLeft = fromValue(base::member(again, "temporariesLeft"));
+  // Nothing stays under way across a start, whatever the process was doing at its end.
+  outcome.underWayLeft = run.underWay;
+  outcome.stillSending = static_cast<int>(base::intValue(base::member(again, "chatSending")));
+  outcome.writtenAfterEnd = run.writtenAfterEnd;
   // Ended during the log-out, he may be signed in or not at the next start, as it had begun or not.
   const bool endedOrEnding = sessionEnded || (killedByItsStep && inProgress == nameOf(Stage::LogOut));
   outcome.loggedInBefore = yes(record, "loggedIn") && weighs(Stage::LogIn) && !endedOrEnding;
@@ -817,10 +856,15 @@ int exploreWriteFaults(const WriteFaultsPlan& plan) {
   std::vector<Run> runs;
   const char* only = std::getenv(kStepsVariable);
   const char* stage = std::getenv(kStageVariable);
+  const char* actions = std::getenv(kActionsVariable);
+  const auto kept = [&](const CountedStep& step, int error) {
+    return !(only && *only && step.trigger.file.find(only) == std::string::npos) &&
+           !(stage && *stage && step.stage != stage) &&
+           !(actions && *actions && durable::nameOfError(error).find(actions) == std::string::npos);
+  };
   for (const auto& step : steps)
     for (const int error : actionsOf(step)) {
-      if (only && *only && step.trigger.file.find(only) == std::string::npos) continue;
-      if (stage && *stage && step.stage != stage) continue;
+      if (!kept(step, error)) continue;
       Run run;
       run.step = step;
       run.error = error;
@@ -836,6 +880,25 @@ int exploreWriteFaults(const WriteFaultsPlan& plan) {
       return std::pair(a.step.number, a.error) < std::pair(b.step.number, b.error);
     });
   }
+  // A message under way at the process's end, whatever was drawn: the process ends at each step of
+  // the text's and the picture's sends that keeps a file of the message (its picture in the chat's
+  // folder, or at the chat service), while its row says it is being sent. The pages of the chat
+  // store's journal are drawn as the rest: SQLite writes a row whole whichever page the end meets.
+  if (plan.sample > 0)
+    for (const auto& step : steps) {
+      const auto& file = step.trigger.file;
+      const bool underWay = std::find(kSendStages.begin(), kSendStages.end(), step.stage) != kSendStages.end() &&
+                            (file.starts_with("Library/IM/") || file.starts_with(std::string(DemoHubKeeper::kFolder) + "/")) &&
+                            !file.ends_with("-wal");
+      const bool drawn = std::any_of(runs.begin(), runs.end(), [&](const Run& run) {
+        return run.step.number == step.number && run.error == 0;
+      });
+      if (!underWay || drawn || !kept(step, 0)) continue;
+      Run run;
+      run.step = step;
+      run.folder = folder / kRunsFolder / stemOf(step, 0);
+      runs.push_back(run);
+    }
   // The log-out on a full storage, whatever was drawn.
   Run full;
   full.full = true;

@@ -36,7 +36,7 @@ constexpr const char* kUsage =
     "       doctor-app --explore SECONDS [--explore-out DIR]\n"
     "       doctor-app --explore SECONDS --explore-as USER --explore-out DIR --home DIR [--explore-until TEXT]\n"
     "       doctor-app --explore-faults SECONDS [--explore-out DIR]\n"
-    "       doctor-app --explore-faults-writes all|RUNS [--explore-out DIR]\n"
+    "       doctor-app --explore-faults-writes all|RUNS [--explore-out DIR] [--explore-program FILE]\n"
     "Commands: screen, tap TEXT|#TAG|@Class|~PICTURE, hold TARGET, swipe TARGET, field N [TEXT], type TEXT,\n"
     "return, alert BUTTON, back, tab N, page N, pull, more, wait S, notice t=N, scan TEXT, quit\n";
 
@@ -72,6 +72,8 @@ int main(int argc, char** argv) {
   // The faults pass's own writes: its driver, or one of its runs (the step it fails or ends at),
   // or the start after one.
   std::string exploreWrites, writesStart, writesTrigger;
+  // The application each of its runs starts: this one, or another build of it.
+  std::string exploreProgram;
   int exploreSecondsForFaults = 0;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -84,7 +86,7 @@ int main(int argc, char** argv) {
                       arg == "--explore-until" || arg == "--explore-faults" || arg == "--explore-faults-as" ||
                       arg == "--explore-faults-again" || arg == "--explore-faults-end" ||
                       arg == "--explore-faults-writes" || arg == "--explore-faults-write" ||
-                      arg == "--explore-faults-write-again";
+                      arg == "--explore-faults-write-again" || arg == "--explore-program";
     if (!takesValue || i + 1 >= argc) {
       std::cerr << kUsage;
       return 2;
@@ -105,23 +107,31 @@ int main(int argc, char** argv) {
       faultsStart = arg;
     if (arg == "--explore-faults-end") faultsEnd = value;
     if (arg == "--explore-faults-writes") exploreWrites = value;
+    if (arg == "--explore-program") exploreProgram = value;
     if (arg == "--explore-faults-write" || arg == "--explore-faults-write-again") {
       writesStart = arg;
       writesTrigger = value;
     }
+  }
+  // Another build for the runs of the pass's own writes, and for nothing else.
+  if (!exploreProgram.empty() && exploreWrites.empty()) {
+    std::cerr << kUsage;
+    return 2;
   }
   if (!exploreWrites.empty() || !writesStart.empty()) {
     const bool driver = writesStart.empty();
     const auto runs = base::intValue(exploreWrites);
     if ((driver && exploreWrites != "all" && runs <= 0) || !script.empty() || !apiBase.empty() || !explore.empty() ||
         !exploreAs.empty() || !exploreFaults.empty() || (!driver && !exploreWrites.empty()) ||
-        (driver && !home.empty()) || (!driver && (home.empty() || exploreOut.empty()))) {
+        (driver && !home.empty()) || (!driver && (home.empty() || exploreOut.empty())) ||
+        (!driver && !exploreProgram.empty())) {
       std::cerr << kUsage;
       return 2;
     }
     if (driver) {
       exploration::WriteFaultsPlan plan;
-      plan.program = std::filesystem::read_symlink("/proc/self/exe").string();
+      plan.program =
+          exploreProgram.empty() ? std::filesystem::read_symlink("/proc/self/exe").string() : exploreProgram;
       plan.folder = exploreOut;
       plan.sample = exploreWrites == "all" ? 0 : static_cast<int>(runs);
       return exploration::exploreWriteFaults(plan);

@@ -19,6 +19,9 @@
 # "failed and ended S of D durable steps in R runs, 0 faults".
 #
 #   cmake -DPROGRAM=doctor-app -DFOLDER=DIR -DWRITES=N [-DKEEP=ON] -P RunFaults.cmake
+#
+# With APPLICATION besides, each run starts that build of the application instead (an older
+# one, whose faults the pass then reports): `--explore-program APPLICATION`.
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${FOLDER})
 if(DEFINED SETTINGS)
@@ -26,6 +29,9 @@ if(DEFINED SETTINGS)
 endif()
 if(DEFINED WRITES)
   set(pass --explore-faults-writes ${WRITES})
+  if(DEFINED APPLICATION)
+    list(APPEND pass --explore-program ${APPLICATION})
+  endif()
   set(last "failed and ended [0-9]+ of [0-9]+ durable steps in [0-9]+ runs, 0 faults\n$")
 else()
   set(pass --explore-faults ${SECONDS})

@@ -328,6 +328,33 @@ TEST_F(ExplorationRunTest, EachFormReachedAndNeverSentIsListedWithWhy) {
       << report;
 }
 
+// A form of which the service took a fill, the others never tried, was sent: it is listed apart,
+// sent in part, never among the forms never sent; the forms some walk sent are counted.
+TEST_F(ExplorationRunTest, AFormTakenInPartIsListedApartFromThoseNeverSent) {
+  const std::string why = "as it stands: refused in words: \\\"请填写举报理由\\\"; its sample: never tried: the walk did not "
+                          "come back to the form for it";
+  const std::string entries =
+      "{\"form\":\"CustomReportViewController|QuestionAreaInfoViewController|举报\",\"walk\":[],\"why\":\"" + why +
+      "\",\"taken\":true}],\"sent\":[\"SearchController|tab|搜索\"";
+  auto withEntries = [&](const std::string& report) {
+    return report.substr(0, report.size() - 1) + ",\"unsent\":[" + entries + "]}";
+  };
+  standIn("case $1 in\n"
+          "--explore-as) echo '" + withEntries(reportOf("\"MineViewController\"", "[]", "")) + "' > \"$4/$2.json\" ;;\n"
+          "--explore-again) echo '" + reportOf("\"MineViewController\"", "[]", "") + "' > \"$4/$2-again.json\" ;;\n"
+          "esac\n");
+  std::string report;
+  EXPECT_EQ(run(report), 0) << report;
+  EXPECT_NE(report.find("sent, 1 forms\n"
+                        "sent in part, 1 forms:\n"
+                        "  CustomReportViewController|QuestionAreaInfoViewController|举报 (as visitor): as it stands: "
+                        "refused in words: \"请填写举报理由\"; its sample: never tried: the walk did not come back to the "
+                        "form for it\n"
+                        "reached and never sent, 0 forms:\n"),
+            std::string::npos)
+      << report;
+}
+
 TEST_F(ExplorationRunTest, AScreenHeldOutOfReachThatAWalkEntersIsAFault) {
   const std::string held = "MineViewController";
   standIn("case $1 in\n"

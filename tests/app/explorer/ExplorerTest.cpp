@@ -40,6 +40,7 @@
 #include "media/CodeScannerDelegate.h"
 #include "services/Feedback.h"
 #include "support/AppHarness.h"
+#include "support/FakeApiServer.h"
 #include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
 #include "support/ThrownTasks.h"
@@ -170,12 +171,31 @@ struct SheetAnswers : ui::ActionSheetDelegate {
   void clickedButtonAtIndex(ui::ActionSheet& sheet, int index) override { onButton(sheet.buttonTitleAtIndex(index)); }
 };
 
-// What a form's send does when it goes out: a request leaves the application (to an address
-// nothing answers at; the walk counts only that it left).
-void goOut() {
+// The service the forms' sends reach, while a test runs: it takes what it is sent at "taken" and
+// refuses it in words at "refused".
+testing_support::FakeApiServer* service = nullptr;
+constexpr const char* kServiceRefusal = "旧密码错误";
+
+// What a form's send does when it goes out: a request leaves the application, and the service
+// takes it (or, with `taken` false, refuses it).
+void goOut(bool taken = true) {
   net::Request request;
-  request.url = "none:sent";
+  request.url = service->url(taken ? "taken" : "refused");
+  request.timeout = 5;
   net::HttpClient::shared().start(std::move(request), {});
+}
+
+// The secure inputs of a change of password on `form`: the old one, the new one, the new one again.
+std::vector<std::weak_ptr<ui::TextField>> passwordFields(ui::ViewController& form) {
+  std::vector<std::weak_ptr<ui::TextField>> fields;
+  for (const char* placeholder : {"请输入旧密码", "请输入6~16位字母、数字新密码", "请再次输入新密码"}) {
+    auto field = ui::TextField::create({20, 100 + 50.0 * static_cast<double>(fields.size()), 300, 40});
+    field->setPlaceholder(placeholder);
+    field->setSecureTextEntry(true);
+    form.view()->addSubview(field);
+    fields.push_back(field);
+  }
+  return fields;
 }
 
 // A message over the view that goes by itself, as a refusal or a result is shown.
@@ -189,6 +209,16 @@ void showBriefly(const std::shared_ptr<ui::View>& view, const std::string& text)
 
 class ExplorerTest : public explorer_test::WalkTest {
  protected:
+  testing_support::FakeApiServer server;
+  ExplorerTest() {
+    server.on("taken", testing_support::FakeReply::json({{"code", 0}, {"msg", "成功"}}));
+    server.on("refused", testing_support::FakeReply::json({{"code", 1}, {"msg", kServiceRefusal}}));
+    service = &server;
+  }
+  ~ExplorerTest() override {
+    net::HttpClient::shared().cancelAll();
+    service = nullptr;
+  }
   template <typename Screen>
   static std::shared_ptr<Screen> make(const std::string& title) {
     auto screen = std::make_shared<Screen>();
@@ -211,8 +241,8 @@ class ExplorerTest : public explorer_test::WalkTest {
     app.host(navigation);
     return navigation;
   }
-  std::unique_ptr<Explorer> explore() {
-    auto explorer = std::make_unique<Explorer>(console, Explorer::Options{});
+  std::unique_ptr<Explorer> explore(Explorer::Options options = {}) {
+    auto explorer = std::make_unique<Explorer>(console, std::move(options));
     explorer->exploreTop();
     return explorer;
   }
@@ -1785,6 +1815,108 @@ TEST_F(ExplorerTest, AFormIsSentOnlyWhenAFillWentOutAndEachOtherWentOutOrWasRefu
   }
 }
 
+// A form counts as sent only when the service took what it sent: a request its reply refuses
+// ("旧密码错误") is no send, and the form is listed unsent with the service's words.
+TEST_F(ExplorerTest, AFormIsSentOnlyWhenTheServiceTookIt) {
+  struct Case {
+    const char* name;
+    bool taken;
+    std::string why;  // "" when sent
+  };
+  const std::vector<Case> cases = {
+      {"taken", true, ""},
+      {"refused by the service", false,
+       "nothing was taken; as it stands, blanks, pasted blanks, drawn blanks: refused in words: \"请输入内容\"; "
+       "5,000 characters, its sample: refused by the service in words: \"旧密码错误\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto home = make<HomeScreen>("首页");
+    auto navigation = host(home);
+    int asked = 0;
+    add(home, "写", [&] {
+      auto form = make<FormScreen>("写");
+      auto field = ui::TextField::create({20, 100, 300, 40});
+      form->view()->addSubview(field);
+      add(form, "保存", [&, weak = std::weak_ptr<ui::TextField>(field), view = std::weak_ptr<ui::View>(form->view())] {
+        if (exploration::showsNothing(weak.lock()->text())) return showBriefly(view.lock(), "请输入内容");
+        ++asked;
+        goOut(c.taken);
+      });
+      navigation->pushViewController(form, false);
+    });
+
+    const auto explorer = explore();
+    EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+    EXPECT_GE(asked, 1);
+    if (c.why.empty()) {
+      EXPECT_TRUE(explorer->unsentForms().empty()) << ::testing::PrintToString(explorer->unsentForms());
+      EXPECT_EQ(explorer->sentForms(), std::vector<std::string>{"FormScreen|HomeScreen|写"});
+      continue;
+    }
+    EXPECT_EQ(explorer->sentForms(), std::vector<std::string>{});
+    ASSERT_EQ(explorer->unsentForms().size(), 1u);
+    EXPECT_EQ(explorer->whyUnsent(explorer->unsentForms().begin()->first), c.why);
+  }
+}
+
+// A form that asks for the account's own password, by its placeholder ("请输入旧密码") or by the
+// words of the panel it stands in ("输入账号密码"), is filled with the password the walk logged in
+// with; once the service took a change of it, with the new one.
+TEST_F(ExplorerTest, AFormAskingForTheAccountsOwnPasswordGetsThePasswordTheWalkKnows) {
+  std::string password = "demo1234";
+  std::vector<std::string> olds, exchanges;
+  auto home = make<HomeScreen>("账号与安全");
+  auto navigation = host(home);
+  add(home, "修改密码", [&] {
+    auto form = make<FormScreen>("修改密码");
+    const auto fields = passwordFields(*form);
+    add(form, "确定", [&, fields, view = std::weak_ptr<ui::View>(form->view())] {
+      const std::string old = fields[0].lock()->text(), fresh = fields[1].lock()->text();
+      if (old.empty() || fresh.empty()) return showBriefly(view.lock(), "请输入旧密码");
+      if (old == fresh) return showBriefly(view.lock(), "新旧密码不能相同");
+      const bool taken = old == password;
+      olds.push_back(taken ? "the password" : old);
+      if (taken) password = fresh;
+      goOut(taken);
+    });
+    navigation->pushViewController(form, false);
+  });
+  // The exchange's panel: a title over a box holding an input without a placeholder.
+  add(home, "兑换积分", [&] {
+    auto form = make<FormScreen>("兑换");
+    auto panel = ui::View::create({0, 200, 375, 200});
+    auto title = ui::Label::create({80, 10, 200, 22});
+    title->setText("输入账号密码");
+    panel->addSubview(title);
+    auto box = ui::View::create({16, 60, 343, 50});
+    auto field = ui::TextField::create({10, 10, 300, 27});
+    field->setSecureTextEntry(true);
+    box->addSubview(field);
+    panel->addSubview(box);
+    form->view()->addSubview(panel);
+    add(form, "提交", [&, weak = std::weak_ptr<ui::TextField>(field), view = std::weak_ptr<ui::View>(form->view())] {
+      const std::string typed = weak.lock()->text();
+      if (typed.empty()) return showBriefly(view.lock(), "请输入密码");
+      exchanges.push_back(typed == password ? "the password" : typed);
+      goOut(typed == password);
+    });
+    navigation->pushViewController(form, false);
+  });
+
+  Explorer::Options options;
+  options.user = "13800000000";
+  options.password = "demo1234";
+  const auto explorer = explore(options);
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  EXPECT_TRUE(explorer->unsentForms().empty()) << ::testing::PrintToString(explorer->unsentForms());
+  // Each typed the account's password as it stood then; the change was taken.
+  EXPECT_EQ(olds, std::vector<std::string>{"the password"});
+  EXPECT_NE(password, "demo1234");
+  ASSERT_FALSE(exchanges.empty());
+  EXPECT_EQ(exchanges, std::vector<std::string>(exchanges.size(), "the password"));
+}
+
 // A card a row lays over the window (a share's note to a colleague) is a form: its fills go
 // out, each typed into the note before its "发送", the card raised again by the row for each;
 // only the first goes with the note as it stands, empty.
@@ -2252,14 +2384,7 @@ TEST_F(ExplorerTest, SecretsThatMayNotBeTheSameGoAgainEachItsOwnTheConfirmationR
   std::vector<std::vector<std::string>> sent;
   add(home, "修改密码", [&] {
     auto form = make<FormScreen>("修改密码");
-    std::vector<std::weak_ptr<ui::TextField>> fields;
-    for (const char* placeholder : {"请输入旧密码", "请输入6~16位字母、数字新密码", "请再次输入新密码"}) {
-      auto field = ui::TextField::create({20, 100 + 50.0 * static_cast<double>(fields.size()), 300, 40});
-      field->setPlaceholder(placeholder);
-      field->setSecureTextEntry(true);
-      form->view()->addSubview(field);
-      fields.push_back(field);
-    }
+    const auto fields = passwordFields(*form);
     add(form, "确定", [&, fields] {
       const std::string old = fields[0].lock()->text(), fresh = fields[1].lock()->text(),
                         again = fields[2].lock()->text();
@@ -2621,13 +2746,13 @@ TEST_F(ExplorerTest, AFormNeverSentIsReportedWithWhatBecameOfEachFill) {
   };
   const std::vector<Case> cases = {
       {"every fill refused in words", Send::Refuse,
-       "nothing went out; as it stands, blanks, pasted blanks, drawn blanks, 5,000 characters, its sample: "
+       "nothing was taken; as it stands, blanks, pasted blanks, drawn blanks, 5,000 characters, its sample: "
        "refused in words: \"提示 请联系客服\""},
       {"the text handed back", Send::HandBack,
-       "nothing went out; as it stands, blanks, pasted blanks, drawn blanks: refused in words: \"请输入内容\"; "
+       "nothing was taken; as it stands, blanks, pasted blanks, drawn blanks: refused in words: \"请输入内容\"; "
        "5,000 characters, its sample: refused, its send closing it with nothing sent"},
       {"a filter", Send::Filter,
-       "nothing went out; as it stands: refused: nothing said and nothing sent; blanks, pasted blanks, drawn "
+       "nothing was taken; as it stands: refused: nothing said and nothing sent; blanks, pasted blanks, drawn "
        "blanks, 5,000 characters, padded, its sample: refused: it filters what the screen lists, and nothing goes "
        "out"},
   };

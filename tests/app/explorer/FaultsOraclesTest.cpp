@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -142,6 +143,74 @@ TEST_F(FaultsOraclesStores, EveryStoreOfTheHomeIsCheckedAndOnlyOneThatIsNotWhole
   const auto found = exploration::storesNotWhole(home);
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found.front().rfind("Library/IM/im.sqlite: ", 0), 0u) << found.front();
+}
+
+// What a start leaves saying it is under way: a chat message still being sent, a download still
+// running, a session's end still begun. No process does any of it after the start.
+TEST_F(FaultsOraclesStores, ARecordStillUnderWayAfterAStartIsNamedWhereverItStands) {
+  const fs::path chats = home / "Library" / "IM" / "did_10086";
+  fs::create_directories(chats);
+  fs::create_directories(home / "Documents");
+  const auto run = [](const fs::path& path, const char* sql) {
+    sqlite3* connection = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &connection), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(connection, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(connection);
+    sqlite3_close(connection);
+  };
+  run(chats / "im.sqlite",
+      "CREATE TABLE messages (id TEXT PRIMARY KEY, delivery INTEGER NOT NULL);"
+      "INSERT INTO messages VALUES ('m1', 2), ('m2', 3), ('m3', 0)");
+  run(home / "Documents" / "downloadfile.sqlite",
+      "CREATE TABLE downloadFile (id INTEGER PRIMARY KEY, title TEXT, state INTEGER);"
+      "INSERT INTO downloadFile (title, state) VALUES ('中国高血压防治指南', 0), ('糖尿病指南', 2)");
+  // Delivered, failed, received; a download paused and one done: nothing under way.
+  EXPECT_EQ(exploration::underWayLeft(home), std::vector<std::string>{});
+
+  run(chats / "im.sqlite", "INSERT INTO messages VALUES ('m4', 1)");
+  run(home / "Documents" / "downloadfile.sqlite", "UPDATE downloadFile SET state = 1 WHERE title = '中国高血压防治指南'");
+  run(home / "Documents" / "articledownloadfile.sqlite",
+      "CREATE TABLE articledownloadfile (id INTEGER PRIMARY KEY, title TEXT, state INTEGER);"
+      "INSERT INTO articledownloadfile (title, state) VALUES ('全文', 1)");
+  std::ofstream(home / "Library" / "SessionEnding") << "";
+  EXPECT_EQ(exploration::underWayLeft(home),
+            (std::vector<std::string>{"Library/IM/did_10086/im.sqlite: the message m4 still being sent",
+                                      "Documents/downloadfile.sqlite: the download of \"中国高血压防治指南\" still running",
+                                      "Documents/articledownloadfile.sqlite: the download of \"全文\" still running",
+                                      "Library/SessionEnding: a session's end still begun"}));
+}
+
+// A file of the session written after its end is named: its records, its chat stores; what the
+// log-in screen keeps and the server's files are no part of it.
+TEST_F(FaultsOraclesStores, ASessionsFileWrittenAfterItsEndIsNamed) {
+  fs::create_directories(home / "Documents");
+  fs::create_directories(home / "Library" / "IM" / "did_10086");
+  const auto write = [&](const fs::path& file) { std::ofstream(home / file) << "written"; };
+  write("Documents/personalInfo.arch");
+  write("Library/IM/did_10086/im.sqlite");
+  const auto ended = fs::file_time_type::clock::now();
+  const auto later = ended + std::chrono::seconds(2);
+  EXPECT_EQ(exploration::writtenAfterTheEnd(home, ended), std::vector<std::string>{});
+  for (const char* file : {"Documents/personalInfo.arch", "Library/IM/did_10086/im.sqlite-wal", "Library/settings.json"}) {
+    write(file);
+    fs::last_write_time(home / file, later);
+  }
+  EXPECT_EQ(exploration::writtenAfterTheEnd(home, ended),
+            (std::vector<std::string>{"Documents/personalInfo.arch", "Library/IM/did_10086/im.sqlite-wal"}));
+}
+
+TEST(FaultsOracles, WhatStaysUnderWayAcrossAStartAndWhatAnEndedSessionWroteAreFaults) {
+  WriteOutcome outcome;
+  outcome.error = 0;
+  EXPECT_EQ(exploration::writeFaults(outcome), std::vector<std::string>{});
+  outcome.underWayLeft = {"Library/IM/did_10086/im.sqlite: the message m4 still being sent"};
+  outcome.stillSending = 1;
+  outcome.writtenAfterEnd = {"Documents/personalInfo.arch"};
+  EXPECT_EQ(exploration::writeFaults(outcome),
+            (std::vector<std::string>{
+                "a record says under way after the next start: Library/IM/did_10086/im.sqlite: the message m4 still being sent",
+                "a message the walk sent still shows it is being sent after the next start (1), neither delivered nor "
+                "failed with its resend control",
+                "a file of the ended session was written after its end: Documents/personalInfo.arch"}));
 }
 
 TEST(FaultsOracles, WhatAListShowedBeforeAndNotAfterIsLostButALastMessageMayGiveWayToANewerOne) {

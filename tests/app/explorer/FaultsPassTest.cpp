@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "WalkTest.h"
+#include "ui/ActivityIndicatorView.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"
+#include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -58,6 +60,36 @@ TEST_F(FaultsPassTest, AFailureIsShownByAnAlertABriefMessageAFailureMarkOrWordsO
     EXPECT_EQ(exploration::failureShown(c.briefMessages), c.shown);
     for (const auto& alert : ui::Application::shared().standingAlerts()) alert->dismissWithClickedButtonIndex(0, false);
   }
+}
+
+// A chat shows a message it sends as sending by a turning spinner, and as failed by its resend
+// control; a spinner stopped or hidden, or a control hidden, shows neither.
+TEST_F(FaultsPassTest, AMessageShownSendingTurnsItsSpinnerAndOneFailedOffersItsResendControl) {
+  auto screen = ui::ViewController::create();
+  app.host(screen);
+  const auto row = [&](bool spinning, bool spinnerHidden, bool resendHidden) {
+    auto status = ui::View::create({0, 0, 20, 20});
+    auto spinner = ui::ActivityIndicatorView::create();
+    if (spinning) spinner->startAnimating();
+    spinner->setHidden(spinnerHidden);
+    status->addSubview(spinner);
+    auto resend = ui::Button::create(ui::Button::Type::System, {0, 0, 20, 20});
+    resend->setBackgroundImage(ui::Image::named("messageSendFail.png"));
+    resend->setHidden(resendHidden);
+    status->addSubview(resend);
+    screen->view()->addSubview(status);
+    return status;
+  };
+  row(false, true, true);  // delivered
+  EXPECT_EQ(exploration::sendsShown().spinning, 0);
+  EXPECT_EQ(exploration::sendsShown().resend, 0);
+  row(false, true, false);  // failed
+  row(true, false, true);   // sending
+  const auto hidden = row(true, false, false);
+  hidden->setHidden(true);  // a row's status put away with it
+  const auto shown = exploration::sendsShown();
+  EXPECT_EQ(shown.spinning, 1);
+  EXPECT_EQ(shown.resend, 1);
 }
 
 // Across an end of the application, a received message shown before it must be in its chat

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "base/Files.h"
 #include "base/RunLoop.h"
@@ -105,6 +107,46 @@ TEST_F(HttpClientTest, EachRequestStartedIsCountedOnceWhateverBecomesOfIt) {
   client.cancelAll();
   EXPECT_EQ(client.startedCount(), before + 3);
   EXPECT_EQ(client.runningCount(), 0u);
+}
+
+// A hearer hears each completion with the number the request started under, before the
+// request's own block; a cancelled request tells it nothing.
+TEST_F(HttpClientTest, AHearerHearsEachCompletionByTheNumberItStartedUnder) {
+  server.on("pages/a.html", FakeReply::text("<html>a</html>", "text/html"));
+  auto refused = FakeReply::text("{\"code\":1}", "application/json");
+  refused.status = 500;
+  server.on("pages/b.html", refused);
+  struct Heard {
+    std::uint64_t number;
+    int status;
+    bool failed;
+  };
+  std::vector<Heard> heard;
+  client.hearCompletions([&](std::uint64_t number, const Response& response, const std::optional<Error>& error) {
+    heard.push_back({number, response.status, error.has_value()});
+  });
+  const std::uint64_t before = client.startedCount();
+  auto first = send(get("pages/a.html"));
+  auto second = send(get("pages/b.html"));
+  Request nowhere;
+  nowhere.url = "none:sent";
+  auto third = send(nowhere);
+  ASSERT_TRUE(waitFor(first) && waitFor(second) && waitFor(third));
+  auto slow = FakeReply::text("<html>c</html>", "text/html");
+  slow.delay = 5;
+  server.on("pages/c.html", slow);
+  send(get("pages/c.html"));
+  client.cancelAll();
+  client.hearCompletions({});
+  ASSERT_EQ(heard.size(), 3u);
+  std::sort(heard.begin(), heard.end(), [](const Heard& a, const Heard& b) { return a.number < b.number; });
+  EXPECT_EQ(heard[0].number, before + 1);
+  EXPECT_EQ(heard[0].status, 200);
+  EXPECT_EQ(heard[1].number, before + 2);
+  EXPECT_EQ(heard[1].status, 500);
+  EXPECT_EQ(heard[2].number, before + 3);
+  EXPECT_TRUE(heard[2].failed);
+  EXPECT_FALSE(heard[0].failed || heard[1].failed);
 }
 
 TEST_F(HttpClientTest, AnAddressLedToAnotherPortReachesTheServerThere) {
