@@ -53,12 +53,13 @@ std::string ZVProgressView::url() {
 
 std::optional<std::filesystem::path> ZVProgressView::destinationFor(const std::string& suggested) {
   // Only a plain name of the documents folder: nothing is written anywhere else. Escaped, it takes
-  // no form of the names the application gives its own files beside the doctor's records.
+  // no form of the names the application gives its own files there (its records, their
+  // temporaries and copies set aside), so a download never lands on a record.
   if (suggested.empty() || suggested == "." || suggested.find('/') != std::string::npos ||
       suggested.find('\\') != std::string::npos || suggested.find("..") != std::string::npos ||
       suggested.find('\0') != std::string::npos)
     return std::nullopt;
-  return base::paths::documents() / base::files::outsideName(suggested);
+  return base::paths::documents() / base::files::outsideDocumentName(suggested);
 }
 
 void ZVProgressView::setProgress(double progress) {

@@ -2,8 +2,9 @@
 // A square download button that shows how far its download came: touched, it fetches the
 // one fixed guide document of the API server's host, titles itself with the percentage and
 // keeps a progress arc around it, and copies the finished file into the documents folder
-// under the name the answer suggests (an empty name, one with "/" or "..", or one already
-// there is refused, and the new copy dropped). Every touch starts a download of its own;
+// under the name the answer suggests, escaped so that it is never one the application gives
+// its own files there (an empty name, one with "/" or "..", or one already there is refused,
+// and the new copy dropped). Every touch starts a download of its own;
 // all of them report into the one title. No screen places it.
 
 #include <filesystem>

@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <cctype>
 
 namespace base::files {
 
@@ -69,9 +70,12 @@ std::string fittedName(std::string_view name, std::size_t limit) {
 
 bool hasOwnMark(std::string_view name) { return name.find(kOwnMark) != std::string_view::npos; }
 
-std::string outsideName(std::string_view text) {
+namespace {
+
+// `text` escaped as outsideName escapes it, its last "." kept or not, then fitted.
+std::string escapedOutside(std::string_view text, bool keepLastDot) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  const auto lastDot = text.rfind('.');
+  const auto lastDot = keepLastDot ? text.rfind('.') : std::string_view::npos;
   std::string escaped;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
@@ -86,6 +90,25 @@ std::string outsideName(std::string_view text) {
     }
   }
   return fittedName(escaped);
+}
+
+// Whether `extension` (what follows a last ".") is of a kind of the documents folder's own files.
+bool documentKind(std::string_view extension) {
+  const std::string_view kind = extension.substr(0, extension.find('-'));
+  return std::ranges::any_of(kDocumentKinds, [kind](std::string_view own) {
+    return kind.size() == own.size() && std::equal(kind.begin(), kind.end(), own.begin(), [](char a, char b) {
+             return std::tolower(static_cast<unsigned char>(a)) == b;
+           });
+  });
+}
+
+}  // namespace
+
+std::string outsideName(std::string_view text) { return escapedOutside(text, true); }
+
+std::string outsideDocumentName(std::string_view text) {
+  const auto lastDot = text.rfind('.');
+  return escapedOutside(text, lastDot == std::string_view::npos || !documentKind(text.substr(lastDot + 1)));
 }
 
 namespace {

@@ -38,6 +38,16 @@ inline constexpr const char* kLinkAside = "#link";
 // UTF-8 included, stay as they are.
 std::string outsideName(std::string_view text);
 
+// The kinds of the files the application keeps in its documents folder (records, drafts, first
+// pages kept, stores): every name it gives a file there ends in "." and one of them, a store's
+// journals with "-wal", "-shm", "-journal" or the like after it ("Article.sqlite-wal").
+inline constexpr std::string_view kDocumentKinds[] = {"arch", "plist", "txt", "sqlite", "db"};
+// Outside text (a download's suggested name) as a name of the documents folder: as outsideName,
+// and when what follows its last "." is of a kind of kDocumentKinds (in any case, a journal's
+// ending aside), that "." escaped too, so the name holds no "." where every name the application
+// gives a file there holds one: a download never lands on a record, nor a record on a download.
+std::string outsideDocumentName(std::string_view text);
+
 // The name of the temporary a pending file (Files.h) is written to before it takes `name`:
 // "NAME#tmp.PID.N", the process's number and the process's count of them, NAME fitted so that
 // the whole fits and its suffix stays whole.

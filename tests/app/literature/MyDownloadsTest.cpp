@@ -27,11 +27,13 @@
 #include "base/FileCalls.h"
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "base/RunLoop.h"
 #include "db/Database.h"
 #include "net/Digest.h"
 #include "net/Download.h"
 #include "net/ResumeRecord.h"
 #include "support/FailingStorage.h"
+#include "support/HangGuard.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/NavigationItem.h"
@@ -1079,6 +1081,55 @@ TEST_F(MyDownloadsTest, TheProgressButtonRefusesNamesThatLeaveTheDocumentsFolder
   for (const char* bad : {"", "../x.pdf", "/etc/x", "a/b.pdf", "..", "x..pdf"})
     EXPECT_FALSE(ZVProgressView::destinationFor(bad)) << bad;
   EXPECT_EQ(ZVProgressView::destinationFor("guide.pdf"), base::paths::documents() / "guide.pdf");
+}
+
+// Every name the application gives a file of its documents folder (records, drafts, first pages
+// kept, stores and their journals, pictures by pid, the services table), suggested by the server
+// for the button's download: the copy lands beside the file of that name, which stays as it was,
+// and where there is none yet, none is made.
+TEST_F(MyDownloadsTest, TheProgressButtonsCopyNeverLandsOnAFileOfTheApplicationsOwn) {
+  const char* ownNames[] = {
+      "userInfo.arch", "personalInfo.arch", "clinicInfo.arch", "logout.arch", "aa.txt", "a.txt", "bb.txt", "b.txt",
+      "Article.sqlite", "Article.sqlite-wal", "Article.sqlite-journal", "downloadfile.sqlite",
+      "articledownloadfile.sqlite", "articledownloadfile.sqlite-shm", "consult_1.arch", "consult_2_5.arch",
+      "westPill.arch", "chinaPill.arch", "test.arch", "physics.arch", "chemistry.arch", "course.plist",
+      "courseni.plist", "10086photoDoc.arch", "10086photoStu.arch", "10086photoPersonal.arch",
+      "10086photoZbar.arch", "Meridane.db",
+  };
+  auto button = ZVProgressView::create({0, 0, 100, 80});
+  // Downloads the guide under the suggested name `own`: true once it ended.
+  const auto download = [&](const std::string& own) {
+    FakeReply reply = FakeReply::text("the guide as " + own, "application/pdf");
+    reply.headers.emplace_back("Content-Disposition", "attachment; filename=\"" + own + "\"");
+    server.on("app/1.0/shouce/index.interface.php?c=download&a=download", reply);
+    button->loadingAction();
+    const auto running = button->downloads().back();
+    return base::RunLoop::main().runUntil(
+               [&] {
+                 return running->state() != net::Download::State::ready &&
+                        running->state() != net::Download::State::running;
+               },
+               testing_support::hangGuard()) &&
+           running->suggestedFilename() == own;
+  };
+  for (const char* own : ownNames) {
+    SCOPED_TRACE(own);
+    const auto record = base::paths::documents() / own;
+    const auto destination = ZVProgressView::destinationFor(own);
+    ASSERT_TRUE(destination);
+    EXPECT_NE(*destination, record);
+    if (!base::files::exists(record)) {
+      ASSERT_TRUE(download(own));
+      EXPECT_FALSE(base::files::exists(record)) << "the application's name stays free";
+      base::files::remove(*destination);
+      ASSERT_TRUE(base::files::writeAtomically(record, "ours"));
+    }
+    const auto before = base::files::read(record);
+    ASSERT_TRUE(download(own));
+    EXPECT_EQ(base::files::read(record), before) << "the application's file stays as it was";
+    EXPECT_EQ(base::files::read(*destination), "the guide as " + std::string(own));
+    if (*destination != record) base::files::remove(*destination);
+  }
 }
 
 }  // namespace

@@ -124,4 +124,39 @@ TEST(FileNamesTest, ATemporarysNameTellsItselfAndWhatItWasToBecome) {
     EXPECT_FALSE(earlierTemporaryStem(name).has_value()) << name;
 }
 
+// A name from outside in the documents folder keeps its last "." only where what follows is of
+// no kind the application keeps its own files there in (in any case, a store's journal's too):
+// else it holds no "." at all, where every own name there holds one.
+TEST(FileNamesTest, ADocumentsNameFromOutsideNeverEndsInAKindOfTheApplicationsOwn) {
+  using base::files::outsideDocumentName;
+  struct Case {
+    std::string text;
+    std::string name;
+  };
+  const Case cases[] = {
+      {"userInfo.arch", "userInfo%2Earch"},
+      {"courseni.plist", "courseni%2Eplist"},
+      {"aa.txt", "aa%2Etxt"},
+      {"Article.sqlite", "Article%2Esqlite"},
+      {"Article.sqlite-wal", "Article%2Esqlite-wal"},
+      {"downloadfile.sqlite-journal", "downloadfile%2Esqlite-journal"},
+      {"Meridane.db", "Meridane%2Edb"},
+      {"Meridane.db-shm", "Meridane%2Edb-shm"},
+      {"USERINFO.ARCH", "USERINFO%2EARCH"},
+      {"a.b.Txt", "a%2Eb%2ETxt"},
+      {".arch", "%2Earch"},
+      {"guide.pdf", "guide.pdf"},
+      {"report.txt.pdf", "report%2Etxt.pdf"},
+      {"notes.archive", "notes.archive"},
+      {"x.sqlite3", "x.sqlite3"},
+      {"README", "README"},
+      {"x#tmp.1.2", "x%23tmp%2E1.2"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(outsideDocumentName(c.text), c.name) << c.text;
+  const std::string fitted = outsideDocumentName(std::string(300, 'n') + ".arch");
+  EXPECT_LE(fitted.size(), base::files::kLongestName);
+  EXPECT_EQ(fitted.find('.'), std::string::npos) << fitted;
+  EXPECT_TRUE(outsideDocumentName(std::string(300, 'n') + ".pdf").ends_with(".pdf"));
+}
+
 }  // namespace
