@@ -380,9 +380,10 @@ std::vector<std::string> writtenAfterTheEnd(const fs::path& home, fs::file_time_
                         std::any_of(kSessionRecords.begin(), kSessionRecords.end(),
                                     [&](const std::string& name) { return leaf.starts_with(name); });
     const bool chats = file.string().starts_with((fs::path("Library") / "IM").string() + "/");
+    const bool replies = file.string().starts_with((fs::path("Library") / "Caches" / "URLCache").string() + "/");
     std::error_code failed;
     const auto written = fs::last_write_time(home / file, failed);
-    if ((record || chats) && !failed && written > ended) out.push_back(file.string());
+    if ((record || chats || replies) && !failed && written > ended) out.push_back(file.string());
   }
   return out;
 }

@@ -111,8 +111,8 @@ std::vector<std::string> sessionLeft(const std::filesystem::path& home, const st
 // each such record.
 std::vector<std::string> underWayLeft(const std::filesystem::path& home);
 // The files of the session that ended at `ended` (its records in Documents, its chat stores under
-// Library/IM) written after that moment, relative to the home: an answer that came after the end
-// stored something of it.
+// Library/IM, the replies kept under Library/Caches/URLCache) written after that moment, relative
+// to the home: an answer that came after the end stored something of it.
 std::vector<std::string> writtenAfterTheEnd(const std::filesystem::path& home, std::filesystem::file_time_type ended);
 // The temporaries of pending files under `home` that a process other than `living` left (a
 // start removes every one before it reads what they stood beside), relative to the home.

@@ -36,6 +36,7 @@
 #include "base/Value.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoChats.h"
+#include "demo/DemoContacts.h"
 #include "demo/DemoHubKeeper.h"
 #include "demo/DemoReferences.h"
 #include "demo/DemoStore.h"
@@ -802,6 +803,133 @@ std::string lineOf(const Run& run, const Weighed& weighed) {
   return line.str();
 }
 
+// The session the server ends while a start's requests are out: the doctor logs in on his phone
+// and quits; on another device (a fresh home on the same server's disk) his password is changed
+// by "忘记密码"; then his phone starts again, its silent log-in is refused with "手机号或密码错误"
+// while the server holds the replies to the profile and the colleagues the start asked for until
+// well after the refusal. Nothing of the session is written after its end, the moment its record
+// of the doctor went from the home. Its starts are scripts of the console, which every build
+// runs alike.
+struct ServerEnd {
+  fs::path folder;
+  std::string ranBadly;  // how the run went otherwise than asked, after "the run" ("'s start …")
+  bool refused = false;  // the start after the change said "手机号或密码错误"
+  bool ended = false;    // the session's record of the doctor went from the home
+  std::vector<std::string> writtenAfterEnd;
+};
+
+constexpr const char* kNewPassword = "newPass88";
+// How long the server holds the replies the start asked for under the session: long past the
+// refusal of its silent log-in, however busy the machine.
+constexpr int kHeldSeconds = 3;
+
+// Runs the console's `commands` and its quit as a start on `home`, with `settings` when given;
+// `meanwhile` is called every few milliseconds while it runs. How it ended when not well, as
+// "'s start NAME …" (the words follow "the run").
+std::string runScript(const std::string& program, const fs::path& folder, const std::string& name, const fs::path& home,
+                      const std::vector<std::string>& commands, const fs::path& settings = {},
+                      const std::function<void()>& meanwhile = {}) {
+  const fs::path script = folder / (name + ".script");
+  {
+    std::ofstream out(script, std::ios::trunc);
+    for (const auto& command : commands) out << command << "\n";
+    out << "quit\n";
+  }
+  fs::create_directories(home);
+  const pid_t pid = startProgram({program, "--script", script.string(), "--home", home.string()},
+                                 folder / (name + ".log"), settings);
+  if (pid < 0) return "'s start " + name + " did not start";
+  const auto began = std::chrono::steady_clock::now();
+  int status = 0;
+  while (::waitpid(pid, &status, WNOHANG) != pid) {
+    if (meanwhile) meanwhile();
+    if (std::chrono::steady_clock::now() - began > kStartTime) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      return "'s start " + name + " did not end within its time";
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  const auto badly = endedBadly(status);
+  return badly.empty() ? "" : "'s start " + name + " " + badly;
+}
+
+ServerEnd endedByTheServer(const std::string& program, const fs::path& folder) {
+  ServerEnd out;
+  out.folder = folder;
+  fs::create_directories(folder);
+  const fs::path phone = folder / "home", elsewhere = folder / "elsewhere";
+  const auto badly = [&](const std::string& ran) {
+    if (!ran.empty() && out.ranBadly.empty()) out.ranBadly = ran;
+    return !ran.empty();
+  };
+  auto way = Explorer::wayIn(DemoAccounts::kPhone, DemoAccounts::kPassword);
+  way.push_back("wait 2");
+  if (badly(runScript(program, folder, "log-in", phone, way))) return out;
+  // The other device shares only the server's disk.
+  fs::create_directories(elsewhere);
+  std::error_code failed;
+  fs::copy_file(phone / DemoStore::kFileName, elsewhere / DemoStore::kFileName, fs::copy_options::overwrite_existing, failed);
+  auto change = Explorer::wayIn(DemoAccounts::kPhone, kNewPassword);
+  change.resize(change.size() - 3);  // up to the log-in screen's fields
+  change.insert(change.end(), {"tap 忘记密码", std::string("field 0 ") + DemoAccounts::kPhone,
+                               std::string("field 1 ") + DemoAccounts::kSmsCode, std::string("field 2 ") + kNewPassword,
+                               "tap 获取验证码", "alert 确定", "tap 重置密码", "wait 2.5"});
+  if (badly(runScript(program, folder, "password-changed-elsewhere", elsewhere, change))) return out;
+  fs::copy_file(elsewhere / DemoStore::kFileName, phone / DemoStore::kFileName, fs::copy_options::overwrite_existing, failed);
+  if (failed) {
+    out.ranBadly = "'s copy of the server's disk failed: " + failed.message();
+    return out;
+  }
+  // The settings of the pass, with the server holding the replies.
+  base::Value settings = base::Value::object();
+  if (const char* given = std::getenv("DOCTOR_APP_SETTINGS"); given && *given)
+    if (auto parsed = readReport(given); parsed.is_object()) settings = std::move(parsed);
+  settings["DemoSlowRoutes"] = {{DemoAccounts::kInfoRoute, kHeldSeconds}, {DemoContacts::kRelationRoute, kHeldSeconds}};
+  const fs::path settingsFile = folder / "held-replies-settings.json";
+  writeReport(settingsFile, settings);
+  const fs::path record = phone / "Documents" / std::string(AccountKeys::kUserInfoFile);
+  std::optional<fs::file_time_type> ended;
+  const auto watch = [&] {
+    if (!ended && !fs::exists(record)) ended = fs::file_time_type::clock::now();
+  };
+  if (!fs::exists(record)) {
+    out.ranBadly = "'s log-in kept no record of the doctor";
+    return out;
+  }
+  badly(runScript(program, folder, "refused", phone, {"wait 1", "screen", std::string("wait ") + std::to_string(kHeldSeconds + 1)},
+                  settingsFile, watch));
+  const auto transcript = base::files::read(folder / "refused.log");
+  out.refused = transcript && transcript->find(DemoAccounts::kRefusalText) != std::string::npos;
+  out.ended = ended.has_value();
+  if (ended) out.writtenAfterEnd = writtenAfterTheEnd(phone, *ended);
+  return out;
+}
+
+// What came of it for the oracles, and the report's line for it.
+WriteOutcome outcomeOf(const ServerEnd& run) {
+  WriteOutcome outcome;
+  outcome.ranBadly = run.ranBadly;
+  if (outcome.ranBadly.empty() && !run.refused)
+    outcome.ranBadly = std::string("'s refused start did not say \"") + DemoAccounts::kRefusalText + "\"";
+  if (run.ranBadly.empty() && run.refused && !run.ended)
+    outcome.sessionLeft.push_back("Documents/" + std::string(AccountKeys::kUserInfoFile) +
+                                  ": the session's record (after the server refused its log-in)");
+  outcome.writtenAfterEnd = run.writtenAfterEnd;
+  return outcome;
+}
+std::string lineOf(const ServerEnd& run) {
+  std::ostringstream line;
+  line << "the session ended by the server at a start (his password changed on another device, the replies "
+          "to the start's profile and colleagues held "
+       << kHeldSeconds << " s): ";
+  if (!run.ranBadly.empty()) return line.str() + "the run" + run.ranBadly;
+  line << (run.refused ? std::string("told \"") + DemoAccounts::kRefusalText + "\"" : std::string("not refused"));
+  line << (run.ended ? ", the session ended" : ", the session not ended") << "; written after its end: "
+       << (run.writtenAfterEnd.empty() ? std::string("nothing") : quoted(run.writtenAfterEnd));
+  return line.str();
+}
+
 Usual usualOf(const fs::path& counted) {
   const auto run = readReport(counted / kRunReport);
   const auto again = readReport(counted / kAgainReport);
@@ -905,7 +1033,11 @@ int exploreWriteFaults(const WriteFaultsPlan& plan) {
   full.error = ENOSPC;
   full.folder = folder / kRunsFolder / "full-at-the-log-out";
   runs.push_back(full);
+  // The server's end of a session at a start, beside the runs: its starts are one after another.
+  ServerEnd serverEnd;
+  std::thread endingRun([&] { serverEnd = endedByTheServer(plan.program, folder / kRunsFolder / "the-server-ends-the-session"); });
   runAll(plan.program, runs, plan.jobs > 0 ? plan.jobs : coresAllowed());
+  endingRun.join();
 
   std::ostringstream lines, faultLines;
   int faults = 0;
@@ -921,6 +1053,14 @@ int exploreWriteFaults(const WriteFaultsPlan& plan) {
       faultLines << "fault: " << fault << "\n  " << line << " (" << run.folder.string() << ")\n";
     }
   }
+  {
+    const auto line = lineOf(serverEnd);
+    lines << line << "\n";
+    for (const auto& fault : writeFaults(outcomeOf(serverEnd))) {
+      ++faults;
+      faultLines << "fault: " << fault << "\n  " << line << " (" << serverEnd.folder.string() << ")\n";
+    }
+  }
   for (const auto& step : steps) ++kinds[durable::nameOf(step.trigger.kind)];
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - began).count();
   std::cout << lines.str() << faultLines.str();
@@ -934,7 +1074,7 @@ int exploreWriteFaults(const WriteFaultsPlan& plan) {
             << (plan.sample > 0 ? "drawn by the seed " + std::to_string(seed) + " (" + kSeedVariable + " replays them)"
                                 : std::string("run"))
             << ", in " << seconds << " s\n";
-  std::cout << "failed and ended " << stepsRun.size() << " of " << steps.size() << " durable steps in " << runs.size()
+  std::cout << "failed and ended " << stepsRun.size() << " of " << steps.size() << " durable steps in " << runs.size() + 1
             << " runs, " << faults << " faults" << std::endl;
   if (faults == 0 && plan.folder.empty()) fs::remove_all(folder);
   return faults > 0 ? 1 : 0;

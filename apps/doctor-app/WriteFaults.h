@@ -4,7 +4,12 @@
 // application's own writes, one at a time. A walk of the demo doctor 13800000000 on a fresh
 // home: his first log-in; a message from 张三 received and his chat opened; a text sent to him;
 // a guide downloaded; a setting changed ("消息声音"); an anonymous post kept as a draft ("保存");
-// his log-out; the quit. One more run takes the walk with the storage full from the log-out on. A counting run takes the walk with each durable step of the process recorded
+// his log-out; the quit. One more run takes the walk with the storage full from the log-out on.
+// Another has the server end his session while a start's requests are out: he logs in and quits,
+// his password is changed on another device ("忘记密码" on a home holding only the server's disk),
+// and his phone starts again with the server holding the replies to the profile and the
+// colleagues past the refusal of its silent log-in; its starts are scripts of the console, which
+// any build runs. A counting run takes the walk with each durable step of the process recorded
 // (base/DurableSteps.h: each open, write, sync, rename, truncation and removal in the home, what
 // kind and which file), then each step has runs of its own, each on a fresh home: one where the
 // step fails with ENOSPC, EIO, EROFS and (where the system's call may be interrupted) EINTR, and
@@ -20,7 +25,9 @@
 // write is written again, never told as a failure; once the log-out ended the session (shown as
 // done, or begun and to be finished by the next start), no file of the home holds its password,
 // chat password or records (the secure store opened with its key, every other file read as
-// bytes, temporaries included); no temporary of a dead process stands after a start.
+// bytes, temporaries included); no temporary of a dead process stands after a start; once the
+// server refused the silent log-in, the doctor is told so, his record goes and no file of the
+// session (its records, chat stores, kept replies) is written after that.
 //
 // It prints a line for each run, naming its step and what came of it
 //

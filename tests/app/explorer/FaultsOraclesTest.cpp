@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -179,8 +180,8 @@ TEST_F(FaultsOraclesStores, ARecordStillUnderWayAfterAStartIsNamedWhereverItStan
                                       "Library/SessionEnding: a session's end still begun"}));
 }
 
-// A file of the session written after its end is named: its records, its chat stores; what the
-// log-in screen keeps and the server's files are no part of it.
+// A file of the session written after its end is named: its records, its chat stores, the replies
+// kept for it; what the log-in screen keeps, the server's files and other caches are no part of it.
 TEST_F(FaultsOraclesStores, ASessionsFileWrittenAfterItsEndIsNamed) {
   fs::create_directories(home / "Documents");
   fs::create_directories(home / "Library" / "IM" / "did_10086");
@@ -190,12 +191,16 @@ TEST_F(FaultsOraclesStores, ASessionsFileWrittenAfterItsEndIsNamed) {
   const auto ended = fs::file_time_type::clock::now();
   const auto later = ended + std::chrono::seconds(2);
   EXPECT_EQ(exploration::writtenAfterTheEnd(home, ended), std::vector<std::string>{});
-  for (const char* file : {"Documents/personalInfo.arch", "Library/IM/did_10086/im.sqlite-wal", "Library/settings.json"}) {
+  fs::create_directories(home / "Library/Caches/URLCache");
+  for (const char* file : {"Documents/personalInfo.arch", "Library/IM/did_10086/im.sqlite-wal", "Library/settings.json",
+                           "Library/Caches/URLCache/3f2a", "Library/Caches/pictures.png"}) {
     write(file);
     fs::last_write_time(home / file, later);
   }
-  EXPECT_EQ(exploration::writtenAfterTheEnd(home, ended),
-            (std::vector<std::string>{"Documents/personalInfo.arch", "Library/IM/did_10086/im.sqlite-wal"}));
+  auto written = exploration::writtenAfterTheEnd(home, ended);
+  std::sort(written.begin(), written.end());
+  EXPECT_EQ(written, (std::vector<std::string>{"Documents/personalInfo.arch", "Library/Caches/URLCache/3f2a",
+                                               "Library/IM/did_10086/im.sqlite-wal"}));
 }
 
 TEST(FaultsOracles, WhatStaysUnderWayAcrossAStartAndWhatAnEndedSessionWroteAreFaults) {
