@@ -122,6 +122,12 @@ class ExpertCertifyTest : public ::testing::Test {
   }
 
   void submit() { ASSERT_TRUE(harness->tap("提交")) << harness->lastError(); }
+  // The message's time runs out and it goes, as it does before the doctor tries again: until
+  // then it lies over the form.
+  void closeMessage() {
+    harness->advance(0.5);
+    ASSERT_TRUE(harness->runUntil([&] { return !ui::ProgressHUD::HUDForView(harness->window()); }));
+  }
   // The submit button, touchable or not.
   std::shared_ptr<ui::Button> submitButton() const {
     return std::dynamic_pointer_cast<ui::Button>(harness->findShowing("提交"));
@@ -191,6 +197,7 @@ TEST_F(ExpertCertifyTest, ValuesWithBlanksAroundThemPassTheRulesAndGoAsTheirWord
                                                                {"mobile_phone", "13912345678"},
                                                                {"club_id", "42"}}));
     EXPECT_EQ(hudText(), "对不起，提交失败") << "the service's answer, no rule's";
+    closeMessage();
   }
 }
 
@@ -216,6 +223,7 @@ TEST_F(ExpertCertifyTest, RefusalAndFailureKeepTheFormAndEnableTheButton) {
     EXPECT_FALSE(submitted());
     EXPECT_EQ(harness->textField(0)->text(), "王医生");
     EXPECT_EQ(harness->topViewController(), screen);
+    closeMessage();
   }
 }
 
