@@ -619,7 +619,7 @@ std::shared_ptr<HttpTask> HttpClient::start(Request request, Callbacks callbacks
   ++started_;
   if (!isWebAddress(request.url)) {
     auto error = Error::transport(Error::badURL, "Bad URL \"" + request.loggedAddress() + "\": only http and https are served.");
-    return startAnswered(std::move(request), std::move(callbacks), Response{}, std::move(error));
+    return startAnswered(std::move(request), std::move(callbacks), Response{}, std::move(error), started_);
   }
   auto task = HttpTask::create(request.method, request.url, [this](HttpTask& t) { cancel(t.identifier()); });
   auto id = task->identifier();
@@ -641,14 +641,15 @@ std::shared_ptr<HttpTask> HttpClient::start(Request request, Callbacks callbacks
 }
 
 std::shared_ptr<HttpTask> HttpClient::answer(Request request, Response stored, Callbacks callbacks) {
-  return startAnswered(std::move(request), std::move(callbacks), std::move(stored), std::nullopt);
+  // Nothing went out: it is counted as no request started, and heard as number 0.
+  return startAnswered(std::move(request), std::move(callbacks), std::move(stored), std::nullopt, 0);
 }
 
 std::shared_ptr<HttpTask> HttpClient::startAnswered(Request request, Callbacks callbacks, Response response,
-                                                    std::optional<Error> error) {
+                                                    std::optional<Error> error, std::uint64_t number) {
   auto task = HttpTask::create(request.method, request.url, [this](HttpTask& t) { cancel(t.identifier()); });
   const auto id = task->identifier();
-  pending_.emplace(id, Pending{task, std::move(callbacks), nullptr, base::activity::begin(), started_});
+  pending_.emplace(id, Pending{task, std::move(callbacks), nullptr, base::activity::begin(), number});
   base::RunLoop::main().post([this, id, response = std::move(response), error = std::move(error)]() mutable {
     deliverCompletion(id, std::move(response), std::move(error));
   });

@@ -62,7 +62,8 @@ class HttpClient {
   // became of it: what went out.
   std::uint64_t startedCount() const { return started_; }
   // Hears each request's completion as it is reported, before its own completion block: its
-  // number (startedCount() just after it started), what came back and the error, if any. A
+  // number (startedCount() just after it started; 0 for an answer the phone kept, which
+  // went nowhere), what came back and the error, if any. A
   // cancelled request reports nothing. An empty hearer hears nothing.
   using Hearer = std::function<void(std::uint64_t number, const Response&, const std::optional<Error>&)>;
   void hearCompletions(Hearer hearer) { hearer_ = std::move(hearer); }
@@ -88,7 +89,7 @@ class HttpClient {
   };
   // Takes `request` as pending and reports `response` and `error` on the next turn, without a transfer.
   std::shared_ptr<HttpTask> startAnswered(Request request, Callbacks callbacks, Response response,
-                                          std::optional<Error> error);
+                                          std::optional<Error> error, std::uint64_t number);
 
   HttpClient();
   void cancel(std::uint64_t identifier);

@@ -132,21 +132,31 @@ TEST_F(HttpClientTest, AHearerHearsEachCompletionByTheNumberItStartedUnder) {
   nowhere.url = "none:sent";
   auto third = send(nowhere);
   ASSERT_TRUE(waitFor(first) && waitFor(second) && waitFor(third));
+  // A reply the phone kept goes nowhere: it takes no request's number, the last one's least.
+  bool keptAnswered = false;
+  Response kept;
+  kept.status = 200;
+  HttpClient::Callbacks keptCallbacks;
+  keptCallbacks.completion = [&](const Response&, const std::optional<Error>&) { keptAnswered = true; };
+  client.answer(get("pages/kept.html"), kept, std::move(keptCallbacks));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return keptAnswered; }, testing_support::hangGuard()));
+  EXPECT_EQ(client.startedCount(), before + 3);
   auto slow = FakeReply::text("<html>c</html>", "text/html");
   slow.delay = 5;
   server.on("pages/c.html", slow);
   send(get("pages/c.html"));
   client.cancelAll();
   client.hearCompletions({});
-  ASSERT_EQ(heard.size(), 3u);
+  ASSERT_EQ(heard.size(), 4u);
   std::sort(heard.begin(), heard.end(), [](const Heard& a, const Heard& b) { return a.number < b.number; });
-  EXPECT_EQ(heard[0].number, before + 1);
-  EXPECT_EQ(heard[0].status, 200);
-  EXPECT_EQ(heard[1].number, before + 2);
-  EXPECT_EQ(heard[1].status, 500);
-  EXPECT_EQ(heard[2].number, before + 3);
-  EXPECT_TRUE(heard[2].failed);
-  EXPECT_FALSE(heard[0].failed || heard[1].failed);
+  EXPECT_EQ(heard[0].number, 0u) << "the kept reply";
+  EXPECT_EQ(heard[1].number, before + 1);
+  EXPECT_EQ(heard[1].status, 200);
+  EXPECT_EQ(heard[2].number, before + 2);
+  EXPECT_EQ(heard[2].status, 500);
+  EXPECT_EQ(heard[3].number, before + 3);
+  EXPECT_TRUE(heard[3].failed);
+  EXPECT_FALSE(heard[0].failed || heard[1].failed || heard[2].failed);
 }
 
 TEST_F(HttpClientTest, AnAddressLedToAnotherPortReachesTheServerThere) {
