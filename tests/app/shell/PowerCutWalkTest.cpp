@@ -160,8 +160,12 @@ class PowerCutWalkTest : public RelaunchTest {
     const std::string file = guide->taskName;
     const testing_support::OutsideFolder outside(sandbox);
     std::vector<std::pair<int, fs::path>> cuts;
-    for (const int number : power->changes()) {
-      if (number <= first || number > last) continue;
+    // Each change of the stage, and its end: what it showed last, as a cut right after leaves it.
+    std::vector<int> numbers;
+    for (const int number : power->changes())
+      if (number > first && number <= last) numbers.push_back(number);
+    if (to && (numbers.empty() || numbers.back() != last)) numbers.push_back(last);
+    for (const int number : numbers) {
       cuts.emplace_back(number, outside.path / std::to_string(number));
       ASSERT_TRUE(power->writeHomeAfter(number, cuts.back().second));
     }
