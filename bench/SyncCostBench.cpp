@@ -85,7 +85,7 @@ struct Row {
   const char* what;
   int files = 0;
   int folders = 0;
-  std::vector<double> synced, unsynced;
+  std::vector<double> synced = {}, unsynced = {};
 };
 
 void runUntil(const std::function<bool()>& done, const std::string& what) {
