@@ -805,8 +805,10 @@ bool remove(const fs::path& path) {
   bool missing = false;
   const int dir = openHolder(target, false, missing);
   if (dir < 0) return missing;
-  const bool removed = removeEntryAt(dir, target.filename().string());
-  changedIn(dir);
+  const std::string name = target.filename().string();
+  const bool stood = standsAt(dir, name);
+  const bool removed = removeEntryAt(dir, name);
+  if (stood) changedIn(dir);
   ::close(dir);
   return removed;
 }
@@ -1038,10 +1040,11 @@ bool removeFileInHome(const fs::path& path) {
   const int dir = openHolderInHome(path, false, missing);
   if (dir < 0) return missing;
   // Without AT_REMOVEDIR a folder stays (EISDIR); a link goes, what it leads to stays.
-  const bool removed =
-      (removalStep(dir, path.filename().string()) == 0 && ::unlinkat(dir, path.filename().c_str(), 0) == 0) || errno == ENOENT;
+  const bool unlinked =
+      removalStep(dir, path.filename().string()) == 0 && ::unlinkat(dir, path.filename().c_str(), 0) == 0;
+  const bool removed = unlinked || errno == ENOENT;
   if (!removed) logWarning() << "not removing " << path.string() << ": " << std::strerror(errno);
-  changedIn(dir);
+  if (unlinked) changedIn(dir);
   ::close(dir);
   return removed;
 }
@@ -1152,7 +1155,8 @@ std::size_t removeLeftTemporaries() {
     for (const auto& [entry, folder] : entriesOf(tmp)) {
       if (entry == own) continue;
       if (!folder && entry.starts_with(kTemporariesRecord)) {
-        const int fd = retryInterrupted([&] { return ::openat(tmp, entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); });
+        const std::string& record = entry;
+        const int fd = retryInterrupted([&] { return ::openat(tmp, record.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); });
         struct stat st {};
         if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
           if (const auto recorded = readUpTo(fd, kLongestTemporariesRecord)) {

@@ -80,8 +80,9 @@ class PendingFile {
 
 // Makes what a run of changes made, moved and removed in the home last a power cut at the cost of
 // one folder sync per folder: while it stands on a thread, the folder of each file or folder made,
-// renamed or removed there by these helpers is noted, and sync() syncs each noted folder once. A session's end removes a dozen files in a few
-// folders and then says it is done. What stays noted when it ends is synced then.
+// renamed or removed there by these helpers is noted, and sync() syncs each noted folder once. A
+// session's end removes a dozen files in a few folders and then says it is done. What stays noted
+// when it ends is synced then.
 class LastingChanges {
  public:
   LastingChanges();

@@ -202,6 +202,8 @@ TEST(DurableStepsText, ATriggerReadsBackAsWritten) {
       {"sync Documents/im.sqlite-journal 13:ENOSPC", "Documents/im.sqlite-journal", 13, ENOSPC},
       {"truncate Documents/a 1:EINTR", "Documents/a", 1, EINTR},
       {"open Documents/a 1:EROFS", "Documents/a", 1, EROFS},
+      {"mkdir Library/IM/did_1 1:ENOSPC", "Library/IM/did_1", 1, ENOSPC},
+      {"sync . 2:EIO", ".", 2, EIO},
       {"copy Documents/a 1:EIO", std::nullopt, 0, 0},
       {"write Documents/a 0:EIO", std::nullopt, 0, 0},
       {"write Documents/a 1:EPERM", std::nullopt, 0, 0},
