@@ -18,11 +18,11 @@ namespace {
 namespace fs = std::filesystem;
 namespace durable = base::durable;
 
-class StorePowerCutTest : public ImTest {
+class ChatStorePowerCutTest : public ImTest {
  protected:
   testing_support::OutsideFolder outside{sandbox};
 
-  ~StorePowerCutTest() override {
+  ~ChatStorePowerCutTest() override {
     durable::disarm();
     base::paths::setHome(sandbox.home());
   }
@@ -35,7 +35,7 @@ class StorePowerCutTest : public ImTest {
   }
 };
 
-TEST_F(StorePowerCutTest, AMessageSentAndItsPictureLastACutAfterTheSendWasTold) {
+TEST_F(ChatStorePowerCutTest, AMessageSentAndItsPictureLastACutAfterTheSendWasTold) {
   User doctor = loggedIn("did_1");
   User patient = loggedIn("uid_2");
   const std::string picture = pictureFile("photo.jpg", "picture-bytes");
