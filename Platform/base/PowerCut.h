@@ -46,8 +46,11 @@ class PowerCut {
   // it could not be written, errno saying why.
   bool writeHomeAfter(int number, const std::filesystem::path& destination) const;
   // When the step `at` names comes (its kind, its file and its occurrence, as a trigger names
-  // them; its error is not read), the power goes before it is taken: the home as the cut leaves
-  // it is written to `destination` and the process ends (SIGKILL).
+  // them and as the process counts them; its error is not read), the power goes before it is
+  // taken: the home as the cut leaves it is written to `destination` (outside the home, made
+  // afresh) and the process ends (SIGKILL). The one who started the process puts it in the home's
+  // place before the next start. Made at the process's start, before its first step, so that the
+  // home it takes is the one the disk holds.
   void cutAt(const Trigger& at, const std::filesystem::path& destination);
 
  private:
