@@ -180,6 +180,8 @@ int dropSession() {
     if (first == 0) first = error;
   };
   forgetInMemory();
+  // What goes lasts a power cut before the end is told done: each folder it leaves is synced once.
+  base::files::LastingChanges removals;
   // The device leaves the account's push notices with it.
   services::im::Client::shared()->signOutLocally(true);
   errno = 0;
@@ -194,6 +196,7 @@ int dropSession() {
   step(CircleScreens::forgetDoctor(), "the circle's unsent posts");
   step(LiteratureScreens::forgetSearchHistory(), "the search history");
   step(MessagingScreens::forgetRecordings(), "the voice recordings");
+  step(removals.sync(), "what was removed");
   auto& defaults = base::UserDefaults::standard();
   defaults.removeObjectForKey(AccountKeys::kSessionEnding);
   step(defaults.synchronize(), "the settings");

@@ -29,7 +29,9 @@ std::optional<bool>& known() {
 Placed place() {
   const auto path = markPath();
   for (int attempt = 0; attempt < 2; ++attempt) {
-    if (base::files::createDirectories(path.parent_path()) && base::files::createPrivateFile(path)) {
+    // It stands only once it lasts a power cut, file and folder: the end's first removal comes after.
+    if (base::files::createDirectories(path.parent_path()) && base::files::createPrivateFile(path) &&
+        base::files::makeLasting(path)) {
       known() = true;
       return Placed::Placed;
     }
@@ -53,7 +55,9 @@ bool stands() {
 }
 
 bool remove() {
-  if (!base::files::removeFileInHome(markPath())) return false;
+  // Gone for good: a power cut that brought it back would end the next session at its start.
+  base::files::LastingChanges removed;
+  if (!base::files::removeFileInHome(markPath()) || !removed.sync()) return false;
   known() = false;
   return true;
 }

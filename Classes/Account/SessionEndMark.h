@@ -3,6 +3,7 @@
 // removed after its last, so that a start (or a log-in) that finds it finishes the end before
 // anything is sent as the doctor or shown to the next account. Being empty it needs no room on a
 // full phone. While it stands nobody is signed in, whatever records the end has yet to remove.
+// Its making and its removal last a power cut (its folder synced) before the end goes on.
 
 namespace SessionEndMark {
 

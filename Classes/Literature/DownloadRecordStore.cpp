@@ -434,6 +434,9 @@ void DownloadRecordStore::removeUnrecordedFile(db::Database& database, const std
     if (other == file || fileOf(other) == path.string() || namesFile(others.text("fileUrl"), other, name)) return;
   }
   if (!others.ok()) return;
+  // What the doctor deleted stays deleted after a power cut: a whole file found again with its
+  // record of being whole would be listed again at the next start.
+  base::files::LastingChanges removed;
   if (!base::files::removeRegularFileInside(base::paths::homeLocation(), path)) return;
   net::ResumeRecord::remove(path);
   GuideTitle::remove(path);

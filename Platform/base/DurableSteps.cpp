@@ -26,7 +26,8 @@ namespace {
 
 constexpr std::array kKinds = {std::pair{Kind::Open, "open"},         std::pair{Kind::Write, "write"},
                                std::pair{Kind::Sync, "sync"},         std::pair{Kind::Rename, "rename"},
-                               std::pair{Kind::Truncate, "truncate"}, std::pair{Kind::Remove, "remove"}};
+                               std::pair{Kind::Truncate, "truncate"}, std::pair{Kind::Remove, "remove"},
+                               std::pair{Kind::MakeFolder, "mkdir"}};
 constexpr std::array kErrors = {std::pair{ENOSPC, "ENOSPC"}, std::pair{EIO, "EIO"}, std::pair{EINTR, "EINTR"},
                                 std::pair{EROFS, "EROFS"}, std::pair{0, "SIGKILL"}};
 
@@ -75,12 +76,12 @@ std::optional<std::string> inHome(const std::filesystem::path& path) {
   fs::path file = path;
   const std::string named = path.string();
   if (named.starts_with(kOpenFolders)) {
+    // An open file or folder, or a name in an open folder.
     const std::string rest = named.substr(kOpenFolders.size());
     const auto slash = rest.find('/');
-    if (slash == std::string::npos) return std::nullopt;
-    const fs::path folder = fs::read_symlink(std::string(kOpenFolders) + rest.substr(0, slash), failed);
+    const fs::path opened = fs::read_symlink(std::string(kOpenFolders) + rest.substr(0, slash), failed);
     if (failed) return std::nullopt;
-    file = folder / rest.substr(slash + 1);
+    file = slash == std::string::npos ? opened : opened / rest.substr(slash + 1);
   }
   file = fs::absolute(file, failed).lexically_normal();
   if (failed) return std::nullopt;
@@ -88,7 +89,8 @@ std::optional<std::string> inHome(const std::filesystem::path& path) {
   for (const fs::path& root : {fs::absolute(home, failed).lexically_normal(), fs::canonical(home, failed)}) {
     if (root.empty()) continue;
     const fs::path relative = file.lexically_relative(root);
-    if (!relative.empty() && *relative.begin() != ".." && relative != ".") return relative.string();
+    // The home itself is "." (its names synced when a folder is made in it).
+    if (!relative.empty() && *relative.begin() != "..") return relative.string();
   }
   return std::nullopt;
 }
@@ -190,10 +192,12 @@ int detail::takeWatched(Kind kind, const std::filesystem::path& path, Layer laye
     step.layer = layer;
     step.file = toldAs(*file);
     step.occurrence = ++counts[{kind, step.file}];
+    step.place = path;
     told = observer;
     if (trigger && !firedStep && trigger->kind == kind && trigger->file == step.file &&
         trigger->occurrence == step.occurrence) {
       met = trigger;
+      step.error = trigger->error;
       firedStep = step;
     }
   }

@@ -1,6 +1,6 @@
 #pragma once
-// The durable steps of the process: each open for writing, write, sync, rename, truncation and
-// removal that it takes in the home, through the home's write rule (Files.h), the stores' file
+// The durable steps of the process: each open for writing, write, sync (of a file or a folder),
+// rename, truncation, removal and folder made that it takes in the home, through the home's write rule (Files.h), the stores' file
 // layer (db/StorageLayer.h) or a writer of a file it opened there (a download's bytes, the
 // analytics log), numbered in the order they come. A run may be watched: each step recorded as it
 // comes (what kind, which file of the home, how many of that kind at that file came before), or
@@ -20,8 +20,8 @@ namespace base::durable {
 
 // Read is no durable step: a read of a file, never recorded, failed or ended by a watched run; only
 // a test's fault (FileCalls.h, FailingFileCalls) fails it.
-enum class Kind { Open, Write, Sync, Rename, Truncate, Remove, Read };
-// "open", "write", "sync", "rename", "truncate", "remove"; and back.
+enum class Kind { Open, Write, Sync, Rename, Truncate, Remove, MakeFolder, Read };
+// "open", "write", "sync", "rename", "truncate", "remove", "mkdir"; and back.
 const char* nameOf(Kind kind);
 std::optional<Kind> kindNamed(std::string_view name);
 
@@ -34,8 +34,14 @@ struct Step {
   int number = 0;          // in the order the steps of the process came, from 1
   Kind kind = Kind::Write;
   Layer layer = Layer::Files;
-  std::string file;        // relative to the home; a name made of a digest by its order in its folder, "#N"
+  std::string file;        // relative to the home ("." itself); a name made of a digest by its order in
+                           // its folder, "#N"
   int occurrence = 0;      // of this kind at this file, from 1
+  // Where it is taken, as its taker reaches it: "/proc/self/fd/N" for an open file or folder,
+  // "/proc/self/fd/N/NAME" for a name in an open folder, else a path. Good only while the
+  // observer is told: the descriptor may close after.
+  std::filesystem::path place;
+  int error = 0;  // what the armed trigger fails it with; 0: it goes ahead
 };
 
 // The step a run fails or ends at: the `occurrence`th of `kind` at `file`. Told by the step and
@@ -70,8 +76,9 @@ extern std::atomic<bool> watched;
 int takeWatched(Kind kind, const std::filesystem::path& path, Layer layer);
 }  // namespace detail
 
-// Called before a durable step on `path` (a file of the home; any other path is no step): 0 when it
-// goes ahead, else the error number it fails with (errno is set to it). It may not come back: the
+// Called before a durable step on `path` (a file or folder of the home, or one open as
+// "/proc/self/fd/N", perhaps with a name after it; any other path is no step): 0 when it goes
+// ahead, else the error number it fails with (errno is set to it). It may not come back: the
 // process ends there.
 inline int take(Kind kind, const std::filesystem::path& path, Layer layer = Layer::Files) {
   if (!detail::watched.load(std::memory_order_relaxed)) return 0;

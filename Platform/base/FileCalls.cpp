@@ -1,12 +1,14 @@
 #include "base/FileCalls.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <mutex>
+#include <utility>
 
 namespace base::files {
 
@@ -45,13 +47,14 @@ struct Due {
   bool cutShort = false;
 };
 
-// What a watched run (the durable steps) or a test's faults make this call do; `path` is asked
-// only while a run is watched or a fault is set. A fault that cuts writes short is left to calls
-// that can be (`canCutShort`).
-template <typename Path>
-Due due(FileCall call, Path path, bool canCutShort, durable::Layer layer = durable::Layer::Files) {
+// What a watched run (the durable steps) or a test's faults make this call do. The steps are told
+// the call's `place` (the open file as "/proc/self/fd/N", a name under an open folder), a test's
+// faults its `path`, asked only while a fault is set. A fault that cuts writes short is left to
+// calls that can be (`canCutShort`).
+template <typename Place, typename Path>
+Due due(FileCall call, Place place, Path path, bool canCutShort, durable::Layer layer = durable::Layer::Files) {
   if (call != FileCall::Read && durable::watched())
-    if (const int failure = durable::take(call, path(), layer)) return {failure, false};
+    if (const int failure = durable::take(call, place(), layer)) return {failure, false};
   if (!anyFault.load()) return {};
   if (std::exchange(interruptedLast, false)) return {};
   auto& all = faults();
@@ -78,11 +81,14 @@ Due due(FileCall call, Path path, bool canCutShort, durable::Layer layer = durab
 }
 
 Due dueOnFile(FileCall call, int fd) {
-  return due(call, [fd] { return pathOf(fd); }, call == FileCall::Write);
+  return due(
+      call, [fd] { return std::filesystem::path("/proc/self/fd/" + std::to_string(fd)); }, [fd] { return pathOf(fd); },
+      call == FileCall::Write);
 }
 
 Due dueOnName(FileCall call, int dir, const char* name) {
-  return due(call, [dir, name] { return pathIn(dir, name); }, false);
+  const auto path = [dir, name] { return pathIn(dir, name); };
+  return due(call, path, path, false);
 }
 
 // One call, or the failure a test's fault makes of it.
@@ -147,6 +153,12 @@ int openFileAt(int dir, const char* name, int flags, mode_t mode) {
   });
 }
 
+bool makeFolderAt(int dir, const char* name, mode_t mode) {
+  return retryInterrupted([=] {
+           return faulted(dueOnName(FileCall::MakeFolder, dir, name), [=] { return ::mkdirat(dir, name, mode); });
+         }) == 0;
+}
+
 bool renameFileAt(int dir, const char* from, const char* to) {
   return retryInterrupted([=] {
            return faulted(dueOnName(FileCall::Rename, dir, to), [=] { return ::renameat(dir, from, dir, to); });
@@ -186,7 +198,8 @@ unsigned FailingFileCalls::failed() const {
 }
 
 int dueFault(FileCall call, const std::filesystem::path& path, durable::Layer layer) {
-  return due(call, [&path] { return path; }, false, layer).errnum;
+  const auto named = [&path] { return path; };
+  return due(call, named, named, false, layer).errnum;
 }
 
 int stepFault(FileCall call, const std::filesystem::path& path) {

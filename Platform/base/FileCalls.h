@@ -1,6 +1,7 @@
 #pragma once
 // The system calls by which the home's files are written: opened for writing, written, flushed
-// to the disk, renamed and truncated; and read. A signal may interrupt any of them (EINTR), which says
+// to the disk (a file's bytes, or a folder's names), renamed and truncated, and folders made; and
+// read. A signal may interrupt any of them (EINTR), which says
 // only that the call was not made: each is made again (POSIX). A write may take only part of
 // its bytes; the rest is written after it. Only a failure that stays when the call is made
 // again fails the write, and then errno says why (base/Storage.h, writeFaultOf, tells what of).
@@ -39,20 +40,23 @@ auto retryInterrupted(Call call) {
 bool writeAll(int fd, std::string_view bytes);
 // The same at `offset`, leaving the file's offset as it was.
 bool writeAllAt(int fd, std::string_view bytes, std::uint64_t offset);
-// Flushes what was written to the open file to the disk.
+// Flushes what was written to the open file to the disk; of an open folder, the names made,
+// renamed and removed in it.
 bool syncFile(int fd);
 // Cuts the open file to `size` bytes, or lengthens it with zeros.
 bool truncateFile(int fd, std::uint64_t size);
 // Opens `name` in the open folder `dir`; the descriptor, or -1.
 int openFileAt(int dir, const char* name, int flags, mode_t mode);
+// Makes the folder `name` in the open folder `dir`.
+bool makeFolderAt(int dir, const char* name, mode_t mode);
 // Renames `from` of the open folder `dir` over `to` of the same folder.
 bool renameFileAt(int dir, const char* from, const char* to);
 // Reads at most `size` bytes of the open file at `offset`, made again while a signal interrupts
 // it; how many (0 at its end), or -1 with errno.
 ssize_t readAt(int fd, char* buffer, std::size_t size, std::uint64_t offset);
 
-// The kinds of call: open (for writing), write, sync, rename, truncate, a removal, and a read
-// (which is no durable step: only a test fails it).
+// The kinds of call: open (for writing), write, sync, rename, truncate, a removal, a folder made,
+// and a read (which is no durable step: only a test fails it).
 using FileCall = durable::Kind;
 
 // What a test makes the calls of one kind fail with: those on a file whose name begins with

@@ -189,6 +189,14 @@ fs::path homeAsAsked() {
   return fs::absolute(paths::homeLocation(), ec).lexically_normal();
 }
 
+// The changes that must last on this thread now: the innermost that stands.
+thread_local LastingChanges* lastingNow = nullptr;
+
+// An entry of the open folder was made, moved or removed: the changes that stand note the folder.
+void changedIn(int dir) {
+  if (lastingNow) lastingNow->note(dir);
+}
+
 bool liesInHome(const fs::path& path) {
   std::error_code ec;
   const fs::path asked = fs::absolute(path, ec).lexically_normal();
@@ -251,6 +259,7 @@ std::optional<std::string> moveAsideAt(int dir, const std::string& name, const s
       logWarning() << "cannot move " << name << " aside: " << std::strerror(failure);
       return std::nullopt;
     }
+    changedIn(dir);
     for (auto moved = standing.begin(); moved != standing.end(); ++moved) {
       if (const int lost = renameNoReplace(dir, name + *moved, aside + *moved); lost != 0) {
         logWarning() << "cannot move " << name << *moved << " aside with " << name << ": " << std::strerror(lost)
@@ -347,9 +356,11 @@ void keepNewestAsidesAt(int dir, const std::string& name, const std::string& fam
       const std::string follower = older->name + companion;
       if (standsAt(dir, follower) && removalStep(dir, follower) == 0) ::unlinkat(dir, follower.c_str(), 0);
     }
-    if (removalStep(dir, older->name) == 0 && ::unlinkat(dir, older->name.c_str(), 0) == 0)
+    if (removalStep(dir, older->name) == 0 && ::unlinkat(dir, older->name.c_str(), 0) == 0) {
+      changedIn(dir);
       logWarning() << "removed " << older->name << ": only the " << keep << " newest aside copies of " << name
                    << " are kept";
+    }
   }
 }
 
@@ -361,6 +372,17 @@ bool createDirectoriesAsNamed(const fs::path& path) {
   if (!parent.empty() && parent != path && !createDirectoriesAsNamed(parent)) return false;
   if (retryInterrupted([&] { return ::mkdir(path.c_str(), static_cast<mode_t>(kPrivateFolder)); }) == 0) {
     ::chmod(path.c_str(), static_cast<mode_t>(kPrivateFolder));  // the umask may have taken rights away
+    // Its name lasts, as a folder made in the home does.
+    const int holder = retryInterrupted(
+        [&] { return ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    const bool synced = holder >= 0 && syncFile(holder);
+    const int failure = errno;
+    if (holder >= 0) ::close(holder);
+    if (!synced) {
+      logError() << "cannot make " << path.string() << " last: " << std::strerror(failure);
+      errno = failure;
+      return false;
+    }
   } else if (errno != EEXIST) {
     logError() << "cannot create " << path.string() << ": " << std::strerror(errno);
     return false;
@@ -419,8 +441,17 @@ int openFolderInHome(const fs::path& folder, bool make, bool moveLinksAside, boo
       }
     }
     if (next < 0 && !leadsOut && !dangling && failure == ENOENT && make) {
-      if (retryInterrupted([&] { return ::mkdirat(dir, name, static_cast<mode_t>(kPrivateFolder)); }) == 0)
+      // A folder made lasts: its name is synced into the folder holding it, so that what is
+      // written in it and synced is found there after a power cut.
+      if (makeFolderAt(dir, name, static_cast<mode_t>(kPrivateFolder))) {
         next = retryInterrupted([&] { return ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); });
+        if (next >= 0 && !syncFile(dir)) {
+          const int lost = errno;
+          ::close(next);
+          next = -1;
+          errno = lost;
+        }
+      }
       failure = errno;
       if (next >= 0) ::fchmod(next, static_cast<mode_t>(kPrivateFolder));  // the umask may have taken rights away
     }
@@ -476,9 +507,11 @@ struct TemporariesRecord {
   std::size_t pending = 0;
 };
 
+// Never destroyed: the settings' exit handler (UserDefaults.h) writes through it after the
+// objects of the process have gone, whenever this was first used.
 TemporariesRecord& temporariesRecord() {
-  static TemporariesRecord record;
-  return record;
+  static auto* const record = new TemporariesRecord;
+  return *record;
 }
 
 std::string newTemporariesRecordName(long pid) {
@@ -675,7 +708,7 @@ PendingFile::~PendingFile() {
   errno = failure;
 }
 
-bool PendingFile::commit() {
+bool PendingFile::commit(Outlasts outlasts) {
   if (!file_) return false;
   // On a full phone the file's bytes find no room: it never takes its name.
   bool ok = (!storage::isFull() || storage::refuse()) && std::fflush(file_) == 0 && !std::ferror(file_) &&
@@ -691,13 +724,71 @@ bool PendingFile::commit() {
   // Renamed over the name: a link standing there is replaced, never followed.
   if (ok && renameFileAt(folder_, temp_.c_str(), path_.filename().c_str())) {
     temp_.clear();
-    return true;
+    // The name is the folder's: only its sync makes it last.
+    if (outlasts == Outlasts::Process || syncFile(folder_)) return true;
+    logWriteFailure(path_, errno);
+    return false;
   }
   logWriteFailure(path_, ok ? errno : failure);
   return false;
 }
 
-bool writeAtomically(const fs::path& path, std::string_view bytes, fs::perms permissions) {
+LastingChanges::LastingChanges() : outer_(lastingNow) { lastingNow = this; }
+
+LastingChanges::~LastingChanges() {
+  const int failure = errno;
+  sync();
+  lastingNow = outer_;
+  errno = failure;
+}
+
+void LastingChanges::note(int dir) {
+  const int failure = errno;
+  struct stat st {};
+  if (::fstat(dir, &st) == 0) {
+    const std::pair<std::uint64_t, std::uint64_t> id{st.st_dev, st.st_ino};
+    if (std::find(ids_.begin(), ids_.end(), id) == ids_.end()) {
+      if (const int kept = ::fcntl(dir, F_DUPFD_CLOEXEC, 0); kept >= 0) {
+        ids_.push_back(id);
+        folders_.push_back(kept);
+      }
+    }
+  }
+  errno = failure;
+}
+
+bool LastingChanges::sync() {
+  int failure = 0;
+  for (const int folder : folders_) {
+    if (!syncFile(folder) && failure == 0) failure = errno;
+    ::close(folder);
+  }
+  folders_.clear();
+  ids_.clear();
+  if (failure == 0) return true;
+  logError() << "cannot make a change last: " << std::strerror(failure);
+  errno = failure;
+  return false;
+}
+
+bool makeLasting(const fs::path& path) {
+  bool missing = false;
+  const int dir = openHolder(path, false, missing);
+  if (dir < 0) return false;
+  const int fd = retryInterrupted(
+      [&] { return ::openat(dir, path.filename().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
+  const bool lasting = fd >= 0 && syncFile(fd) && syncFile(dir);
+  const int failure = errno;
+  if (fd >= 0) ::close(fd);
+  ::close(dir);
+  if (!lasting) {
+    logError() << "cannot make " << path.string() << " last: " << std::strerror(failure);
+    errno = failure;
+  }
+  return lasting;
+}
+
+bool writeAtomically(const fs::path& path, std::string_view bytes, fs::perms permissions, Outlasts outlasts) {
   if (path.has_parent_path()) createDirectories(path.parent_path());
   PendingFile pending(path, permissions);
   if (!pending.file()) return false;
@@ -705,7 +796,7 @@ bool writeAtomically(const fs::path& path, std::string_view bytes, fs::perms per
     logWriteFailure(path, errno);
     return false;
   }
-  return pending.commit();
+  return pending.commit(outlasts);
 }
 
 bool remove(const fs::path& path) {
@@ -714,7 +805,10 @@ bool remove(const fs::path& path) {
   bool missing = false;
   const int dir = openHolder(target, false, missing);
   if (dir < 0) return missing;
-  const bool removed = removeEntryAt(dir, target.filename().string());
+  const std::string name = target.filename().string();
+  const bool stood = standsAt(dir, name);
+  const bool removed = removeEntryAt(dir, name);
+  if (stood) changedIn(dir);
   ::close(dir);
   return removed;
 }
@@ -737,6 +831,7 @@ bool removeRegularFileInside(const fs::path& folder, const fs::path& file) {
     logWarning() << "not changing " << file.string() << ": not a regular file";
   else
     removed = removalStep(dir, name) == 0 && ::unlinkat(dir, name.c_str(), 0) == 0;
+  if (removed) changedIn(dir);
   ::close(dir);
   return removed;
 }
@@ -784,6 +879,7 @@ bool createPrivateFile(const fs::path& path) {
     ::fchmod(fd, static_cast<mode_t>(kPrivateFile));
     made = ::close(fd) == 0;
     failure = errno;
+    changedIn(dir);
   } else if (errno == EEXIST && ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
     made = S_ISREG(st.st_mode) && st.st_nlink == 1;
     if (!made) {
@@ -846,6 +942,8 @@ int openInHome(const fs::path& path, bool append) {
   const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (append ? O_APPEND : 0);
   const int fd = openFileAt(dir, path.filename().c_str(), flags, static_cast<mode_t>(kPrivateFile));
   const int failure = errno;
+  // It may have been made here.
+  if (fd >= 0) changedIn(dir);
   ::close(dir);
   if (fd < 0) {
     logWarning() << "not writing " << path.string() << ": "
@@ -942,9 +1040,11 @@ bool removeFileInHome(const fs::path& path) {
   const int dir = openHolderInHome(path, false, missing);
   if (dir < 0) return missing;
   // Without AT_REMOVEDIR a folder stays (EISDIR); a link goes, what it leads to stays.
-  const bool removed =
-      (removalStep(dir, path.filename().string()) == 0 && ::unlinkat(dir, path.filename().c_str(), 0) == 0) || errno == ENOENT;
+  const bool unlinked =
+      removalStep(dir, path.filename().string()) == 0 && ::unlinkat(dir, path.filename().c_str(), 0) == 0;
+  const bool removed = unlinked || errno == ENOENT;
   if (!removed) logWarning() << "not removing " << path.string() << ": " << std::strerror(errno);
+  if (unlinked) changedIn(dir);
   ::close(dir);
   return removed;
 }
@@ -958,7 +1058,10 @@ bool removeHardLinkedInHome(const fs::path& path) {
   const bool shared =
       ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1;
   const bool removed = shared && removalStep(dir, name) == 0 && ::unlinkat(dir, name.c_str(), 0) == 0;
-  if (removed) logWarning() << path.string() << " had other names: that name is removed, the file they keep stays";
+  if (removed) {
+    logWarning() << path.string() << " had other names: that name is removed, the file they keep stays";
+    changedIn(dir);
+  }
   ::close(dir);
   return removed;
 }
@@ -973,7 +1076,9 @@ bool removeFileOrLinkAt(int dir, const std::string& name) {
   if (S_ISDIR(st.st_mode)) return true;
   const int refused = stepAt(durable::Kind::Remove, dir, name);
   if (refused != 0) errno = refused;
-  const bool removed = (refused == 0 && ::unlinkat(dir, name.c_str(), 0) == 0) || errno == ENOENT;
+  const bool unlinked = refused == 0 && ::unlinkat(dir, name.c_str(), 0) == 0;
+  if (unlinked) changedIn(dir);
+  const bool removed = unlinked || errno == ENOENT;
   if (!removed) {
     const int failure = errno;
     logWarning() << "cannot remove " << name << ": " << std::strerror(failure);
@@ -1050,7 +1155,8 @@ std::size_t removeLeftTemporaries() {
     for (const auto& [entry, folder] : entriesOf(tmp)) {
       if (entry == own) continue;
       if (!folder && entry.starts_with(kTemporariesRecord)) {
-        const int fd = retryInterrupted([&] { return ::openat(tmp, entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); });
+        const std::string& record = entry;
+        const int fd = retryInterrupted([&] { return ::openat(tmp, record.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); });
         struct stat st {};
         if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
           if (const auto recorded = readUpTo(fd, kLongestTemporariesRecord)) {

@@ -3,6 +3,12 @@
 // written, flushed and renamed over the target, so a reader sees the old file or
 // the new one, never half of either.
 //
+// What must last lasts a power cut too, which keeps of a file only the bytes last synced and of a
+// folder only the names it held when last synced: a record is written whole (its bytes synced,
+// renamed over its name, its folder synced), a folder made here is synced into the folder
+// holding it, and removals that must last are synced by LastingChanges. Only a cache's entry,
+// which a cut may take back, leaves its folder unsynced.
+//
 // The write rule. What lies in the home may have been put there by others, so whatever these
 // make, write, move or remove in the home is reached one name at a time from the home, each
 // folder on the way resolved and checked to lie inside the home as resolved (a link from one
@@ -19,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace base::files {
@@ -29,9 +36,18 @@ namespace fs = std::filesystem;
 inline constexpr fs::perms kPrivateFile = fs::perms::owner_read | fs::perms::owner_write;
 inline constexpr fs::perms kPrivateFolder = fs::perms::owner_all;
 
-// False when the file could not be written, errno saying why (base/Storage.h, writeFaultOf, tells
-// what of); a write or a call that a signal interrupted is made again, never a failure.
-bool writeAtomically(const fs::path& path, std::string_view bytes, fs::perms permissions = kPrivateFile);
+// What a write must outlast. A record, a setting, a kept file: a power cut, its folder synced once
+// it has its name. A cache's entry: only the process; a cut may take its name back, but never
+// leaves it holding other bytes.
+enum class Outlasts { PowerCut, Process };
+
+// The one helper that writes a file whole: its bytes synced, renamed over its name, its folder
+// synced (and any folder made for it). False when the file could not be written, errno saying why
+// (base/Storage.h, writeFaultOf, tells what of); false too when it was written but its folder could
+// not be synced, so that nobody is told kept what a cut may take. A write or a call that a signal
+// interrupted is made again, never a failure.
+bool writeAtomically(const fs::path& path, std::string_view bytes, fs::perms permissions = kPrivateFile,
+                     Outlasts outlasts = Outlasts::PowerCut);
 std::optional<std::string> read(const fs::path& path);
 // At most the first `maxBytes` bytes: what a header reader needs of a large file.
 std::optional<std::string> read(const fs::path& path, std::size_t maxBytes);
@@ -49,9 +65,9 @@ class PendingFile {
   // The file open for reading and writing; null when it could not be made (errno says why). Its
   // writes are made again when interrupted or cut short (FileCalls.h).
   std::FILE* file() const { return file_; }
-  // Flushes it to the disk and gives it its name; false (and the file gone) on failure, errno
-  // saying why.
-  bool commit();
+  // Flushes it to the disk and gives it its name, then syncs its folder when it must outlast a
+  // power cut; false on failure, errno saying why (the file gone unless it failed at the folder).
+  bool commit(Outlasts outlasts = Outlasts::PowerCut);
 
  private:
   fs::path path_;
@@ -61,6 +77,33 @@ class PendingFile {
   int fd_ = -1;
   std::FILE* file_ = nullptr;
 };
+
+// Makes what a run of changes made, moved and removed in the home last a power cut at the cost of
+// one folder sync per folder: while it stands on a thread, the folder of each file or folder made,
+// renamed or removed there by these helpers is noted, and sync() syncs each noted folder once. A
+// session's end removes a dozen files in a few folders and then says it is done. What stays noted
+// when it ends is synced then.
+class LastingChanges {
+ public:
+  LastingChanges();
+  ~LastingChanges();
+  LastingChanges(const LastingChanges&) = delete;
+  LastingChanges& operator=(const LastingChanges&) = delete;
+
+  // Syncs each folder noted so far; whether all were, errno saying why of the first that was not.
+  bool sync();
+  // Notes the open folder `dir` (these helpers do).
+  void note(int dir);
+
+ private:
+  LastingChanges* outer_;
+  std::vector<int> folders_;  // open, one per folder
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> ids_;  // device and number of each
+};
+
+// The file at `path`, written in place through a descriptor of its own (a download's), made to
+// last a power cut: its bytes synced, then its folder. False (errno saying why) when either fails.
+bool makeLasting(const fs::path& path);
 
 bool exists(const fs::path& path);
 bool isDirectory(const fs::path& path);

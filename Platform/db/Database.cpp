@@ -176,6 +176,9 @@ Connection connect(const std::filesystem::path& path, int flags, Failure& why) {
       opened.database.reset();
     } else {
       why = Failure::None;
+      // A commit lasts a power cut: a rollback journal's removal, which commits, is synced into
+      // its folder too (SQLite's EXTRA); a store in WAL mode syncs its log at each commit.
+      opened.database->tryExec("PRAGMA synchronous = EXTRA");
     }
   } catch (const SQLite::Exception& e) {
     why = failureOf(e.getErrorCode(), storage_layer::lastSystemError());

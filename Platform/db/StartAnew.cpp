@@ -7,6 +7,7 @@
 #include "base/FileNames.h"
 #include "base/Files.h"
 #include "base/Log.h"
+#include "db/Rows.h"
 
 namespace db {
 
@@ -112,7 +113,14 @@ OpenedStore openOrStartAnew(const fs::path& path, const std::function<bool(Datab
     Failure why = Failure::None;
     auto database = Database::openAtPath(path, why);
     if (database) {
-      if (prepare(*database, isNew)) return {std::move(database), Opening::Opened};
+      // A store whose first commit a power cut undid is empty once SQLite has rolled its journal
+      // back: as new as an empty file, never damaged.
+      bool empty = isNew;
+      if (!empty) {
+        auto pages = database->query("PRAGMA page_count");
+        empty = pages.next() && pages.integer(0) == 0;
+      }
+      if (prepare(*database, empty)) return {std::move(database), Opening::Opened};
       why = database->lastFailure();
       database.reset();
     }

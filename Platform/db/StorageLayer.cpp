@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <string_view>
 
 #include "base/FileCalls.h"
@@ -228,6 +229,30 @@ int layerGetLastError(sqlite3_vfs*, int size, char* out) {
 }
 int layerCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) { return realVfs->xCurrentTimeInt64(realVfs, out); }
 
+// SQLite's own layer opens a folder only to sync it, at once: after a journal or log it made is
+// first synced, and after a journal's removal that must last (the EXTRA level). Each is a durable
+// step of the folder, as the home's own folder syncs are; a watched run's failure leaves the folder
+// unsynced, as SQLite takes a folder it cannot open.
+using OpenDirectory = int (*)(const char*, int*);
+OpenDirectory realOpenDirectory = nullptr;
+
+int layerOpenDirectory(const char* file, int* fd) {
+  const std::string_view named(file);
+  const auto slash = named.rfind('/');
+  const std::string folder(slash == std::string_view::npos ? std::string_view(".") : named.substr(0, slash));
+  for (;;) {
+    const int failure = base::files::dueFault(base::files::FileCall::Sync, folder, base::durable::Layer::Stores);
+    if (failure == EINTR) continue;
+    if (failure != 0) {
+      *fd = -1;
+      lastFailure = errno = failure;
+      return SQLITE_CANTOPEN;
+    }
+    break;
+  }
+  return realOpenDirectory(file, fd);
+}
+
 }  // namespace
 
 void install() {
@@ -253,6 +278,11 @@ void install() {
     layer.xGetLastError = layerGetLastError;
     layer.xCurrentTimeInt64 = layerCurrentTimeInt64;
     sqlite3_vfs_register(&layer, 1);
+    if (realVfs->iVersion >= 3 && realVfs->xGetSystemCall && realVfs->xSetSystemCall) {
+      realOpenDirectory = reinterpret_cast<OpenDirectory>(realVfs->xGetSystemCall(realVfs, "openDirectory"));
+      if (realOpenDirectory)
+        realVfs->xSetSystemCall(realVfs, "openDirectory", reinterpret_cast<sqlite3_syscall_ptr>(layerOpenDirectory));
+    }
   });
 }
 

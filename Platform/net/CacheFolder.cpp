@@ -68,7 +68,9 @@ bool CacheFolder::write(const std::string& key, std::string_view bytes) {
   forget(key);
   if (bytes.size() > capacity_) return false;
   if (usage_ + bytes.size() > capacity_) trimTo(trimmedTo_ > bytes.size() ? trimmedTo_ - bytes.size() : 0);
-  if (!base::files::writeAtomically(folder_ / key, bytes)) return false;
+  // An entry a power cut takes back is fetched again: its folder is not synced for it.
+  if (!base::files::writeAtomically(folder_ / key, bytes, base::files::kPrivateFile, base::files::Outlasts::Process))
+    return false;
   order_.push_back(key);
   entries_[key] = Entry{bytes.size(), std::prev(order_.end())};
   usage_ += bytes.size();

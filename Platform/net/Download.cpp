@@ -87,7 +87,7 @@ std::optional<Error> Download::begin(const Response& head) {
   if (head.status == 206) return std::nullopt;
   resume_ = ResumeRecord::of(head);
   written_ = {};
-  vouching_ = resume_.write(file_);
+  vouching_ = resume_.write(file_, base::files::Outlasts::Process);
   if (vouching_) return std::nullopt;
   const int failure = errno;
   // Nothing would vouch for the bytes to come, and nothing vouches for those kept any more.
@@ -109,15 +109,16 @@ void Download::keepRecord() {
   if (resume_.kept == written_.length()) return;
   resume_.kept = written_.length();
   resume_.digest = written_.hex();
-  resume_.write(file_);
+  resume_.write(file_, base::files::Outlasts::Process);
 }
 
-void Download::keepWholeRecord() {
+bool Download::keepWholeRecord() {
   keepRecord();
-  if (!vouching_ || resume_.total == resume_.kept) return;
-  // Every byte came: the file's total is what it holds, whatever the answer stated of it.
+  if (!vouching_) return true;
+  // Every byte came: the file's total is what it holds, whatever the answer stated of it. Said
+  // whole, the record lasts, as the bytes it names do already.
   resume_.total = resume_.kept;
-  resume_.write(file_);
+  return resume_.write(file_);
 }
 
 void Download::send(std::int64_t offset) {
@@ -251,19 +252,25 @@ bool Download::endsItsRange(const Response& response) const {
 }
 
 void Download::end(State state, const std::optional<Error>& error) {
+  std::optional<Error> told = error;
+  // A file said whole is whole after a power cut too: its bytes and its name last before its
+  // record, or anyone told, says so. One that cannot be made to last stays a part to resume.
+  if (state == State::finished && base::files::exists(file_) &&
+      (!base::files::makeLasting(file_) || !keepWholeRecord())) {
+    state = State::failed;
+    told = Error::writeFailed(errno, "Could not keep " + file_.filename().string());
+  }
   state_ = state;
   // An empty file (the write failed at once, as on a full disk) holds nothing to resume.
   if (state == State::failed && base::files::sizeInHome(file_) == std::optional<std::uint64_t>(0))
     base::files::removeFileInHome(file_);
-  // A removed file has nothing left to resume; a whole one's record says it is whole.
+  // A removed file has nothing left to resume; a whole one's record was kept above.
   if (!base::files::exists(file_))
     ResumeRecord::remove(file_);
-  else if (state == State::finished)
-    keepWholeRecord();
-  else
+  else if (state != State::finished)
     keepRecord();
   task_.reset();
-  if (callbacks_.completion) callbacks_.completion(error);
+  if (callbacks_.completion) callbacks_.completion(told);
   if (auto ended = std::move(ended_)) ended();
 }
 

@@ -98,8 +98,8 @@ class Download : public std::enable_shared_from_this<Download> {
   std::optional<Error> begin(const Response& head);
   // Brings the record beside the file up to the bytes the file holds now.
   void keepRecord();
-  // The record of the file whole: every byte known, and as many as its total.
-  void keepWholeRecord();
+  // The record of the file whole: every byte known, and as many as its total; whether it lasts.
+  bool keepWholeRecord();
 
   // The session it was made under (HttpClient::session).
   std::uint64_t session_;

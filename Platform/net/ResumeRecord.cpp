@@ -85,8 +85,8 @@ std::optional<ResumeRecord> ResumeRecord::read(const std::filesystem::path& file
   return parse(*bytes);
 }
 
-bool ResumeRecord::write(const std::filesystem::path& file) const {
-  return base::files::writeAtomically(pathOf(file), text());
+bool ResumeRecord::write(const std::filesystem::path& file, base::files::Outlasts outlasts) const {
+  return base::files::writeAtomically(pathOf(file), text(), base::files::kPrivateFile, outlasts);
 }
 
 bool ResumeRecord::remove(const std::filesystem::path& file) { return base::files::removeFileInHome(pathOf(file)); }

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/Files.h"
 #include "net/Response.h"
 
 namespace net {
@@ -43,10 +44,14 @@ struct ResumeRecord {
   std::string text() const;
   static std::optional<ResumeRecord> parse(std::string_view text);
 
-  // The record of the partial `file`, kept, read and removed beside it in the home.
+  // The record of the partial `file`, kept, read and removed beside it in the home. One of a
+  // part on its way need outlast only the process: the bytes it knows are not synced, and a cut
+  // that takes them takes it back or leaves it naming bytes that are no longer there, which the
+  // next download finds and fetches again.
   static std::filesystem::path pathOf(const std::filesystem::path& file);
   static std::optional<ResumeRecord> read(const std::filesystem::path& file);
-  bool write(const std::filesystem::path& file) const;
+  bool write(const std::filesystem::path& file,
+             base::files::Outlasts outlasts = base::files::Outlasts::PowerCut) const;
   static bool remove(const std::filesystem::path& file);
   // Whether the record beside `file` says it is whole: it knows as many bytes as the total it
   // states, the file holds just those, and they are still the bytes it knows. A download keeps

@@ -191,7 +191,9 @@ std::vector<std::string> stringList(const base::Value& v) {
 // The schema, and the unread counts of a store written before they were kept.
 bool prepare(db::Database& database) {
   const bool countsKept = database.hasTable("unread_counts");
-  if (!database.execute(kSchema)) return false;
+  // One commit for the lot: each commit lasts a power cut, at the cost of its syncs.
+  db::Transaction together(database);
+  if (!together.isActive() || !database.execute(kSchema)) return false;
   // The few rows an older version stored with a stamp no clock shows, found without a scan.
   if (!database.execute("CREATE INDEX IF NOT EXISTS unreadable_stamps ON messages (chatter) WHERE " +
                         unreadableStamp("")))
@@ -199,9 +201,9 @@ bool prepare(db::Database& database) {
   // The sends a process left under way, found at each open without a scan.
   if (!database.execute("CREATE INDEX IF NOT EXISTS delivering_messages ON messages (id) WHERE " + delivering()))
     return false;
-  return countsKept || database.execute(
-                           "INSERT INTO unread_counts (chatter, n) "
-                           "SELECT chatter, count(*) FROM messages WHERE is_read = 0 GROUP BY chatter");
+  return (countsKept || database.execute("INSERT INTO unread_counts (chatter, n) "
+                                         "SELECT chatter, count(*) FROM messages WHERE is_read = 0 GROUP BY chatter")) &&
+         together.commit();
 }
 
 }  // namespace
@@ -226,7 +228,9 @@ std::shared_ptr<Store> Store::open(const std::string& username, db::Opening* ope
   if (opening) *opening = opened.opening;
   if (!opened.database) return nullptr;
   // Reads map the file rather than copy its pages: a conversation list touches a page per row.
-  opened.database->execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA mmap_size = 268435456;");
+  // Each commit syncs the log: a message shown kept (sent, received and acknowledged) lasts a
+  // power cut.
+  opened.database->execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA mmap_size = 268435456;");
   auto store = std::shared_ptr<Store>(new Store(username, std::move(folder), std::move(opened.database)));
   {
     // What a removal could not end before the process did goes now.
@@ -568,7 +572,9 @@ void Store::unlinkRemovedFiles() {
   if (pending.empty()) return;
   const auto folder = normal(attachmentsFolder());
   // One commit for the lot: a row whose file went stays until it is kept, and the next open
-  // finds the file gone and drops the row.
+  // finds the file gone and drops the row. The rows go only once the removals last: a power cut
+  // that brought a file back would leave it named by nothing.
+  base::files::LastingChanges removals;
   db::Transaction together(*db_);
   for (const auto& [path, messageId] : pending) {
     const std::filesystem::path file = normal(storedPaths::absolute(path));
@@ -579,7 +585,7 @@ void Store::unlinkRemovedFiles() {
     if (ours && !ownedAgain && !base::files::remove(file)) continue;
     db_->execute("DELETE FROM unlinked_files WHERE path = ?", path);
   }
-  together.commit();
+  if (removals.sync()) together.commit();
 }
 
 std::size_t Store::unreadCount(const std::string& chatter) {

@@ -19,10 +19,12 @@
 #include "ReferencesFixture.h"
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "base/PowerCut.h"
 #include "db/Database.h"
 #include "net/Digest.h"
 #include "net/FormEncoding.h"
 #include "net/ResumeRecord.h"
+#include "support/OutsideFolder.h"
 
 namespace references_test {
 namespace {
@@ -299,6 +301,53 @@ TEST_F(GuideTaskTest, AGuideEndsDoneOnlyWithAWholePdfWrittenInsideTheHome) {
     EXPECT_EQ(guide(id)->state() == ClinicGuideModel::Done, c.state == ClinicGuideModel::Done);
   }
   fs::remove_all(outside);
+}
+
+// A power cut at any moment after a guide's download (base/PowerCut.h): the next start lists it
+// done only with its whole document, which opens; after a cut right after it was told done, it
+// is listed done. A cut before leaves a download that resumes or starts again.
+TEST_F(GuideTaskTest, AGuideToldDoneIsWholeAfterAPowerCutAtAnyLaterMoment) {
+  namespace fs = std::filesystem;
+  const std::string document = "%PDF-1.4\n" + std::string(50000, 'g') + "\n%%EOF\n";
+  server.on(kDownloadRoute, testing_support::FakeReply::text(document, "application/pdf"));
+  base::durable::disarm();
+  std::optional<base::durable::PowerCut> power(std::in_place);
+  auto first = guide("8"), second = guide("9");
+  auto manager = BlobDownloadManager::create();
+  first->start(*manager);
+  second->start(*manager);
+  ASSERT_TRUE(harness->runUntil([&] {
+    return first->state() != ClinicGuideModel::Downloading && second->state() != ClinicGuideModel::Downloading;
+  }));
+  ASSERT_EQ(first->state(), ClinicGuideModel::Done);
+  ASSERT_EQ(second->state(), ClinicGuideModel::Done);
+  const testing_support::OutsideFolder outside(sandbox);
+  const auto changes = power->changes();
+  for (const int number : changes) {
+    const fs::path home = outside.path / std::to_string(number);
+    ASSERT_TRUE(power->writeHomeAfter(number, home));
+  }
+  power.reset();
+  base::durable::disarm();
+  for (const int number : changes) {
+    SCOPED_TRACE("a cut after step " + std::to_string(number));
+    base::paths::setHome(outside.path / std::to_string(number));
+    // As the next start does.
+    LiteratureScreens::createDownloadRecords();
+    for (const auto& model : {first, second}) {
+      const auto record = LiteratureScreens::downloadRecord(model->downloadurl, "10086");
+      const bool done = record && base::intValue(base::member(*record, "state")) == ClinicGuideModel::Done;
+      if (number == changes.back()) {
+        EXPECT_TRUE(done) << model->taskName << " was told done";
+      }
+      if (done) {
+        EXPECT_EQ(base::files::read(BlobDownloader::downloadFolder() / model->taskName), document)
+            << model->taskName << " is listed done";
+      }
+      EXPECT_EQ(guide(model->id)->state() == ClinicGuideModel::Done, done) << "the row shows what the record says";
+    }
+  }
+  base::paths::setHome(sandbox.home());
 }
 
 TEST_F(GuideTaskTest, SetUpGivesTheAddressTheFileAndWhatTheRecordRemembers) {

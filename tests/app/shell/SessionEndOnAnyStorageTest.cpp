@@ -1,5 +1,5 @@
 // A session's end on whatever storage the phone has: full, read-only, failing part of the way,
-// or a session whose records do not read. Its secrets and records go with it, or the doctor is
+// cut off by a power cut at any step, or a session whose records do not read. Its secrets and records go with it, or the doctor is
 // told that the log-out did not complete and the next start (or log-in) completes it before
 // anything is sent as him or shown to the next account. A start renews the session by writing
 // nothing that did not change.
@@ -27,6 +27,7 @@
 #include "base/FileCalls.h"
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "base/PowerCut.h"
 #include "base/SecureStore.h"
 #include "base/Storage.h"
 #include "net/HttpClient.h"
@@ -424,6 +425,55 @@ TEST_F(SessionEndOnAnyStorageTest, ASessionWhoseRecordsDoNotReadEndsWhole) {
     endProcess();
   }
   base::paths::setHome(installed);
+}
+
+// A power cut at any step of a log-out (base/PowerCut.h): the next start finishes the end, whose
+// mark lasts before its first removal, or finds it not begun and the doctor signed in, whole;
+// after a cut at any step once the log-in screen showed, no session comes back and nothing of it
+// stands. The records' removals last before the log-in screen shows.
+TEST_F(SessionEndOnAnyStorageTest, APowerCutAtAnyStepOfALogOutFinishesItOrFindsItNotBegun) {
+  ASSERT_NO_FATAL_FAILURE(firstLogInWithProfile());
+  base::durable::disarm();
+  std::optional<base::durable::PowerCut> power(std::in_place);
+  int shown = 0;  // the last step before the log-in screen showed
+  bool ended = false;
+  ASSERT_TRUE(AccountSession::logOut([&] {
+    ended = true;
+    shown = power->steps().back().number;
+  }));
+  ASSERT_TRUE(harness->runUntil([&] { return ended; }));
+  settle();
+  ASSERT_FALSE(shellIsRoot());
+  // The homes each cut leaves, written before any of them starts.
+  const testing_support::OutsideFolder outside(sandbox);
+  std::vector<std::pair<int, fs::path>> cuts;
+  for (const int number : power->changes()) {
+    cuts.emplace_back(number, outside.path / std::to_string(number));
+    ASSERT_TRUE(power->writeHomeAfter(number, cuts.back().second));
+  }
+  ASSERT_GE(cuts.size(), 3u) << "the mark, the removals and the mark's removal each last";
+  power.reset();
+  base::durable::disarm();
+  endProcess();
+  for (const auto& [number, home] : cuts) {
+    SCOPED_TRACE("a cut after step " + std::to_string(number) + (number >= shown ? ", the log-in screen shown" : ""));
+    base::paths::setHome(home);
+    startAgain();
+    ASSERT_TRUE(harness->runUntil([&] { return shellIsRoot() || harness->shows("登录"); }));
+    settle();
+    const bool signedIn = shellIsRoot();
+    EXPECT_FALSE(signedIn && number >= shown) << "the session came back";
+    if (signedIn) {
+      EXPECT_EQ(DoctorInfo::doctorInfo().pid, "10086");
+      EXPECT_EQ(PersonalInfo::personalInfo().realname, "李医生") << "the session is whole";
+      EXPECT_TRUE(base::SecureStore().get("userInfo.huanxin_password")) << "the session is whole";
+    } else {
+      EXPECT_EQ(sessionLeftovers(), std::vector<std::string>{}) << "the end was finished";
+    }
+    EXPECT_FALSE(fs::exists(base::paths::library() / "SessionEnding"));
+    endProcess();
+  }
+  base::paths::setHome(sandbox.home());
 }
 
 // An ordinary start renews the session writing nothing that did not change: the remembered

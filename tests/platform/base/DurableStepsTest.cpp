@@ -56,7 +56,7 @@ TEST_F(DurableStepsTest, EachStepOfTheWriteRuleIsRecordedByItsKindAndFileInTheOr
       {"a file written atomically",
        [&] { files::writeAtomically(note, "second"); },
        {"1 open Documents/note.txt 1", "2 write Documents/note.txt 1", "3 sync Documents/note.txt 1",
-        "4 rename Documents/note.txt 1"}},
+        "4 rename Documents/note.txt 1", "5 sync Documents 1"}},
       {"a file opened to be emptied, then to be appended to",
        [&] {
          ::close(files::openInHome(log, false));
@@ -69,6 +69,16 @@ TEST_F(DurableStepsTest, EachStepOfTheWriteRuleIsRecordedByItsKindAndFileInTheOr
          files::removeFileInHome(note);
        },
        {"1 remove Documents/note.txt 1"}},
+      {"a removal that must last",
+       [&] {
+         files::writeAtomically(note, "again");
+         durable::disarm();
+         steps.clear();
+         recordSteps();
+         files::LastingChanges removed;
+         files::removeFileInHome(note);
+       },
+       {"1 remove Documents/note.txt 1", "2 sync Documents 1"}},
       {"a file moved aside",
        [&] {
          files::writeAtomically(note, "third");
@@ -87,8 +97,8 @@ TEST_F(DurableStepsTest, EachStepOfTheWriteRuleIsRecordedByItsKindAndFileInTheOr
          ::close(files::openInHome(cache / second, true));
          files::removeFileInHome(cache / first);
        },
-       {"1 open Library/Caches/URLCache/#1 1", "2 open Library/Caches/URLCache/#2 1",
-        "3 remove Library/Caches/URLCache/#1 1"}},
+       {"1 mkdir Library/Caches/URLCache 1", "2 sync Library/Caches 1", "3 open Library/Caches/URLCache/#1 1",
+        "4 open Library/Caches/URLCache/#2 1", "5 remove Library/Caches/URLCache/#1 1"}},
       {"a file outside the home", [&] { files::writeAtomically(sandbox.home().parent_path() / "outside.txt", "x"); }, {}},
   };
   for (const auto& c : cases) {
@@ -192,6 +202,8 @@ TEST(DurableStepsText, ATriggerReadsBackAsWritten) {
       {"sync Documents/im.sqlite-journal 13:ENOSPC", "Documents/im.sqlite-journal", 13, ENOSPC},
       {"truncate Documents/a 1:EINTR", "Documents/a", 1, EINTR},
       {"open Documents/a 1:EROFS", "Documents/a", 1, EROFS},
+      {"mkdir Library/IM/did_1 1:ENOSPC", "Library/IM/did_1", 1, ENOSPC},
+      {"sync . 2:EIO", ".", 2, EIO},
       {"copy Documents/a 1:EIO", std::nullopt, 0, 0},
       {"write Documents/a 0:EIO", std::nullopt, 0, 0},
       {"write Documents/a 1:EPERM", std::nullopt, 0, 0},
