@@ -79,6 +79,34 @@ class GuideListTest : public ReferencesTest {
       }
     settle();
   }
+  // A download of the one guide at `address` stopped short, `kept` bytes of `source` in `file`:
+  // its record reads paused, and so does its row in the next list, whose tap runs it again to
+  // the end (from the bytes kept when `resumed`, from the start otherwise).
+  void tapThePausedRowAgain(const std::string& address, const std::filesystem::path& source,
+                            const std::filesystem::path& file, std::uint64_t kept, bool resumed) {
+    const auto record = LiteratureScreens::downloadRecord(address, "10086");
+    ASSERT_TRUE(record);
+    EXPECT_EQ(base::intValue(base::member(*record, "state")), ClinicGuideModel::Idle);
+    FakeReply whole = FakeReply::fromFile(source);
+    whole.headers.emplace_back("ETag", "\"g1\"");
+    server.on(kDownloadRoute, whole);
+    open(page(guides(1, 1), 1));
+    EXPECT_EQ(screen->rows()[0]->state(), ClinicGuideModel::Idle);
+    EXPECT_EQ(buttonTitle(0), "点击下载");
+    const std::size_t before = server.requestsTo(kDownloadRoute).size();
+    tapButton(0);
+    ASSERT_TRUE(harness->runUntil([&] { return screen->rows()[0]->state() == ClinicGuideModel::Done; },
+                                  testing_support::kHangGuardSeconds));
+    settle();
+    const auto asked = server.requestsTo(kDownloadRoute);
+    ASSERT_EQ(asked.size(), before + 1);
+    EXPECT_EQ(asked.back().header("Range"), resumed ? "bytes=" + std::to_string(kept) + "-" : std::string());
+    if (resumed) {
+      EXPECT_EQ(asked.back().header("If-Range"), "\"g1\"");
+    }
+    EXPECT_TRUE(base::files::read(file) == base::files::read(source));
+    EXPECT_EQ(buttonTitle(0), "下载完成");
+  }
 };
 
 TEST_F(GuideListTest, OpensOnEveryGuideWithASignedRequestOfFifteen) {
@@ -374,29 +402,9 @@ TEST_F(GuideListTest, ADownloadTheApplicationWasStoppedInReadsPausedAtTheNextSta
   harness.reset();
   harness.emplace();
   LiteratureScreens::createDownloadRecords();
-  auto record = LiteratureScreens::downloadRecord(address, "10086");
-  ASSERT_TRUE(record);
-  EXPECT_EQ(base::intValue(base::member(*record, "state")), ClinicGuideModel::Idle);
   const auto kept = base::files::size(file);
   ASSERT_GT(kept, 0u);
-
-  FakeReply whole = FakeReply::fromFile(source);
-  whole.headers.emplace_back("ETag", "\"g1\"");
-  server.on(kDownloadRoute, whole);
-  open(page(guides(1, 1), 1));
-  EXPECT_EQ(screen->rows()[0]->state(), ClinicGuideModel::Idle);
-  EXPECT_EQ(buttonTitle(0), "点击下载");
-  const std::size_t before = server.requestsTo(kDownloadRoute).size();
-  tapButton(0);
-  ASSERT_TRUE(harness->runUntil([&] { return screen->rows()[0]->state() == ClinicGuideModel::Done; },
-                                testing_support::kHangGuardSeconds));
-  settle();
-  const auto asked = server.requestsTo(kDownloadRoute);
-  ASSERT_EQ(asked.size(), before + 1);
-  EXPECT_EQ(asked.back().header("Range"), "bytes=" + std::to_string(kept) + "-");
-  EXPECT_EQ(asked.back().header("If-Range"), "\"g1\"");
-  EXPECT_TRUE(base::files::read(file) == document);
-  EXPECT_EQ(buttonTitle(0), "下载完成");
+  tapThePausedRowAgain(address, source, file, kept, true);
 }
 
 // Nothing reads as running when nothing runs: a download stopped short of its end by the
@@ -442,29 +450,11 @@ TEST_F(GuideListTest, ADownloadStoppedShortReadsPausedInTheNextListAndATapResume
     EXPECT_EQ(loader->state(), BlobDownloader::Cancelled);
     EXPECT_EQ(manager->downloadCount(), 0u) << "the manager lets it go";
     EXPECT_FALSE(manager->isDownloading(address));
-    const auto record = LiteratureScreens::downloadRecord(address, "10086");
-    ASSERT_TRUE(record);
-    EXPECT_EQ(base::intValue(base::member(*record, "state")), ClinicGuideModel::Idle);
     loader.reset();
     running.reset();
     const auto kept = base::files::size(file);
     ASSERT_GT(kept, 0u);
-
-    FakeReply whole = FakeReply::fromFile(source);
-    whole.headers.emplace_back("ETag", "\"g1\"");
-    server.on(kDownloadRoute, whole);
-    open(page(guides(1, 1), 1));
-    EXPECT_EQ(screen->rows()[0]->state(), ClinicGuideModel::Idle);
-    EXPECT_EQ(buttonTitle(0), "点击下载");
-    const std::size_t before = server.requestsTo(kDownloadRoute).size();
-    tapButton(0);
-    ASSERT_TRUE(harness->runUntil([&] { return screen->rows()[0]->state() == ClinicGuideModel::Done; },
-                                  testing_support::kHangGuardSeconds));
-    settle();
-    const auto asked = server.requestsTo(kDownloadRoute);
-    ASSERT_EQ(asked.size(), before + 1);
-    EXPECT_EQ(asked.back().header("Range"), c.resumed ? "bytes=" + std::to_string(kept) + "-" : std::string());
-    EXPECT_TRUE(base::files::read(file) == document);
+    tapThePausedRowAgain(address, source, file, kept, c.resumed);
     ASSERT_TRUE(ClinicGuideDownloadShareContent::sharedContext()->recordDb()->deleteRecord(address, true, "10086"));
   }
 }

@@ -92,6 +92,24 @@ class SessionAcrossStartsTest : public RelaunchTest {
   }
 
   static bool hasSecret(const std::string& name) { return base::SecureStore().get(name).has_value(); }
+
+  // The doctor logs out, and the log-out ends.
+  void logOutWhole() {
+    bool ended = false;
+    ASSERT_TRUE(AccountSession::logOut([&] { ended = true; }));
+    ASSERT_TRUE(harness->runUntil([&] { return ended; }));
+  }
+  // The same account signs in on another device: the session ends, and the doctor hears why.
+  void signInElsewhere() {
+    auto elsewhere = services::im::Client::create(hub->connect());
+    ASSERT_FALSE(elsewhere->registerSDK("clinic#doctors", "apns").has_value());
+    bool in = false;
+    elsewhere->asyncLogin("im_10086", "pw-im_10086", [&](base::Value, auto) { in = true; });
+    ASSERT_TRUE(harness->runUntil([&] { return in && !shellIsRoot(); }));
+    ASSERT_TRUE(harness->runUntil([&] { return !harness->alerts().empty(); }));
+    ASSERT_TRUE(harness->pressAlertButton("好")) << harness->lastError();
+    elsewhere->signOutLocally();
+  }
 };
 
 // The chat's remembered account is the second write of the first log-in: when it failed, or the
@@ -347,12 +365,7 @@ TEST_F(SessionAcrossStartsTest, WhatOneDoctorKeptIsNotOfferedToTheNext) {
     const char* what;
     std::function<void()> end;
   } cases[] = {
-      {"a log-out",
-       [&] {
-         bool ended = false;
-         ASSERT_TRUE(AccountSession::logOut([&] { ended = true; }));
-         ASSERT_TRUE(harness->runUntil([&] { return ended; }));
-       }},
+      {"a log-out", [&] { logOutWhole(); }},
       {"the server, at the next start",
        [&] {
          endProcess();
@@ -360,17 +373,7 @@ TEST_F(SessionAcrossStartsTest, WhatOneDoctorKeptIsNotOfferedToTheNext) {
          startAgain();
          ASSERT_NO_FATAL_FAILURE(expectLogInScreenSaying("请重新登录"));
        }},
-      {"another device",
-       [&] {
-         auto elsewhere = services::im::Client::create(hub->connect());
-         ASSERT_FALSE(elsewhere->registerSDK("clinic#doctors", "apns").has_value());
-         bool in = false;
-         elsewhere->asyncLogin("im_10086", "pw-im_10086", [&](base::Value, auto) { in = true; });
-         ASSERT_TRUE(harness->runUntil([&] { return in && !shellIsRoot(); }));
-         settle();
-         ASSERT_TRUE(harness->pressAlertButton("好")) << harness->lastError();
-         elsewhere->signOutLocally();
-       }},
+      {"another device", [&] { signInElsewhere(); }},
   };
   const fs::path documents = base::paths::documents();
   const fs::path replies = base::paths::caches() / "URLCache";
@@ -434,9 +437,7 @@ TEST_F(SessionAcrossStartsTest, WhatOneDoctorKeptIsNotOfferedToTheNext) {
       EXPECT_FALSE(offered->text.has_value()) << *offered->text;
     }
     EXPECT_TRUE(history->selectAllArticle().empty()) << "the search history";
-    bool ended = false;
-    ASSERT_TRUE(AccountSession::logOut([&] { ended = true; }));
-    ASSERT_TRUE(harness->runUntil([&] { return ended; }));
+    ASSERT_NO_FATAL_FAILURE(logOutWhole());
     endProcess();
   }
 }
@@ -454,25 +455,7 @@ TEST_F(SessionAcrossStartsTest, WhatTheSessionsEndStoppedReadsStoppedWhenTheDoct
   struct Case {
     const char* what;
     std::function<void()> end;
-  } cases[] = {
-      {"a log-out",
-       [&] {
-         bool ended = false;
-         ASSERT_TRUE(AccountSession::logOut([&] { ended = true; }));
-         ASSERT_TRUE(harness->runUntil([&] { return ended; }));
-       }},
-      {"another device",
-       [&] {
-         auto elsewhere = services::im::Client::create(hub->connect());
-         ASSERT_FALSE(elsewhere->registerSDK("clinic#doctors", "apns").has_value());
-         bool in = false;
-         elsewhere->asyncLogin("im_10086", "pw-im_10086", [&](base::Value, auto) { in = true; });
-         ASSERT_TRUE(harness->runUntil([&] { return in && !shellIsRoot(); }));
-         ASSERT_TRUE(harness->runUntil([&] { return !harness->alerts().empty(); }));
-         ASSERT_TRUE(harness->pressAlertButton("好")) << harness->lastError();
-         elsewhere->signOutLocally();
-       }},
-  };
+  } cases[] = {{"a log-out", [&] { logOutWhole(); }}, {"another device", [&] { signInElsewhere(); }}};
   auto manager = LiteratureScreens::downloadManager();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -515,9 +498,7 @@ TEST_F(SessionAcrossStartsTest, WhatTheSessionsEndStoppedReadsStoppedWhenTheDoct
     GuideTaskSetUp::prepare(*again, "10086");
     EXPECT_EQ(again->state(), DownloadTask::Idle) << "its row reads \"点击下载\", not \"点击暂定\"";
     EXPECT_FALSE(manager->isDownloading(again->downloadurl));
-    bool ended = false;
-    ASSERT_TRUE(AccountSession::logOut([&] { ended = true; }));
-    ASSERT_TRUE(harness->runUntil([&] { return ended; }));
+    ASSERT_NO_FATAL_FAILURE(logOutWhole());
     endProcess();
     gate = std::make_shared<testing_support::ReplyGate>();
     server.on("index.interface.php?a=dynamic&m=dynamic_add", FakeReply::json({{"code", 0}}).heldBy(gate));
