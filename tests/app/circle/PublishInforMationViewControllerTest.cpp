@@ -814,6 +814,7 @@ TEST_F(SentPostTest, APostTheServiceTookBeforeTheProcessEndedIsNotOfferedAgain) 
     EXPECT_EQ(alerted(), "");
     EXPECT_FALSE(draftExists(textFile(mode)));
     EXPECT_FALSE(draftExists(markFile(mode)));
+    ASSERT_FALSE(server.requestsTo(kOwnRoute).empty()) << "his own posts are read back";
     const auto asked = server.requestsTo(kOwnRoute).back();
     EXPECT_EQ(asked.param("type"), mode == Mode::RealName ? "1" : "2");
     EXPECT_EQ(asked.param("userid"), "10086");
