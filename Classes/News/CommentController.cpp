@@ -135,10 +135,12 @@ void CommentController::viewDidLoad() {
 
 void CommentController::viewWillAppear(bool animated) {
   BasicViewController::viewWillAppear(animated);
+  CommentSends::dropIfTakenElsewhere(*nonameView_, articleModel_.id, pid(), restoredDraft_);
   const auto draft = commentDraft(articleModel_.id, pid());
   if (draft && !NSStringZV::empty(*draft)) {
     nonameView_->tvComment()->setText(*draft);
     nonameView_->showCount(base::text::utf16Length(*draft));
+    restoredDraft_ = *draft;
     CommentSends::settleRestored(nonameView_, articleModel_.id, pid(), *draft, toldMayBePublished_);
   }
 }
@@ -277,6 +279,7 @@ void CommentController::textFieldDidEndEditing(ui::TextField& textField) {
 bool CommentController::textFieldShouldReturn(ui::TextField&) { return true; }
 
 void CommentController::storeDraft() {
+  CommentSends::dropIfTakenElsewhere(*nonameView_, articleModel_.id, pid(), restoredDraft_);
   const std::string text = nonameView_->tvComment()->text();
   if (NSStringZV::empty(text)) return;
   storeCommentDraft(articleModel_.id, pid(), text);

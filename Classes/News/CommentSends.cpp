@@ -1,5 +1,7 @@
 #include "News/CommentSends.h"
 
+#include <cstdint>
+#include <map>
 #include <utility>
 
 #include "News/CommentComposer.h"
@@ -8,6 +10,7 @@
 #include "Tool/ScreenMessage.h"
 #include "base/Storage.h"
 #include "base/Text.h"
+#include "net/HttpClient.h"
 #include "ui/TextView.h"
 
 namespace CommentSends {
@@ -18,14 +21,34 @@ bool sameText(const std::string& one, const std::string& other) {
   return base::text::trimmingBlank(one) == base::text::trimmingBlank(other);
 }
 
+// The comments on their way in this process, by their draft's key, with the session they went
+// under (a session's end drops them, and no answer comes). A draft restored while its comment is
+// on its way (the list opened from the page before the answer came) is the answer's to settle:
+// reading back first could find the comment not yet taken.
+std::map<std::string, std::uint64_t>& onTheirWay() {
+  static std::map<std::string, std::uint64_t> sends;
+  return sends;
+}
+
+bool onItsWay(const std::string& key) {
+  const auto& sends = onTheirWay();
+  const auto it = sends.find(key);
+  return it != sends.end() && it->second == net::HttpClient::shared().session();
+}
+
 void markAndSend(const std::string& articleId, const std::string& pid, const std::string& text, int level,
                  const std::string& refused, const std::string& failed,
                  const std::function<void(bool taken, const std::string& words)>& done) {
   if (!markCommentSent(articleId, pid, {text, level}))
     return done(false, base::storage::isFull() ? NewsTexts::Comments::kNotMarkedFull : NewsTexts::Comments::kNotMarked);
+  const std::string key = commentDraftKey(articleId, pid);
+  const std::uint64_t session = net::HttpClient::shared().session();
+  std::erase_if(onTheirWay(), [session](const auto& send) { return send.second != session; });
+  onTheirWay()[key] = session;
   const auto target = CommentTarget::article();
   NewsApi::comment(CommentBoard::Articles, text, target.toUserid, pid, target.pid, articleId, level,
-                   [articleId, pid, refused, failed, done](const ApiAnswer<std::string>& answer) {
+                   [articleId, pid, key, refused, failed, done](const ApiAnswer<std::string>& answer) {
+                     onTheirWay().erase(key);
                      switch (sendFateOf(answer)) {
                        case SendFate::Taken:
                          removeCommentDraft(articleId, pid);
@@ -75,7 +98,7 @@ void send(const std::string& articleId, const std::string& pid, const std::strin
 void settle(const std::string& articleId, const std::string& pid, const std::string& draft,
             std::function<void(Offer offer)> done) {
   const std::optional<SentComment> sent = sentComment(articleId, pid);
-  if (!sent) return done(Offer::AsBefore);
+  if (!sent || onItsWay(commentDraftKey(articleId, pid))) return done(Offer::AsBefore);
   // A mark beside no draft guards nothing.
   if (base::text::trimmingBlank(draft).empty()) {
     unmarkCommentSent(articleId, pid);
@@ -107,6 +130,14 @@ void settleRestored(const std::shared_ptr<CommentComposer>& composer, const std:
     if (offer != Offer::MayBePublished || std::exchange(*told, true)) return;
     ScreenMessage::showMessage(NewsTexts::Comments::kMayBePublished);
   });
+}
+
+void dropIfTakenElsewhere(CommentComposer& composer, const std::string& articleId, const std::string& pid,
+                          std::string& restored) {
+  if (restored.empty() || composer.tvComment()->text() != restored || commentDraft(articleId, pid)) return;
+  restored.clear();
+  composer.tvComment()->setText("");
+  composer.showCount(0);
 }
 
 }  // namespace CommentSends

@@ -53,5 +53,10 @@ void settle(const std::string& articleId, const std::string& pid, const std::str
 // "提示", the first time `told` (the screen's own flag) is clear.
 void settleRestored(const std::shared_ptr<CommentComposer>& composer, const std::string& articleId,
                     const std::string& pid, const std::string& draft, std::shared_ptr<bool> told);
+// The article page and its comment list share the draft: a comment one of them sent took it
+// away. `composer`, still holding the draft `restored` as it came from the store, empties then
+// rather than offer or write back what the service took.
+void dropIfTakenElsewhere(CommentComposer& composer, const std::string& articleId, const std::string& pid,
+                          std::string& restored);
 
 }  // namespace CommentSends

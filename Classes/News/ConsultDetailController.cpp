@@ -187,6 +187,7 @@ void ConsultDetailController::viewWillAppear(bool animated) {
     const std::string text = draft && !NSStringZV::empty(*draft) ? *draft : std::string();
     nonameView_->tvComment()->setText(text);
     nonameView_->showCount(base::text::utf16Length(text));
+    restoredDraft_ = text;
     CommentSends::settleRestored(nonameView_, articleModel_.id, pid_, text, toldMayBePublished_);
   }
   if (!nonameView_->tvComment()->isFirstResponder()) {
@@ -200,11 +201,13 @@ void ConsultDetailController::viewWillAppear(bool animated) {
 
 void ConsultDetailController::viewWillDisappear(bool animated) {
   BasicViewController::viewWillDisappear(animated);
+  CommentSends::dropIfTakenElsewhere(*nonameView_, articleModel_.id, pid_, restoredDraft_);
   storeCommentDraft(articleModel_.id, pid_, nonameView_->tvComment()->text());
 }
 
 ConsultDetailController::~ConsultDetailController() {
   if (!nonameView_) return;
+  CommentSends::dropIfTakenElsewhere(*nonameView_, articleModel_.id, pid_, restoredDraft_);
   const std::string text = nonameView_->tvComment()->text();
   if (NSStringZV::empty(text) && isVisitor()) return;
   storeCommentDraft(articleModel_.id, pid_, text);

@@ -254,18 +254,23 @@ class SentCommentTest : public ArticleCommentBarTest {
     rows.push_back(comment(2, kLi, "写得好"));
     server.on(kCommentListRoute, FakeReply::json(listReply(rows)));
   }
-  // The doctor sends his draft from the page; the service takes it, and the process ends before
-  // its answer comes: nothing of this run runs on.
-  void sendAndEnd(const char* button) {
+  // The doctor sends his draft from the page, and the service takes it; its answer waits for
+  // the gate.
+  void sendHeldBy(const std::shared_ptr<testing_support::ReplyGate>& gate, const char* button) {
     storeCommentDraft("1001", kDoctor, kDraft);
     open();
-    auto gate = std::make_shared<testing_support::ReplyGate>();
     server.on(kCommentRoute, FakeReply::json(reply(0, "评论成功")).heldBy(gate));
     tap("请输入您的评论");
     harness.advance(0.3);
     tap(button);
     ASSERT_TRUE(harness.runUntil([&] { return requests(kCommentRoute).size() == 1; }));
-    net::HttpClient::shared().cancelAll();
+  }
+  // The same, and the process ends before the answer comes: nothing of this run runs on, and the
+  // next start's requests are another's.
+  void sendAndEnd(const char* button) {
+    auto gate = std::make_shared<testing_support::ReplyGate>();
+    ASSERT_NO_FATAL_FAILURE(sendHeldBy(gate, button));
+    net::HttpClient::shared().endSession();
     gate->open();
     page.reset();
     navigation.reset();
@@ -367,6 +372,27 @@ TEST_F(SentCommentTest, ACommentSentAgainAfterALostAnswerIsNotHeldTwice) {
   auto comments = list();
   ASSERT_TRUE(comments) << "it went through as a send does";
   EXPECT_FALSE(commentDraft("1001", kDoctor).value_or("").size());
+}
+
+// A draft restored while its comment is still on its way (the list opened before the answer
+// came) is the answer's to settle: the service may not have taken it yet. Taken, the comment
+// takes the draft from both screens: the list, still holding it, does not write it back.
+TEST_F(SentCommentTest, ADraftWhoseCommentIsOnItsWayIsLeftToTheAnswer) {
+  signIn();
+  auto gate = std::make_shared<testing_support::ReplyGate>();
+  ASSERT_NO_FATAL_FAILURE(sendHeldBy(gate, "实名发表"));
+  tapCover(*page);
+  harness.advance(0.3);
+  tap("评论");
+  harness.advance(1);
+  ASSERT_TRUE(list());
+  EXPECT_EQ(harness.find<CommentComposer>()->tvComment()->text(), kDraft);
+  EXPECT_TRUE(sentComment("1001", kDoctor)) << "not settled by a read-back that came first";
+  EXPECT_EQ(alerted(), "");
+  gate->open();
+  idle();
+  EXPECT_FALSE(sentComment("1001", kDoctor));
+  EXPECT_FALSE(commentDraft("1001", kDoctor)) << "the answer took the draft with it";
 }
 
 // The mark stands before the comment leaves; a device that will not keep it sends nothing.
