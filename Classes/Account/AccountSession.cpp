@@ -24,6 +24,7 @@
 #include "Mine/MineScreens.h"
 #include "Shell/AppDelegate.h"
 #include "Tool/ApiSessionManager.h"
+#include "Tool/HudHelper.h"
 #include "Tool/NSStringExtension.h"
 #include "Tool/NSStringZV.h"
 #include "Tool/RemoteBytes.h"
@@ -149,9 +150,12 @@ void signedInToIm(Origin origin) {
 
 // What the session holds in memory and in flight goes before anything else of it: no answer to a
 // request made under it is taken from here on (it would write, cache or show what the session
-// received after its end), and no memory cache keeps what it fetched or showed.
+// received after its end), and no memory cache keeps what it fetched or showed. Nothing it
+// stopped reads as running: its downloads let go (and read paused) as they are dropped, and no
+// overlay stays waiting for an answer that will not come.
 void forgetInMemory() {
   net::HttpClient::shared().endSession();
+  HudHelper::hideAllHUDs();
   net::ImageLoader::shared()->clearMemory();
   ui::ImagePipeline::shared()->forgetAll();
   MessagingScreens::forgetShownMedia();
