@@ -1158,14 +1158,4 @@ void keepNewestAsides(const fs::path& path, const std::string& family, const std
   ::close(dir);
 }
 
-bool markUsed(const fs::path& path) {
-  bool missing = false;
-  const int dir = openHolderInHome(path, false, missing);
-  if (dir < 0) return false;
-  const timespec now[2] = {{0, UTIME_NOW}, {0, UTIME_NOW}};
-  const bool marked = ::utimensat(dir, path.filename().c_str(), now, AT_SYMLINK_NOFOLLOW) == 0;
-  ::close(dir);
-  return marked;
-}
-
 }  // namespace base::files
