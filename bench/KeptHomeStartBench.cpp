@@ -6,7 +6,7 @@
 // signed in with no guide and empty caches. Both homes are made from one run of the demo (log
 // in, download a guide), left alone for a few seconds, and started once (the start that finds
 // what was put there: it reads it whole once, and keeps what tells the next start it stands as it
-// stood); then per home, the median of the runs:
+// stood), and left alone again; then per home, the median of the runs:
 //   - the system calls of a start to the first screen and `quit` (every thread, traced),
 //   - the CPU of all its threads and its peak resident memory (an untraced start);
 // and the kept home's calls over the empty one's (goal: at most 1.2). The benchmark stops with an
@@ -101,6 +101,9 @@ Figures measure(const std::string& app, const fs::path& home, const fs::path& sc
   const auto first = startCalls(app, home, scratch);
   if (!first) bench::fail("the first start on the " + std::string(name) + " home did not go through");
   std::printf("  %-6s home: first start after it was filled %8ld system calls\n", name, *first);
+  // The next start comes a while later, as a doctor's do: what the first one wrote lies further
+  // back than the file clock's step.
+  std::this_thread::sleep_for(std::chrono::seconds(3));
   std::vector<double> calls, cpu, peak;
   for (int run = 0; run < runs; ++run) {
     const auto traced = startCalls(app, home, scratch);

@@ -1,7 +1,8 @@
 #pragma once
 // The disk tier of a cache: one file a key (a SHA-256 in hex) in a folder under Library/Caches/,
 // held under a capacity in bytes. An index of the entries in the order of their last use, with
-// their sizes and running total, is read once, at the first use: from the cache's index file
+// their sizes and running total, is read once, when a write, a trim or a count first needs it (a
+// read or a removal before that is answered by the entry's own file): from the cache's index file
 // beside the folder ("<folder>.index", a line appended at each change) and one listing of the
 // folder's names, so that reading it costs a few calls however many entries the cache keeps. A
 // file the index does not know (put there by another hand, or whose line an ended process did not
@@ -11,13 +12,16 @@
 // moves the entry to the newest end, and its line tells a later start. Files the cache did not
 // name are not its own. Used on the main thread.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <list>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace net {
 
@@ -45,9 +49,19 @@ class CacheFolder {
   const std::filesystem::path& folder() const { return folder_; }
 
  private:
+  // A key as the index holds it: the 64 characters of its digest, in place.
+  using Key = std::array<char, 64>;
+  struct KeyHash {
+    std::size_t operator()(const Key& key) const { return std::hash<std::string_view>{}({key.data(), key.size()}); }
+  };
+  struct Entry;
+  using Node = std::pair<const Key, Entry>;
+  // An entry's size and its neighbours in the order of use: the index holds each entry once, in
+  // one allocation, however many there are.
   struct Entry {
     std::uint64_t size = 0;
-    std::list<std::string>::iterator order;
+    Node* older = nullptr;
+    Node* newer = nullptr;
     bool listed = false;  // while the index is read: its file was found in the folder
   };
 
@@ -58,13 +72,18 @@ class CacheFolder {
   void load();
   // Replays the index file into the entries; false when it is missing or does not read to its end.
   bool replayIndex();
+  Node* find(std::string_view key);
   // Takes `key` as the newest entry, of `size` bytes.
-  void use(const std::string& key, std::uint64_t size);
+  void use(std::string_view key, std::uint64_t size);
   // Leaves the entry out of the index in memory.
-  void drop(const std::string& key);
+  void drop(Node& node);
+  void unlink(Node& node);
+  void linkNewest(Node& node);
+  void linkOldest(Node& node);
+  void clear();
   void trimTo(std::uint64_t bytes, std::string& lines);
   // Removes the entry and its file; its line joins `lines` (to be appended).
-  void forget(const std::string& key, std::string& lines);
+  void forget(std::string_view key, std::string& lines);
   // Appends `lines` to the index, or writes it anew from the entries once it holds twice as many
   // lines as they need (or where it could not be appended to).
   void note(const std::string& lines);
@@ -74,8 +93,9 @@ class CacheFolder {
   std::uint64_t capacity_;
   std::uint64_t trimmedTo_;
   bool loaded_ = false;
-  std::list<std::string> order_;  // least recently used first
-  std::unordered_map<std::string, Entry> entries_;
+  std::unordered_map<Key, Entry, KeyHash> entries_;
+  Node* oldest_ = nullptr;
+  Node* newest_ = nullptr;
   std::uint64_t usage_ = 0;
   bool indexed_ = false;        // the index file says what the entries are, lines may be appended
   std::size_t indexLines_ = 0;  // in the index file

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <functional>
 #include <set>
 #include <stdexcept>
@@ -41,22 +42,34 @@ struct CacheFolderTest : ::testing::Test {
   }
 };
 
+// A start that writes (and so needs what the folder keeps) reads the index and lists the folder:
+// no call a file. One that only reads an entry reads that entry.
 TEST_F(CacheFolderTest, AStartCostsTheSameFewCallsHoweverManyEntriesTheFolderKeeps) {
+  struct Calls {
+    std::optional<long> counting, reading;
+  };
   const auto startCalls = [&](int entries) {
     base::paths::setHome(sandbox.home() / std::to_string(entries));
     fs::create_directories(folder());
     for (int i = 0; i < entries; ++i) putByHand(i, 100, i);
-    // The start after the one that found them.
+    // The starts after the one that found them.
     EXPECT_EQ(CacheFolder(folder(), 1 << 30, 1 << 29).usage(), 100u * static_cast<unsigned>(entries));
-    return testing_support::systemCallsOf([] {
-      if (CacheFolder(folder(), 1 << 30, 1 << 29).usage() == 0) throw std::runtime_error("nothing kept");
-    });
+    return Calls{testing_support::systemCallsOf([] {
+                   if (CacheFolder(folder(), 1 << 30, 1 << 29).usage() == 0) throw std::runtime_error("nothing kept");
+                 }),
+                 testing_support::systemCallsOf([] {
+                   if (!CacheFolder(folder(), 1 << 30, 1 << 29).read(key(7))) throw std::runtime_error("not kept");
+                 })};
   };
-  const auto few = startCalls(20);
-  const auto many = startCalls(2000);
-  ASSERT_TRUE(few && many) << "the starts could not be traced";
+  const Calls few = startCalls(20);
+  const Calls many = startCalls(2000);
+  ASSERT_TRUE(few.counting && many.counting && few.reading && many.reading) << "the starts could not be traced";
   // A listing's call reads hundreds of names, the index's some thousand lines: none a file.
-  EXPECT_LT(*many - *few, 2000 / 50) << "a start on 2000 entries made " << *many << " system calls, on 20 " << *few;
+  EXPECT_LT(*many.counting - *few.counting, 2000 / 50)
+      << "a start on 2000 entries made " << *many.counting << " system calls, on 20 " << *few.counting;
+  // The same calls, but for a few of the allocator's.
+  EXPECT_LE(*many.reading, *few.reading + 4)
+      << "a read of one entry among 2000 made " << *many.reading << " system calls, among 20 " << *few.reading;
 }
 
 // The order of use and the sizes carry across starts: a start trims the least recently used
