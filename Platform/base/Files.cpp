@@ -72,9 +72,11 @@ int openRegular(const fs::path& path) {
 // aside by its reader, its settings or its doctor's record lost to the run.
 constexpr int kReadTries = 4;
 
-// Up to `limit` bytes of the open file; nullopt on a read error that stays.
-std::optional<std::string> readUpTo(int fd, std::uint64_t limit) {
+// Up to `limit` bytes of the open file; nullopt on a read error that stays. Room for the `expected`
+// bytes (its size, where known) is made at once, so a large file is not copied as it grows.
+std::optional<std::string> readUpTo(int fd, std::uint64_t limit, std::uint64_t expected = 0) {
   std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(std::min(expected, limit)));
   char buffer[64 * 1024];
   int tries = 0;
   while (bytes.size() < limit) {
@@ -102,7 +104,7 @@ std::optional<std::string> read(const fs::path& path, SizeCap cap) {
     return std::nullopt;
   }
   // One byte past the cap tells a file that grew while it was read from one that fits.
-  auto bytes = readUpTo(fd, limit + 1);
+  auto bytes = readUpTo(fd, limit + 1, static_cast<std::uint64_t>(st.st_size) + 1);
   ::close(fd);
   if (bytes && bytes->size() > limit) {
     logWarning() << "not reading " << path.string() << ": larger than " << limit << " bytes";
@@ -1020,7 +1022,8 @@ OwnFile readOwnFileInHome(const fs::path& path, std::size_t maxBytes) {
     return own;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  auto bytes = static_cast<std::uint64_t>(st.st_size) > maxBytes ? std::nullopt : readUpTo(fd, maxBytes + 1);
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  auto bytes = size > maxBytes ? std::nullopt : readUpTo(fd, maxBytes + 1, size + 1);
   if (!bytes || bytes->size() > maxBytes) {
     ::close(fd);
     own.state = State::Unreadable;
@@ -1262,16 +1265,6 @@ void keepNewestAsides(const fs::path& path, const std::string& family, const std
   if (dir < 0) return;
   keepNewestAsidesAt(dir, path.filename().string(), family, taken, companions, kAsideCopiesKept);
   ::close(dir);
-}
-
-bool markUsed(const fs::path& path) {
-  bool missing = false;
-  const int dir = openHolderInHome(path, false, missing);
-  if (dir < 0) return false;
-  const timespec now[2] = {{0, UTIME_NOW}, {0, UTIME_NOW}};
-  const bool marked = ::utimensat(dir, path.filename().c_str(), now, AT_SYMLINK_NOFOLLOW) == 0;
-  ::close(dir);
-  return marked;
 }
 
 }  // namespace base::files
