@@ -450,7 +450,7 @@ void AccountSession::tellPasswordNotKept(std::weak_ptr<void> owner) {
       std::move(owner), base::SecureStore::kDidDropSecretsNotification,
       [](const base::Notification& note) {
         const base::Value& keys = base::member(note.userInfo, "keys");
-        const base::Value remembered(std::string(AccountKeys::kRememberedPassword));
+        const base::Value remembered = base::Value(std::string(AccountKeys::kRememberedPassword));
         if (!keys.is_array() || std::find(keys.begin(), keys.end(), remembered) == keys.end()) return;
         base::logError() << "log-in: the remembered password was not kept";
         const base::Value& error = base::member(note.userInfo, "error");
