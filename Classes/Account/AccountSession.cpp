@@ -75,9 +75,7 @@ void saveRecords(const base::Value& data, const Road& road) {
   LogoutInfo remembered = LogoutInfo::logoutInfo();
   remembered.phone = road.phone;
   remembered.password = road.password;
-  errno = 0;
-  remembered.saveLogoutInfo(remembered);
-  const int error = errno;
+  const int error = remembered.saveLogoutInfo(remembered) ? 0 : errno;
   // A record not written is held for the run, and told, by the record itself.
   DoctorInfo::doctorInfo().saveDoctorInfoWithDict(data);
   ClinicInfo::clinicInfo().saveClinicInfoWithDict(base::member(data, "xiaozhan"));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/Files.h"
+#include "base/FirstFailure.h"
 #include "net/Digest.h"
 
 namespace net {
@@ -101,13 +102,14 @@ void CacheFolder::removeAll() {
 }
 
 bool CacheFolder::removeFolder() {
-  const bool emptied = base::files::remove(folder_);
+  base::FirstFailure emptied;
+  emptied.note(base::files::remove(folder_));
   base::files::createDirectories(folder_);
   order_.clear();
   entries_.clear();
   usage_ = 0;
   loaded_ = false;
-  return emptied;
+  return emptied.answer();
 }
 
 void CacheFolder::setCapacity(std::uint64_t capacity, std::uint64_t trimmedTo) {

@@ -772,6 +772,47 @@ TEST_F(StoreTest, DeletingTakesKeptMessagesWithIt) {
   ASSERT_TRUE(conversation->removeMessage(doctor.delegate->received.at(1)));
   EXPECT_EQ(seenBy(*doctor.client, "did_2"), (Seen{{"答1", "答3"}, 2, "答3", 2}));
   ASSERT_TRUE(doctor.client->removeConversationByChatter("did_2", true, true));
+// A home that takes no write at all (a read-only one): whatever the chat store meets, opening it at
+// a log-in, messages marked read, the push options kept, the doctor hears a condition that lasts,
+// never one that passes by itself.
+TEST_F(StoreTest, AStoreOnAHomeThatTakesNothingIsToldAsLasting) {
+  using base::files::FileCall;
+  const std::vector<base::files::FileCallFault> readOnly = {{EROFS, FileCall::Open},   {EROFS, FileCall::Write},
+                                                            {EROFS, FileCall::Rename}, {EROFS, FileCall::Remove},
+                                                            {EROFS, FileCall::Truncate}, {EROFS, FileCall::Sync}};
+  User peer = loggedIn("did_2");
+  {
+    SCOPED_TRACE("a log-in");
+    User earlier = loggedIn("did_81");
+    ASSERT_FALSE(send(peer, text("did_81", "您好")).has_value());
+    ASSERT_FALSE(wait([&](auto done) { earlier.client->asyncLogoff(false, done); }).has_value());
+    User user = makeClient("did_81");
+    base::files::FailingFileCalls failing(readOnly);
+    ASSERT_FALSE(login(user, "pw-did_81").has_value());
+    pump();
+    EXPECT_EQ(user.delegate->count("storeNotNow"), 0) << testing::PrintToString(user.delegate->events);
+    EXPECT_EQ(user.delegate->count("storeLasting"), 1) << testing::PrintToString(user.delegate->events);
+  }
+  {
+    SCOPED_TRACE("messages marked read, the options kept");
+    User user = loggedIn("did_82");
+    ASSERT_FALSE(send(peer, text("did_82", "您好")).has_value());
+    pump();
+    user.delegate->events.clear();
+    base::files::FailingFileCalls failing(readOnly);
+    user.client->conversationForChatter("did_2", false)->markAllMessagesAsRead(true);
+    pump();
+    PushOptions quiet;
+    quiet.noDisturbStatus = NoDisturbStatus::Period;
+    const auto error = wait([&](Client::Done done) { user.client->asyncUpdatePushOptions(quiet, std::move(done)); });
+    pump();
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->storage, base::storage::WriteFault::Lasting);
+    EXPECT_EQ(user.delegate->count("storeNotNow"), 0) << testing::PrintToString(user.delegate->events);
+    EXPECT_EQ(user.delegate->count("storeLasting"), 1) << testing::PrintToString(user.delegate->events);
+  }
+}
+
   EXPECT_TRUE(doctor.client->conversationListing().empty());
   EXPECT_EQ(doctor.client->totalUnreadMessagesCount(), 0u);
 
