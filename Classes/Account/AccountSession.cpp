@@ -75,9 +75,7 @@ void saveRecords(const base::Value& data, const Road& road) {
   LogoutInfo remembered = LogoutInfo::logoutInfo();
   remembered.phone = road.phone;
   remembered.password = road.password;
-  errno = 0;
-  remembered.saveLogoutInfo(remembered);
-  const int error = errno;
+  const int error = remembered.saveLogoutInfo(remembered) ? 0 : errno;
   // A record not written is held for the run, and told, by the record itself.
   DoctorInfo::doctorInfo().saveDoctorInfoWithDict(data);
   ClinicInfo::clinicInfo().saveClinicInfoWithDict(base::member(data, "xiaozhan"));
@@ -450,7 +448,7 @@ void AccountSession::tellPasswordNotKept(std::weak_ptr<void> owner) {
       std::move(owner), base::SecureStore::kDidDropSecretsNotification,
       [](const base::Notification& note) {
         const base::Value& keys = base::member(note.userInfo, "keys");
-        const base::Value remembered(std::string(AccountKeys::kRememberedPassword));
+        const base::Value remembered = base::Value(std::string(AccountKeys::kRememberedPassword));
         if (!keys.is_array() || std::find(keys.begin(), keys.end(), remembered) == keys.end()) return;
         base::logError() << "log-in: the remembered password was not kept";
         const base::Value& error = base::member(note.userInfo, "error");

@@ -9,6 +9,7 @@
 #include "base/CheckedNumber.h"
 #include "base/Dispatch.h"
 #include "base/Files.h"
+#include "base/FirstFailure.h"
 #include "base/KeyedArchiver.h"
 #include "base/Log.h"
 #include "base/Paths.h"
@@ -191,12 +192,12 @@ void removePictures(Kind kind) {
 bool removeAll() {
   // After whatever is queued: a draft written just before must not come back behind it.
   settle();
-  bool gone = true;
+  base::FirstFailure gone;
   for (const auto kind : {Kind::RealName, Kind::Anonymous})
     for (const auto& file :
          {inDocuments(textFileName(kind)), inDocuments(picturesFileName(kind)), inDocuments(sentFileName(kind))})
-      gone = base::files::remove(file) && base::files::removeCopiesOf(file) && gone;
-  return gone;
+      gone.note(base::files::remove(file) && base::files::removeCopiesOf(file));
+  return gone.answer();
 }
 
 void settle() { fileQueue().sync(); }

@@ -20,6 +20,7 @@
 #include "base/DurableSteps.h"
 #include "base/FileCalls.h"
 #include "base/FileNames.h"
+#include "base/FirstFailure.h"
 #include "base/Log.h"
 #include "base/Paths.h"
 #include "base/ReadLimits.h"
@@ -181,9 +182,12 @@ fs::path placeOf(int fd) {
 }
 
 // A durable step on the entry `name` of the open folder that FileCalls.h does not make (a removal,
-// a move aside): 0 when it goes ahead, else the error number it fails with (FileCalls.h).
+// a move aside): 0 when it goes ahead, else the error number it fails with (FileCalls.h), left in
+// errno too, as the call it stands for would leave it.
 int stepAt(durable::Kind kind, int dir, const std::string& name) {
-  return stepFault(kind, fs::path("/proc/self/fd/" + std::to_string(dir)) / name);
+  const int failure = stepFault(kind, fs::path("/proc/self/fd/" + std::to_string(dir)) / name);
+  if (failure != 0) errno = failure;
+  return failure;
 }
 
 fs::path homeAsAsked() {
@@ -601,10 +605,12 @@ bool removeEntryAt(int dir, const std::string& name) {
   if (S_ISDIR(st.st_mode)) {
     const int sub = retryInterrupted([&] { return ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); });
     if (sub < 0) return false;
-    bool emptied = true;
-    for (const auto& entry : entriesOf(sub)) emptied = removeEntryAt(sub, entry.first) && emptied;
+    // Every entry is tried; what stops the folder's removal is the first that stayed.
+    FirstFailure emptied;
+    for (const auto& entry : entriesOf(sub)) emptied.note(removeEntryAt(sub, entry.first));
     ::close(sub);
-    return emptied && (::unlinkat(dir, name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT);
+    if (!emptied.answer()) return false;
+    return ::unlinkat(dir, name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT;
   }
   return ::unlinkat(dir, name.c_str(), 0) == 0 || errno == ENOENT;
 }
@@ -1078,7 +1084,6 @@ bool removeFileOrLinkAt(int dir, const std::string& name) {
   if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
   if (S_ISDIR(st.st_mode)) return true;
   const int refused = stepAt(durable::Kind::Remove, dir, name);
-  if (refused != 0) errno = refused;
   const bool unlinked = refused == 0 && ::unlinkat(dir, name.c_str(), 0) == 0;
   if (unlinked) changedIn(dir);
   const bool removed = unlinked || errno == ENOENT;
@@ -1198,8 +1203,7 @@ bool removeCopiesOf(const fs::path& path) {
     const std::string aside = name + asideSuffix;
     return entry.starts_with(aside) && asideNumbers(std::string_view(entry).substr(aside.size())).has_value();
   };
-  bool gone = true;
-  int failure = 0;
+  FirstFailure gone;
   for (const auto& [entry, folder] : entriesOf(dir)) {
     // A folder holds nothing this file held: no copy of it.
     if (folder) continue;
@@ -1207,14 +1211,10 @@ bool removeCopiesOf(const fs::path& path) {
     if (!isCopy(entry, temporaryStem(entry), kUnreadableSuffix) &&
         !isCopy(entry, earlierTemporaryStem(entry), kEarlierUnreadableSuffix))
       continue;
-    if (!removeFileOrLinkAt(dir, entry)) {
-      if (failure == 0) failure = errno;
-      gone = false;
-    }
+    gone.note(removeFileOrLinkAt(dir, entry));
   }
   ::close(dir);
-  if (!gone) errno = failure;
-  return gone;
+  return gone.answer();
 }
 
 std::optional<std::string> moveAsideInHome(const fs::path& path, const std::string& suffix,

@@ -12,6 +12,7 @@
 
 #include "base/CheckedNumber.h"
 #include "base/Files.h"
+#include "base/FirstFailure.h"
 #include "base/ReadLimits.h"
 #include "net/Digest.h"
 
@@ -308,13 +309,14 @@ void CacheFolder::removeAll() {
 }
 
 bool CacheFolder::removeFolder() {
-  const bool emptied = base::files::remove(folder_);
-  const bool unindexed = base::files::removeFileInHome(indexFile());
+  base::FirstFailure emptied;
+  emptied.note(base::files::remove(folder_));
+  emptied.note(base::files::removeFileInHome(indexFile()));
   base::files::createDirectories(folder_);
   clear();
   indexed_ = false;
   indexLines_ = 0;
-  return emptied && unindexed;
+  return emptied.answer();
 }
 
 void CacheFolder::setCapacity(std::uint64_t capacity, std::uint64_t trimmedTo) {

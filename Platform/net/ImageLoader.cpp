@@ -159,7 +159,8 @@ void ImageLoader::fetched(const std::string& url, const Response& response, cons
 void ImageLoader::dropped(const std::string& url) {
   auto it = fetches_.find(url);
   if (it == fetches_.end()) return;
-  for (const auto& [handle, completion] : it->second.waiters) {
+  for (const auto& waiter : it->second.waiters) {
+    const Handle handle = waiter.first;
     handles_.erase(handle);
     std::erase_if(targets_, [handle](const auto& target) { return target.second == handle; });
   }

@@ -11,6 +11,7 @@
 #include "base/Text.h"
 #include "demo/DemoRoster.h"
 #include "demo/DemoStore.h"
+#include "demo/DemoText.h"
 #include "net/DemoServer.h"
 #include "services/im/LoopbackHub.h"
 
@@ -30,8 +31,15 @@ std::string parameter(const net::form::Pairs& parameters, std::string_view name)
   return value ? *value : std::string();
 }
 
+// A value sent as a key, read by the key rule.
+std::string key(const net::form::Pairs& parameters, std::string_view name) {
+  return DemoText::key(parameter(parameters, name));
+}
+
+// 11 ASCII digits, the first "1", as the key rule leaves a phone.
 bool isValidPhone(const std::string& phone) {
-  return base::text::utf16Length(phone) == 11 && phone.front() == '1';
+  return phone.size() == 11 && phone.front() == '1' &&
+         std::all_of(phone.begin(), phone.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 base::Value refusal(const std::string& message) { return {{"code", 1}, {"msg", message}}; }
@@ -372,7 +380,7 @@ base::Value DemoAccounts::loginReply(const net::form::Pairs& parameters) {
   base::Value doctor;
   {
     std::lock_guard lock(mutex_);
-    auto found = byPhone_.find(parameter(parameters, "phone"));
+    auto found = byPhone_.find(key(parameters, "phone"));
     if (found == byPhone_.end() || !password) return refusal(kRefusalText);
     if (!passwordMatches(found->second, *password)) return refusal(kRefusalText);
     doctor = found->second.doctor;
@@ -383,7 +391,7 @@ base::Value DemoAccounts::loginReply(const net::form::Pairs& parameters) {
 }
 
 base::Value DemoAccounts::sendCodeReply(const net::form::Pairs& parameters) {
-  const std::string phone = parameter(parameters, "phone");
+  const std::string phone = key(parameters, "phone");
   if (!isValidPhone(phone)) return refusal("手机号格式不正确");
   if (parameter(parameters, "from") == "regis") {
     std::lock_guard lock(mutex_);
@@ -393,9 +401,9 @@ base::Value DemoAccounts::sendCodeReply(const net::form::Pairs& parameters) {
 }
 
 base::Value DemoAccounts::registerReply(const net::form::Pairs& parameters) {
-  const std::string phone = parameter(parameters, "phone");
+  const std::string phone = key(parameters, "phone");
   if (!isValidPhone(phone)) return refusal("手机号格式不正确");
-  if (parameter(parameters, "code") != kSmsCode) return refusal("验证码错误");
+  if (key(parameters, "code") != kSmsCode) return refusal("验证码错误");
   const auto password = decrypt(parameters, "password");
   if (!password || password->empty()) return refusal("密码无法识别");
   auto hash = base::PasswordHash::of(*password);
@@ -432,9 +440,9 @@ base::Value DemoAccounts::backPwdReply(const net::form::Pairs& parameters) {
     if (!keep(*account, std::move(changed), nextPid_)) return DemoStore::notKept();
     return accepted("修改成功");
   }
-  auto found = byPhone_.find(parameter(parameters, "phone"));
+  auto found = byPhone_.find(key(parameters, "phone"));
   if (found == byPhone_.end()) return refusal("该手机号未注册");
-  if (parameter(parameters, "code") != kSmsCode) return refusal("验证码错误");
+  if (key(parameters, "code") != kSmsCode) return refusal("验证码错误");
   Account changed = found->second;
   changed.password = std::move(*hash);
   if (!keep(found->second, std::move(changed), nextPid_)) return DemoStore::notKept();
@@ -442,9 +450,9 @@ base::Value DemoAccounts::backPwdReply(const net::form::Pairs& parameters) {
 }
 
 base::Value DemoAccounts::bindPhoneReply(const net::form::Pairs& parameters) {
-  const std::string phone = parameter(parameters, "phone");
+  const std::string phone = key(parameters, "phone");
   if (!isValidPhone(phone)) return refusal("手机号格式不正确");
-  if (parameter(parameters, "code") != kSmsCode) return refusal("验证码错误");
+  if (key(parameters, "code") != kSmsCode) return refusal("验证码错误");
   std::lock_guard lock(mutex_);
   Account* account = withPid(parameter(parameters, "userid"));
   if (!account) return refusal("用户不存在");

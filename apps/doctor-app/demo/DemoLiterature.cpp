@@ -246,7 +246,7 @@ base::Value DemoLiterature::costReply(const net::form::Pairs& parameters) const 
 base::Value DemoLiterature::boundReply(const net::form::Pairs& parameters) const {
   const std::string pid = text(parameters, "uid");
   if (pid.empty()) return refusal("请先登录");
-  const std::string name = text(parameters, "wname");
+  const std::string name = DemoText::key(text(parameters, "wname"));
   const auto password = base::rsa::decryptBase64(text(parameters, "wkey"), privateKeyPEM_);
   if (!password || *password != kWanfangPassword || (name != kWanfangAccount && name != kEmptyWanfangAccount))
     return {{"code", 1}, {"msg", "账号或密码错误"}, {"massags", "账号或密码错误"}};

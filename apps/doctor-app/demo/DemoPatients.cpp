@@ -113,7 +113,7 @@ Value DemoPatients::reply(const std::string& m, const net::form::Pairs& paramete
   if (m == "patientList") return patientList(book, parameter(parameters, "cat"));
   if (m == "getQrcode") return accepted(rootURL_ + kQrcodePath);
   if (m == "patientSendmsg") {
-    const std::string mobile = parameter(parameters, "mobile");
+    const std::string mobile = DemoText::key(parameter(parameters, "mobile"));
     const bool digits = std::all_of(mobile.begin(), mobile.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (mobile.size() != kMobileDigits || !digits) return refused("手机号格式不正确");
     for (auto& patient : book.served)
@@ -128,11 +128,11 @@ Value DemoPatients::reply(const std::string& m, const net::form::Pairs& paramete
   if (m == "groupAdd") {
     const std::string name = parameter(parameters, "name");
     if (DemoText::isBlank(name)) return refused("请输入分组名称");
-    // A group is found by its name, blanks around it aside: a second of the same name would be
-    // none the doctor could tell apart.
-    const std::string words = DemoText::query(name);
+    // A group is found by its name as a key, blanks around it and width aside: a second of the
+    // same name would be none the doctor could tell apart.
+    const std::string words = DemoText::key(name);
     if (std::any_of(book.groups.begin(), book.groups.end(),
-                    [&](const auto& group) { return DemoText::query(group.name) == words; }))
+                    [&](const auto& group) { return DemoText::key(group.name) == words; }))
       return refused("该分组已存在");
     book.groups.push_back({std::to_string(book.nextGroupId++), name});
     return done("添加成功");

@@ -162,6 +162,43 @@ TEST_F(DemoAccountsTest, ARegisteredDoctorLogsInAgainInTheNextRun) {
   EXPECT_EQ(accounts->sendCodeReply({{"phone", "13912345678"}, {"from", "regis"}})["msg"], "该手机号已注册");
 }
 
+// A phone or a code typed in full width, or with blanks around it, is the key its ASCII digits
+// make, at every route that takes one: registered, it is found by the log-in, the code and the
+// recovery in either width; and a phone is eleven ASCII digits, the first "1", or none.
+TEST_F(DemoAccountsTest, AKeyTypedInFullWidthIsTheSameKey) {
+  const std::string wide = "1３９１２３４０００３";
+  const std::string wideCode = "１２３４５６";
+  auto reply = accounts->registerReply({{"command", "register"}, {"phone", wide}, {"code", wideCode},
+                                        {"password", encrypted("abc12345")}, {"iden", "0"}});
+  ASSERT_EQ(reply["code"], 0) << reply.dump();
+  for (const std::string& phone : {std::string("13912340003"), wide, std::string("\u3000１３９１２３４０００３ ")}) {
+    SCOPED_TRACE(phone);
+    reply = login(phone, "abc12345");
+    ASSERT_EQ(reply["code"], 0) << reply.dump();
+    EXPECT_EQ(reply["data"]["phone"], "13912340003");
+    EXPECT_EQ(reply["data"]["username"], "13912340003");
+    EXPECT_EQ(accounts->sendCodeReply({{"phone", phone}, {"from", "regis"}})["msg"], "该手机号已注册");
+    EXPECT_EQ(accounts->registerReply({{"phone", phone}, {"code", DemoAccounts::kSmsCode},
+                                       {"password", encrypted("abc12345")}})["msg"],
+              "该手机号已注册");
+  }
+  ASSERT_EQ(accounts->backPwdReply({{"edit", "0"}, {"phone", wide}, {"code", wideCode}, {"newpwd", encrypted("changed99")}})["code"],
+            0);
+  EXPECT_EQ(login("13912340003", "changed99")["code"], 0);
+  const std::string pid = base::stringMember(login("13912340003", "changed99")["data"], "pid");
+  ASSERT_EQ(accounts->bindPhoneReply({{"userid", pid}, {"phone", "1３９１２３４０００４"}, {"code", wideCode}})["code"], 0);
+  EXPECT_EQ(login("13912340003", "changed99")["data"]["phone"], "13912340004");
+
+  for (const char* phone :
+       {"1391234000a", "139 1234 00", "1３９１２３４０００ａ", "1\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600"}) {
+    SCOPED_TRACE(phone);
+    EXPECT_EQ(accounts->sendCodeReply({{"phone", phone}})["msg"], "手机号格式不正确");
+    EXPECT_EQ(accounts->registerReply({{"phone", phone}, {"code", DemoAccounts::kSmsCode},
+                                       {"password", encrypted("abc12345")}})["msg"],
+              "手机号格式不正确");
+  }
+}
+
 TEST_F(DemoAccountsTest, AnEditedNameAndAvatarComeWithTheNextLogIn) {
   const std::string pid = registered("13912345678", "abc12345");
   const std::string photo = at("demo/uploads/tmp/picture1.jpg");

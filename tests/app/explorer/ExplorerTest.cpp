@@ -656,8 +656,10 @@ TEST_F(ExplorerTest, APickersRowsAreChosenBeforeItsSave) {
       {"by its title", [] { return ui::BarButtonItem::create("保存"); }},
       {"by its picture", [] { return ui::BarButtonItem::create(ui::Image::named("save_btn")); }},
   };
-  for (const auto& [how, save] : saves) {
+  for (const auto& [how, makeSave] : saves) {
     SCOPED_TRACE(how);
+    // A lambda captures a variable, never a structured binding (clang 14 reads no such capture).
+    const auto& save = makeSave;
     auto home = make<HomeScreen>("高级搜索");
     auto navigation = host(home);
     auto rows = std::make_shared<EditableRows>();
@@ -904,7 +906,8 @@ TEST_F(ExplorerTest, ABlankTextStoredAsARowIsAFault) {
       {Refuses::WhiteSpace, {stored + "\"\u3000\u200B\uFEFF\" on ListScreen", drawn}},
       {Refuses::AllThatShowsNothing, {}},
   };
-  for (const auto& [refuses, faults] : cases) {
+  for (const auto& [refusing, faults] : cases) {
+    const Refuses refuses = refusing;
     SCOPED_TRACE(static_cast<int>(refuses));
     auto notes = make<ListScreen>("快捷回复");
     auto navigation = host(notes);
