@@ -127,6 +127,7 @@ Explorer::Explorer(Console& console, Options options)
 Explorer::~Explorer() {
   base::setLogObserver({});
   net::HttpClient::shared().hearCompletions({});
+  net::HttpClient::shared().hearStarts({});
   for (const int file : {walkFile_, historyFile_})
     if (file >= 0) ::close(file);
 }
@@ -381,14 +382,17 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
     // and what sends typed text is kept for the typing, which comes last since sending mostly
     // ends the screen. What puts a form away (its cancel) waits for its fills too.
     const bool typing = formDue(form()) && formHere() && !awayOn_.count(screen.get());
+    // Others' records before the doctor's own, wherever the list showed them: a doctor answers
+    // another's comment, not his own.
     auto next = candidates.end();
     for (const int pass : {0, 1, 2, 3})
-      if (next == candidates.end())
-        next = std::find_if(candidates.begin(), candidates.end(), [&](const Candidate& c) {
-          if (pass == 0 && !newest.count(c.key)) return false;
-          return c.gesture == (pass == 2) && sends(c) == (pass == 3) && !unreachable.count(c.key) &&
-                 due(c, screen.get()) && !(typing && (sends(c) || putsAway(c)));
-        });
+      for (const bool own : {false, true})
+        if (next == candidates.end())
+          next = std::find_if(candidates.begin(), candidates.end(), [&](const Candidate& c) {
+            if (pass == 0 && !newest.count(c.key)) return false;
+            return c.own == own && c.gesture == (pass == 2) && sends(c) == (pass == 3) && !unreachable.count(c.key) &&
+                   due(c, screen.get()) && !(typing && (sends(c) || putsAway(c)));
+          });
     if (next == candidates.end() && !unreachable.empty()) {
       // What a later tap took out of reach (the first segment's list, once the second shows)
       // comes back by a control beside one that changed the screen (the first segment's
@@ -666,7 +670,11 @@ Explorer::Exit Explorer::tapCandidate(const std::shared_ptr<ui::ViewController>&
   briefMessagesBeforeTap_ = console_.briefMessagesShown();
   if (auto before = std::exchange(beforeTap_, {})) before();
   auto after = std::exchange(afterTap_, {});
-  if (!tapAndLook(candidate.command)) return stop_ ? Exit::Stop : Exit::Stayed;
+  if (!tapAndLook(candidate.command)) {
+    // A send whose tap did not go is no cause of anything after it.
+    endSend();
+    return stop_ ? Exit::Stop : Exit::Stayed;
+  }
   ++tapped_;
   if (after) after();
   steps.push_back(candidate.command);

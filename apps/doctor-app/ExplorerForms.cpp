@@ -93,8 +93,6 @@ constexpr int kBesideLevels = 3;
 constexpr const char* kSearch = "搜索";
 // What names a send, or a way to a form, that leaves the writer unnamed.
 constexpr const char* kAnonymous = "匿名";
-// The characters a row of a sent text is known by: a list cuts a long text after its first.
-constexpr std::size_t kMarkLength = 12;
 
 
 // A return key that sends what was typed, rather than only ending the line.
@@ -280,8 +278,7 @@ Explorer::Outgoing Explorer::outgoing() {
   // A message to the makers is kept by the feedback service: its file grows by it.
   std::error_code error;
   const auto feedback = std::filesystem::file_size(services::Feedback::shared()->file(), error);
-  return {net::HttpClient::shared().startedCount(), services::im::LoopbackHub::shared()->messagesSent(),
-          error ? 0 : static_cast<std::uint64_t>(feedback)};
+  return {services::im::LoopbackHub::shared()->messagesSent(), error ? 0 : static_cast<std::uint64_t>(feedback)};
 }
 
 Explorer::Answer Explorer::answerOf(const net::Response& response, const std::optional<net::Error>& error) {
@@ -302,6 +299,9 @@ void Explorer::hearAnswers() {
       [this](std::uint64_t number, const net::Response& response, const std::optional<net::Error>& error) {
         answers_[number] = answerOf(response, error);
       });
+  net::HttpClient::shared().hearStarts([this](std::uint64_t number) {
+    if (sendCause_ != base::cause::kNone && base::cause::current() == sendCause_) sendRequests_.push_back(number);
+  });
 }
 
 std::string Explorer::sampleOf(const ui::View& input, const ui::automation::InputTraits& traits,
@@ -312,19 +312,24 @@ std::string Explorer::sampleOf(const ui::View& input, const ui::automation::Inpu
 
 Explorer::Outgoing Explorer::beginSend() {
   said_.clear();
-  // What a send is judged by is answered after it began.
+  // What a send is judged by is answered after it began, to the requests it makes itself.
   answers_.clear();
+  sendRequests_.clear();
+  sendCause_ = base::cause::make();
+  sending_.emplace(sendCause_);
   // The rows the form's screen listed before its first fill: a filter lists others.
   if (!formRows_.count(form())) formRows_.emplace(form(), exploration::rowsShown());
   return outgoing();
 }
 
+void Explorer::endSend() { sending_.reset(); }
+
 void Explorer::judgeSend(Fill fill, const Outgoing& before) {
   const Outgoing now = outgoing();
   // The service took it: the chat service a message, the feedback service a message to keep, or
-  // the API server the send's own request (the first it started), by its reply.
-  const bool asked = now.requests != before.requests;
-  const auto answer = answers_.find(before.requests + 1);
+  // the API server the send's own request (the first its action made), by its reply.
+  const bool asked = !sendRequests_.empty();
+  const auto answer = asked ? answers_.find(sendRequests_.front()) : answers_.end();
   const bool taken = now.messages != before.messages || now.feedback != before.feedback ||
                      (asked && answer != answers_.end() && answer->second.taken);
   // A change of the account's password the service took: the walk's own password from now on.
@@ -475,7 +480,7 @@ void Explorer::checkSent(Fill fill, bool anonymous, const std::vector<std::strin
       }
     }
   // A row shows the first characters of a long text: it is known by them.
-  const std::string mark = base::text::truncatedToUtf16Length(typed, kMarkLength);
+  const std::string mark = markOf(typed);
   const bool words = fill == Fill::Sample || fill == Fill::Long;
   if (!anonymous) {
     if (words && !mark.empty()) ++namedSends_[mark];
@@ -504,6 +509,12 @@ void Explorer::checkSent(Fill fill, bool anonymous, const std::vector<std::strin
       fault("an anonymous send from " + kind + " shows " + given + " of its writer: " + ui::InspectorLine::quote(row),
             {command});
   }
+}
+
+std::string Explorer::markOf(const std::string& text) {
+  // The characters a row of a sent text is known by: a list cuts a long text after its first.
+  constexpr std::size_t kMarkLength = 12;
+  return base::text::truncatedToUtf16Length(text, kMarkLength);
 }
 
 bool Explorer::typesNothing(const std::shared_ptr<ui::ViewController>& screen, const Look& now) const {
@@ -539,8 +550,10 @@ Explorer::Exit Explorer::fillBeforeSend(const std::shared_ptr<ui::ViewController
     if (!tapAndLook(touch)) continue;
     if (automation::topViewController() != screen || alertStands() || windowRoot() != root_)
       return afterAction(screen, {touch}, depth);
-    const std::string command = fillCommand(index, sampleOf(*now[static_cast<std::size_t>(index)], traits, form()));
+    const std::string sample = sampleOf(*now[static_cast<std::size_t>(index)], traits, form());
+    const std::string command = fillCommand(index, sample);
     if (!run(command)) continue;
+    if (takesWords(traits) && !sample.empty()) ownMarks_.insert(markOf(sample));
     if (automation::topViewController() != screen || alertStands() || windowRoot() != root_)
       return afterAction(screen, {command}, depth);
   }
@@ -725,7 +738,9 @@ Explorer::Exit Explorer::fillAndSend(const std::shared_ptr<ui::ViewController>& 
     const bool anonymous = anonymousForm || label.find(kAnonymous) != std::string::npos;
     const auto before = anonymous ? exploration::rowsShown() : std::vector<std::string>{};
     const Outgoing gone = beginSend();
-    if (!tapAndLook(command)) return stop_ ? Exit::Stop : Exit::Stayed;
+    const bool tapped = tapAndLook(command);
+    endSend();
+    if (!tapped) return stop_ ? Exit::Stop : Exit::Stayed;
     judgeSend(fill, gone);
     checkSent(fill, anonymous, before, command, typedWords);
     return afterAction(screen, {command}, depth);
@@ -820,6 +835,8 @@ Explorer::Exit Explorer::fillAndSend(const std::shared_ptr<ui::ViewController>& 
     if (!run(command)) continue;
     ++typed;
     if (wordsHere) typedWords = text;
+    // What the doctor writes is his own record wherever it shows, under his name or none.
+    if (wordsHere && (fill == Fill::Sample || fill == Fill::Long) && !text.empty()) ownMarks_.insert(markOf(text));
     sendKey = traits.returnKey;
     multiline = traits.multiline;
     if (away()) {
@@ -866,6 +883,7 @@ Explorer::Exit Explorer::fillAndSend(const std::shared_ptr<ui::ViewController>& 
   };
   const Candidate candidate = **submit;
   afterTap_ = [&, anonymous] {
+    endSend();
     judgeSend(fill, gone);
     checkSent(fill, anonymous, rowsBefore, candidate.command, typedWords);
   };
