@@ -382,11 +382,11 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
     // and what sends typed text is kept for the typing, which comes last since sending mostly
     // ends the screen. What puts a form away (its cancel) waits for its fills too.
     const bool typing = formDue(form()) && formHere() && !awayOn_.count(screen.get());
-    // Others' records before the doctor's own, wherever the list showed them: a doctor answers
-    // another's comment, not his own.
+    // Others' records before the doctor's own, wherever the list showed them and whatever came
+    // new: a doctor answers another's comment, not his own.
     auto next = candidates.end();
-    for (const int pass : {0, 1, 2, 3})
-      for (const bool own : {false, true})
+    for (const bool own : {false, true})
+      for (const int pass : {0, 1, 2, 3})
         if (next == candidates.end())
           next = std::find_if(candidates.begin(), candidates.end(), [&](const Candidate& c) {
             if (pass == 0 && !newest.count(c.key)) return false;
@@ -663,6 +663,7 @@ Explorer::Exit Explorer::tapCandidate(const std::shared_ptr<ui::ViewController>&
   // Tapped again to open once more the screen it opened: where it led is counted once.
   const bool again = reopened_.count(triedKey(candidate)) > 0;
   tappedKeys_.insert(triedKey(candidate));
+  tappedOnForm_.insert(triedKey(candidate) + "\n" + form());
   const auto kindsBefore = kinds_.size();
   *before = look(kind);
   // The drags that brought it within reach belong to the way to it.
@@ -795,8 +796,15 @@ std::string Explorer::wayKey(const Candidate& candidate) const {
 }
 
 bool Explorer::due(const Candidate& candidate, const ui::ViewController* screen) const {
-  if (keptBack_.count(candidate.key) || tappedKeys_.count(triedKey(candidate)) || skipped(candidate.label, screen))
-    return false;
+  if (keptBack_.count(candidate.key) || skipped(candidate.label, screen)) return false;
+  // What raised a panel of text inputs is due again, on another's record, for a form of this
+  // screen that has had no fill of that panel (the screen reached another way): a doctor answers
+  // another's comment there too, however often he did, not his own, the one left untried.
+  const auto raised = panelRaised_.find(exploration::withoutFigures(wayKey(candidate)));
+  if (raised != panelRaised_.end() && !candidate.own && !formFills_.count(form() + "|" + raised->second) &&
+      !tappedOnForm_.count(triedKey(candidate) + "\n" + form()))
+    return true;
+  if (tappedKeys_.count(triedKey(candidate))) return false;
   if (!candidate.rowClass.empty()) {
     auto repeats = rowRepeats_.find(candidate.rowClass);
     return repeats == rowRepeats_.end() || repeats->second < kRowRepeats || inMenu(candidate);

@@ -230,7 +230,11 @@ class Explorer {
     return drawnBlank(options_.seed, form, index, multiline);
   }
   // Whether a text input on screen can take text (one disabled, a page shown read-only, is no form).
-  static bool formHere();
+  bool formHere() const;
+  // The text inputs a control raised as a panel of its own (a reply bar): they are that panel's
+  // form, typed while it is walked, never the screen's own form.
+  std::vector<std::weak_ptr<ui::View>> panelInputs_;
+  bool typingPanel_ = false;
   // The fill is done with on the form being walked: it went out by its own send, or was refused
   // in words, or refused where nothing sends a form left empty, or it is none of the form's own
   // (blanks where no input takes words).
@@ -409,6 +413,10 @@ class Explorer {
   // due is opened again by what opened it.
   void leftWithFillsDue(const Place& place);
   std::map<std::string, int> formFills_;  // by form, the fills sent
+  // By control (its figures aside) and the way to its screen, the kind of the panel of text
+  // inputs it raised; and what was tapped on which form (a control tried, then the form).
+  std::map<std::string, std::string> panelRaised_;
+  std::set<std::string> tappedOnForm_;
   // By form, the fills done with (a bit per fill): gone out, refused, or none of its own.
   std::map<std::string, unsigned> fillsOut_;
   // By form, the fills that went out.

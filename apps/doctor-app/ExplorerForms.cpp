@@ -235,28 +235,38 @@ Explorer::Exit Explorer::typeInPanel(const std::shared_ptr<ui::ViewController>& 
   std::string panelKind;
   for (const auto& input : automation::textInputs()) {
     if (!after.inputs.count(input.get()) || before.inputs.count(input.get())) continue;
+    panelInputs_.push_back(input);
+    if (!panelKind.empty()) continue;
     for (auto view = input; view && !view->viewController(); view = view->superview())
       panelKind += (panelKind.empty() ? "" : "<") + ui::Inspector::className(*view);
-    break;
   }
+  std::erase_if(panelInputs_, [](const std::weak_ptr<ui::View>& raised) { return raised.expired(); });
+  // Known by what it says without its figures: a reply button counts the replies it raised.
+  panelRaised_[exploration::withoutFigures(wayKey(trigger))] = panelKind;
   const std::size_t at = places_.size() - 1;
   const std::string own = places_[at].form;
   const std::string panelForm = own + "|" + panelKind;
   places_[at].form = panelForm;
+  const bool typingBefore = std::exchange(typingPanel_, true);
   const Exit exit = typeIn(screen, depth, trigger.command);
+  typingPanel_ = typingBefore;
   places_[at].form = own;
   if (exit != Exit::Stayed && formLeft_ && formDue(panelForm)) tappedKeys_.erase(triedKey(trigger));
   return exit;
 }
 
-bool Explorer::formHere() {
+bool Explorer::formHere() const {
   // Inputs that lie out of reach until a control raises them (a reply bar below the screen, a
   // password panel a refused fingerprint brings up) are not reached yet: what brings them is a
-  // form of its own, or reaches the screen's once they stand within reach.
+  // form of its own, or reaches the screen's once they stand within reach. A panel's inputs are
+  // its form's alone, left standing where its form was done (raised on the doctor's own comment).
   const auto inputs = automation::textInputs();
-  return std::any_of(inputs.begin(), inputs.end(), [](const auto& input) {
+  return std::any_of(inputs.begin(), inputs.end(), [&](const auto& input) {
+    const bool panel = std::any_of(panelInputs_.begin(), panelInputs_.end(),
+                                   [&](const std::weak_ptr<ui::View>& raised) { return raised.lock() == input; });
     const auto control = std::dynamic_pointer_cast<ui::Control>(input);
-    return (!control || control->isEnabled()) && input->isUserInteractionEnabled() && automation::withinReach(*input);
+    return (typingPanel_ || !panel) && (!control || control->isEnabled()) && input->isUserInteractionEnabled() &&
+           automation::withinReach(*input);
   });
 }
 

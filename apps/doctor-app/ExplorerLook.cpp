@@ -35,6 +35,9 @@ namespace {
 constexpr int kMaxDrags = 40;
 // How much of a list one drag moves: what stood at the bottom stays in view.
 constexpr double kDragPart = 0.75;
+// How deep in a row its record's own texts stand (the row, its content view, the texts): deeper,
+// an answer nested in it (a reply under a comment).
+constexpr int kRecordDepth = 2;
 
 }  // namespace
 
@@ -57,14 +60,17 @@ Explorer::Look Explorer::look(const std::string& kind) {
   std::set<std::string> known;
   std::vector<Candidate> controls, inRows, rows, gestures;
   // The doctor's own records (his comments, his posts): those that show his name, or a text the
-  // walk sent (his anonymous ones too).
+  // walk typed (his anonymous ones too), in the row itself, not in the answers nested in it (his
+  // reply under another's comment leaves the comment another's); and a control that names him
+  // ("对王示例回复": an answer to himself).
   const std::string ownName = DoctorInfo::doctorInfo().realname;
+  auto ownText = [&](const std::string& text) {
+    return (!ownName.empty() && text == ownName) || (!text.empty() && ownMarks_.count(markOf(text)));
+  };
   auto showsOwn = [&](ui::View& row) {
     std::vector<std::string> shown;
-    gatherRowTexts(row, shown);
-    return std::any_of(shown.begin(), shown.end(), [&](const std::string& text) {
-      return (!ownName.empty() && text == ownName) || (!text.empty() && ownMarks_.count(markOf(text)));
-    });
+    gatherRowTexts(row, shown, kRecordDepth);
+    return std::any_of(shown.begin(), shown.end(), ownText);
   };
   for (auto& view : automation::frontToBack()) {
     if (!takesTaps(*view) || insideTabBar(*view)) continue;
@@ -138,7 +144,8 @@ Explorer::Look Explorer::look(const std::string& kind) {
     } else {
       candidate.key = kind + "|" + label;
     }
-    if (isRow(*view) || row) candidate.own = showsOwn(row ? *row : *view);
+    if (isRow(*view) || row)
+      candidate.own = showsOwn(row ? *row : *view) || (!ownName.empty() && label.find(ownName) != std::string::npos);
     if (!known.insert(candidate.key).second) {
       // A control of a row stands for its kind in every row: it is tried on the first record in
       // reading order, another's before the doctor's own (the service refuses an answer to oneself).

@@ -2948,13 +2948,15 @@ namespace {
 class CommentRows : public ui::TableViewDataSource {
  public:
   std::vector<std::pair<std::string, std::string>> comments;  // the writer, the words
+  std::vector<int> replies;                                    // when given, each comment's count of replies
   std::function<void(const std::string& writer)> reply;
   int numberOfRowsInSection(ui::TableView&, int) override { return static_cast<int>(comments.size()); }
   std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) override {
     auto cell = ui::TableViewCell::create(ui::TableViewCell::Style::Subtitle, "comment");
     const auto& comment = comments[static_cast<std::size_t>(path.row)];
     auto button = ui::Button::create(ui::Button::Type::Custom, {290, 5, 60, 30});
-    button->setTitle("回复");
+    const auto count = static_cast<std::size_t>(path.row);
+    button->setTitle(count < replies.size() ? "回复（" + std::to_string(replies[count]) + "）" : std::string("回复"));
     button->addAction([this, to = comment.first](ui::Control&) { reply(to); }, ui::Control::TouchUpInside);
     cell->contentView()->addSubview(button);
     cell->textLabel()->setText(comment.first);
@@ -3008,6 +3010,71 @@ TEST_F(ExplorerTest, AReplyGoesOnAnothersCommentBeforeTheDoctorsOwn) {
   EXPECT_TRUE(explorer->unsentForms().empty()) << ::testing::PrintToString(explorer->unsentForms());
   ASSERT_FALSE(answered.empty());
   EXPECT_EQ(answered.front(), "李明");
+}
+
+// The same list reached another way is another form of its reply bar: it goes on another's
+// comment again, though that comment's "回复" was tried the first way, not on the doctor's own,
+// the one "回复" left untried.
+TEST_F(ExplorerTest, AReplyReachedAnotherWayGoesOnAnothersCommentAgain) {
+  DoctorInfo doctor;
+  doctor.pid = "10086";
+  doctor.realname = "王示例";
+  ASSERT_TRUE(doctor.saveUserInfo(doctor));
+  auto home = make<HomeScreen>("资讯详情");
+  auto navigation = host(home);
+  std::vector<std::string> answered;
+  std::vector<std::shared_ptr<CommentRows>> lists;  // a table holds its rows weakly
+  auto comments = [&] {
+    auto screen = make<ListScreen>("资讯评论");
+    auto rows = std::make_shared<CommentRows>();
+    rows->comments = {{"王示例", "刚写的评论"}, {"李明", "很有帮助"}};
+    rows->replies = {0, 2};
+    lists.push_back(rows);
+    auto table = ui::TableView::create({0, 64, 375, 400});
+    table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(rows));
+    screen->view()->addSubview(table);
+    // The list dimmed under the reply bar while it stands, as the keyboard's cover does.
+    auto cover = ui::View::create({0, 0, 375, 560});
+    cover->setHidden(true);
+    screen->view()->addSubview(cover);
+    auto bar = ui::View::create({0, 667, 375, 44});
+    bar->setBackgroundColor(ui::Color::whiteColor());
+    auto field = ui::TextField::create({7, 5, 295, 33});
+    bar->addSubview(field);
+    screen->view()->addSubview(bar);
+    auto to = std::make_shared<std::string>();
+    auto raise = [weakBar = std::weak_ptr<ui::View>(bar), weakCover = std::weak_ptr<ui::View>(cover)](bool up) {
+      weakBar.lock()->setFrame({0, up ? 560.0 : 667.0, 375, 44});
+      weakCover.lock()->setHidden(!up);
+    };
+    auto send = ui::Button::create(ui::Button::Type::Custom, {307, 5, 60, 33});
+    send->setTitle("发送");
+    send->addAction([&, to, raise, weakField = std::weak_ptr<ui::TextField>(field),
+                     view = std::weak_ptr<ui::View>(screen->view())](ui::Control&) {
+      if (*to == doctor.realname) return showBriefly(view.lock(), "对不起，不能对自己评论！");
+      if (exploration::showsNothing(weakField.lock()->text())) return showBriefly(view.lock(), "对不起，评论不能为空");
+      answered.push_back(*to);
+      goOut();
+      weakField.lock()->setText("");
+      raise(false);
+    }, ui::Control::TouchUpInside);
+    bar->addSubview(send);
+    rows->reply = [to, raise](const std::string& writer) {
+      *to = writer;
+      raise(true);
+    };
+    navigation->pushViewController(screen, false);
+  };
+  add(home, "评论", comments);
+  add(home, "20", comments);
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  std::vector<std::string> unsent;
+  for (const auto& [form, walk] : explorer->unsentForms()) unsent.push_back(form + ": " + explorer->whyUnsent(form));
+  EXPECT_EQ(unsent, std::vector<std::string>{});
+  EXPECT_GE(std::count(answered.begin(), answered.end(), "李明"), 2) << "on 李明's, each way";
+  EXPECT_EQ(std::count(answered.begin(), answered.end(), "王示例"), 0);
 }
 
 // A row's "评论" raises a panel over the lower rows and counts itself in the row's words, as a
