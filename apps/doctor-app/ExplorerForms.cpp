@@ -65,6 +65,8 @@ constexpr const char* kInWords = " in words: ";
 constexpr const char* kSaidNothing = "refused: nothing said and nothing sent";
 // A request a send started that had no answer by the time the send was weighed.
 constexpr const char* kNoAnswer = "no answer came";
+// A fill typed whose send control was not tapped: gone from where it stood, or not taken by the tap.
+constexpr const char* kSendUntapped = "its send not tapped: the control was not met again where it stood";
 
 // The words of the alerts and sheets standing.
 std::vector<std::string> standingWords() {
@@ -750,7 +752,10 @@ Explorer::Exit Explorer::fillAndSend(const std::shared_ptr<ui::ViewController>& 
     const Outgoing gone = beginSend();
     const bool tapped = tapAndLook(command);
     endSend();
-    if (!tapped) return stop_ ? Exit::Stop : Exit::Stayed;
+    if (!tapped) {
+      note(fill, kSendUntapped);
+      return stop_ ? Exit::Stop : Exit::Stayed;
+    }
     judgeSend(fill, gone);
     checkSent(fill, anonymous, before, command, typedWords);
     return afterAction(screen, {command}, depth);
@@ -892,7 +897,9 @@ Explorer::Exit Explorer::fillAndSend(const std::shared_ptr<ui::ViewController>& 
     if (anonymous) rowsBefore = exploration::rowsShown();
   };
   const Candidate candidate = **submit;
+  bool judged = false;
   afterTap_ = [&, anonymous] {
+    judged = true;
     endSend();
     judgeSend(fill, gone);
     checkSent(fill, anonymous, rowsBefore, candidate.command, typedWords);
@@ -902,5 +909,6 @@ Explorer::Exit Explorer::fillAndSend(const std::shared_ptr<ui::ViewController>& 
   const Exit exit = tapCandidate(screen, candidate, depth, &before, &reached);
   beforeTap_ = {};
   afterTap_ = {};
+  if (!judged) note(fill, kSendUntapped);
   return exit;
 }

@@ -3,6 +3,7 @@
 // rows each load brought, so that a row a later load brings again is told.
 
 #include <algorithm>
+#include <functional>
 #include <tuple>
 
 #include "Account/DoctorInfo.h"
@@ -67,11 +68,18 @@ Explorer::Look Explorer::look(const std::string& kind) {
   auto ownText = [&](const std::string& text) {
     return (!ownName.empty() && text == ownName) || (!text.empty() && ownMarks_.count(markOf(text)));
   };
-  auto showsOwn = [&](ui::View& row) {
+  // What an input in the row holds is being written, no record's: the sample typed into a
+  // comment box makes no row the doctor's.
+  std::function<bool(ui::View&, int)> showsOwnBelow = [&](ui::View& view, int depth) {
+    if (view.textInput() || view.isHidden() || view.alpha() < 0.01) return false;
     std::vector<std::string> shown;
-    gatherRowTexts(row, shown, kRecordDepth);
-    return std::any_of(shown.begin(), shown.end(), ownText);
+    gatherRowTexts(view, shown, 0);
+    if (std::any_of(shown.begin(), shown.end(), ownText)) return true;
+    if (depth == 0) return false;
+    const auto children = view.subviews();
+    return std::any_of(children.begin(), children.end(), [&](const auto& child) { return showsOwnBelow(*child, depth - 1); });
   };
+  auto showsOwn = [&](ui::View& row) { return showsOwnBelow(row, kRecordDepth); };
   for (auto& view : automation::frontToBack()) {
     if (!takesTaps(*view) || insideTabBar(*view)) continue;
     if (std::any_of(wayBack.begin(), wayBack.end(),
