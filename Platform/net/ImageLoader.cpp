@@ -1,5 +1,6 @@
 #include "net/ImageLoader.h"
 
+#include "base/Cause.h"
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "base/SandboxScoped.h"
@@ -129,6 +130,8 @@ ImageLoader::Handle ImageLoader::load(const std::string& url, Completion complet
     callbacks.dropped = [weak = weak_from_this(), url] {
       if (auto self = weak.lock()) self->dropped(url);
     };
+    // A picture a view shows is the screen's own loading, whatever brought the view up.
+    base::cause::Scope none(base::cause::kNone);
     fetch.task = HttpClient::shared().start(std::move(request), std::move(callbacks));
   }
   return handle;
