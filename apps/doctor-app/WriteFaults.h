@@ -66,10 +66,18 @@ inline constexpr const char* kCountTheSteps = "count";
 // The value of the run whose walk logs out on a full storage (every write that needs room fails
 // from the log-out on), with room again at the next start.
 inline constexpr const char* kFullAtLogOut = "full at the log-out";
+// The action of a run whose power is cut before its step ("sync Documents 3:POWER"), as the
+// report and DOCTOR_EXPLORE_ACTIONS name it; and the value of the run whose power is cut once
+// its walk and its quit are done.
+inline constexpr const char* kPowerAction = "POWER";
+inline constexpr const char* kCutAfterTheQuit = "the power cut after the quit";
 
 // Watches the durable steps of this process as `trigger` asks: kCountTheSteps records each in
-// FOLDER/steps.txt, a trigger (base/DurableSteps.h, triggerNamed) fails or ends the process at
-// its step. False for a trigger that names none. Before anything is written.
+// FOLDER/steps.txt and, in FOLDER/changes.txt, those after which a power cut leaves another home
+// (base/PowerCut.h), both written at its exit; a trigger (base/DurableSteps.h, triggerNamed) fails
+// or ends the process at its step; one whose action is kPowerAction cuts the power there, and
+// kCutAfterTheQuit at the exit: the home the cut leaves is written to FOLDER/cut, and the process
+// ends (SIGKILL). False for a trigger that names none. On the home, before anything is written.
 bool watchTheWrites(const std::string& folder, const std::string& trigger);
 
 // One run's walk, in this process, on a fresh home: writes FOLDER/run.json with what the doctor
