@@ -39,6 +39,7 @@
 #include <string>
 #include <vector>
 
+#include "AppLaunches.h"
 #include "BenchSupport.h"
 #include "Literature/LiteratureScreens.h"
 #include "Literature/RecordDownloader.h"
@@ -49,87 +50,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Usage {
-  double cpuMs = 0;
-  double peakMiB = 0;
-  bool ok = false;
-  std::string output;
-};
-
-double milliseconds(const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; }
-
-// Runs the app on `home` with `input` on its standard input; its output is kept.
-Usage launch(const std::string& app, const fs::path& home, const std::string& input, const fs::path& scratch) {
-  const fs::path outputFile = scratch / "output.txt";
-  int feed[2];
-  if (pipe(feed) != 0) return {};
-  const pid_t child = fork();
-  if (child < 0) return {};
-  if (child == 0) {
-    dup2(feed[0], STDIN_FILENO);
-    close(feed[0]);
-    close(feed[1]);
-    const int out = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(out, STDOUT_FILENO);
-    dup2(out, STDERR_FILENO);
-    execl(app.c_str(), app.c_str(), "--home", home.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(feed[0]);
-  (void)!write(feed[1], input.data(), input.size());
-  close(feed[1]);
-  int status = 0;
-  rusage usage{};
-  const bool waited = wait4(child, &status, 0, &usage) == child;
-  Usage result;
-  if (!waited) return result;
-  result.cpuMs = milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
-  result.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024;
-  result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  std::ifstream in(outputFile);
-  result.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return result;
-}
-
-// Runs the demo once on `home`: log in, download the first guide, back out, quit. The guide as
-// the app stored it.
-std::optional<bench::StoredGuide> downloadOneGuide(const std::string& app, const fs::path& home,
-                                                   const fs::path& scratch) {
-  const std::string walk =
-      "page 3\ntap 进入Calyra >>\nfield 0 13800000000\nfield 1 demo1234\ntap 登录\nwait 1\ntap 临床指南\nwait 1\n"
-      "tap 中国高血压防治指南\nwait 1\ntap 下载\nwait 2\nback\nback\nquit\n";
-  if (!launch(app, home, walk, scratch).ok) return std::nullopt;
-  return bench::readStoredGuide(home);
-}
-
-// A copy of the template home holding `count` guides: the downloaded one and its copies, each
-// with its record (in rowid order), its PDF and its resume record.
-bool makeHome(const fs::path& from, const bench::StoredGuide& guide, int count, const fs::path& home) {
-  fs::remove_all(home);
-  std::error_code failed;
-  fs::copy(from, home, fs::copy_options::recursive, failed);
-  if (failed) return false;
-  const fs::path file = bench::guideFolder(home) / fs::path(guide.filePath).filename();
-  sqlite3* db = nullptr;
-  const fs::path store = home / "Documents" / "downloadfile.sqlite";
-  if (sqlite3_open(store.c_str(), &db) != SQLITE_OK) return false;
-  sqlite3_stmt* statement = nullptr;
-  // The record names this home's file, as the app writes it on the home it runs on.
-  sqlite3_prepare_v2(db, count ? "update downloadFile set filePath = ?" : "delete from downloadFile", -1, &statement,
-                     nullptr);
-  if (count) sqlite3_bind_text(statement, 1, file.c_str(), -1, SQLITE_TRANSIENT);
-  const bool ok = statement && sqlite3_step(statement) == SQLITE_DONE;
-  sqlite3_finalize(statement);
-  sqlite3_close(db);
-  if (count == 0) {
-    fs::remove(file);
-    fs::remove(bench::resumeRecordOf(file));
-  }
-  bench::StoredGuide copied = guide;
-  copied.filePath = file.string();
-  return ok && bench::addCopies(home, copied, count);
-}
 
 // Runs `work` in a child on `home`; what it writes back, or none when it failed.
 std::optional<std::string> inChild(const fs::path& home, const std::function<std::string()>& work) {
@@ -236,7 +156,7 @@ int main(int argc, char** argv) {
   const fs::path scratch = fs::temp_directory_path() / ("guide-start-bench-" + std::to_string(getpid()));
   fs::create_directories(scratch);
   const fs::path templateHome = scratch / "template";
-  const auto guide = downloadOneGuide(app, templateHome, scratch);
+  const auto guide = bench::downloadOneGuide(app, templateHome, scratch);
   if (!guide) {
     std::printf("error: the demo's guide download did not leave its record, PDF and resume record\n");
     fs::remove_all(scratch);
@@ -250,7 +170,7 @@ int main(int argc, char** argv) {
   bool ok = true;
   for (const int count : sizesFromSetting()) {
     const fs::path home = scratch / ("home-" + std::to_string(count));
-    if (!makeHome(templateHome, *guide, count, home)) {
+    if (!bench::makeHome(templateHome, *guide, count, home)) {
       std::printf("error: the home of %d guides could not be made\n", count);
       ok = false;
       break;
@@ -258,8 +178,8 @@ int main(int argc, char** argv) {
     const auto before = listedGuides(home);
     std::vector<double> starts, startPeaks, steps, walks, walkPeaks, stores;
     for (int run = 0; run < runs && ok; ++run) {
-      const Usage start = launch(app, home, "quit\n", scratch);
-      const Usage listed = launch(app, home, walk, scratch);
+      const bench::Usage start = bench::launch(app, home, "quit\n", scratch);
+      const bench::Usage listed = bench::launch(app, home, walk, scratch);
       ok = start.ok && listed.ok;
       if (!ok) std::printf("error: a start on %d guides failed\n", count);
       const std::string first = count ? "\"" + guide->title + "\"" : "TableView #2000";

@@ -224,8 +224,9 @@ std::string rowOf(const fs::path& relative) {
   if (path.starts_with("Library/IM/")) {
     return path.find("/attachments/") != std::string::npos ? "Library/IM (attachments)" : "Library/IM (stores)";
   }
+  // A cache's index beside its folder is the cache's.
   for (const auto& row : kRows)
-    if (path == row || path.starts_with(row + "/")) return row;
+    if (path == row || path.starts_with(row + "/") || path == row + ".index") return row;
   return "other files of the application";
 }
 

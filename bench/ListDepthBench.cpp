@@ -14,8 +14,8 @@
 // Printed per list and depth: the main thread's CPU time per page over the first ten pages
 // and over the last ten, and the memory kept per row (the heap in use after the last page
 // less after the first, over the rows added); then the growth between the two largest depths:
-// the exponent of the whole scroll's CPU time (1 when every page costs the same; goal 1.15 at
-// most) and the ratio of the last pages' CPU time per page. A list whose pages did not all
+// the exponent of the whole scroll's CPU time (1 when every page costs the same; goal 1.1 at
+// most, as the median of five runs) and the ratio of the last pages' CPU time per page. A list whose pages did not all
 // land, or land twice, stops the bench with an error.
 
 #include <malloc.h>
@@ -40,7 +40,7 @@ using paged_lists::kRowsPerPage;
 using paged_lists::List;
 
 constexpr int kDepths[] = {10, 100, 1000};
-constexpr double kExponentGoal = 1.15;
+constexpr double kExponentGoal = 1.10;
 
 struct Figures {
   double firstPagesCpu = 0;  // per page, seconds

@@ -1,7 +1,8 @@
 #pragma once
 // A downloaded guide as the application keeps it in a home (its record in "downloadfile.sqlite",
-// its PDF and the resume record beside it), read bare, and copied under other guide ids and
-// titles into the same home: what the benchmarks of the downloaded guides run on. Copy i is the
+// its PDF and the resume record beside it), downloaded through the demo, read bare, and copied
+// under other guide ids and titles into the same home: what the benchmarks of the downloaded
+// guides run on. Copy i is the
 // guide with id 100000 + i, titled with the guide's title, a space and i; its record follows the
 // records before it, so the lists show the copies in their order.
 
@@ -13,6 +14,8 @@
 #include <iterator>
 #include <optional>
 #include <string>
+
+#include "AppLaunches.h"
 
 namespace bench {
 
@@ -124,6 +127,47 @@ inline bool addCopies(const std::filesystem::path& home, const StoredGuide& guid
   ok = ok && sqlite3_exec(db, "commit", nullptr, nullptr, nullptr) == SQLITE_OK;
   sqlite3_close(db);
   return ok;
+}
+
+// Runs the demo once on `home`: log in, download the first guide, back out, quit. The guide as
+// the app stored it.
+inline std::optional<StoredGuide> downloadOneGuide(const std::string& app, const std::filesystem::path& home,
+                                                   const std::filesystem::path& scratch) {
+  const std::string walk =
+      "page 3\ntap 进入Calyra >>\nfield 0 13800000000\nfield 1 demo1234\ntap 登录\nwait 1\ntap 临床指南\nwait 1\n"
+      "tap 中国高血压防治指南\nwait 1\ntap 下载\nwait 2\nback\nback\nquit\n";
+  if (!launch(app, home, walk, scratch).ok) return std::nullopt;
+  return readStoredGuide(home);
+}
+
+// A copy of the template home holding `count` guides: the downloaded one and its copies, each
+// with its record (in rowid order), its PDF and its resume record.
+inline bool makeHome(const std::filesystem::path& from, const StoredGuide& guide, int count,
+                     const std::filesystem::path& home) {
+  namespace fs = std::filesystem;
+  fs::remove_all(home);
+  std::error_code failed;
+  fs::copy(from, home, fs::copy_options::recursive, failed);
+  if (failed) return false;
+  const fs::path file = guideFolder(home) / fs::path(guide.filePath).filename();
+  sqlite3* db = nullptr;
+  const fs::path store = home / "Documents" / "downloadfile.sqlite";
+  if (sqlite3_open(store.c_str(), &db) != SQLITE_OK) return false;
+  sqlite3_stmt* statement = nullptr;
+  // The record names this home's file, as the app writes it on the home it runs on.
+  sqlite3_prepare_v2(db, count ? "update downloadFile set filePath = ?" : "delete from downloadFile", -1, &statement,
+                     nullptr);
+  if (count) sqlite3_bind_text(statement, 1, file.c_str(), -1, SQLITE_TRANSIENT);
+  const bool ok = statement && sqlite3_step(statement) == SQLITE_DONE;
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  if (count == 0) {
+    fs::remove(file);
+    fs::remove(resumeRecordOf(file));
+  }
+  StoredGuide copied = guide;
+  copied.filePath = file.string();
+  return ok && addCopies(home, copied, count);
 }
 
 }  // namespace bench

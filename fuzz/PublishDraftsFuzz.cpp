@@ -1,7 +1,9 @@
 // Arbitrary bytes as the composer's draft files: as a picture file ("a.txt", "b.txt") they
 // give at most nine pictures' data, each of them data of the archive, and what they give
 // archives again and reads back the same; as a text file ("aa.txt", "bb.txt") they give no
-// text (not UTF-8) or UTF-8 of at most the limit, and a text read back reads the same.
+// text (not UTF-8) or UTF-8 of at most the limit, and a text read back reads the same; as the
+// mark of a post on its way ("aa.sent.plist", "bb.sent.plist") they give no mark or one that
+// marks again and reads back the same.
 
 #include <cstdint>
 #include <cstdlib>
@@ -22,6 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!pictures.empty()) {
     const auto again = PublishDrafts::archiveOf(pictures);
     if (!again || PublishDrafts::picturesOf(*again) != pictures) std::abort();
+  }
+
+  if (const std::optional<PublishDrafts::Sent> sent = PublishDrafts::sentOf(bytes)) {
+    const auto again = PublishDrafts::markOf(*sent);
+    if (!again || PublishDrafts::sentOf(*again) != sent) std::abort();
   }
 
   for (std::size_t limit : {std::size_t{140}, std::size_t{2000}}) {

@@ -23,7 +23,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "${1:-$root/build-fuzz}")
 seconds=${2:-1800}
 jobs=${FUZZ_BUILD_JOBS:-4}
-command -v clang++ >/dev/null || { echo "explore: needs clang (apt-get install clang)" >&2; exit 1; }
+command -v clang++ >/dev/null || { echo "explore: needs clang and its sanitizers (apt-get install clang libclang-rt-14-dev)" >&2; exit 1; }
 
 cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

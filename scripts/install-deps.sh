@@ -12,6 +12,9 @@ PACKAGES=(
   libjpeg62-turbo-dev libpng-dev
   libopencore-amrnb-dev libzbar-dev libqrencode-dev libpoppler-cpp-dev
   unicode-data libbz2-dev
+  # Debian 12's clang (14): the build parses every unit with it too, as the fuzz build compiles
+  # them (CMakeLists.txt, DOCTOR_CLANG_PARSE).
+  clang
 )
 
 missing=()

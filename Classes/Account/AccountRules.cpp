@@ -1,5 +1,7 @@
 #include "Account/AccountRules.h"
 
+#include <algorithm>
+
 #include "Tool/CommonTool.h"
 #include "base/Text.h"
 
@@ -14,7 +16,8 @@ constexpr std::size_t kMaxPassword = 16;
 }  // namespace
 
 bool AccountRules::isValidPhone(std::string_view phone) {
-  return base::text::utf16Length(phone) == kPhoneLength && phone.front() == '1';
+  return phone.size() == kPhoneLength && phone.front() == '1' &&
+         std::all_of(phone.begin(), phone.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool AccountRules::isValidPassword(std::string_view password) {

@@ -6,7 +6,9 @@
 
 class AccountRules {
  public:
-  // 11 characters, the first "1"; the others may be anything.
+  // 11 ASCII digits, the first "1", as the key rule leaves a phone (NSStringExtension::trim): one
+  // typed in full width is folded to these before it is judged, and any other character is no
+  // phone's, whatever its count of UTF-16 units.
   static bool isValidPhone(std::string_view phone);
   // 6 to 16 characters, every one an ASCII letter or digit.
   static bool isValidPassword(std::string_view password);

@@ -24,6 +24,7 @@
 #include "Mine/MineScreens.h"
 #include "Shell/AppDelegate.h"
 #include "Tool/ApiSessionManager.h"
+#include "Tool/HudHelper.h"
 #include "Tool/NSStringExtension.h"
 #include "Tool/NSStringZV.h"
 #include "Tool/RemoteBytes.h"
@@ -74,9 +75,7 @@ void saveRecords(const base::Value& data, const Road& road) {
   LogoutInfo remembered = LogoutInfo::logoutInfo();
   remembered.phone = road.phone;
   remembered.password = road.password;
-  errno = 0;
-  remembered.saveLogoutInfo(remembered);
-  const int error = errno;
+  const int error = remembered.saveLogoutInfo(remembered) ? 0 : errno;
   // A record not written is held for the run, and told, by the record itself.
   DoctorInfo::doctorInfo().saveDoctorInfoWithDict(data);
   ClinicInfo::clinicInfo().saveClinicInfoWithDict(base::member(data, "xiaozhan"));
@@ -149,9 +148,12 @@ void signedInToIm(Origin origin) {
 
 // What the session holds in memory and in flight goes before anything else of it: no answer to a
 // request made under it is taken from here on (it would write, cache or show what the session
-// received after its end), and no memory cache keeps what it fetched or showed.
+// received after its end), and no memory cache keeps what it fetched or showed. Nothing it
+// stopped reads as running: its downloads let go (and read paused) as they are dropped, and no
+// overlay stays waiting for an answer that will not come.
 void forgetInMemory() {
   net::HttpClient::shared().endSession();
+  HudHelper::hideAllHUDs();
   net::ImageLoader::shared()->clearMemory();
   ui::ImagePipeline::shared()->forgetAll();
   MessagingScreens::forgetShownMedia();
@@ -446,7 +448,7 @@ void AccountSession::tellPasswordNotKept(std::weak_ptr<void> owner) {
       std::move(owner), base::SecureStore::kDidDropSecretsNotification,
       [](const base::Notification& note) {
         const base::Value& keys = base::member(note.userInfo, "keys");
-        const base::Value remembered(std::string(AccountKeys::kRememberedPassword));
+        const base::Value remembered = base::Value(std::string(AccountKeys::kRememberedPassword));
         if (!keys.is_array() || std::find(keys.begin(), keys.end(), remembered) == keys.end()) return;
         base::logError() << "log-in: the remembered password was not kept";
         const base::Value& error = base::member(note.userInfo, "error");

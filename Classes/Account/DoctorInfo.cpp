@@ -12,6 +12,7 @@
 #include "Tool/ApiSession.h"
 #include "base/FileVersion.h"
 #include "base/Files.h"
+#include "base/FirstFailure.h"
 #include "base/Log.h"
 #include "base/SandboxScoped.h"
 #include "base/SecureStore.h"
@@ -147,13 +148,15 @@ bool DoctorInfo::removeDoctorInfo() {
   heldRecord().reset();
   foundUnreadable() = false;
   auto& secrets = base::SecureStore::shared();
-  bool gone = secrets.remove(std::string(AccountKeys::kPassword));
+  base::FirstFailure gone;
+  gone.note(secrets.remove(std::string(AccountKeys::kPassword)));
   base::UserDefaults::standard().removeObjectForKey(AccountKeys::kPhone);
-  gone = secrets.remove(kImPasswordSecret) && gone;
+  gone.note(secrets.remove(kImPasswordSecret));
   decodedRecord().reset();
   const auto path = recordPath();
-  gone = base::files::remove(path) && gone;
-  return base::files::removeCopiesOf(path) && gone;
+  gone.note(base::files::remove(path));
+  gone.note(base::files::removeCopiesOf(path));
+  return gone.answer();
 }
 
 XiaoZhan DoctorInfo::xiaoZhan() const { return base::kv::from<XiaoZhan>(xiaozhan); }

@@ -2,6 +2,7 @@
 
 #include "Account/AccountApi.h"
 #include "Account/AccountKeys.h"
+#include "Account/AccountRules.h"
 #include "Account/AccountTexts.h"
 #include "Tool/HudHelper.h"
 #include "Tool/NSStringExtension.h"
@@ -24,10 +25,6 @@ namespace expertCertifyTexts = AccountTexts::ExpertCertify;
 constexpr const char* kPlaceholderColor = "#cccccc";
 constexpr double kMessageSeconds = 0.5;
 
-bool isMobile(const std::string& mobile) {
-  return base::text::utf16Length(mobile) == 11 && mobile.front() == '1';
-}
-
 bool isOfficePhone(const std::string& phone) {
   const std::size_t length = base::text::utf16Length(phone);
   return length == 8 || length == 11 || length == 12;
@@ -48,7 +45,7 @@ std::string ExpertCertifyController::validationMessage(const std::string& name, 
   if (NSStringZV::empty(name)) return expertCertifyTexts::kNoNameText;
   if (!NSStringValid::isChineseName(name)) return expertCertifyTexts::kBadNameText;
   if (NSStringZV::empty(mobile)) return expertCertifyTexts::kNoMobileText;
-  if (!isMobile(mobile)) return expertCertifyTexts::kBadMobileText;
+  if (!AccountRules::isValidPhone(mobile)) return expertCertifyTexts::kBadMobileText;
   if (NSStringZV::empty(officePhone)) return expertCertifyTexts::kNoOfficePhoneText;
   if (!isOfficePhone(officePhone)) return expertCertifyTexts::kBadOfficePhoneText;
   return {};

@@ -5,6 +5,7 @@
 #include "Account/AccountKeys.h"
 #include "Account/DoctorInfo.h"
 #include "Account/RecordArchive.h"
+#include "base/FirstFailure.h"
 #include "base/SecureStore.h"
 
 namespace {
@@ -60,14 +61,14 @@ bool LogoutInfo::saveLogoutInfo(const LogoutInfo& info) const {
   if (stored && stored->phone != info.phone && !secrets.remove(kPasswordSecret)) return false;
   // Only what changed is written: every signed-in start renews its session with this record, and
   // one that ends at any of its writes must find it whole at the next.
-  const bool filed =
-      (stored && stored->phone == info.phone && stored->iconData == info.iconData) || RecordArchive::save(info, recordPath());
+  base::FirstFailure kept;
+  const bool filed = (stored && stored->phone == info.phone && stored->iconData == info.iconData) ||
+                     kept.note(RecordArchive::save(info, recordPath()));
   // A file that stands readable keeps its own phone, and no password of another goes with it;
   // one that cannot be read leaves the phone to the doctor's record, and the password is his.
-  if (!filed && stored) return false;
-  const auto kept = secrets.get(kPasswordSecret);
-  if (info.password.empty() ? !kept : kept == info.password) return filed;
-  const bool written =
-      info.password.empty() ? secrets.remove(kPasswordSecret) : secrets.set(kPasswordSecret, info.password);
-  return filed && written;
+  if (!filed && stored) return kept.answer();
+  const auto password = secrets.get(kPasswordSecret);
+  if (info.password.empty() ? !password : password == info.password) return kept.answer();
+  kept.note(info.password.empty() ? secrets.remove(kPasswordSecret) : secrets.set(kPasswordSecret, info.password));
+  return kept.answer();
 }

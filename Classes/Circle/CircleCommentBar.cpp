@@ -7,7 +7,6 @@
 #include "Circle/CircleTexts.h"
 #include "Tool/BasicFunctions.h"
 #include "Tool/HudHelper.h"
-#include "Tool/NSStringExtension.h"
 #include "Tool/NSStringZV.h"
 #include "Tool/PlaceholderTextView.h"
 #include "base/Dispatch.h"
@@ -118,7 +117,8 @@ void CircleCommentBar::reset() const {
   input_->setFrame({kInputX, kInputY, screen.width() - kInputRoom, kInputHeight});
 }
 
-std::string CircleCommentBar::comment() const { return NSStringExtension::trim(input_->text()); }
+// A free text: trimmed by the blank rule, its characters as typed.
+std::string CircleCommentBar::comment() const { return base::text::trimmingBlank(input_->text()); }
 
 CircleCommentBar::Check CircleCommentBar::check(double longMessageSeconds) const {
   const std::string text = input_->text();

@@ -9,6 +9,7 @@
 #include "Circle/PublishInforMationViewController.h"
 #include "Circle/RelaNameDetailViewController.h"
 #include "Tool/AllocDeallocViewController.h"
+#include "base/FirstFailure.h"
 #include "base/UserDefaults.h"
 
 namespace CircleScreens {
@@ -47,9 +48,10 @@ std::shared_ptr<ui::ViewController> publishShare(const std::string& url, const s
 void loadCircleUnread(ApiDone<messageMode> done) { CircleApi::circleUnread(std::move(done)); }
 
 bool forgetDoctor() {
-  const bool gone = PublishDrafts::removeAll();
+  base::FirstFailure gone;
+  gone.note(PublishDrafts::removeAll());
   base::UserDefaults::standard().removeObjectForKey(CircleKeys::kIsDoctorDefault);
-  return gone;
+  return gone.answer();
 }
 
 void profileEditorOpened() { BoolEstance::sharedInstance()->setEidetUser_information(true); }

@@ -42,6 +42,16 @@ inline constexpr const char* kOk = "确定";
 inline constexpr const char* kDeleteFailed = "删除失败";
 // The composer's draft that the device would not take (full, read-only, failing).
 inline constexpr const char* kDraftNotKept = "手机存储暂时无法写入,草稿未能保存";
+// A post that cannot leave: the device would not take the mark that it is on its way, for want
+// of room, for a condition that lasts, or for one that may pass.
+inline constexpr const char* kPostNotMarkedFull = "手机存储空间不足，动态未能发表";
+inline constexpr const char* kPostNotMarkedLasting = "手机存储无法写入，动态未能发表";
+inline constexpr const char* kPostNotMarkedNotNow = "手机存储暂时无法写入，请稍后重新发表";
+// A draft whose post went out without an answer, when the service cannot be asked whether it
+// holds it, or holds it while the draft has changed since: with the list of the doctor's own
+// posts of its kind (kMyRealNamePosts, kMyAnonymousPosts).
+inline constexpr const char* kMayBePublishedFormat =
+    "这条动态上次发表时没有收到回复，可能已经发表，请先到“%s”中查看，以免重复发表";
 // With the count of unread notices.
 inline constexpr const char* kNoticesFormat = "%s条消息通知";
 inline constexpr const char* kManyNotices = "99+条消息通知";

@@ -1,12 +1,15 @@
 #include "Circle/PublishDrafts.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 
 #include "Tool/JpegEncoding.h"
 #include "base/Activity.h"
+#include "base/CheckedNumber.h"
 #include "base/Dispatch.h"
 #include "base/Files.h"
+#include "base/FirstFailure.h"
 #include "base/KeyedArchiver.h"
 #include "base/Log.h"
 #include "base/Paths.h"
@@ -58,6 +61,26 @@ std::size_t unfinishedTail(std::string_view bytes) {
 
 std::string textFileName(Kind kind) { return kind == Kind::RealName ? "aa.txt" : "bb.txt"; }
 std::string picturesFileName(Kind kind) { return kind == Kind::RealName ? "a.txt" : "b.txt"; }
+std::string sentFileName(Kind kind) { return kind == Kind::RealName ? "aa.sent.plist" : "bb.sent.plist"; }
+
+bool holds(std::string_view text, std::size_t pictures, const Sent& sent) {
+  return pictures == sent.pictures && base::text::trimmingBlank(text) == base::text::trimmingBlank(sent.text);
+}
+
+bool Draft::isSame(const Sent& other) const { return holds(text.value_or(std::string()), pictures.size(), other); }
+
+std::optional<std::string> markOf(const Sent& sent) {
+  return base::binaryPropertyList({{"text", sent.text}, {"pictures", static_cast<std::int64_t>(sent.pictures)}});
+}
+
+std::optional<Sent> sentOf(std::string_view mark) {
+  const std::optional<base::Value> root = base::propertyListFromBytes(mark);
+  if (!root || !root->is_object()) return std::nullopt;
+  const base::Value& text = base::member(*root, "text");
+  const auto pictures = base::checkedNumber<std::size_t>(base::member(*root, "pictures"), base::NumberReading::Integer);
+  if (!text.is_string() || !pictures) return std::nullopt;
+  return Sent{text.get<std::string>(), *pictures};
+}
 
 std::optional<std::string> textOf(std::string_view bytes, std::size_t limit) {
   bytes.remove_suffix(unfinishedTail(bytes));
@@ -94,7 +117,8 @@ std::optional<std::string> archiveOf(const std::vector<std::string>& jpegs) {
 }
 
 void read(Kind kind, std::size_t textLimit, std::function<void(Draft draft)> done) {
-  onFiles([textFile = inDocuments(textFileName(kind)), picturesFile = inDocuments(picturesFileName(kind)), textLimit,
+  onFiles([textFile = inDocuments(textFileName(kind)), picturesFile = inDocuments(picturesFileName(kind)),
+           sentFile = inDocuments(sentFileName(kind)), textLimit,
            done = std::move(done)]() mutable -> std::function<void()> {
     Draft draft;
     // A text longer than the limit is never read whole.
@@ -104,6 +128,7 @@ void read(Kind kind, std::size_t textLimit, std::function<void(Draft draft)> don
       for (const std::string& jpeg : picturesOf(*archive))
         if (auto picture = ui::Image::withData(jpeg); picture && !picture->isEmpty())
           draft.pictures.push_back(std::move(picture));
+    if (auto mark = base::files::read(sentFile, base::files::SizeCap::Record)) draft.sent = sentOf(*mark);
     if (!done) return {};
     return [draft = std::move(draft), done = std::move(done)]() mutable { done(std::move(draft)); };
   });
@@ -128,10 +153,31 @@ void write(Kind kind, std::string text, Images pictures, std::function<void(bool
 }
 
 void remove(Kind kind) {
-  onFiles([textFile = inDocuments(textFileName(kind)),
-           picturesFile = inDocuments(picturesFileName(kind))]() -> std::function<void()> {
-    base::files::remove(textFile);
-    base::files::remove(picturesFile);
+  onFiles([textFile = inDocuments(textFileName(kind)), picturesFile = inDocuments(picturesFileName(kind)),
+           sentFile = inDocuments(sentFileName(kind))]() -> std::function<void()> {
+    // The mark goes last: a draft the process ended beside is still one whose post may be held.
+    if (base::files::remove(textFile) && base::files::remove(picturesFile)) base::files::remove(sentFile);
+    return {};
+  });
+}
+
+void markSent(Kind kind, Sent sent, std::function<void(std::optional<base::storage::WriteFault> refused)> done) {
+  onFiles([sentFile = inDocuments(sentFileName(kind)), sent = std::move(sent),
+           done = std::move(done)]() mutable -> std::function<void()> {
+    std::optional<base::storage::WriteFault> refused;
+    const std::optional<std::string> mark = markOf(sent);
+    if (!mark || !base::files::writeAtomically(sentFile, *mark)) {
+      refused = base::storage::writeFaultOf(mark ? errno : EIO);
+      base::logError() << "circle draft: the mark of a post on its way was not written";
+    }
+    if (!done) return {};
+    return [refused, done = std::move(done)] { done(refused); };
+  });
+}
+
+void unmarkSent(Kind kind) {
+  onFiles([sentFile = inDocuments(sentFileName(kind))]() -> std::function<void()> {
+    base::files::remove(sentFile);
     return {};
   });
 }
@@ -146,11 +192,12 @@ void removePictures(Kind kind) {
 bool removeAll() {
   // After whatever is queued: a draft written just before must not come back behind it.
   settle();
-  bool gone = true;
+  base::FirstFailure gone;
   for (const auto kind : {Kind::RealName, Kind::Anonymous})
-    for (const auto& file : {inDocuments(textFileName(kind)), inDocuments(picturesFileName(kind))})
-      gone = base::files::remove(file) && base::files::removeCopiesOf(file) && gone;
-  return gone;
+    for (const auto& file :
+         {inDocuments(textFileName(kind)), inDocuments(picturesFileName(kind)), inDocuments(sentFileName(kind))})
+      gone.note(base::files::remove(file) && base::files::removeCopiesOf(file));
+  return gone.answer();
 }
 
 void settle() { fileQueue().sync(); }

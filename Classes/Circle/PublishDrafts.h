@@ -5,6 +5,10 @@
 // picture, in order). Every file operation runs on one serial queue away from the main
 // thread, in the order asked, so the draft written as a composer closes is the one the
 // next composer reads; the console and the tests wait for them as for requests.
+// Beside them, from before a post of the kind leaves until the service's answer says whether
+// it took it, the mark of that send ("aa.sent.plist", "bb.sent.plist": a property list of its
+// text and its number of pictures), so that a draft whose post the service may hold is never
+// offered again as unsent.
 
 #include <cstddef>
 #include <functional>
@@ -13,6 +17,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/Storage.h"
 
 namespace ui {
 class Image;
@@ -26,11 +32,28 @@ using Images = std::vector<std::shared_ptr<const ui::Image>>;
 inline constexpr std::size_t kMostPictures = 9;
 inline constexpr double kJpegQuality = 1.0;
 
+// What a send of a post took out, as its mark keeps it.
+struct Sent {
+  std::string text;
+  std::size_t pictures = 0;
+  friend bool operator==(const Sent&, const Sent&) = default;
+};
+
 struct Draft {
   // Nothing when there is no text file or it holds no UTF-8.
   std::optional<std::string> text;
   Images pictures;
+  // The mark of a send of the kind whose answer never said whether the service took it;
+  // nothing when no such send is marked (or its mark does not read).
+  std::optional<Sent> sent;
+
+  // Whether it holds what `sent` took out (holds).
+  bool isSame(const Sent& other) const;
 };
+
+// Whether a post of `text` with `pictures` pictures is what `sent` took out: the same text,
+// blanks around it aside, and as many pictures.
+bool holds(std::string_view text, std::size_t pictures, const Sent& sent);
 
 // The draft text of a text file's bytes, at most `limit` UTF-16 units cut at a whole
 // character; nothing when the bytes are no UTF-8. A last character cut short by a bounded
@@ -48,15 +71,26 @@ void read(Kind kind, std::size_t textLimit, std::function<void(Draft draft)> don
 // Writes both files of `kind`, the pictures encoded there; `done` learns on the main queue
 // whether both were kept (a file the device refused leaves the draft in the composer only).
 void write(Kind kind, std::string text, Images pictures, std::function<void(bool kept)> done = {});
-// Deletes both files of `kind`, or only its pictures.
+// Deletes both files of `kind` and then the mark of its send, or only its pictures.
 void remove(Kind kind);
 void removePictures(Kind kind);
+// Keeps, whole, the mark that a send of `kind` goes out with `sent` (replacing any earlier one),
+// after the file operations asked before it; `done` learns on the main queue what of the
+// storage refused it, nothing when it is kept (a send whose mark the device refused does not
+// leave).
+void markSent(Kind kind, Sent sent, std::function<void(std::optional<base::storage::WriteFault> refused)> done);
+// Deletes the mark of `kind`: the service said it did not take the post.
+void unmarkSent(Kind kind);
 // Deletes every draft now, once the file operations asked before it have run, with what was set
 // aside of them or left half-written (a session's end); whether none of it stays.
 bool removeAll();
 // The files of `kind`, in the documents folder.
 std::string textFileName(Kind kind);
 std::string picturesFileName(Kind kind);
+std::string sentFileName(Kind kind);
+// The mark's file bytes for `sent`, and back; nothing when the bytes are no such mark.
+std::optional<std::string> markOf(const Sent& sent);
+std::optional<Sent> sentOf(std::string_view mark);
 // Blocks until every file operation asked so far has run (for tests and benchmarks).
 void settle();
 

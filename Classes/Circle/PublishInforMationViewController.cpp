@@ -10,6 +10,7 @@
 #include "Circle/CirclePostParts.h"
 #include "Circle/CircleTexts.h"
 #include "Circle/PublishDrafts.h"
+#include "Circle/SentPosts.h"
 #include "Contacts/ContactsScreens.h"
 #include "Mine/MineScreens.h"
 #include "Tool/AllocDeallocViewController.h"
@@ -18,6 +19,7 @@
 #include "Tool/PickerBrowserViewController.h"
 #include "Tool/PictureSource.h"
 #include "Tool/PlaceholderTextView.h"
+#include "Tool/ScreenMessage.h"
 #include "Tool/UIColorExtension.h"
 #include "Tool/UIImageZV.h"
 #include "Tool/UIViewControllerDismissKeyboard.h"
@@ -352,50 +354,77 @@ void PublishInforMationViewController::removePhotoAtIndexPath(PickerBrowserViewC
   arrImage_.erase(arrImage_.begin() + static_cast<std::ptrdiff_t>(item));
   reloadScrollView(arrImage_);
   // The kept text stays: only the pictures' draft goes with the last picture.
-  if (arrImage_.empty())
-    PublishDrafts::removePictures(isRelaNmae_ ? PublishDrafts::Kind::RealName : PublishDrafts::Kind::Anonymous);
+  if (arrImage_.empty()) PublishDrafts::removePictures(draftKind());
 }
 
 // ---- Drafts ----
 
+PublishDrafts::Kind PublishInforMationViewController::draftKind() const {
+  return isRelaNmae_ ? PublishDrafts::Kind::RealName : PublishDrafts::Kind::Anonymous;
+}
+
 void PublishInforMationViewController::restoreDraft() {
-  const auto kind = isRelaNmae_ ? PublishDrafts::Kind::RealName : PublishDrafts::Kind::Anonymous;
+  const auto kind = draftKind();
+  const auto feed = isRelaNmae_ ? CircleApi::Feed::RealName : CircleApi::Feed::Anonymous;
   auto weak = weakSelf<PublishInforMationViewController>();
-  PublishDrafts::read(kind, limit(), [weak](PublishDrafts::Draft draft) {
-    auto self = weak.lock();
-    if (!self) return;
-    if (draft.text) {
-      self->textView_->setText(*draft.text);
-      if (!draft.text->empty()) self->textView_->setPlaceholder("");
+  PublishDrafts::read(kind, limit(), [weak, kind, feed](PublishDrafts::Draft draft) {
+    if (!draft.sent) {
+      if (auto self = weak.lock()) self->showDraft(std::move(draft), false);
+      return;
     }
-    self->refreshCounter();
-    // Pictures picked while the draft was read come after the draft's.
-    std::vector<std::shared_ptr<const ui::Image>> pictures = std::move(draft.pictures);
-    pictures.insert(pictures.end(), self->arrImage_.begin(), self->arrImage_.end());
-    self->arrImage_.clear();
-    self->appendPictures(std::move(pictures));
+    // A mark beside no draft guards nothing.
+    if (draft.text.value_or(std::string()).empty() && draft.pictures.empty()) return PublishDrafts::unmarkSent(kind);
+    const PublishDrafts::Sent sent = *draft.sent;
+    // The draft of a post that went out without an answer shows only once the service said
+    // whether it took the post.
+    SentPosts::fateOf(feed, DoctorInfo::doctorInfo().pid, sent,
+                      [weak, kind, draft = std::move(draft)](SendFate fate) mutable {
+                        const bool same = draft.isSame(*draft.sent);
+                        if (fate == SendFate::Taken && same) return PublishDrafts::remove(kind);
+                        if (fate == SendFate::NotTaken) {
+                          PublishDrafts::unmarkSent(kind);
+                          draft.sent.reset();
+                        }
+                        auto self = weak.lock();
+                        if (!self) return;
+                        self->outstanding_ = draft.sent;
+                        self->showDraft(std::move(draft), fate != SendFate::NotTaken);
+                      });
   });
+}
+
+void PublishInforMationViewController::showDraft(PublishDrafts::Draft draft, bool mayBePublished) {
+  if (draft.text) {
+    textView_->setText(*draft.text);
+    if (!draft.text->empty()) textView_->setPlaceholder("");
+  }
+  refreshCounter();
+  // Pictures picked while the draft was read come after the draft's.
+  std::vector<std::shared_ptr<const ui::Image>> pictures = std::move(draft.pictures);
+  pictures.insert(pictures.end(), arrImage_.begin(), arrImage_.end());
+  arrImage_.clear();
+  appendPictures(std::move(pictures));
+  if (!mayBePublished) return;
+  const char* own = isRelaNmae_ ? circleTexts::kMyRealNamePosts : circleTexts::kMyAnonymousPosts;
+  ScreenMessage::showMessage(base::text::format(circleTexts::kMayBePublishedFormat, own));
 }
 
 void PublishInforMationViewController::removeToFile() {
   if (isShare_) return;
-  PublishDrafts::remove(isRelaNmae_ ? PublishDrafts::Kind::RealName : PublishDrafts::Kind::Anonymous);
+  PublishDrafts::remove(draftKind());
 }
 
 void PublishInforMationViewController::writeDraft() {
   if (isShare_) return;
   auto weak = weakSelf<PublishInforMationViewController>();
-  PublishDrafts::write(isRelaNmae_ ? PublishDrafts::Kind::RealName : PublishDrafts::Kind::Anonymous,
-                       textView_->text(), arrImage_, [weak](bool kept) {
-                         auto self = weak.lock();
-                         if (!self) return;
-                         // The composer closes once the draft is on the disk; one the device
-                         // refused stays here, with what was typed, and says why.
-                         if (kept) return self->close();
-                         ui::AlertView::create(circleTexts::kAlertTitle, circleTexts::kDraftNotKept, {},
-                                               circleTexts::kOk, {})
-                             ->show();
-                       });
+  PublishDrafts::write(draftKind(), textView_->text(), arrImage_, [weak](bool kept) {
+    auto self = weak.lock();
+    if (!self) return;
+    // The composer closes once the draft is on the disk; one the device
+    // refused stays here, with what was typed, and says why.
+    if (kept) return self->close();
+    ui::AlertView::create(circleTexts::kAlertTitle, circleTexts::kDraftNotKept, {}, circleTexts::kOk, {})->show();
+  });
 }
 
 // ---- Leaving ----
@@ -466,6 +495,28 @@ void PublishInforMationViewController::sendMessageButton() {
   if (isRelaNmae_ && base::intValue(is_doctor_) == 0) return showProfileAlert();
   sending_ = true;
   HudHelper::showMessage(kSending);
+  // The same post again, after a send whose answer never came: the service is asked first, so
+  // that it never holds the post twice.
+  if (!isShare_ && outstanding_ && PublishDrafts::holds(text, arrImage_.size(), *outstanding_)) {
+    auto weak = weakSelf<PublishInforMationViewController>();
+    const auto feed = isRelaNmae_ ? CircleApi::Feed::RealName : CircleApi::Feed::Anonymous;
+    const auto kind = draftKind();
+    const bool realName = isRelaNmae_;
+    SentPosts::fateOf(feed, DoctorInfo::doctorInfo().pid, *outstanding_, [weak, text, kind, realName](SendFate fate) {
+      if (fate == SendFate::Taken) {
+        HudHelper::hideHUD();
+        if (auto self = weak.lock()) self->sending_ = false;
+        return postTaken(weak, kind, false, realName);
+      }
+      if (auto self = weak.lock()) return self->post(text);
+      HudHelper::hideHUD();
+    });
+    return;
+  }
+  post(text);
+}
+
+void PublishInforMationViewController::post(const std::string& text) {
   CircleApi::NewPost post;
   post.feed = isRelaNmae_ ? CircleApi::Feed::RealName : CircleApi::Feed::Anonymous;
   post.content = text;
@@ -476,27 +527,55 @@ void PublishInforMationViewController::sendMessageButton() {
   auto weak = weakSelf<PublishInforMationViewController>();
   const bool share = isShare_;
   const bool realName = isRelaNmae_;
-  CircleApi::dynamicAdd(DoctorInfo::doctorInfo().pid, post, [weak, share, realName](const ApiAnswer<bool>& answer) {
-    HudHelper::hideHUD();
-    auto self = weak.lock();
-    if (self) self->sending_ = false;
-    if (!answer.isAccepted()) {
+  const auto kind = draftKind();
+  const std::string pid = DoctorInfo::doctorInfo().pid;
+  const PublishDrafts::Sent sent{text, post.pictures.size()};
+  auto send = [weak, share, realName, kind, pid, post, sent] {
+    CircleApi::dynamicAdd(pid, post, [weak, share, realName, kind, sent](const ApiAnswer<bool>& answer) {
+      HudHelper::hideHUD();
+      auto self = weak.lock();
+      if (self) self->sending_ = false;
+      const SendFate fate = sendFateOf(answer);
+      if (fate == SendFate::Taken) return postTaken(weak, kind, share, realName);
+      if (!share && fate == SendFate::NotTaken) PublishDrafts::unmarkSent(kind);
+      if (self && !share) {
+        if (fate == SendFate::NotTaken)
+          self->outstanding_.reset();
+        else
+          self->outstanding_ = sent;
+      }
       const char* own = share ? kShareFailed : kPostFailed;
-      return showBriefly(answer.isRefused() && !answer.isBadReply() && !answer.text().empty() ? answer.text() : own);
-    }
-    // The circle reloads the feed the post went to.
-    auto flags = BoolEstance::sharedInstance();
-    flags->setIsRelaNamePublic(realName);
-    if (realName)
-      flags->setIsSend(true);
-    else
-      flags->setIsNISend(true);
-    flags->setIsPUb(true);
-    if (share) showBriefly(kShared, true);
-    if (!self) return;
-    self->removeToFile();
-    self->close();
+      showBriefly(answer.isRefused() && !answer.isBadReply() && !answer.text().empty() ? answer.text() : own);
+    });
+  };
+  // A share keeps no draft to mark.
+  if (share) return send();
+  PublishDrafts::markSent(kind, sent, [weak, send = std::move(send)](std::optional<base::storage::WriteFault> refused) {
+    if (!refused) return send();
+    HudHelper::hideHUD();
+    if (auto self = weak.lock()) self->sending_ = false;
+    showBriefly(base::storage::wordsFor(*refused, circleTexts::kPostNotMarkedFull, circleTexts::kPostNotMarkedLasting,
+                                        circleTexts::kPostNotMarkedNotNow));
   });
+}
+
+void PublishInforMationViewController::postTaken(const std::weak_ptr<PublishInforMationViewController>& weak,
+                                                 PublishDrafts::Kind kind, bool share, bool realName) {
+  // The circle reloads the feed the post went to.
+  auto flags = BoolEstance::sharedInstance();
+  flags->setIsRelaNamePublic(realName);
+  if (realName)
+    flags->setIsSend(true);
+  else
+    flags->setIsNISend(true);
+  flags->setIsPUb(true);
+  if (share)
+    showBriefly(kShared, true);
+  else
+    // The draft goes with the post, whether or not the composer still stands: it would
+    // otherwise be offered again as unsent.
+    PublishDrafts::remove(kind);
+  if (auto self = weak.lock()) self->close();
 }
 
 void PublishInforMationViewController::showProfileAlert() {

@@ -5,12 +5,18 @@
 // shared into the real-name feed as a link card with a comment of up to 150 characters and
 // no pictures or draft. "发表" first asks the server whether the doctor's profile allows the
 // post, then sends it with its pictures; only an accepted post closes the screen, deletes
-// the draft and tells the circle which feed to reload.
+// the draft and tells the circle which feed to reload. A post leaves only once its draft's
+// mark says it is on its way: a draft whose post went out without an answer is dropped when
+// the doctor's own posts show the service took it, offered as before when they show it did
+// not, and otherwise offered with words that it may already be published; sending that same
+// post again first asks the service, so that it never holds the post twice.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "Circle/PublishDrafts.h"
 #include "Tool/BasicViewController.h"
 #include "Tool/ImageViewLoader.h"
 #include "Tool/PickerBrowserViewControllerDataSource.h"
@@ -99,9 +105,18 @@ class PublishInforMationViewController : public BasicViewController,
   void sendMessageButton();
   void showProfileAlert();
   void openProfileEditor();
+  PublishDrafts::Kind draftKind() const;
   void removeToFile();
   void writeDraft();
   void restoreDraft();
+  // Shows a draft read back, saying when its post may already be published.
+  void showDraft(PublishDrafts::Draft draft, bool mayBePublished);
+  // Sends the post of `text` and the pictures: a share at once, a post once its mark is kept.
+  void post(const std::string& text);
+  // The service holds the post: the circle reloads its feed, the draft goes and the composer
+  // closes (when it still stands).
+  static void postTaken(const std::weak_ptr<PublishInforMationViewController>& weak, PublishDrafts::Kind kind,
+                        bool share, bool realName);
   void appendPictures(std::vector<std::shared_ptr<const ui::Image>> pictures);
   void tapBrowser(ui::Button& button);
   void close();
@@ -118,6 +133,8 @@ class PublishInforMationViewController : public BasicViewController,
   bool checking_ = false;
   bool sending_ = false;
   std::string is_doctor_;
+  // A send of this kind whose answer never said whether the service took it.
+  std::optional<PublishDrafts::Sent> outstanding_;
   std::vector<std::shared_ptr<const ui::Image>> arrImage_;
   std::shared_ptr<PlaceholderTextView> textView_;
   std::shared_ptr<ui::Label> numberLabel_;

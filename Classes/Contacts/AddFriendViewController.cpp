@@ -5,8 +5,8 @@
 #include "Contacts/AddFriendCell.h"
 #include "Contacts/ApplyViewController.h"
 #include "Contacts/ContactsKeys.h"
+#include "Tool/NSStringExtension.h"
 #include "Tool/NSStringZV.h"
-#include "Tool/SearchText.h"
 #include "Tool/UIViewControllerHUD.h"
 #include "base/LocalizedStrings.h"
 #include "services/im/Client.h"
@@ -94,8 +94,9 @@ void AddFriendViewController::showPrompt(const std::string& title, const std::st
 
 void AddFriendViewController::searchAction() {
   textField_->resignFirstResponder();
-  // The name as a search reads it: blanks a keyboard or a paste left around it name no account.
-  const std::string name = SearchText::query(textField_->text());
+  // An account's name is a key: blanks a keyboard or a paste left around it name no account, and
+  // one typed in full width names the account its ASCII form names.
+  const std::string name = NSStringExtension::trim(textField_->text());
   if (NSStringZV::empty(name)) return;
   const std::string own = imClient()->loginUsername();
   if (!own.empty() && name == own) {

@@ -68,6 +68,7 @@ void BlobDownloadManager::queueReady() {
 void BlobDownloadManager::ended(const std::shared_ptr<BlobDownloader>& downloader) {
   downloaders_.erase(std::remove(downloaders_.begin(), downloaders_.end(), downloader), downloaders_.end());
   queueReady();
+  if (downloader->state() == BlobDownloader::Cancelled && stopHandler_) stopHandler_();
 }
 
 void BlobDownloadManager::cancelAllDownloadsAndRemoveFiles(bool remove) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,10 @@ class BlobDownloadManager : public std::enable_shared_from_this<BlobDownloadMana
                                                        BlobDownloader::Callbacks callbacks);
   // Cancels every waiting and running downloader (none reports), removing their files when asked.
   void cancelAllDownloadsAndRemoveFiles(bool remove);
+  // Runs after a downloader it was given stops short of its end with no report of it (cancelled,
+  // or stopped by its session's end), once the manager has let it go: what records a download
+  // as running reads it paused where nothing runs it any more.
+  void setStopHandler(std::function<void()> handler) { stopHandler_ = std::move(handler); }
 
   void setMaxConcurrentDownloads(std::size_t count);
   std::size_t maxConcurrentDownloads() const { return queue_->maxConcurrentDownloads(); }
@@ -57,4 +62,5 @@ class BlobDownloadManager : public std::enable_shared_from_this<BlobDownloadMana
   std::filesystem::path defaultDownloadPath_;
   // In the order handed over; those waiting for dependencies are not yet in the queue.
   std::vector<std::shared_ptr<BlobDownloader>> downloaders_;
+  std::function<void()> stopHandler_;
 };

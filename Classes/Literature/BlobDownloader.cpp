@@ -139,6 +139,9 @@ void BlobDownloader::make() {
   callbacks.completion = [weak](const std::optional<net::Error>& error) {
     if (auto self = weak.lock()) self->onCompletion(error);
   };
+  callbacks.dropped = [weak] {
+    if (auto self = weak.lock()) self->onDropped();
+  };
   download_ = net::Download::create(url_, file, std::move(callbacks), kTimeout);
 }
 
@@ -267,6 +270,12 @@ void BlobDownloader::onCompletion(const std::optional<net::Error>& failure) {
     return;
   }
   finish(Failed, error, pathToFile());
+}
+
+void BlobDownloader::onDropped() {
+  ended_ = Cancelled;
+  stopTimer();
+  if (auto ended = std::move(onEnded_)) ended();
 }
 
 void BlobDownloader::finish(State state, const std::optional<net::Error>& error, const std::string& path) {

@@ -7,7 +7,9 @@
 // once: a retry, a resume or a restart takes a new one for the same address. A download ends
 // well only with a whole PDF; an answer that leaves anything else fails and its file goes. A
 // download the phone has no room for fails with code 2, whether the free space was short of the
-// announced total or a write found none, and keeps nothing half-written.
+// announced total or a write found none, and keeps nothing half-written. A download the
+// session's end stops (net::HttpClient::endSession) ends as a cancel does: cancelled, without a
+// report, what it wrote kept for a resume, and its manager lets it go.
 
 #include <cstdint>
 #include <filesystem>
@@ -120,6 +122,7 @@ class BlobDownloader : public std::enable_shared_from_this<BlobDownloader> {
   void onResponse(const net::Response& response);
   void onProgress(std::int64_t received, std::int64_t expected);
   void onCompletion(const std::optional<net::Error>& error);
+  void onDropped();
   void reportProgress();
   void finish(State state, const std::optional<net::Error>& error, const std::string& path);
   // Removes the file and what is kept beside it to resume it; whether the file is gone.

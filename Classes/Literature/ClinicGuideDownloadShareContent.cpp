@@ -15,8 +15,20 @@ std::shared_ptr<BlobDownloadManager> ClinicGuideDownloadShareContent::sharaManag
   if (!sharaManager_) {
     sharaManager_ = BlobDownloadManager::sharedInstance();
     sharaManager_->setMaxConcurrentDownloads(kMaxConcurrentDownloads);
+    std::weak_ptr<ClinicGuideDownloadShareContent> weak = weak_from_this();
+    sharaManager_->setStopHandler([weak] {
+      auto context = weak.lock();
+      if (!context) return;
+      if (context->recordDb_) context->pauseStopped(*context->recordDb_);
+      if (context->artDataBase_) context->pauseStopped(*context->artDataBase_);
+    });
   }
   return sharaManager_;
+}
+
+void ClinicGuideDownloadShareContent::pauseStopped(DownloadRecordStore& store) {
+  auto manager = sharaManager();
+  store.pauseStopped([&](const std::string& url) { return manager->isDownloading(url); });
 }
 
 std::shared_ptr<RecordDownloader> ClinicGuideDownloadShareContent::recordDb() {

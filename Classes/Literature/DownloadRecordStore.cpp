@@ -12,8 +12,10 @@
 #include "Literature/GuideTitle.h"
 #include "Literature/LiteratureScreens.h"
 #include "Literature/StoreNotice.h"
+#include "base/FileStamp.h"
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "base/UserDefaults.h"
 #include "db/Database.h"
 #include "db/StartAnew.h"
 #include "db/Transaction.h"
@@ -51,6 +53,55 @@ unsigned& generationOf(std::string_view file) {
   if (found == generations.end()) found = generations.emplace(std::string(file), 0).first;
   return found->second;
 }
+
+// A store and the folder of its files as the launch's steps last left them, checked whole and
+// listed, kept in the settings under the store's file name: a launch that finds both as they were
+// reads neither the whole store again (its check) nor the whole folder (the files no record
+// names). Any hand that writes either since (a file added to the folder or taken out of it, the
+// store replaced, removed or written) changes its stamp, and the launch reads them again.
+class LaunchStamp {
+ public:
+  LaunchStamp(std::string_view file, std::filesystem::path store, std::filesystem::path folder)
+      : key_("launchStamp:" + std::string(file)), store_(std::move(store)), folder_(std::move(folder)) {
+    const auto kept = base::UserDefaults::standard().dictionaryForKey(key_);
+    storeUnchanged_ = kept && matches(*kept, "store", store_);
+    folderUnchanged_ = kept && (folder_.empty() || matches(*kept, "folder", folder_));
+  }
+
+  // Whether the store stands as the last launch left it.
+  bool storeUnchanged() const { return storeUnchanged_; }
+  // Whether the store and the folder both do.
+  bool unchanged() const { return storeUnchanged_ && folderUnchanged_; }
+
+  // Keeps what the store and the folder are now (after the launch's own writes), once a later
+  // change must show; forgets them otherwise, so that the next launch reads them again.
+  void keep() const {
+    const auto now = base::files::realNowNs();
+    const auto store = base::files::stampOf(store_);
+    const auto folder = folder_.empty() ? std::nullopt : base::files::stampOf(folder_);
+    if (!store || !store->settledAt(now) || (!folder_.empty() && (!folder || !folder->settledAt(now))))
+      return forget();
+    base::Value stamps = {{"store", store->text()}};
+    if (folder) stamps["folder"] = folder->text();
+    if (base::UserDefaults::standard().objectForKey(key_) != stamps) base::UserDefaults::standard().setObject(stamps, key_);
+  }
+  void forget() const {
+    if (!base::UserDefaults::standard().objectForKey(key_).is_null()) base::UserDefaults::standard().removeObjectForKey(key_);
+  }
+
+ private:
+  static bool matches(const base::Value& kept, const char* name, const std::filesystem::path& path) {
+    const auto stamp = base::files::stampOf(path);
+    const auto found = kept.find(name);
+    return stamp && found != kept.end() && found->is_string() && found->get<std::string>() == stamp->text();
+  }
+
+  std::string key_;
+  std::filesystem::path store_;
+  std::filesystem::path folder_;
+  bool storeUnchanged_ = false;
+  bool folderUnchanged_ = false;
+};
 
 // Whether a record names the file `name`: its stored path ends in it, or its address is
 // fetched into it (whatever host and port the address holds).
@@ -96,20 +147,33 @@ std::optional<std::vector<std::int64_t>> DownloadRecordStore::recordsOf(db::Data
   return found;
 }
 
-db::OpenedStore DownloadRecordStore::createDownFieldDb(const Statements& statements) {
+db::OpenedStore DownloadRecordStore::createDownFieldDb(const Statements& statements,
+                                                       const std::filesystem::path& folder,
+                                                       const std::function<bool(db::Database&)>& relist) {
   const std::string table(statements.table);
+  const LaunchStamp stamp(statements.file, pathOf(statements.file), folder);
   auto prepare = [&](db::Database& database, bool isNew) {
     // A file that was there already is a store: without its table (even empty) it is damaged.
     if (!database.hasTable(table) && (!isNew || !database.execute(std::string(statements.create)))) return false;
-    // A damaged file may still name its table: its pages must read, and the table must hold
-    // the columns the statements name.
-    auto check = database.query("PRAGMA quick_check");
-    if (!check.next() || check.text(0) != "ok") return false;
+    // A damaged file may still name its table: its pages must read (unless they are the very
+    // pages an earlier launch read whole), and the table must hold the columns the statements
+    // name.
+    if (isNew || !stamp.storeUnchanged()) {
+      auto check = database.query("PRAGMA quick_check");
+      if (!check.next() || check.text(0) != "ok") return false;
+    }
     return database.query("select fileUrl, filePath, progree, title, userid, state from " + table + " limit 0").ok();
   };
   auto opened = db::openOrStartAnew(pathOf(statements.file), prepare);
-  // The index only speeds the reading: a store that cannot take it now works without it.
-  if (opened.database) opened.database->execute(std::string(statements.byDoctor));
+  // The indexes only speed the reading: a store that cannot take them now works without them.
+  if (opened.database) {
+    opened.database->execute(std::string(statements.byDoctor));
+    opened.database->execute("CREATE INDEX IF NOT EXISTS " + table + "UnderWay ON " + table + " (state) WHERE state = 1");
+  }
+  bool whole = opened.database != nullptr;
+  if (whole && relist && !(stamp.unchanged() && opened.opening == db::Opening::Opened))
+    whole = relist(*opened.database);
+  whole ? stamp.keep() : stamp.forget();
   if (auto aside = setAsideFiles().find(statements.file); aside != setAsideFiles().end()) {
     setAsideFiles().erase(aside);
     if (opened.opening == db::Opening::Opened) opened.opening = db::Opening::StartedAnew;
@@ -313,6 +377,7 @@ void DownloadRecordStore::pauseStopped(const std::function<bool(const std::strin
   if (!database) return;
   const std::string table(statements_.table);
   std::set<std::string> stopped;
+  // Through the index of the records under way: a launch reads those alone.
   auto running = database->query("select fileUrl from " + table + " where state = 1");
   while (running.next())
     if (std::string url = running.text("fileUrl"); !runs(url)) stopped.insert(std::move(url));

@@ -139,8 +139,13 @@ class DownloadRecordStore {
   // without the table, or a table without the columns, a link) is moved aside with its journals and a new one made; one that cannot be opened now
   // is kept as it is, and readied again at its next use. What the open found is noted for the
   // doctor (StoreNotice); a store that set its file aside for a write it refused is found
-  // started anew.
-  static db::OpenedStore createDownFieldDb(const Statements& statements);
+  // started anew. Then `relist` lists again what the download folder `folder` holds.
+  // What a launch's steps read whole is read again only once it changed: the store's pages are
+  // checked, and `relist` runs, unless the store (and the folder) stand as the last launch's steps
+  // left them, checked and listed (LaunchStamp); a launch on a home where nothing changed costs
+  // what an empty one costs, however many records and files it keeps.
+  static db::OpenedStore createDownFieldDb(const Statements& statements, const std::filesystem::path& folder = {},
+                                           const std::function<bool(db::Database&)>& relist = {});
   // The whole list of the signed-in doctor's finished or unfinished records (as Listing reads
   // it); none when the file cannot be opened.
   std::vector<Row> rows(bool finished);

@@ -36,21 +36,13 @@ std::shared_ptr<ui::ViewController> pdfViewer(const std::string& path) {
   return viewer;
 }
 
-namespace {
-
-// What the store says runs but no downloader of this run does reads as paused.
-void pauseStopped(DownloadRecordStore& store) {
-  auto manager = downloadManager();
-  store.pauseStopped([&](const std::string& url) { return manager->isDownloading(url); });
-}
-
-}  // namespace
-
 void createDownloadRecords() {
   // The download folder is the home's own: a link put where it should stand goes aside.
   base::files::createHomeFolder(downloadFolder());
   RecordDownloader::createDownFieldDb();
-  pauseStopped(*ClinicGuideDownloadShareContent::sharedContext()->recordDb());
+  // What the store says runs but no downloader of this run does reads as paused.
+  auto context = ClinicGuideDownloadShareContent::sharedContext();
+  context->pauseStopped(*context->recordDb());
   // Once the launch has shown its first screen, one alert for all the stores.
   StoreNotice::tellSoon();
 }
@@ -60,7 +52,8 @@ void createArticleStores() {
   history->createDataBase();
   history->createTable();
   ArticleDataBase::createDownFieldDb();
-  pauseStopped(*ClinicGuideDownloadShareContent::sharedContext()->artDataBase());
+  auto context = ClinicGuideDownloadShareContent::sharedContext();
+  context->pauseStopped(*context->artDataBase());
   // Once the launch has shown its first screen, one alert for all the stores.
   StoreNotice::tellSoon();
 }

@@ -28,9 +28,8 @@ std::shared_ptr<RecordDownloader> RecordDownloader::create() {
 }
 
 std::shared_ptr<db::Database> RecordDownloader::createDownFieldDb() {
-  auto database = DownloadRecordStore::createDownFieldDb(statements()).database;
-  if (database) relistFolder(*database);
-  return database;
+  return DownloadRecordStore::createDownFieldDb(statements(), LiteratureScreens::downloadFolder(), relistFolder)
+      .database;
 }
 
 namespace {
@@ -48,7 +47,7 @@ std::optional<std::pair<std::string, std::string>> guideAndDoctorOf(std::string_
 
 }  // namespace
 
-void RecordDownloader::relistFolder(db::Database& database) {
+bool RecordDownloader::relistFolder(db::Database& database) {
   // The files the records name, by doctor ("doctor\0file"): the table read once and the folder
   // once, matched by name, however many guides they hold.
   std::unordered_set<std::string> recorded;
@@ -58,31 +57,40 @@ void RecordDownloader::relistFolder(db::Database& database) {
     recorded.insert(doctor + std::filesystem::path(records.text("filePath")).filename().string());
     if (const auto name = BlobDownloader::fileNameOf(records.text("fileUrl"))) recorded.insert(doctor + *name);
   }
-  if (!records.ok()) return;
+  if (!records.ok()) return false;
   // The records the pass adds take effect together, each statement prepared once.
   std::optional<db::Transaction> together;
-  std::error_code failed;
-  for (const auto& entry : std::filesystem::directory_iterator(LiteratureScreens::downloadFolder(), failed)) {
+  bool added = true;
+  std::error_code listing;
+  for (const auto& entry : std::filesystem::directory_iterator(LiteratureScreens::downloadFolder(), listing)) {
     // A guide's file is named "id=<guide>&userid=<doctor>.pdf" after its address.
     const std::string name = entry.path().filename().string();
     const auto guide = guideAndDoctorOf(name);
-    if (!guide || entry.is_symlink(failed) || !entry.is_regular_file(failed)) continue;
+    // A guide recorded already keeps its record, whatever address it was fetched from: told by
+    // its name alone, before anything else of it is asked.
+    std::error_code failed;
+    if (!guide || recorded.contains(guide->second + '\0' + name) || entry.is_symlink(failed) ||
+        !entry.is_regular_file(failed))
+      continue;
     const std::string& pid = guide->second;
     const std::string address = ReferencesScreens::guideDownloadAddress(guide->first, pid);
-    // Only a name that the guide's own address gives back is that guide's; a guide recorded
-    // already keeps its record, whatever address it was fetched from; a file is a whole guide
-    // only on the word of its download's record, whatever end marker an earlier revision of it
-    // left in its last kilobyte: one without a record is a partial one, resumed or fetched again.
-    if (BlobDownloader::fileNameOf(address) != name || recorded.contains(pid + '\0' + name) ||
-        !BlobDownloader::isWholePdf(entry.path()) || !net::ResumeRecord::vouchesWhole(entry.path()))
+    // Only a name that the guide's own address gives back is that guide's; a file is a whole
+    // guide only on the word of its download's record, whatever end marker an earlier revision
+    // of it left in its last kilobyte: one without a record is a partial one, resumed or fetched
+    // again.
+    if (BlobDownloader::fileNameOf(address) != name || !BlobDownloader::isWholePdf(entry.path()) ||
+        !net::ResumeRecord::vouchesWhole(entry.path()))
       continue;
     if (!together) together.emplace(database);
     // The title kept beside the file; a file of an older start kept none, and is named by its
     // file until the server's list names it.
-    database.execute(std::string(statements().insert), address, entry.path().string(), 1.0,
-                     static_cast<int>(ClinicGuideModel::Done), GuideTitle::read(entry.path()).value_or(name), pid);
+    added = database.execute(std::string(statements().insert), address, entry.path().string(), 1.0,
+                             static_cast<int>(ClinicGuideModel::Done),
+                             GuideTitle::read(entry.path()).value_or(name), pid) &&
+            added;
   }
-  if (together) together->commit();
+  const bool committed = !together || together->commit();
+  return !listing && added && committed;
 }
 
 void RecordDownloader::keepTitle(const std::string& filePath, const std::string& title) {

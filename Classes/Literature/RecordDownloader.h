@@ -45,5 +45,6 @@ class RecordDownloader : public DownloadRecordStore {
  private:
   RecordDownloader();
   static const Statements& statements();
-  static void relistFolder(db::Database& database);
+  // Whether the folder was listed again whole: its names read, and what it added recorded.
+  static bool relistFolder(db::Database& database);
 };

@@ -5,6 +5,7 @@
 #include "base/Activity.h"
 #include "base/Dispatch.h"
 #include "base/Files.h"
+#include "base/FirstFailure.h"
 #include "base/Paths.h"
 #include "net/ImageLoader.h"
 
@@ -49,8 +50,9 @@ void CacheClearer::measurePictureCache(std::function<void(std::uint64_t bytes)> 
 }
 
 bool CacheClearer::clear() {
-  const bool emptied = net::ImageLoader::shared()->clearDisk();
+  base::FirstFailure emptied;
+  emptied.note(net::ImageLoader::shared()->clearDisk());
   const auto documents = base::paths::documents();
   for (const std::string& name : documentCaches()) base::files::remove(documents / name);
-  return emptied;
+  return emptied.answer();
 }

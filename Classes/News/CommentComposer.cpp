@@ -79,7 +79,8 @@ void CommentComposer::build() {
   bottom_ = ui::LayoutConstraint::create(self, -kPanelHeight);
 }
 
-std::string CommentComposer::comment() const { return NSStringExtension::trim(tvComment_->text()); }
+// A free text: trimmed by the blank rule, its characters as typed.
+std::string CommentComposer::comment() const { return base::text::trimmingBlank(tvComment_->text()); }
 
 int CommentComposer::levelOf(const ui::Button& sender) {
   return sender.tag() == kAnonymousTag ? kAnonymousLevel : kRealNameLevel;

@@ -2,7 +2,7 @@
 
 #include "News/CommentComposer.h"
 #include "News/CommentDraft.h"
-#include "News/NewsApi.h"
+#include "News/CommentSends.h"
 #include "News/NewsKeys.h"
 #include "News/NewsTexts.h"
 #include "News/ShareView.h"
@@ -135,10 +135,13 @@ void CommentController::viewDidLoad() {
 
 void CommentController::viewWillAppear(bool animated) {
   BasicViewController::viewWillAppear(animated);
+  CommentSends::dropIfTakenElsewhere(*nonameView_, articleModel_.id, pid(), restoredDraft_);
   const auto draft = commentDraft(articleModel_.id, pid());
   if (draft && !NSStringZV::empty(*draft)) {
     nonameView_->tvComment()->setText(*draft);
     nonameView_->showCount(base::text::utf16Length(*draft));
+    restoredDraft_ = *draft;
+    CommentSends::settleRestored(nonameView_, articleModel_.id, pid(), *draft, toldMayBePublished_);
   }
 }
 
@@ -276,6 +279,7 @@ void CommentController::textFieldDidEndEditing(ui::TextField& textField) {
 bool CommentController::textFieldShouldReturn(ui::TextField&) { return true; }
 
 void CommentController::storeDraft() {
+  CommentSends::dropIfTakenElsewhere(*nonameView_, articleModel_.id, pid(), restoredDraft_);
   const std::string text = nonameView_->tvComment()->text();
   if (NSStringZV::empty(text)) return;
   storeCommentDraft(articleModel_.id, pid(), text);
@@ -297,28 +301,25 @@ void CommentController::nameCommentAction(ui::Button& sender) {
     return showFor(true, commentsTexts::kBlank);
   }
   auto weak = weakSelf<CommentController>();
-  const auto target = CommentTarget::article();
-  NewsApi::comment(CommentBoard::Articles, text, target.toUserid, pid(), target.pid, articleModel_.id,
-                   CommentComposer::levelOf(sender),
-                   [weak](const ApiAnswer<std::string>& answer) {
-                     auto screen = weak.lock();
-                     if (!screen) return;
-                     auto& composer = *screen->nonameView_;
-                     if (!answer.isAccepted()) {
+  CommentSends::send(articleModel_.id, pid(), text, CommentComposer::levelOf(sender), commentsTexts::kSendRefused,
+                     commentsTexts::kSendFailed, [weak](bool taken, const std::string& words) {
+                       auto screen = weak.lock();
+                       if (!screen) return;
+                       auto& composer = *screen->nonameView_;
+                       if (!taken) {
+                         composer.setSendEnabled(true);
+                         return showFor(true, words);
+                       }
+                       composer.tvComment()->setText("");
+                       composer.showCount(0);
+                       composer.restHeights(false);
+                       ++screen->commentCount_;
+                       if (screen->backResumeBlock_) screen->backResumeBlock_(screen->commentCount_);
+                       screen->tapsAction();
+                       screen->loadData(true);
+                       showFor(false, commentsTexts::kSent);
                        composer.setSendEnabled(true);
-                       return showFor(true, answer.textOr(commentsTexts::kSendRefused, commentsTexts::kSendFailed));
-                     }
-                     composer.tvComment()->setText("");
-                     composer.showCount(0);
-                     composer.restHeights(false);
-                     removeCommentDraft(screen->articleModel_.id, screen->pid());
-                     ++screen->commentCount_;
-                     if (screen->backResumeBlock_) screen->backResumeBlock_(screen->commentCount_);
-                     screen->tapsAction();
-                     screen->loadData(true);
-                     showFor(false, commentsTexts::kSent);
-                     composer.setSendEnabled(true);
-                   });
+                     });
 }
 
 // ---- Sharing ----

@@ -83,4 +83,8 @@ class CommentController : public CommentListController, public ui::TextViewDeleg
   std::shared_ptr<ui::LayoutConstraint> subCommentViewMaxY_;
   std::shared_ptr<ui::LayoutConstraint> subCommentViewH_;
   std::shared_ptr<ShareView> shareView_;
+  // The draft as the panel last took it from the store.
+  std::string restoredDraft_;
+  // Whether this screen said that its draft's comment may already be published.
+  std::shared_ptr<bool> toldMayBePublished_ = std::make_shared<bool>(false);
 };

@@ -1,6 +1,15 @@
 #include "News/CommentDraft.h"
 
+#include "base/CheckedNumber.h"
 #include "base/UserDefaults.h"
+
+namespace {
+
+std::string sentKey(const std::string& articleId, const std::string& pid) {
+  return commentDraftKey(articleId, pid) + "#sent";
+}
+
+}  // namespace
 
 std::string commentDraftKey(const std::string& articleId, const std::string& pid) {
   return articleId + "_" + (pid.empty() ? std::string("0") : pid) + "_themeid.txt";
@@ -21,5 +30,31 @@ void storeCommentDraft(const std::string& articleId, const std::string& pid, con
 void removeCommentDraft(const std::string& articleId, const std::string& pid) {
   auto& defaults = base::UserDefaults::standard();
   defaults.removeObjectForKey(commentDraftKey(articleId, pid));
+  defaults.removeObjectForKey(sentKey(articleId, pid));
+  defaults.synchronize();
+}
+
+std::optional<SentComment> sentComment(const std::string& articleId, const std::string& pid) {
+  const base::Value stored = base::UserDefaults::standard().objectForKey(sentKey(articleId, pid));
+  if (!stored.is_object()) return std::nullopt;
+  const base::Value& text = base::member(stored, "text");
+  const auto level = base::checkedNumber<int>(base::member(stored, "level"), base::NumberReading::Integer);
+  if (!text.is_string() || !level) return std::nullopt;
+  return SentComment{text.get<std::string>(), *level};
+}
+
+bool markCommentSent(const std::string& articleId, const std::string& pid, const SentComment& sent) {
+  auto& defaults = base::UserDefaults::standard();
+  const std::string key = sentKey(articleId, pid);
+  const base::Value before = defaults.objectForKey(key);
+  if (defaults.setObject({{"text", sent.text}, {"level", sent.level}}, key) && defaults.synchronize()) return true;
+  // A mark of a comment that never left would speak of a send that did not happen.
+  defaults.setObject(before, key);
+  return false;
+}
+
+void unmarkCommentSent(const std::string& articleId, const std::string& pid) {
+  auto& defaults = base::UserDefaults::standard();
+  defaults.removeObjectForKey(sentKey(articleId, pid));
   defaults.synchronize();
 }

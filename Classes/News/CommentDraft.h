@@ -2,7 +2,10 @@
 // Where an unsent comment on an article waits: one text per article and doctor in the
 // user defaults, under "<article id>_<pid>_themeid.txt" (the ending names no file). A
 // visitor's drafts are kept under the pid "0". The article page and its comment list read
-// and write the same draft.
+// and write the same draft. Beside it, under the same key followed by "#sent", from before a
+// comment on the article leaves until the answer says whether the service took it, the mark of
+// that send (its text and level), so that a draft whose comment the service may hold is never
+// offered again as unsent.
 
 #include <optional>
 #include <string>
@@ -13,4 +16,19 @@ std::string commentDraftKey(const std::string& articleId, const std::string& pid
 std::optional<std::string> commentDraft(const std::string& articleId, const std::string& pid);
 // Writes the draft at once (an earlier value of any kind is replaced).
 void storeCommentDraft(const std::string& articleId, const std::string& pid, const std::string& text);
+// Removes the draft and its mark at once, in one write.
 void removeCommentDraft(const std::string& articleId, const std::string& pid);
+
+// What a send of a comment took out, as its mark keeps it.
+struct SentComment {
+  std::string text;
+  int level = 0;
+};
+// The mark of a send on the article whose answer never said whether the service took it;
+// nothing when none is kept (or what is kept is no mark).
+std::optional<SentComment> sentComment(const std::string& articleId, const std::string& pid);
+// Keeps the mark at once (replacing an earlier one); false when the user defaults could not
+// write it, and the comment does not leave.
+bool markCommentSent(const std::string& articleId, const std::string& pid, const SentComment& sent);
+// Removes the mark: the service said it did not take the comment.
+void unmarkCommentSent(const std::string& articleId, const std::string& pid);

@@ -4,7 +4,6 @@
 #include "News/NewsApi.h"
 #include "News/NewsTexts.h"
 #include "Tool/HudHelper.h"
-#include "Tool/NSStringExtension.h"
 #include "Tool/NSStringZV.h"
 #include "base/Dispatch.h"
 #include "base/Text.h"
@@ -207,8 +206,9 @@ void CommentListController::commentAction(ui::Button&) {
     refuse(kind_.sendRefused);
     return;
   }
-  // Sent as the blank rule trims it: a pasted line break or space after the words goes nowhere.
-  const std::string text = NSStringExtension::trim(tfComment_->text());
+  // Sent as the blank rule trims it: a pasted line break or space after the words goes nowhere;
+  // a free text, its characters go as typed.
+  const std::string text = base::text::trimmingBlank(tfComment_->text());
   if (!maySend(text, *target_)) return;
   sending_ = true;
   sendButton_->setEnabled(false);

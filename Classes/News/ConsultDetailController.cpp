@@ -5,6 +5,7 @@
 #include "News/CommentComposer.h"
 #include "News/CommentController.h"
 #include "News/CommentDraft.h"
+#include "News/CommentSends.h"
 #include "News/NewsApi.h"
 #include "News/NewsKeys.h"
 #include "News/NewsTexts.h"
@@ -186,6 +187,8 @@ void ConsultDetailController::viewWillAppear(bool animated) {
     const std::string text = draft && !NSStringZV::empty(*draft) ? *draft : std::string();
     nonameView_->tvComment()->setText(text);
     nonameView_->showCount(base::text::utf16Length(text));
+    restoredDraft_ = text;
+    CommentSends::settleRestored(nonameView_, articleModel_.id, pid_, text, toldMayBePublished_);
   }
   if (!nonameView_->tvComment()->isFirstResponder()) {
     nonameView_->bottom()->setConstant(-nonameView_->nonameViewHeight()->constant());
@@ -198,11 +201,13 @@ void ConsultDetailController::viewWillAppear(bool animated) {
 
 void ConsultDetailController::viewWillDisappear(bool animated) {
   BasicViewController::viewWillDisappear(animated);
+  CommentSends::dropIfTakenElsewhere(*nonameView_, articleModel_.id, pid_, restoredDraft_);
   storeCommentDraft(articleModel_.id, pid_, nonameView_->tvComment()->text());
 }
 
 ConsultDetailController::~ConsultDetailController() {
   if (!nonameView_) return;
+  CommentSends::dropIfTakenElsewhere(*nonameView_, articleModel_.id, pid_, restoredDraft_);
   const std::string text = nonameView_->tvComment()->text();
   if (NSStringZV::empty(text) && isVisitor()) return;
   storeCommentDraft(articleModel_.id, pid_, text);
@@ -616,30 +621,32 @@ void ConsultDetailController::commentTypeAction(ui::Button& sender) {
     return nonameView_->setSendEnabled(true);
   }
   auto weak = weakSelf<ConsultDetailController>();
-  NewsApi::comment(CommentBoard::Articles, text, "0", pid_, "0", articleModel_.id, CommentComposer::levelOf(sender),
-                   [weak](const ApiAnswer<std::string>& answer) {
-                     auto self = weak.lock();
-                     if (!self) return;
-                     self->nonameView_->setSendEnabled(true);
-                     if (!answer.isAccepted()) {
-                       HudHelper::showError(answer.textOr(comments::kSendRefused, comments::kSendFailed));
-                       return hideLater();
-                     }
-                     self->tapsAction();
-                     HudHelper::showSuccess(comments::kSent);
-                     base::dispatch::after(kMessageSeconds, [weak] {
-                       HudHelper::hideHUD();
-                       auto page = weak.lock();
-                       if (!page) return;
-                       page->nonameView_->tvComment()->setText("");
-                       page->nonameView_->showCount(0);
-                       page->nonameView_->restHeights(false);
-                       page->layoutComposer();
-                       removeCommentDraft(page->articleModel_.id, page->pid_);
-                       const int count = base::intValue(page->stateModel_.commNum) + 1;
-                       page->stateModel_.commNum = std::to_string(count);
-                       page->showCommentCount(count);
-                       page->openComments(count);
+  CommentSends::send(articleModel_.id, pid_, text, CommentComposer::levelOf(sender), comments::kSendRefused,
+                     comments::kSendFailed, [weak](bool taken, const std::string& words) {
+                       auto self = weak.lock();
+                       if (!self) return;
+                       self->nonameView_->setSendEnabled(true);
+                       if (!taken) {
+                         HudHelper::showError(words);
+                         return hideLater();
+                       }
+                       // The draft went with the comment: its text goes now too, so that a page
+                       // that leaves meanwhile keeps no draft of what the service took.
+                       self->nonameView_->tvComment()->setText("");
+                       self->tapsAction();
+                       HudHelper::showSuccess(comments::kSent);
+                       base::dispatch::after(kMessageSeconds, [weak] {
+                         HudHelper::hideHUD();
+                         auto page = weak.lock();
+                         if (!page) return;
+                         page->nonameView_->showCount(0);
+                         page->nonameView_->restHeights(false);
+                         page->layoutComposer();
+                         removeCommentDraft(page->articleModel_.id, page->pid_);
+                         const int count = base::intValue(page->stateModel_.commNum) + 1;
+                         page->stateModel_.commNum = std::to_string(count);
+                         page->showCommentCount(count);
+                         page->openComments(count);
+                       });
                      });
-                   });
 }

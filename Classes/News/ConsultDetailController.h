@@ -129,6 +129,10 @@ class ConsultDetailController : public BasicViewController,
   StateModel stateModel_;
   bool isCollect_ = false;
   bool needState_ = false;
+  // The draft as the composer last took it from the store.
+  std::string restoredDraft_;
+  // Whether this page said that its draft's comment may already be published.
+  std::shared_ptr<bool> toldMayBePublished_ = std::make_shared<bool>(false);
   bool home_ = true;
   std::string flag_;
   // The state request whose reply counts; replies of earlier ones are dropped.

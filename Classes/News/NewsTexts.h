@@ -61,6 +61,15 @@ inline constexpr const char* kBlank = "对不起，评论不能为空";
 inline constexpr const char* kSent = "发送成功";
 inline constexpr const char* kSendRefused = "对不起，发送失败！";
 inline constexpr const char* kSendFailed = "对不起！网络原因发送失败！";
+// A comment that cannot leave: the device would not take the mark that it is on its way, for
+// want of room or otherwise (the settings' own alert says more).
+inline constexpr const char* kNotMarkedFull = "手机存储空间不足，评论未能发送";
+inline constexpr const char* kNotMarked = "手机存储无法写入，评论未能发送";
+// The article's draft, when the comment it went out as got no answer and the service cannot
+// tell (an anonymous comment names no writer; the comments could not be read) or holds it while
+// the draft has changed since.
+inline constexpr const char* kMayBePublished =
+    "这条评论上次发送时没有收到回复，可能已经发表，请先查看评论列表，以免重复发表";
 }  // namespace Comments
 
 // CommentCell

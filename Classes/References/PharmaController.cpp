@@ -140,7 +140,7 @@ int PharmaController::numberOfRowsInSection(ui::TableView& table, int section) {
   const auto tab = tabOf(table);
   if (!tab || section < 0 || static_cast<std::size_t>(section) >= categories(*tab).size()) return 0;
   const PharmaModel& category = *categories(*tab)[static_cast<std::size_t>(section)];
-  return category.opened ? static_cast<int>(category.subCategories().size()) : 0;
+  return category.opened ? static_cast<int>(category.subCategoryCount()) : 0;
 }
 
 std::shared_ptr<ui::TableViewCell> PharmaController::cellForRowAtIndexPath(ui::TableView& table,
@@ -190,7 +190,7 @@ void PharmaController::didSelectRowAtIndexPath(ui::TableView& table, const ui::I
 }
 
 void PharmaController::headerViewDidClicked(PhaHeaderView&, PharmaModel& model) {
-  if (model.subCategories().empty()) return openDrugList(model.id, model.name);
+  if (model.subCategoryCount() == 0) return openDrugList(model.id, model.name);
   for (int tab = 0; tab < kTabCount; ++tab)
     for (const auto& category : categories_[at(tab)])
       if (category.get() == &model) table(tab)->reloadData();

@@ -3,6 +3,8 @@
 // names its drug list, its name, its sub-categories as the server gave them, and whether the
 // category shows them.
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -25,6 +27,13 @@ struct PharmaModel {
     for (const auto& row : list)
       if (row.is_object()) rows.push_back(row);
     return rows;
+  }
+  // How many of them there are, counted where they stand: a table asks it of every category it
+  // lays out.
+  std::size_t subCategoryCount() const {
+    if (!list.is_array()) return 0;
+    return static_cast<std::size_t>(
+        std::count_if(list.begin(), list.end(), [](const base::Value& row) { return row.is_object(); }));
   }
 
   static auto fields() {

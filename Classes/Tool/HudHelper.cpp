@@ -59,3 +59,11 @@ void HudHelper::hideHUDForView(std::shared_ptr<ui::View> view) {
 }
 
 void HudHelper::hideHUD() { hideHUDForView(nullptr); }
+
+void HudHelper::hideAllHUDs() {
+  for (const auto& window : ui::Application::shared().windows())
+    for (const auto& hud : ui::ProgressHUD::allHUDsForView(window)) {
+      hud->setRemoveFromSuperViewOnHide(true);
+      hud->hide(false);
+    }
+}

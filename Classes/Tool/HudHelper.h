@@ -27,4 +27,7 @@ class HudHelper {
   // Hides and removes the topmost overlay of the view; nothing when it has none.
   static void hideHUDForView(std::shared_ptr<ui::View> view);
   static void hideHUD();
+  // Hides and removes, at once, every overlay standing on the application's windows: those that
+  // wait for an answer when no answer of the session will come any more (its end).
+  static void hideAllHUDs();
 };

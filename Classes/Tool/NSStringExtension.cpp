@@ -133,7 +133,7 @@ std::optional<std::string> base64Decode(std::string_view text) {
   return bytes;
 }
 
-std::string trim(std::string_view text) { return base::text::trimmingBlank(text); }
+std::string trim(std::string_view text) { return base::text::keyText(text); }
 
 std::optional<std::string> trimString(std::string_view text) {
   auto trimmed = trim(text);

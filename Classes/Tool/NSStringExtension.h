@@ -45,9 +45,11 @@ std::string base64Encode(std::string_view bytes);
 // bytes are no UTF-8 text.
 std::optional<std::string> base64Decode(std::string_view text);
 
-// Without the blank characters at either end (base::text::trimmingBlank): what a form checks,
-// compares, keeps or sends of a value that is a key (a phone, a code, a name, a number), never
-// of a password, whose every character may be meant.
+// The key rule (base::text::keyText): without the blank characters at either end, its full-width
+// digits, letters and signs folded to ASCII. What a form checks, compares, keeps or sends of a
+// value that is a key (a phone, a code, a name, a number), so "１３９" typed in full width is
+// "139"; never of a password, whose every character may be meant, nor of a free text (a comment,
+// a post), which goes as typed.
 std::string trim(std::string_view text);
 // The same, but nothing when that leaves no text.
 std::optional<std::string> trimString(std::string_view text);

@@ -20,6 +20,7 @@
 #include "base/DurableSteps.h"
 #include "base/FileCalls.h"
 #include "base/FileNames.h"
+#include "base/FirstFailure.h"
 #include "base/Log.h"
 #include "base/Paths.h"
 #include "base/ReadLimits.h"
@@ -72,9 +73,11 @@ int openRegular(const fs::path& path) {
 // aside by its reader, its settings or its doctor's record lost to the run.
 constexpr int kReadTries = 4;
 
-// Up to `limit` bytes of the open file; nullopt on a read error that stays.
-std::optional<std::string> readUpTo(int fd, std::uint64_t limit) {
+// Up to `limit` bytes of the open file; nullopt on a read error that stays. Room for the `expected`
+// bytes (its size, where known) is made at once, so a large file is not copied as it grows.
+std::optional<std::string> readUpTo(int fd, std::uint64_t limit, std::uint64_t expected = 0) {
   std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(std::min(expected, limit)));
   char buffer[64 * 1024];
   int tries = 0;
   while (bytes.size() < limit) {
@@ -102,7 +105,7 @@ std::optional<std::string> read(const fs::path& path, SizeCap cap) {
     return std::nullopt;
   }
   // One byte past the cap tells a file that grew while it was read from one that fits.
-  auto bytes = readUpTo(fd, limit + 1);
+  auto bytes = readUpTo(fd, limit + 1, static_cast<std::uint64_t>(st.st_size) + 1);
   ::close(fd);
   if (bytes && bytes->size() > limit) {
     logWarning() << "not reading " << path.string() << ": larger than " << limit << " bytes";
@@ -179,9 +182,12 @@ fs::path placeOf(int fd) {
 }
 
 // A durable step on the entry `name` of the open folder that FileCalls.h does not make (a removal,
-// a move aside): 0 when it goes ahead, else the error number it fails with (FileCalls.h).
+// a move aside): 0 when it goes ahead, else the error number it fails with (FileCalls.h), left in
+// errno too, as the call it stands for would leave it.
 int stepAt(durable::Kind kind, int dir, const std::string& name) {
-  return stepFault(kind, fs::path("/proc/self/fd/" + std::to_string(dir)) / name);
+  const int failure = stepFault(kind, fs::path("/proc/self/fd/" + std::to_string(dir)) / name);
+  if (failure != 0) errno = failure;
+  return failure;
 }
 
 fs::path homeAsAsked() {
@@ -599,10 +605,12 @@ bool removeEntryAt(int dir, const std::string& name) {
   if (S_ISDIR(st.st_mode)) {
     const int sub = retryInterrupted([&] { return ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); });
     if (sub < 0) return false;
-    bool emptied = true;
-    for (const auto& entry : entriesOf(sub)) emptied = removeEntryAt(sub, entry.first) && emptied;
+    // Every entry is tried; what stops the folder's removal is the first that stayed.
+    FirstFailure emptied;
+    for (const auto& entry : entriesOf(sub)) emptied.note(removeEntryAt(sub, entry.first));
     ::close(sub);
-    return emptied && (::unlinkat(dir, name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT);
+    if (!emptied.answer()) return false;
+    return ::unlinkat(dir, name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT;
   }
   return ::unlinkat(dir, name.c_str(), 0) == 0 || errno == ENOENT;
 }
@@ -1020,7 +1028,8 @@ OwnFile readOwnFileInHome(const fs::path& path, std::size_t maxBytes) {
     return own;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  auto bytes = static_cast<std::uint64_t>(st.st_size) > maxBytes ? std::nullopt : readUpTo(fd, maxBytes + 1);
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  auto bytes = size > maxBytes ? std::nullopt : readUpTo(fd, maxBytes + 1, size + 1);
   if (!bytes || bytes->size() > maxBytes) {
     ::close(fd);
     own.state = State::Unreadable;
@@ -1075,7 +1084,6 @@ bool removeFileOrLinkAt(int dir, const std::string& name) {
   if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
   if (S_ISDIR(st.st_mode)) return true;
   const int refused = stepAt(durable::Kind::Remove, dir, name);
-  if (refused != 0) errno = refused;
   const bool unlinked = refused == 0 && ::unlinkat(dir, name.c_str(), 0) == 0;
   if (unlinked) changedIn(dir);
   const bool removed = unlinked || errno == ENOENT;
@@ -1195,8 +1203,7 @@ bool removeCopiesOf(const fs::path& path) {
     const std::string aside = name + asideSuffix;
     return entry.starts_with(aside) && asideNumbers(std::string_view(entry).substr(aside.size())).has_value();
   };
-  bool gone = true;
-  int failure = 0;
+  FirstFailure gone;
   for (const auto& [entry, folder] : entriesOf(dir)) {
     // A folder holds nothing this file held: no copy of it.
     if (folder) continue;
@@ -1204,14 +1211,10 @@ bool removeCopiesOf(const fs::path& path) {
     if (!isCopy(entry, temporaryStem(entry), kUnreadableSuffix) &&
         !isCopy(entry, earlierTemporaryStem(entry), kEarlierUnreadableSuffix))
       continue;
-    if (!removeFileOrLinkAt(dir, entry)) {
-      if (failure == 0) failure = errno;
-      gone = false;
-    }
+    gone.note(removeFileOrLinkAt(dir, entry));
   }
   ::close(dir);
-  if (!gone) errno = failure;
-  return gone;
+  return gone.answer();
 }
 
 std::optional<std::string> moveAsideInHome(const fs::path& path, const std::string& suffix,
@@ -1262,16 +1265,6 @@ void keepNewestAsides(const fs::path& path, const std::string& family, const std
   if (dir < 0) return;
   keepNewestAsidesAt(dir, path.filename().string(), family, taken, companions, kAsideCopiesKept);
   ::close(dir);
-}
-
-bool markUsed(const fs::path& path) {
-  bool missing = false;
-  const int dir = openHolderInHome(path, false, missing);
-  if (dir < 0) return false;
-  const timespec now[2] = {{0, UTIME_NOW}, {0, UTIME_NOW}};
-  const bool marked = ::utimensat(dir, path.filename().c_str(), now, AT_SYMLINK_NOFOLLOW) == 0;
-  ::close(dir);
-  return marked;
 }
 
 }  // namespace base::files

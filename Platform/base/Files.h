@@ -220,11 +220,6 @@ std::optional<std::string> moveAsideInHome(const fs::path& path, const std::stri
 // The name taken; nothing when it could not be moved, and it stays.
 std::optional<std::string> setAsideUnreadable(const fs::path& path);
 
-// Sets the times of the file at `path` (never what a link there leads to) to now, its bytes
-// untouched, as the write rule reaches it: a cache marks what it read, so that a later start
-// finds its entries in the order of their last use. Whether it was marked.
-bool markUsed(const fs::path& path);
-
 // How many aside copies of one name are kept: a file that stays unreadable start after start, or
 // a store damaged again and again, must not fill the phone with copies of itself.
 inline constexpr std::size_t kAsideCopiesKept = 3;

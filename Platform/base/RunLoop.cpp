@@ -8,6 +8,7 @@
 #include <exception>
 #include <optional>
 
+#include "base/Cause.h"
 #include "base/Log.h"
 
 namespace base {
@@ -51,7 +52,7 @@ void RunLoop::post(Task task) {
   bool sleeping;
   {
     std::lock_guard lock(mutex_);
-    tasks_.push_back(std::move(task));
+    tasks_.push_back(cause::carried(std::move(task)));
     sleeping = sleeping_;
   }
   wakeIfSleeping(sleeping);
@@ -67,13 +68,13 @@ void RunLoop::wakeIfSleeping(bool sleeping) {
 }
 
 std::shared_ptr<Timer> RunLoop::scheduleTimer(Duration interval, bool repeats, std::function<void()> fn) {
-  std::shared_ptr<Timer> timer(new Timer(interval, repeats, std::move(fn), {}, false));
+  std::shared_ptr<Timer> timer(new Timer(interval, repeats, cause::carried(std::move(fn)), {}, false));
   return addTimer(std::move(timer), Clock::current().now() + interval);
 }
 
 std::shared_ptr<Timer> RunLoop::scheduleTimer(std::weak_ptr<void> owner, Duration interval, bool repeats,
                                               std::function<void()> fn) {
-  std::shared_ptr<Timer> timer(new Timer(interval, repeats, std::move(fn), std::move(owner), true));
+  std::shared_ptr<Timer> timer(new Timer(interval, repeats, cause::carried(std::move(fn)), std::move(owner), true));
   return addTimer(std::move(timer), Clock::current().now() + interval);
 }
 
@@ -111,6 +112,8 @@ RunLoop::ThrownTask RunLoop::thrownTasks() {
 }
 
 void RunLoop::runTask(const Task& task) {
+  // Under no cause but the one the task carries: the code that runs the loop may be under one.
+  cause::Scope none(cause::kNone);
   try {
     task();
   } catch (const std::exception& e) {

@@ -54,7 +54,9 @@ class RunLoop {
   static RunLoop& main();
   static bool isMainThread();
 
-  // Queues a task; safe from any thread. Tasks run in the order posted.
+  // Queues a task; safe from any thread. Tasks run in the order posted, each under the cause
+  // that was current where it was posted (base::cause), as timers fire under the one current
+  // where they were scheduled; anything else the loop runs, under none.
   void post(Task task);
 
   // Schedules a timer after `interval`; repeating timers fire every `interval`.

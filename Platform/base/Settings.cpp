@@ -1,12 +1,9 @@
 #include "base/Settings.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <sstream>
-#include <time.h>
 
 #include "base/Files.h"
 #include "base/Log.h"
@@ -18,20 +15,6 @@ namespace base {
 namespace fs = std::filesystem;
 
 namespace {
-
-// File times come from a coarse clock: a file rewritten within this window of our
-// last read may keep its size and times, so its bytes are compared instead.
-constexpr std::int64_t kRacyWindowNs = 2'000'000'000;
-
-std::int64_t nanoseconds(const timespec& ts) {
-  return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-}
-
-std::int64_t realNowNs() {
-  timespec ts{};
-  ::clock_gettime(CLOCK_REALTIME, &ts);
-  return nanoseconds(ts);
-}
 
 // How a value may appear in a log: secrets never do.
 std::string shown(const std::string& key, const Value& value) {
@@ -59,25 +42,17 @@ bool Settings::isSecretKey(const std::string& key) {
 }
 
 bool Settings::reload(Source& source, const fs::path& path, const char* what) {
-  Stamp stamp;
-  struct stat st {};
-  if (!path.empty() && ::stat(path.c_str(), &st) == 0) {
-    stamp.exists = true;
-    stamp.device = st.st_dev;
-    stamp.inode = st.st_ino;
-    stamp.size = static_cast<std::uint64_t>(st.st_size);
-    stamp.mtimeNs = nanoseconds(st.st_mtim);
-    stamp.ctimeNs = nanoseconds(st.st_ctim);
-  }
+  const auto stamp = files::stampOf(path);
   const bool samePath = path == source.path;
-  if (samePath && stamp == source.stamp && (!stamp.exists || stamp.mtimeNs + kRacyWindowNs < source.readAtNs))
-    return false;
+  // A file rewritten within the file clock's step of our last read may keep its size and times:
+  // its bytes are compared instead.
+  if (samePath && stamp == source.stamp && (!stamp || stamp->settledAt(source.readAtNs))) return false;
 
   source.path = path;
   source.stamp = stamp;
-  source.readAtNs = realNowNs();
+  source.readAtNs = files::realNowNs();
   Value object = Value::object();
-  if (!stamp.exists) {
+  if (!stamp) {
     source.bytes.clear();
     if (!path.empty())
       logOnce(LogLevel::Warning, std::string("settings-missing:") + path.string(),

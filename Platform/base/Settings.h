@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 
+#include "base/FileStamp.h"
 #include "base/FileWatch.h"
 #include "base/Value.h"
 
@@ -52,17 +54,10 @@ class Settings {
  private:
   Settings() = default;
 
-  // What stat() says of a file: enough to see that it was replaced or rewritten.
-  struct Stamp {
-    bool exists = false;
-    std::uint64_t device = 0, inode = 0, size = 0;
-    std::int64_t mtimeNs = 0, ctimeNs = 0;
-    bool operator==(const Stamp&) const = default;
-  };
   // One JSON file of the merged view, read again only when it changes.
   struct Source {
     std::filesystem::path path;
-    Stamp stamp;
+    std::optional<files::Stamp> stamp;  // none while it is missing
     std::string bytes;
     std::int64_t readAtNs = 0;
     Value object = Value::object();

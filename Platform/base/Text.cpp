@@ -8,6 +8,7 @@
 #include <memory>
 
 #include <unicode/brkiter.h>
+#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/ucnv.h>
 #include <unicode/unistr.h>
@@ -289,6 +290,36 @@ std::string trimmingBlank(std::string_view text) {
   });
   return begin < end ? sanitized(text.substr(begin, end - begin)) : std::string();
 }
+
+std::string foldingWidth(std::string_view text) {
+  // The ASCII form of a width variant, or 0 for any other character: Unicode's answer, not a
+  // list of this code's.
+  const auto asciiForm = [](UChar32 c) -> char {
+    if (c < 0x80) return 0;
+    const auto type = u_getIntPropertyValue(c, UCHAR_DECOMPOSITION_TYPE);
+    if (type != U_DT_WIDE && type != U_DT_NARROW) return 0;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfkc = icu::Normalizer2::getNFKCInstance(status);
+    if (U_FAILURE(status)) return 0;
+    const icu::UnicodeString folded = nfkc->normalize(icu::UnicodeString(c), status);
+    if (U_FAILURE(status) || folded.length() != 1 || folded.charAt(0) >= 0x80) return 0;
+    return static_cast<char>(folded.charAt(0));
+  };
+  std::string out;
+  out.reserve(text.size());
+  forEachCodePoint(text, [&](UChar32 c, std::size_t begin, std::size_t end) {
+    if (const char ascii = asciiForm(c)) {
+      out += ascii;
+    } else if (c == kReplacement && text.substr(begin, end - begin) != "\xEF\xBF\xBD") {
+      appendCodePoint(out, kReplacement);
+    } else {
+      out.append(text.substr(begin, end - begin));
+    }
+  });
+  return out;
+}
+
+std::string keyText(std::string_view text) { return foldingWidth(trimmingBlank(text)); }
 
 std::weak_ordering caseInsensitiveCompare(std::string_view a, std::string_view b) {
   const int8_t order = toUnicode(a).caseCompare(toUnicode(b), U_FOLD_CASE_DEFAULT);

@@ -70,6 +70,19 @@ bool isBlank(std::string_view text);
 // tag U+E007F (a subdivision flag); a joiner that joins nothing goes.
 std::string trimmingBlank(std::string_view text);
 
+// Folds the width a keyboard typed: every character whose decomposition type is <wide> or
+// <narrow> and whose NFKC form is ASCII (both asked of ICU) becomes that form, as NFKC folds it,
+// and nothing else changes. So the full-width forms U+FF01-U+FF5E become U+0021-U+007E
+// ("１３９" is "139", "Ａｂ＠" is "Ab@") and the ideographic space U+3000 a space; the other width
+// variants (the full-width yen sign, half-width katakana) have no ASCII form and stay.
+std::string foldingWidth(std::string_view text);
+
+// The one rule of a value a form checks, compares, keeps or sends as a key (a phone, a code, a
+// number, an account or group name, a term the search history keeps): without the blank
+// characters around it (trimmingBlank), its width folded (foldingWidth), so that a key is the same
+// key however the keyboard typed its digits and letters. Never for a password or a free text.
+std::string keyText(std::string_view text);
+
 // Compares by full Unicode case folding, in UTF-16 unit order.
 std::weak_ordering caseInsensitiveCompare(std::string_view a, std::string_view b);
 

@@ -1,5 +1,6 @@
 #include "base/UserDefaults.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <system_error>
 #include <utility>
@@ -210,10 +211,13 @@ bool UserDefaults::synchronize() {
     failing_ = true;
     failedFile = file_.string();
   }
+  // What the write met stays errno's answer, whatever the log and the observers do.
+  const int failure = errno;
   logError() << "user defaults could not be written to " << failedFile
              << "; the changes are kept until a write succeeds";
   // Told outside the lock: an observer may read the defaults.
   NotificationCenter::defaultCenter().post(kDidFailToSaveNotification, this, Value{{"file", failedFile}});
+  errno = failure;
   return false;
 }
 

@@ -67,7 +67,7 @@ class UserDefaults {
 
   // Writes unsaved changes, atomically; true when the file holds what is set. A failure
   // (a file that did not read and stays in place among them) is posted as
-  // kDidFailToSaveNotification.
+  // kDidFailToSaveNotification, and errno says why.
   bool synchronize();
 
   // A file found at the first use that stood but did not read.

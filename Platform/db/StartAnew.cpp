@@ -6,6 +6,8 @@
 #include "base/Clock.h"
 #include "base/FileNames.h"
 #include "base/Files.h"
+#include "base/FirstFailure.h"
+#include "base/FirstFailure.h"
 #include "base/Log.h"
 #include "db/Rows.h"
 
@@ -77,9 +79,11 @@ bool setAside(const fs::path& path) {
 }
 
 bool removeWhole(const fs::path& path) {
-  bool gone = base::files::remove(path);
-  for (const auto& journal : kJournals) gone = base::files::remove(beside(path, journal.c_str())) && gone;
-  return base::files::remove(beside(path, kIndex)) && gone;
+  base::FirstFailure gone;
+  gone.note(base::files::remove(path));
+  for (const auto& journal : kJournals) gone.note(base::files::remove(beside(path, journal.c_str())));
+  gone.note(base::files::remove(beside(path, kIndex)));
+  return gone.answer();
 }
 
 Opening openingOf(Failure failure) {

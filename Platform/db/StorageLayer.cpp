@@ -188,7 +188,11 @@ int layerDelete(sqlite3_vfs*, const char* name, int syncDir) {
   int there = 0;
   if (base::durable::watched() && realVfs->xAccess(realVfs, name, SQLITE_ACCESS_EXISTS, &there) == SQLITE_OK && there) {
     const int failure = base::files::dueFault(base::files::FileCall::Remove, name, base::durable::Layer::Stores);
-    if (failure != 0 && failure != EINTR) return SQLITE_IOERR_DELETE;
+    if (failure != 0 && failure != EINTR) {
+      // What SQLite asks for after the failure, as a removal's own error would be kept.
+      lastFailure = errno = failure;
+      return SQLITE_IOERR_DELETE;
+    }
   }
   return realVfs->xDelete(realVfs, name, syncDir);
 }

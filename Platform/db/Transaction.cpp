@@ -13,12 +13,7 @@ Transaction::~Transaction() {
 bool Transaction::commit() {
   if (!active_) return false;
   if (!database_.execute("COMMIT")) {
-    // The rollback that follows may succeed: what the commit met stays the failure told.
-    const Failure failure = database_.lastFailure_;
-    const std::string error = database_.lastError_;
     rollback();
-    database_.lastFailure_ = failure;
-    database_.lastError_ = error;
     return false;
   }
   active_ = false;
@@ -27,8 +22,15 @@ bool Transaction::commit() {
 
 void Transaction::rollback() {
   active_ = false;
+  // The rollback that follows a failed statement or commit may succeed: what the failure met
+  // stays the failure told, for the owner that asks after the transaction has ended.
+  const Failure failure = database_.lastFailure_;
+  const std::string error = database_.lastError_;
   // SQLite may already have rolled back by itself after some errors (a full disk).
   if (database_.inTransaction()) database_.execute("ROLLBACK");
+  if (failure == Failure::None) return;
+  database_.lastFailure_ = failure;
+  database_.lastError_ = error;
 }
 
 }  // namespace db

@@ -1,6 +1,7 @@
 #pragma once
 // Groups statements so they take effect together: commit() keeps them, and a
-// transaction destroyed without a commit rolls them back.
+// transaction destroyed without a commit rolls them back. The database's last failure stays
+// the one that ended it (a statement's, or the commit's) through the rollback.
 
 namespace db {
 

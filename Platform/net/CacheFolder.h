@@ -1,19 +1,27 @@
 #pragma once
 // The disk tier of a cache: one file a key (a SHA-256 in hex) in a folder under Library/Caches/,
 // held under a capacity in bytes. An index of the entries in the order of their last use, with
-// their running total, is read from the folder once; a write that would pass the capacity
-// removes the least recently used first, down to a lower mark, so that trims come in batches and
-// never need the folder read again. A read is a use: it moves the entry to the newest end and
-// marks the file's time, so a later start finds the same order. Files the cache did not name
-// are not its own. Used on the main thread.
+// their sizes and running total, is read once, when a write, a trim or a count first needs it (a
+// read or a removal before that is answered by the entry's own file): from the cache's index file
+// beside the folder ("<folder>.index", a line appended at each change) and one listing of the
+// folder's names, so that reading it costs a few calls however many entries the cache keeps. A
+// file the index does not know (put there by another hand, or whose line an ended process did not
+// write) is measured and taken as used least recently; an entry whose file is gone is forgotten.
+// A write that would pass the capacity removes the least recently used first, down to a lower
+// mark, so that trims come in batches and never need the folder read again. A read is a use: it
+// moves the entry to the newest end, and its line tells a later start. Files the cache did not
+// name are not its own. Used on the main thread.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <list>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace net {
 
@@ -30,8 +38,8 @@ class CacheFolder {
   void remove(const std::string& key);
   // Removes every entry it keeps; other files in the folder stay.
   void removeAll();
-  // Removes the folder with all it holds and makes it again, empty; true when nothing was left in
-  // it. The index is read again at the next use, from what is left.
+  // Removes the folder with all it holds (and the index) and makes it again, empty; true when
+  // nothing was left in it. The index is read again at the next use, from what is left.
   bool removeFolder();
   void setCapacity(std::uint64_t capacity, std::uint64_t trimmedTo);
 
@@ -41,24 +49,56 @@ class CacheFolder {
   const std::filesystem::path& folder() const { return folder_; }
 
  private:
+  // A key as the index holds it: the 64 characters of its digest, in place.
+  using Key = std::array<char, 64>;
+  struct KeyHash {
+    std::size_t operator()(const Key& key) const { return std::hash<std::string_view>{}({key.data(), key.size()}); }
+  };
+  struct Entry;
+  using Node = std::pair<const Key, Entry>;
+  // An entry's size and its neighbours in the order of use: the index holds each entry once, in
+  // one allocation, however many there are.
   struct Entry {
     std::uint64_t size = 0;
-    std::list<std::string>::iterator order;
+    Node* older = nullptr;
+    Node* newer = nullptr;
+    bool listed = false;  // while the index is read: its file was found in the folder
   };
 
-  // Reads the index from the folder when it was not read yet, or when the folder is gone (removed
-  // whole by another hand): what is in it now, oldest use first.
+  // The file of the index: beside the folder, so that the folder holds the entries alone.
+  std::filesystem::path indexFile() const;
+  // Reads the index when it was not read yet, or when the folder is gone (removed whole by
+  // another hand): what is in the folder now, oldest use first.
   void load();
-  void trimTo(std::uint64_t bytes);
-  void forget(const std::string& key);
+  // Replays the index file into the entries; false when it is missing or does not read to its end.
+  bool replayIndex();
+  Node* find(std::string_view key);
+  // Takes `key` as the newest entry, of `size` bytes.
+  void use(std::string_view key, std::uint64_t size);
+  // Leaves the entry out of the index in memory.
+  void drop(Node& node);
+  void unlink(Node& node);
+  void linkNewest(Node& node);
+  void linkOldest(Node& node);
+  void clear();
+  void trimTo(std::uint64_t bytes, std::string& lines);
+  // Removes the entry and its file; its line joins `lines` (to be appended).
+  void forget(std::string_view key, std::string& lines);
+  // Appends `lines` to the index, or writes it anew from the entries once it holds twice as many
+  // lines as they need (or where it could not be appended to).
+  void note(const std::string& lines);
+  bool rewriteIndex();
 
   std::filesystem::path folder_;
   std::uint64_t capacity_;
   std::uint64_t trimmedTo_;
   bool loaded_ = false;
-  std::list<std::string> order_;  // least recently used first
-  std::unordered_map<std::string, Entry> entries_;
+  std::unordered_map<Key, Entry, KeyHash> entries_;
+  Node* oldest_ = nullptr;
+  Node* newest_ = nullptr;
   std::uint64_t usage_ = 0;
+  bool indexed_ = false;        // the index file says what the entries are, lines may be appended
+  std::size_t indexLines_ = 0;  // in the index file
 };
 
 }  // namespace net

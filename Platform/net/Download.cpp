@@ -278,6 +278,7 @@ void Download::dropped() {
   if (state_ != State::running) return;
   state_ = State::cancelled;
   task_.reset();
+  if (callbacks_.dropped) callbacks_.dropped();
   if (auto ended = std::move(ended_)) ended();
 }
 

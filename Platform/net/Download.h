@@ -21,8 +21,8 @@
 // byte and at the total it states, or it fails and its file is removed. A file the storage has
 // no room for fails as storage full and is removed. The file is written only inside the home
 // and never through a link (base/Files.h, openInHome): one that would be fails before anything
-// is asked. Reports come on the main run loop; a cancelled download reports nothing, nor does
-// one whose session ends first.
+// is asked. Reports come on the main run loop; a cancelled download reports nothing, and one
+// whose session ends first reports only that it was dropped, so that its owner lets go of it.
 
 #include <cstdint>
 #include <filesystem>
@@ -53,6 +53,10 @@ class Download : public std::enable_shared_from_this<Download> {
     std::function<void(std::int64_t received, std::int64_t expected)> progress;
     // The end: no error when the file is complete.
     std::function<void(const std::optional<Error>&)> completion;
+    // The session it was made under ended first (HttpClient::endSession): it stopped where it
+    // was, and nothing else reports; the file and its record stay for a later resume. An owner
+    // that shows or keeps it as running lets it go here.
+    std::function<void()> dropped;
   };
 
   // What a document read whole may be (the viewer's cap), so what a download may fetch.
@@ -79,8 +83,8 @@ class Download : public std::enable_shared_from_this<Download> {
   Download(std::string url, std::filesystem::path file, Callbacks callbacks, double timeout, std::uint64_t maxBytes);
   // Asks for the file from byte `offset` on.
   void send(std::int64_t offset);
-  // Its session ended first (HttpClient::endSession): it stops as cancelled, reporting and
-  // writing nothing more; the file and its record stay as they were, for a later resume.
+  // Its session ended first (HttpClient::endSession): it stops as cancelled, writing nothing
+  // more and reporting only that; the file and its record stay as they were, for a later resume.
   void dropped();
   void onResponse(const Response& response);
   void onProgress(std::int64_t received, std::int64_t expected);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/Activity.h"
+#include "base/Cause.h"
 #include "base/FileCalls.h"
 #include "base/Files.h"
 #include "base/Log.h"
@@ -619,7 +620,9 @@ std::shared_ptr<HttpTask> HttpClient::start(Request request, Callbacks callbacks
   ++started_;
   if (!isWebAddress(request.url)) {
     auto error = Error::transport(Error::badURL, "Bad URL \"" + request.loggedAddress() + "\": only http and https are served.");
-    return startAnswered(std::move(request), std::move(callbacks), Response{}, std::move(error), started_);
+    auto task = startAnswered(std::move(request), std::move(callbacks), Response{}, std::move(error), started_);
+    if (startHearer_) startHearer_(started_);
+    return task;
   }
   auto task = HttpTask::create(request.method, request.url, [this](HttpTask& t) { cancel(t.identifier()); });
   auto id = task->identifier();
@@ -635,8 +638,10 @@ std::shared_ptr<HttpTask> HttpClient::start(Request request, Callbacks callbacks
   transfer->reportsDownload = static_cast<bool>(callbacks.downloadProgress);
   // A body written to a file may stream in for as long as the user goes on meanwhile.
   const auto kind = transfer->request.downloadFile.empty() ? base::activity::Kind::Reply : base::activity::Kind::Transfer;
-  pending_.emplace(id, Pending{task, std::move(callbacks), std::move(deadline), base::activity::begin(kind), started_});
+  pending_.emplace(id, Pending{task, std::move(callbacks), std::move(deadline), base::activity::begin(kind), started_,
+                              base::cause::current()});
   driver_->add(std::move(transfer));
+  if (startHearer_) startHearer_(started_);
   return task;
 }
 
@@ -649,7 +654,8 @@ std::shared_ptr<HttpTask> HttpClient::startAnswered(Request request, Callbacks c
                                                     std::optional<Error> error, std::uint64_t number) {
   auto task = HttpTask::create(request.method, request.url, [this](HttpTask& t) { cancel(t.identifier()); });
   const auto id = task->identifier();
-  pending_.emplace(id, Pending{task, std::move(callbacks), nullptr, base::activity::begin(), number});
+  pending_.emplace(id, Pending{task, std::move(callbacks), nullptr, base::activity::begin(), number,
+                              base::cause::current()});
   base::RunLoop::main().post([this, id, response = std::move(response), error = std::move(error)]() mutable {
     deliverCompletion(id, std::move(response), std::move(error));
   });
@@ -694,6 +700,7 @@ void HttpClient::deliverResponse(std::uint64_t identifier, const Response& respo
   auto it = pending_.find(identifier);
   if (it == pending_.end() || !it->second.callbacks.response) return;
   auto report = it->second.callbacks.response;
+  base::cause::Scope cause(it->second.cause);
   report(response);
 }
 
@@ -701,6 +708,7 @@ void HttpClient::deliverUploadProgress(std::uint64_t identifier, std::int64_t se
   auto it = pending_.find(identifier);
   if (it == pending_.end() || !it->second.callbacks.uploadProgress) return;
   auto report = it->second.callbacks.uploadProgress;
+  base::cause::Scope cause(it->second.cause);
   report(sent, total);
 }
 
@@ -708,6 +716,7 @@ void HttpClient::deliverDownloadProgress(std::uint64_t identifier, std::int64_t 
   auto it = pending_.find(identifier);
   if (it == pending_.end() || !it->second.callbacks.downloadProgress) return;
   auto report = it->second.callbacks.downloadProgress;
+  base::cause::Scope cause(it->second.cause);
   report(received, expected);
 }
 
@@ -718,6 +727,8 @@ void HttpClient::deliverCompletion(std::uint64_t identifier, Response response, 
   pending_.erase(it);
   if (pending.deadline) pending.deadline->invalidate();
   pending.task->complete(std::move(response), std::move(error));
+  // What the answer leads to comes of what the request came of.
+  base::cause::Scope cause(pending.cause);
   if (hearer_) hearer_(pending.number, pending.task->response(), pending.task->error());
   if (pending.callbacks.completion) pending.callbacks.completion(pending.task->response(), pending.task->error());
 }

@@ -65,8 +65,14 @@ class HttpClient {
   // number (startedCount() just after it started; 0 for an answer the phone kept, which
   // went nowhere), what came back and the error, if any. A
   // cancelled request reports nothing. An empty hearer hears nothing.
+  // Every report of a request (its response, progress, completion, and these hearers) runs under
+  // the cause current where it was started (base::cause): what its answer starts comes of the same.
   using Hearer = std::function<void(std::uint64_t number, const Response&, const std::optional<Error>&)>;
   void hearCompletions(Hearer hearer) { hearer_ = std::move(hearer); }
+  // Hears each request as it starts, under the cause it is started under, by its number; not an
+  // answer the phone kept. An empty hearer hears nothing.
+  using StartHearer = std::function<void(std::uint64_t number)>;
+  void hearStarts(StartHearer hearer) { startHearer_ = std::move(hearer); }
   // Requests to `host`:`port` connect to port `toPort` of that host instead, as a server's
   // name leads to it wherever it moved; the address asked for is the one the request names.
   // A later call for the same address replaces the earlier one; `toPort` equal to `port`
@@ -86,6 +92,7 @@ class HttpClient {
     // A request in flight is work under way until its completion has been reported.
     std::shared_ptr<void> activity;
     std::uint64_t number = 0;  // startedCount() as it started
+    std::uint64_t cause = 0;   // base::cause::current() as it started
   };
   // Takes `request` as pending and reports `response` and `error` on the next turn, without a transfer.
   std::shared_ptr<HttpTask> startAnswered(Request request, Callbacks callbacks, Response response,
@@ -105,6 +112,7 @@ class HttpClient {
   std::uint64_t started_ = 0;
   std::uint64_t session_ = 0;
   Hearer hearer_;
+  StartHearer startHearer_;
   std::map<std::pair<std::string, int>, int> connectTo_;
   std::string authorities_;
   std::unique_ptr<Driver> driver_;

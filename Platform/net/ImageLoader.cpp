@@ -1,5 +1,6 @@
 #include "net/ImageLoader.h"
 
+#include "base/Cause.h"
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "base/SandboxScoped.h"
@@ -129,6 +130,8 @@ ImageLoader::Handle ImageLoader::load(const std::string& url, Completion complet
     callbacks.dropped = [weak = weak_from_this(), url] {
       if (auto self = weak.lock()) self->dropped(url);
     };
+    // A picture a view shows is the screen's own loading, whatever brought the view up.
+    base::cause::Scope none(base::cause::kNone);
     fetch.task = HttpClient::shared().start(std::move(request), std::move(callbacks));
   }
   return handle;
@@ -159,7 +162,8 @@ void ImageLoader::fetched(const std::string& url, const Response& response, cons
 void ImageLoader::dropped(const std::string& url) {
   auto it = fetches_.find(url);
   if (it == fetches_.end()) return;
-  for (const auto& [handle, completion] : it->second.waiters) {
+  for (const auto& waiter : it->second.waiters) {
+    const Handle handle = waiter.first;
     handles_.erase(handle);
     std::erase_if(targets_, [handle](const auto& target) { return target.second == handle; });
   }

@@ -27,15 +27,6 @@ struct TableView::Model {
   std::vector<std::optional<std::string>> headerTitles;
   std::vector<std::optional<std::string>> footerTitles;
   double top = 0;  // the table header view's height
-  // Set by an update for the rebuild after it, per section after the update: the section it
-  // was (-1 for one inserted or reloaded); how many of its first rows are that section's
-  // same rows (`reasked` names those among them that were reloaded, by their path after the
-  // update); and for the rows after those, the row each was ({-1, -1} for one inserted or
-  // reloaded). Those keep their titles and heights instead of being asked again.
-  std::vector<int> sectionWas;
-  std::vector<int> rowsKept;
-  std::vector<std::vector<IndexPath>> rowWas;
-  std::set<IndexPath> reasked;
 
   int sections() const { return static_cast<int>(rows.size()); }
   std::size_t headerItem(int s) const { return start[s]; }
@@ -222,160 +213,180 @@ void TableView::rebuildModel() {
   needsReload_ = false;
   auto keep = weak_from_this().lock();
   auto ds = dataSource();
-  auto d = tableDelegate();
   Model& m = *model_;
-  // What an update carries is read here and then emptied; its vectors keep their room for the
-  // next update, so a long list's update allocates nothing in proportion to it.
-  std::vector<int> sectionWas;
-  std::vector<int> rowsKept;
-  std::vector<std::vector<IndexPath>> rowWas;
-  sectionWas.swap(m.sectionWas);
-  rowsKept.swap(m.rowsKept);
-  rowWas.swap(m.rowWas);
-  const std::set<IndexPath> reasked = std::exchange(m.reasked, {});
-  struct GiveBack {
-    Model& m;
-    std::vector<int>& sectionWas;
-    std::vector<int>& rowsKept;
-    std::vector<std::vector<IndexPath>>& rowWas;
-    ~GiveBack() {
-      if (!m.sectionWas.empty() || !m.rowsKept.empty() || !m.rowWas.empty()) return;
-      sectionWas.clear();
-      rowsKept.clear();
-      rowWas.clear();
-      m.sectionWas.swap(sectionWas);
-      m.rowsKept.swap(rowsKept);
-      m.rowWas.swap(rowWas);
-    }
-  } giveBack{m, sectionWas, rowsKept, rowWas};
   int sections = ds ? ds->numberOfSections(*this) : 0;
   if (sections < 0) {
     reportError("the data source gave " + std::to_string(sections) + " sections; using 0");
     sections = 0;
   }
-  // An update's counts were checked against these: what it carries fits.
-  const bool carried = !sectionWas.empty() && static_cast<int>(sectionWas.size()) == sections;
-  // Sections only added after those there, each of which stays where it was: their titles
-  // stay in place.
-  const int oldSections = static_cast<int>(m.rows.size());
-  bool appended = carried && sections >= oldSections && static_cast<int>(m.headerTitles.size()) == oldSections &&
-                  static_cast<int>(m.footerTitles.size()) == oldSections;
-  for (int s = 0; appended && s < sections; ++s) appended = sectionWas[s] == (s < oldSections ? s : -1);
-  const std::vector<int> oldRows = std::exchange(m.rows, std::vector<int>(sections, 0));
-  const std::vector<std::size_t> oldStart = std::exchange(m.start, std::vector<std::size_t>(sections, 0));
-  std::vector<std::optional<std::string>> oldHeaderTitles;
-  std::vector<std::optional<std::string>> oldFooterTitles;
-  if (appended) {
-    m.headerTitles.resize(sections);
-    m.footerTitles.resize(sections);
+  m.rows.clear();
+  m.start.clear();
+  m.headerTitles.clear();
+  m.footerTitles.clear();
+  m.heights.clear();
+  m.measured.clear();
+  // Every count first: a height asked may look at any section's rows.
+  for (int s = 0; s < sections; ++s)
+    appendSection(askRows(s), ds->titleForHeaderInSection(*this, s), ds->titleForFooterInSection(*this, s));
+  for (int s = 0; s < sections; ++s) askSectionHeights(s);
+  m.buildFrom(0);
+  didChangeRows();
+}
+
+int TableView::askRows(int section) {
+  auto ds = dataSource();
+  const int rows = ds ? ds->numberOfRowsInSection(*this, section) : 0;
+  if (rows >= 0) return rows;
+  reportError("the data source gave " + std::to_string(rows) + " rows in section " + std::to_string(section) +
+              "; using 0");
+  return 0;
+}
+
+void TableView::appendSection(int rows, std::optional<std::string> header, std::optional<std::string> footer) {
+  Model& m = *model_;
+  m.start.push_back(m.heights.size());
+  m.rows.push_back(rows);
+  m.headerTitles.push_back(std::move(header));
+  m.footerTitles.push_back(std::move(footer));
+  m.heights.resize(m.heights.size() + static_cast<std::size_t>(rows) + 2, 0);
+  m.measured.resize(m.heights.size(), 0);
+}
+
+void TableView::askRowHeightAt(const IndexPath& path) {
+  Model& m = *model_;
+  const std::size_t item = m.rowItem(path.section, path.row);
+  std::optional<double> estimate;
+  if (auto d = tableDelegate()) estimate = d->estimatedHeightForRowAtIndexPath(*this, path);
+  if (!estimate && estimatedRowHeight_ > 0) estimate = estimatedRowHeight_;
+  if (estimate) {
+    m.heights[item] = std::max(0.0, *estimate);
+    m.measured[item] = 0;
   } else {
-    oldHeaderTitles = std::exchange(m.headerTitles, std::vector<std::optional<std::string>>(sections));
-    oldFooterTitles = std::exchange(m.footerTitles, std::vector<std::optional<std::string>>(sections));
+    m.heights[item] = askRowHeight(path);
+    m.measured[item] = 1;
   }
-  const auto sectionBefore = [&](int s) { return carried ? sectionWas[s] : -1; };
-  const auto rowBefore = [&](int s, int r) -> std::optional<IndexPath> {
-    if (!carried) return std::nullopt;
-    if (r < rowsKept[s]) {
-      if (reasked.count({s, r})) return std::nullopt;
-      return IndexPath{sectionWas[s], r};
-    }
-    const IndexPath& was = rowWas[s][static_cast<std::size_t>(r - rowsKept[s])];
-    if (was.section < 0) return std::nullopt;
-    return was;
-  };
-  std::size_t items = 0;
-  for (int s = 0; s < sections; ++s) {
-    int rows = ds->numberOfRowsInSection(*this, s);
-    if (rows < 0) {
-      reportError("the data source gave " + std::to_string(rows) + " rows in section " + std::to_string(s) +
-                  "; using 0");
-      rows = 0;
-    }
-    m.rows[s] = rows;
-    m.start[s] = items;
-    items += static_cast<std::size_t>(rows) + 2;
-    if (appended && s < oldSections) {
-      // Its titles are in place.
-    } else if (const int before = sectionBefore(s); before >= 0) {
-      m.headerTitles[s] = std::move(oldHeaderTitles[before]);
-      m.footerTitles[s] = std::move(oldFooterTitles[before]);
-    } else {
-      m.headerTitles[s] = ds->titleForHeaderInSection(*this, s);
-      m.footerTitles[s] = ds->titleForFooterInSection(*this, s);
-    }
-  }
-  // The leading items an update leaves where they were, heights and sums alike: a page
-  // appended under a long list is measured and summed from its first row only.
-  std::size_t kept = 0;
-  for (int s = 0; carried && s < sections; ++s) {
-    if (sectionWas[s] != s || oldStart[s] != m.start[s]) break;
-    int same = rowsKept[s];
-    if (const auto q = reasked.lower_bound({s, 0}); q != reasked.end() && q->section == s)
-      same = std::min(same, q->row);
-    kept = m.rowItem(s, 0) + static_cast<std::size_t>(same);
-    if (same != m.rows[s] || m.rows[s] != oldRows[s]) break;
-    kept = m.footerItem(s) + 1;
-  }
-  // What follows them, as it was, for the rows and sections carried to new places.
-  const std::size_t tail = carried ? std::min(kept, m.heights.size()) : m.heights.size();
-  const std::vector<double> oldHeights(m.heights.begin() + static_cast<std::ptrdiff_t>(tail), m.heights.end());
-  const std::vector<char> oldMeasured(m.measured.begin() + static_cast<std::ptrdiff_t>(tail), m.measured.end());
-  const auto oldItem = [&](int s, int r) { return oldStart[s] + 1 + static_cast<std::size_t>(r); };
-  // An item as it was; those ahead of `kept` are still in place.
-  const auto carry = [&](std::size_t item, std::size_t old) {
-    if (old < kept) {
-      m.heights[item] = m.heights[old];
-      m.measured[item] = m.measured[old];
-    } else {
-      m.heights[item] = oldHeights[old - kept];
-      m.measured[item] = oldMeasured[old - kept];
-    }
-  };
-  m.heights.resize(items);
-  m.measured.resize(items);
-  for (int s = 0; s < sections; ++s) {
-    if (m.footerItem(s) < kept) continue;
-    const int before = sectionBefore(s);
-    if (const std::size_t header = m.headerItem(s); header >= kept) {
-      if (before >= 0) {
-        carry(header, oldStart[before]);
-      } else {
-        m.heights[header] = askSectionHeight(s, true);
-        m.measured[header] = 1;
-      }
-    }
-    const int firstRow = kept > m.rowItem(s, 0) ? static_cast<int>(kept - m.rowItem(s, 0)) : 0;
-    for (int r = firstRow; r < m.rows[s]; ++r) {
-      const std::size_t item = m.rowItem(s, r);
-      if (const auto old = rowBefore(s, r)) {
-        carry(item, oldItem(old->section, old->row));
-        continue;
-      }
-      IndexPath path{s, r};
-      std::optional<double> estimate;
-      if (d) estimate = d->estimatedHeightForRowAtIndexPath(*this, path);
-      if (!estimate && estimatedRowHeight_ > 0) estimate = estimatedRowHeight_;
-      if (estimate) {
-        m.heights[item] = std::max(0.0, *estimate);
-        m.measured[item] = 0;
-      } else {
-        m.heights[item] = askRowHeight(path);
-        m.measured[item] = 1;
-      }
-    }
-    if (before >= 0) {
-      carry(m.footerItem(s), oldItem(before, oldRows[before]));
-    } else {
-      m.heights[m.footerItem(s)] = askSectionHeight(s, false);
-      m.measured[m.footerItem(s)] = 1;
-    }
-  }
-  m.buildFrom(kept);
+}
+
+void TableView::askSectionHeights(int section) {
+  Model& m = *model_;
+  m.heights[m.headerItem(section)] = askSectionHeight(section, true);
+  m.measured[m.headerItem(section)] = 1;
+  for (int r = 0; r < m.rows[static_cast<std::size_t>(section)]; ++r) askRowHeightAt({section, r});
+  m.heights[m.footerItem(section)] = askSectionHeight(section, false);
+  m.measured[m.footerItem(section)] = 1;
+}
+
+void TableView::didChangeRows() {
+  auto ds = dataSource();
   indexTitles_ = ds ? ds->sectionIndexTitles(*this) : std::vector<std::string>{};
   cellsStale_ = true;
   updateContentSize();
   setNeedsLayout();
   didRebuildRows();
+}
+
+void TableView::updateModel(ListUpdate& u) {
+  auto ds = dataSource();
+  Model& m = *model_;
+  // The sections ahead of the first the update changes stand as they stood, their items, titles
+  // and sums alike; what follows is laid out again from what it was, and only the new and the
+  // reloaded are asked.
+  const int first = u.firstChangedSection();
+  const auto firstSection = static_cast<std::size_t>(first);
+  const std::size_t firstItem = firstSection < m.start.size() ? m.start[firstSection] : m.size();
+  // Each section from the first changed on, as the update says it (read before the model
+  // changes, which the update reads): the section it was (none for a new or reloaded one), its
+  // rows, how many of its first rows stand as they stood, and the item before the update of
+  // each row after those that it carries.
+  struct Plan {
+    int before = -1;
+    int rows = 0;
+    int unmoved = 0;
+    std::vector<std::pair<int, std::size_t>> carried;  // (row, old item)
+  };
+  std::vector<Plan> plans;
+  plans.reserve(static_cast<std::size_t>(std::max(0, u.sectionsAfter() - first)));
+  for (int s = first; s < u.sectionsAfter(); ++s) {
+    Plan& plan = plans.emplace_back();
+    plan.rows = u.rowsAfter(s);
+    const int before = u.sectionBefore(s);
+    if (before < 0 || u.reloadSections.count(before)) continue;
+    plan.before = before;
+    const int rowsBefore = m.rows[static_cast<std::size_t>(before)];
+    // The rows ahead of the first the update deletes, reloads, moves or puts in stay where they
+    // were; each one after it is carried from where it was, and the rest asked.
+    plan.unmoved = std::min(rowsBefore, plan.rows);
+    for (const auto* changed : {&u.deleteRows, &u.reloadRows})
+      if (const auto q = changed->lower_bound({before, 0}); q != changed->end() && q->section == before)
+        plan.unmoved = std::min(plan.unmoved, q->row);
+    if (const auto q = u.insertRows.lower_bound({s, 0}); q != u.insertRows.end() && q->section == s)
+      plan.unmoved = std::min(plan.unmoved, q->row);
+    for (const auto& [moved, target] : u.moves) {
+      if (moved.section == before) plan.unmoved = std::min(plan.unmoved, moved.row);
+      if (target.section == s) plan.unmoved = std::min(plan.unmoved, target.row);
+    }
+    const auto carry = [&](const IndexPath& old) {
+      if (const auto after = u.map(old); after && after->section == s)
+        plan.carried.emplace_back(after->row, m.rowItem(old.section, old.row));
+    };
+    for (int r = plan.unmoved; r < rowsBefore; ++r) carry({before, r});
+    for (const auto& [moved, target] : u.moves)
+      if (target.section == s && moved.section != before) carry(moved);
+  }
+  const auto fromFirst = [firstSection](auto& values) {
+    return values.begin() + static_cast<std::ptrdiff_t>(firstSection);
+  };
+  const std::vector<std::size_t> oldStart(fromFirst(m.start), m.start.end());
+  std::vector<std::optional<std::string>> oldHeaders(std::make_move_iterator(fromFirst(m.headerTitles)),
+                                                     std::make_move_iterator(m.headerTitles.end()));
+  std::vector<std::optional<std::string>> oldFooters(std::make_move_iterator(fromFirst(m.footerTitles)),
+                                                     std::make_move_iterator(m.footerTitles.end()));
+  const std::vector<int> oldRows(fromFirst(m.rows), m.rows.end());
+  const auto firstOld = static_cast<std::ptrdiff_t>(firstItem);
+  const std::vector<double> oldHeights(m.heights.begin() + firstOld, m.heights.end());
+  const std::vector<char> oldMeasured(m.measured.begin() + firstOld, m.measured.end());
+  const auto carry = [&](std::size_t item, std::size_t old) {
+    m.heights[item] = oldHeights[old - firstItem];
+    m.measured[item] = oldMeasured[old - firstItem];
+  };
+  m.rows.resize(firstSection);
+  m.start.resize(firstSection);
+  m.headerTitles.resize(firstSection);
+  m.footerTitles.resize(firstSection);
+  m.heights.resize(firstItem);
+  m.measured.resize(firstItem);
+  // Every count first: a height asked may look at any section's rows.
+  for (int s = first; s < u.sectionsAfter(); ++s) {
+    const Plan& plan = plans[static_cast<std::size_t>(s - first)];
+    if (plan.before < 0) {
+      appendSection(plan.rows, ds->titleForHeaderInSection(*this, s), ds->titleForFooterInSection(*this, s));
+    } else {
+      const auto old = static_cast<std::size_t>(plan.before - first);
+      appendSection(plan.rows, std::move(oldHeaders[old]), std::move(oldFooters[old]));
+    }
+  }
+  std::size_t kept = firstItem;
+  for (int s = first; s < u.sectionsAfter(); ++s) {
+    const Plan& plan = plans[static_cast<std::size_t>(s - first)];
+    if (plan.before < 0) {
+      askSectionHeights(s);
+      continue;
+    }
+    const auto old = static_cast<std::size_t>(plan.before - first);
+    carry(m.headerItem(s), oldStart[old]);
+    carry(m.footerItem(s), oldStart[old] + 1 + static_cast<std::size_t>(oldRows[old]));
+    for (int r = 0; r < plan.unmoved; ++r) carry(m.rowItem(s, r), oldStart[old] + 1 + static_cast<std::size_t>(r));
+    std::vector<char> placed(static_cast<std::size_t>(plan.rows - plan.unmoved), 0);
+    for (const auto& [row, item] : plan.carried) {
+      carry(m.rowItem(s, row), item);
+      placed[static_cast<std::size_t>(row - plan.unmoved)] = 1;
+    }
+    for (int r = plan.unmoved; r < plan.rows; ++r)
+      if (!placed[static_cast<std::size_t>(r - plan.unmoved)]) askRowHeightAt({s, r});
+    if (s == first && plan.before == first) kept = m.rowItem(s, plan.unmoved);
+  }
+  m.buildFrom(kept);
+  didChangeRows();
 }
 
 void TableView::updateContentSize() {
@@ -1048,10 +1059,16 @@ void TableView::moveRowAtIndexPath(const IndexPath& from, const IndexPath& to) {
 bool TableView::applyUpdate(ListUpdate& u) {
   auto keep = weak_from_this().lock();
   auto ds = dataSource();
-  int newSections = ds ? std::max(0, ds->numberOfSections(*this)) : 0;
-  std::vector<int> newRows(newSections, 0);
-  for (int s = 0; s < newSections; ++s) newRows[s] = ds->numberOfRowsInSection(*this, s);
-  if (auto why = u.check(model_->rows, newRows, "row")) {
+  // The section count, and the rows of the sections the update changes alone: the sections it
+  // leaves hold what they held.
+  const int newSections = ds ? std::max(0, ds->numberOfSections(*this)) : 0;
+  auto why = u.checkSections(model_->rows, newSections);
+  if (!why) {
+    std::map<int, int> counted;
+    for (int s : u.changedSections()) counted[s] = askRows(s);
+    why = u.checkRows(std::move(counted), "row");
+  }
+  if (why) {
     reportError("invalid update: " + *why + "; reloading instead");
     reloadData();
     return false;
@@ -1063,53 +1080,20 @@ bool TableView::applyUpdate(ListUpdate& u) {
   // What the update leaves alone stays as it was: the views, titles and heights of the
   // sections it neither inserts nor reloads, and the heights of the rows it does not insert
   // or reload. Only the new and the reloaded are asked.
-  Model& m = *model_;
-  std::vector<int> sectionAfter = u.sectionMap();
-  for (int s : u.reloadSections) sectionAfter[s] = -1;
-  if (!needsReload_) {
-    m.sectionWas.assign(newSections, -1);
-    m.rowsKept.assign(newSections, 0);
-    m.rowWas.assign(newSections, {});
-    m.reasked.clear();
-    for (int s = 0; s < m.sections(); ++s) {
-      const int to = sectionAfter[s];
-      if (to < 0) continue;
-      m.sectionWas[to] = s;
-      // The rows ahead of the first the update deletes, moves or puts in stay where they were.
-      int unmoved = std::min(m.rows[s], newRows[to]);
-      for (const auto& p : u.deleteRows)
-        if (p.section == s) unmoved = std::min(unmoved, p.row);
-      for (const auto& p : u.insertRows)
-        if (p.section == to) unmoved = std::min(unmoved, p.row);
-      for (const auto& [from, target] : u.moves) {
-        if (from.section == s) unmoved = std::min(unmoved, from.row);
-        if (target.section == to) unmoved = std::min(unmoved, target.row);
-      }
-      m.rowsKept[to] = unmoved;
-      const auto end = u.reloadRows.end();
-      for (auto q = u.reloadRows.lower_bound({s, 0}); q != end && q->section == s && q->row < unmoved; ++q)
-        m.reasked.insert({to, q->row});
-    }
-    for (int s = 0; s < newSections; ++s)
-      m.rowWas[s].assign(static_cast<std::size_t>(std::max(0, newRows[s] - m.rowsKept[s])), IndexPath{-1, -1});
-    for (int s = 0; s < m.sections(); ++s) {
-      const int to = sectionAfter[s];
-      if (to < 0) continue;
-      for (int r = m.rowsKept[to]; r < m.rows[s]; ++r)
-        if (const auto after = u.map({s, r}))
-          m.rowWas[after->section][static_cast<std::size_t>(after->row - m.rowsKept[after->section])] = {s, r};
-    }
-  }
   std::map<std::pair<int, bool>, std::shared_ptr<View>> kept;
   for (auto& [key, view] : sectionViews_) {
-    if (const int to = sectionAfter[key.first]; to >= 0) {
+    if (const int to = u.sectionAfter(key.first); to >= 0 && !u.reloadSections.count(key.first)) {
       kept.emplace(std::make_pair(to, key.second), view);
     } else {
       view->removeFromSuperview();
     }
   }
   sectionViews_ = std::move(kept);
-  rebuildModel();
+  if (needsReload_) {
+    rebuildModel();
+  } else {
+    updateModel(u);
+  }
   if (u.animated && window()) {
     View::animate(kAnimationDuration, [this] { layoutVisible(); });
   } else {

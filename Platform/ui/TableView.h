@@ -188,6 +188,18 @@ class TableView : public ScrollView {
   bool validSection(int section) const;
   // Asks counts, heights and titles and lays the rows out from the top.
   void rebuildModel();
+  // After a passed update: lays out again from the first section it changes, asking only what
+  // it inserts or reloads.
+  void updateModel(ListUpdate& update);
+  // The rows of a section as the data source gives them (none for a negative count, reported).
+  int askRows(int section);
+  // Adds a section after the last, its items unmeasured.
+  void appendSection(int rows, std::optional<std::string> header, std::optional<std::string> footer);
+  void askRowHeightAt(const IndexPath& path);
+  // The heights of a section's header, rows and footer.
+  void askSectionHeights(int section);
+  // After the rows changed: the index, the content size and the cells follow.
+  void didChangeRows();
   double askRowHeight(const IndexPath& path);
   double askSectionHeight(int section, bool header);
   void updateContentSize();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Activity.h"
+#include "base/Cause.h"
 #include "base/Log.h"
 #include "base/RunLoop.h"
 #include "ui/Application.h"
@@ -46,6 +47,8 @@ std::shared_ptr<View> ViewController::view() {
     loadView();
     if (!view_) setView(View::create(Screen::main().bounds()));
     loadingView_ = false;
+    // A screen's own loading is no cause's: what it asks for, it asks for itself.
+    base::cause::Scope none(base::cause::kNone);
     viewDidLoad();
   }
   return view_;
@@ -117,6 +120,7 @@ std::vector<std::shared_ptr<ViewController>> ViewController::childrenForAppearan
 
 void ViewController::beginAppearanceTransition(bool appearing, bool animated) {
   auto keep = shared_from_this();
+  base::cause::Scope none(base::cause::kNone);
   if (appearing) {
     if (appearance_ == Appearance::Appearing || appearance_ == Appearance::Appeared) return;
     appearance_ = Appearance::Appearing;
@@ -133,6 +137,7 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated) {
 
 void ViewController::endAppearanceTransition() {
   auto keep = shared_from_this();
+  base::cause::Scope none(base::cause::kNone);
   if (appearance_ == Appearance::Appearing) {
     appearance_ = Appearance::Appeared;
     viewDidAppear(appearanceAnimated_);

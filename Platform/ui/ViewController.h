@@ -54,6 +54,8 @@ class ViewController : public SharedSelf<ViewController> {
 
   // Makes a plain view the size of the screen; override to build another.
   virtual void loadView();
+  // The life cycle: the screen's own loading, which runs under no cause (base::cause), whatever
+  // brought the screen up.
   virtual void viewDidLoad() {}
   virtual void viewWillAppear(bool /*animated*/) {}
   virtual void viewDidAppear(bool /*animated*/) {}

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/Cause.h"
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "base/RunLoop.h"
@@ -459,6 +460,8 @@ void WebView::fetch(const std::shared_ptr<Load>& load, const std::string& url, b
     if (response.isSuccessStatus()) pageCache()->store(request, response);
     self->documentArrived(load, url, response.body, mainFrame);
   };
+  // A page a web view shows is the screen's own loading, whatever asked for it.
+  base::cause::Scope none(base::cause::kNone);
   load->tasks.push_back(net::HttpClient::shared().start(request, std::move(callbacks)));
 }
 

@@ -127,6 +127,7 @@ Explorer::Explorer(Console& console, Options options)
 Explorer::~Explorer() {
   base::setLogObserver({});
   net::HttpClient::shared().hearCompletions({});
+  net::HttpClient::shared().hearStarts({});
   for (const int file : {walkFile_, historyFile_})
     if (file >= 0) ::close(file);
 }
@@ -381,14 +382,17 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
     // and what sends typed text is kept for the typing, which comes last since sending mostly
     // ends the screen. What puts a form away (its cancel) waits for its fills too.
     const bool typing = formDue(form()) && formHere() && !awayOn_.count(screen.get());
+    // Others' records before the doctor's own, wherever the list showed them and whatever came
+    // new: a doctor answers another's comment, not his own.
     auto next = candidates.end();
-    for (const int pass : {0, 1, 2, 3})
-      if (next == candidates.end())
-        next = std::find_if(candidates.begin(), candidates.end(), [&](const Candidate& c) {
-          if (pass == 0 && !newest.count(c.key)) return false;
-          return c.gesture == (pass == 2) && sends(c) == (pass == 3) && !unreachable.count(c.key) &&
-                 due(c, screen.get()) && !(typing && (sends(c) || putsAway(c)));
-        });
+    for (const bool own : {false, true})
+      for (const int pass : {0, 1, 2, 3})
+        if (next == candidates.end())
+          next = std::find_if(candidates.begin(), candidates.end(), [&](const Candidate& c) {
+            if (pass == 0 && !newest.count(c.key)) return false;
+            return c.own == own && c.gesture == (pass == 2) && sends(c) == (pass == 3) && !unreachable.count(c.key) &&
+                   due(c, screen.get()) && !(typing && (sends(c) || putsAway(c)));
+          });
     if (next == candidates.end() && !unreachable.empty()) {
       // What a later tap took out of reach (the first segment's list, once the second shows)
       // comes back by a control beside one that changed the screen (the first segment's
@@ -659,6 +663,7 @@ Explorer::Exit Explorer::tapCandidate(const std::shared_ptr<ui::ViewController>&
   // Tapped again to open once more the screen it opened: where it led is counted once.
   const bool again = reopened_.count(triedKey(candidate)) > 0;
   tappedKeys_.insert(triedKey(candidate));
+  tappedOnForm_.insert(triedKey(candidate) + "\n" + form());
   const auto kindsBefore = kinds_.size();
   *before = look(kind);
   // The drags that brought it within reach belong to the way to it.
@@ -666,7 +671,11 @@ Explorer::Exit Explorer::tapCandidate(const std::shared_ptr<ui::ViewController>&
   briefMessagesBeforeTap_ = console_.briefMessagesShown();
   if (auto before = std::exchange(beforeTap_, {})) before();
   auto after = std::exchange(afterTap_, {});
-  if (!tapAndLook(candidate.command)) return stop_ ? Exit::Stop : Exit::Stayed;
+  if (!tapAndLook(candidate.command)) {
+    // A send whose tap did not go is no cause of anything after it.
+    endSend();
+    return stop_ ? Exit::Stop : Exit::Stayed;
+  }
   ++tapped_;
   if (after) after();
   steps.push_back(candidate.command);
@@ -787,8 +796,15 @@ std::string Explorer::wayKey(const Candidate& candidate) const {
 }
 
 bool Explorer::due(const Candidate& candidate, const ui::ViewController* screen) const {
-  if (keptBack_.count(candidate.key) || tappedKeys_.count(triedKey(candidate)) || skipped(candidate.label, screen))
-    return false;
+  if (keptBack_.count(candidate.key) || skipped(candidate.label, screen)) return false;
+  // What raised a panel of text inputs is due again, on another's record, for a form of this
+  // screen that has had no fill of that panel (the screen reached another way): a doctor answers
+  // another's comment there too, however often he did, not his own, the one left untried.
+  const auto raised = panelRaised_.find(exploration::withoutFigures(wayKey(candidate)));
+  if (raised != panelRaised_.end() && !candidate.own && !formFills_.count(form() + "|" + raised->second) &&
+      !tappedOnForm_.count(triedKey(candidate) + "\n" + form()))
+    return true;
+  if (tappedKeys_.count(triedKey(candidate))) return false;
   if (!candidate.rowClass.empty()) {
     auto repeats = rowRepeats_.find(candidate.rowClass);
     return repeats == rowRepeats_.end() || repeats->second < kRowRepeats || inMenu(candidate);

@@ -44,6 +44,7 @@
 
 #include "ExplorerSamples.h"
 #include "ScreenFaults.h"
+#include "base/Cause.h"
 
 class Console;
 
@@ -156,6 +157,7 @@ class Explorer {
     bool gesture = false;          // a hold or a swipe, tried after the taps of its screen
     std::pair<double, double> at;  // where it stands in the window: top, then left
     std::weak_ptr<ui::View> view;  // what a finger reaches through it
+    bool own = false;              // a row, or a control of one, of the doctor's own record
   };
   struct Look {
     std::vector<Candidate> candidates;  // what a finger can tap now, frontmost first
@@ -228,26 +230,28 @@ class Explorer {
     return drawnBlank(options_.seed, form, index, multiline);
   }
   // Whether a text input on screen can take text (one disabled, a page shown read-only, is no form).
-  static bool formHere();
+  bool formHere() const;
+  // The text inputs a control raised as a panel of its own (a reply bar): they are that panel's
+  // form, typed while it is walked, never the screen's own form.
+  std::vector<std::weak_ptr<ui::View>> panelInputs_;
+  bool typingPanel_ = false;
   // The fill is done with on the form being walked: it went out by its own send, or was refused
   // in words, or refused where nothing sends a form left empty, or it is none of the form's own
   // (blanks where no input takes words).
   void fillOut(Fill fill, const std::string& what = {});
   // Keeps what became of the fill on the form being walked, in words, for the report.
   void note(Fill fill, const std::string& what);
-  // What has gone out of the application so far: the requests it started, the messages the
-  // chat service took and what the feedback service keeps for the makers.
+  // What has gone out of the application so far beside its requests: the messages the chat
+  // service took and what the feedback service keeps for the makers.
   struct Outgoing {
-    std::uint64_t requests = 0;
     std::uint64_t messages = 0;
     std::uint64_t feedback = 0;
-    bool wentSince(const Outgoing& before) const {
-      return requests != before.requests || messages != before.messages || feedback != before.feedback;
-    }
   };
   static Outgoing outgoing();
-  // What has gone out as a send begins; what the screen says from then on is heard for it.
+  // What has gone out as a send begins; what the screen says from then on is heard for it, and
+  // the send's tap, until endSend(), is the cause (base::cause) of the requests its action makes.
   Outgoing beginSend();
+  void endSend();
   // What the service answered a request: it took it (a reply whose `code` is 0, or a file or page
   // answered whole), or not, in its words (a refusal's `msg`) or the failure's.
   struct Answer {
@@ -255,13 +259,20 @@ class Explorer {
     std::string words;
   };
   static Answer answerOf(const net::Response& response, const std::optional<net::Error>& error);
-  // Hears the answer of each request the application starts from now on, by its number.
+  // Hears the answer of each request the application starts from now on, by its number, and
+  // the requests the send being made starts.
   void hearAnswers();
   std::map<std::uint64_t, Answer> answers_;
+  // The cause of the send being made, and the requests it has made, in the order started: those
+  // its action started and those their answers started, never a screen's own loading (the
+  // reload of the screen a send brings back), nor anything else going on meanwhile.
+  base::cause::Id sendCause_ = base::cause::kNone;
+  std::vector<std::uint64_t> sendRequests_;
+  std::optional<base::cause::Scope> sending_;
   // After a fill's send, with what had gone out before it: the fill went out when the service
   // took it (the chat service a message, the feedback service a message to keep, or the API
-  // server the first request the send started, by its reply); else the screen or the service
-  // refused it (in words, or by sending nothing), and nothing of it was taken.
+  // server the first request the send's own action made, by its reply); else the screen or the
+  // service refused it (in words, or by sending nothing), and nothing of it was taken.
   void judgeSend(Fill fill, const Outgoing& before);
   // Chooses in each picker the screen shows before a fill is sent (ExplorerForms.cpp).
   Exit chooseInPickers(const std::shared_ptr<ui::ViewController>& screen, int depth);
@@ -402,6 +413,10 @@ class Explorer {
   // due is opened again by what opened it.
   void leftWithFillsDue(const Place& place);
   std::map<std::string, int> formFills_;  // by form, the fills sent
+  // By control (its figures aside) and the way to its screen, the kind of the panel of text
+  // inputs it raised; and what was tapped on which form (a control tried, then the form).
+  std::map<std::string, std::string> panelRaised_;
+  std::set<std::string> tappedOnForm_;
   // By form, the fills done with (a bit per fill): gone out, refused, or none of its own.
   std::map<std::string, unsigned> fillsOut_;
   // By form, the fills that went out.
@@ -435,6 +450,11 @@ class Explorer {
   // By what it begins with, each text of words sent under the doctor's name: its rows may show
   // late, when an anonymous send of the same text brings its list.
   std::map<std::string, int> namedSends_;
+  // The first characters of a text, by which a row that shows it is known (a list cuts a long one).
+  static std::string markOf(const std::string& text);
+  // What each text of words the walk typed to send begins with: a row that shows one is the
+  // doctor's own record, his name on it or none (an anonymous comment).
+  std::set<std::string> ownMarks_;
   // The screens being walked whose forms were sent: their lists may grow and reload.
   std::set<const ui::ViewController*> sentOn_;
   // The walk that put the newest tab shell in the window (a log-in from a screen on the way).

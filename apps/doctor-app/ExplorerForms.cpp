@@ -65,6 +65,8 @@ constexpr const char* kInWords = " in words: ";
 constexpr const char* kSaidNothing = "refused: nothing said and nothing sent";
 // A request a send started that had no answer by the time the send was weighed.
 constexpr const char* kNoAnswer = "no answer came";
+// A fill typed whose send control was not tapped: gone from where it stood, or not taken by the tap.
+constexpr const char* kSendUntapped = "its send not tapped: the control was not met again where it stood";
 
 // The words of the alerts and sheets standing.
 std::vector<std::string> standingWords() {
@@ -93,8 +95,6 @@ constexpr int kBesideLevels = 3;
 constexpr const char* kSearch = "搜索";
 // What names a send, or a way to a form, that leaves the writer unnamed.
 constexpr const char* kAnonymous = "匿名";
-// The characters a row of a sent text is known by: a list cuts a long text after its first.
-constexpr std::size_t kMarkLength = 12;
 
 
 // A return key that sends what was typed, rather than only ending the line.
@@ -237,28 +237,38 @@ Explorer::Exit Explorer::typeInPanel(const std::shared_ptr<ui::ViewController>& 
   std::string panelKind;
   for (const auto& input : automation::textInputs()) {
     if (!after.inputs.count(input.get()) || before.inputs.count(input.get())) continue;
+    panelInputs_.push_back(input);
+    if (!panelKind.empty()) continue;
     for (auto view = input; view && !view->viewController(); view = view->superview())
       panelKind += (panelKind.empty() ? "" : "<") + ui::Inspector::className(*view);
-    break;
   }
+  std::erase_if(panelInputs_, [](const std::weak_ptr<ui::View>& raised) { return raised.expired(); });
+  // Known by what it says without its figures: a reply button counts the replies it raised.
+  panelRaised_[exploration::withoutFigures(wayKey(trigger))] = panelKind;
   const std::size_t at = places_.size() - 1;
   const std::string own = places_[at].form;
   const std::string panelForm = own + "|" + panelKind;
   places_[at].form = panelForm;
+  const bool typingBefore = std::exchange(typingPanel_, true);
   const Exit exit = typeIn(screen, depth, trigger.command);
+  typingPanel_ = typingBefore;
   places_[at].form = own;
   if (exit != Exit::Stayed && formLeft_ && formDue(panelForm)) tappedKeys_.erase(triedKey(trigger));
   return exit;
 }
 
-bool Explorer::formHere() {
+bool Explorer::formHere() const {
   // Inputs that lie out of reach until a control raises them (a reply bar below the screen, a
   // password panel a refused fingerprint brings up) are not reached yet: what brings them is a
-  // form of its own, or reaches the screen's once they stand within reach.
+  // form of its own, or reaches the screen's once they stand within reach. A panel's inputs are
+  // its form's alone, left standing where its form was done (raised on the doctor's own comment).
   const auto inputs = automation::textInputs();
-  return std::any_of(inputs.begin(), inputs.end(), [](const auto& input) {
+  return std::any_of(inputs.begin(), inputs.end(), [&](const auto& input) {
+    const bool panel = std::any_of(panelInputs_.begin(), panelInputs_.end(),
+                                   [&](const std::weak_ptr<ui::View>& raised) { return raised.lock() == input; });
     const auto control = std::dynamic_pointer_cast<ui::Control>(input);
-    return (!control || control->isEnabled()) && input->isUserInteractionEnabled() && automation::withinReach(*input);
+    return (typingPanel_ || !panel) && (!control || control->isEnabled()) && input->isUserInteractionEnabled() &&
+           automation::withinReach(*input);
   });
 }
 
@@ -280,8 +290,7 @@ Explorer::Outgoing Explorer::outgoing() {
   // A message to the makers is kept by the feedback service: its file grows by it.
   std::error_code error;
   const auto feedback = std::filesystem::file_size(services::Feedback::shared()->file(), error);
-  return {net::HttpClient::shared().startedCount(), services::im::LoopbackHub::shared()->messagesSent(),
-          error ? 0 : static_cast<std::uint64_t>(feedback)};
+  return {services::im::LoopbackHub::shared()->messagesSent(), error ? 0 : static_cast<std::uint64_t>(feedback)};
 }
 
 Explorer::Answer Explorer::answerOf(const net::Response& response, const std::optional<net::Error>& error) {
@@ -302,6 +311,9 @@ void Explorer::hearAnswers() {
       [this](std::uint64_t number, const net::Response& response, const std::optional<net::Error>& error) {
         answers_[number] = answerOf(response, error);
       });
+  net::HttpClient::shared().hearStarts([this](std::uint64_t number) {
+    if (sendCause_ != base::cause::kNone && base::cause::current() == sendCause_) sendRequests_.push_back(number);
+  });
 }
 
 std::string Explorer::sampleOf(const ui::View& input, const ui::automation::InputTraits& traits,
@@ -312,19 +324,24 @@ std::string Explorer::sampleOf(const ui::View& input, const ui::automation::Inpu
 
 Explorer::Outgoing Explorer::beginSend() {
   said_.clear();
-  // What a send is judged by is answered after it began.
+  // What a send is judged by is answered after it began, to the requests it makes itself.
   answers_.clear();
+  sendRequests_.clear();
+  sendCause_ = base::cause::make();
+  sending_.emplace(sendCause_);
   // The rows the form's screen listed before its first fill: a filter lists others.
   if (!formRows_.count(form())) formRows_.emplace(form(), exploration::rowsShown());
   return outgoing();
 }
 
+void Explorer::endSend() { sending_.reset(); }
+
 void Explorer::judgeSend(Fill fill, const Outgoing& before) {
   const Outgoing now = outgoing();
   // The service took it: the chat service a message, the feedback service a message to keep, or
-  // the API server the send's own request (the first it started), by its reply.
-  const bool asked = now.requests != before.requests;
-  const auto answer = answers_.find(before.requests + 1);
+  // the API server the send's own request (the first its action made), by its reply.
+  const bool asked = !sendRequests_.empty();
+  const auto answer = asked ? answers_.find(sendRequests_.front()) : answers_.end();
   const bool taken = now.messages != before.messages || now.feedback != before.feedback ||
                      (asked && answer != answers_.end() && answer->second.taken);
   // A change of the account's password the service took: the walk's own password from now on.
@@ -475,7 +492,7 @@ void Explorer::checkSent(Fill fill, bool anonymous, const std::vector<std::strin
       }
     }
   // A row shows the first characters of a long text: it is known by them.
-  const std::string mark = base::text::truncatedToUtf16Length(typed, kMarkLength);
+  const std::string mark = markOf(typed);
   const bool words = fill == Fill::Sample || fill == Fill::Long;
   if (!anonymous) {
     if (words && !mark.empty()) ++namedSends_[mark];
@@ -504,6 +521,12 @@ void Explorer::checkSent(Fill fill, bool anonymous, const std::vector<std::strin
       fault("an anonymous send from " + kind + " shows " + given + " of its writer: " + ui::InspectorLine::quote(row),
             {command});
   }
+}
+
+std::string Explorer::markOf(const std::string& text) {
+  // The characters a row of a sent text is known by: a list cuts a long text after its first.
+  constexpr std::size_t kMarkLength = 12;
+  return base::text::truncatedToUtf16Length(text, kMarkLength);
 }
 
 bool Explorer::typesNothing(const std::shared_ptr<ui::ViewController>& screen, const Look& now) const {
@@ -539,8 +562,10 @@ Explorer::Exit Explorer::fillBeforeSend(const std::shared_ptr<ui::ViewController
     if (!tapAndLook(touch)) continue;
     if (automation::topViewController() != screen || alertStands() || windowRoot() != root_)
       return afterAction(screen, {touch}, depth);
-    const std::string command = fillCommand(index, sampleOf(*now[static_cast<std::size_t>(index)], traits, form()));
+    const std::string sample = sampleOf(*now[static_cast<std::size_t>(index)], traits, form());
+    const std::string command = fillCommand(index, sample);
     if (!run(command)) continue;
+    if (takesWords(traits) && !sample.empty()) ownMarks_.insert(markOf(sample));
     if (automation::topViewController() != screen || alertStands() || windowRoot() != root_)
       return afterAction(screen, {command}, depth);
   }
@@ -725,7 +750,12 @@ Explorer::Exit Explorer::fillAndSend(const std::shared_ptr<ui::ViewController>& 
     const bool anonymous = anonymousForm || label.find(kAnonymous) != std::string::npos;
     const auto before = anonymous ? exploration::rowsShown() : std::vector<std::string>{};
     const Outgoing gone = beginSend();
-    if (!tapAndLook(command)) return stop_ ? Exit::Stop : Exit::Stayed;
+    const bool tapped = tapAndLook(command);
+    endSend();
+    if (!tapped) {
+      note(fill, kSendUntapped);
+      return stop_ ? Exit::Stop : Exit::Stayed;
+    }
     judgeSend(fill, gone);
     checkSent(fill, anonymous, before, command, typedWords);
     return afterAction(screen, {command}, depth);
@@ -820,6 +850,8 @@ Explorer::Exit Explorer::fillAndSend(const std::shared_ptr<ui::ViewController>& 
     if (!run(command)) continue;
     ++typed;
     if (wordsHere) typedWords = text;
+    // What the doctor writes is his own record wherever it shows, under his name or none.
+    if (wordsHere && (fill == Fill::Sample || fill == Fill::Long) && !text.empty()) ownMarks_.insert(markOf(text));
     sendKey = traits.returnKey;
     multiline = traits.multiline;
     if (away()) {
@@ -865,7 +897,10 @@ Explorer::Exit Explorer::fillAndSend(const std::shared_ptr<ui::ViewController>& 
     if (anonymous) rowsBefore = exploration::rowsShown();
   };
   const Candidate candidate = **submit;
+  bool judged = false;
   afterTap_ = [&, anonymous] {
+    judged = true;
+    endSend();
     judgeSend(fill, gone);
     checkSent(fill, anonymous, rowsBefore, candidate.command, typedWords);
   };
@@ -874,5 +909,6 @@ Explorer::Exit Explorer::fillAndSend(const std::shared_ptr<ui::ViewController>& 
   const Exit exit = tapCandidate(screen, candidate, depth, &before, &reached);
   beforeTap_ = {};
   afterTap_ = {};
+  if (!judged) note(fill, kSendUntapped);
   return exit;
 }

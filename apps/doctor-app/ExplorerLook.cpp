@@ -3,7 +3,10 @@
 // rows each load brought, so that a row a later load brings again is told.
 
 #include <algorithm>
+#include <functional>
+#include <tuple>
 
+#include "Account/DoctorInfo.h"
 #include "Explorer.h"
 #include "ExplorerViews.h"
 #include "FaultsOracles.h"
@@ -33,6 +36,9 @@ namespace {
 constexpr int kMaxDrags = 40;
 // How much of a list one drag moves: what stood at the bottom stays in view.
 constexpr double kDragPart = 0.75;
+// How deep in a row its record's own texts stand (the row, its content view, the texts): deeper,
+// an answer nested in it (a reply under a comment).
+constexpr int kRecordDepth = 2;
 
 }  // namespace
 
@@ -54,6 +60,26 @@ Explorer::Look Explorer::look(const std::string& kind) {
   }
   std::set<std::string> known;
   std::vector<Candidate> controls, inRows, rows, gestures;
+  // The doctor's own records (his comments, his posts): those that show his name, or a text the
+  // walk typed (his anonymous ones too), in the row itself, not in the answers nested in it (his
+  // reply under another's comment leaves the comment another's); and a control that names him
+  // ("对王示例回复": an answer to himself).
+  const std::string ownName = DoctorInfo::doctorInfo().realname;
+  auto ownText = [&](const std::string& text) {
+    return (!ownName.empty() && text == ownName) || (!text.empty() && ownMarks_.count(markOf(text)));
+  };
+  // What an input in the row holds is being written, no record's: the sample typed into a
+  // comment box makes no row the doctor's.
+  std::function<bool(ui::View&, int)> showsOwnBelow = [&](ui::View& view, int depth) {
+    if (view.textInput() || view.isHidden() || view.alpha() < 0.01) return false;
+    std::vector<std::string> shown;
+    gatherRowTexts(view, shown, 0);
+    if (std::any_of(shown.begin(), shown.end(), ownText)) return true;
+    if (depth == 0) return false;
+    const auto children = view.subviews();
+    return std::any_of(children.begin(), children.end(), [&](const auto& child) { return showsOwnBelow(*child, depth - 1); });
+  };
+  auto showsOwn = [&](ui::View& row) { return showsOwnBelow(row, kRecordDepth); };
   for (auto& view : automation::frontToBack()) {
     if (!takesTaps(*view) || insideTabBar(*view)) continue;
     if (std::any_of(wayBack.begin(), wayBack.end(),
@@ -126,19 +152,29 @@ Explorer::Look Explorer::look(const std::string& kind) {
     } else {
       candidate.key = kind + "|" + label;
     }
-    if (!known.insert(candidate.key).second) continue;
+    if (isRow(*view) || row)
+      candidate.own = showsOwn(row ? *row : *view) || (!ownName.empty() && label.find(ownName) != std::string::npos);
+    if (!known.insert(candidate.key).second) {
+      // A control of a row stands for its kind in every row: it is tried on the first record in
+      // reading order, another's before the doctor's own (the service refuses an answer to oneself).
+      auto kept = std::find_if(inRows.begin(), inRows.end(), [&](const Candidate& c) { return c.key == candidate.key; });
+      if (row && kept != inRows.end() && std::tie(candidate.own, candidate.at) < std::tie(kept->own, kept->at))
+        *kept = std::move(candidate);
+      continue;
+    }
     (isRow(*view) ? rows : row ? inRows : controls).push_back(std::move(candidate));
   }
   for (const auto& input : automation::textInputs())
     if (automation::withinReach(*input) && automation::tappable(input)) out.inputs.insert(input.get());
   links(kind, known, rows);
   holds(kind, gestures);
-  // In reading order, as a user's eye goes: down the screen, left to right. A record is
-  // opened before what its row offers to do with it (accept a request, delete it), which may
-  // take the row away.
+  // In reading order, as a user's eye goes: down the screen, left to right, others' records
+  // before the doctor's own. A record is opened before what its row offers to do with it
+  // (accept a request, delete it), which may take the row away.
   for (auto* group : {&controls, &rows, &inRows, &gestures}) {
-    std::stable_sort(group->begin(), group->end(),
-                     [](const Candidate& a, const Candidate& b) { return a.at < b.at; });
+    std::stable_sort(group->begin(), group->end(), [](const Candidate& a, const Candidate& b) {
+      return std::tie(a.own, a.at) < std::tie(b.own, b.at);
+    });
     for (auto& candidate : *group) out.candidates.push_back(std::move(candidate));
   }
   return out;
@@ -195,9 +231,15 @@ void Explorer::holds(const std::string& kind, std::vector<Candidate>& out) {
 }
 
 void Explorer::collect(const std::string& kind, std::vector<Candidate>& candidates) {
-  for (auto& candidate : look(kind).candidates)
-    if (std::none_of(candidates.begin(), candidates.end(), [&](const Candidate& c) { return c.key == candidate.key; }))
+  for (auto& candidate : look(kind).candidates) {
+    auto known = std::find_if(candidates.begin(), candidates.end(), [&](const Candidate& c) { return c.key == candidate.key; });
+    if (known == candidates.end())
       candidates.push_back(std::move(candidate));
+    else if (known->own && !candidate.own)
+      // A control of a row met again further down, on another's record: tried there, not on the
+      // doctor's own.
+      *known = std::move(candidate);
+  }
 }
 
 bool Explorer::covers(const Look& before, const Look& after) {
@@ -234,12 +276,21 @@ void Explorer::noteRows() {
 
 void Explorer::checkRows(const std::string& kind, const std::vector<std::string>& scrolls) {
   // A row that one load brought twice is the reply's own (a contact with two numbers); a row
-  // that a later load brings again is listed twice.
+  // that a later load brings again is listed twice. The walk's own records are no such row: it
+  // wrote the same words more than once (a comment sent by each of a form's sends).
+  auto ownRecord = [&](const std::string& text) {
+    for (std::size_t from = 0; from <= text.size();) {
+      const std::size_t end = std::min(text.find(" | ", from), text.size());
+      if (ownMarks_.count(markOf(text.substr(from, end - from)))) return true;
+      from = end + 3;
+    }
+    return false;
+  };
   for (const auto& [table, list] : rows_) {
     std::map<std::pair<int, std::string>, std::pair<int, int>> seen;  // first row and its load
     for (const auto& [path, row] : list.rows) {
       const auto& [text, load] = row;
-      if (text.empty()) continue;
+      if (text.empty() || ownRecord(text)) continue;
       auto [at, fresh] = seen.try_emplace({path.first, text}, path.second, load);
       if (!fresh && at->second.second != load)
         fault("a list shows the same row twice on " + kind + ": \"" + text + "\" (rows " +
@@ -301,7 +352,8 @@ bool Explorer::reachNow(Candidate& candidate, const std::string& kind) {
   auto met = [&] {
     const Look now = look(kind);
     const Candidate* found = now.find(candidate.key);
-    if (!found) return false;
+    // Another's record is met on another's, never on the doctor's own of its kind.
+    if (!found || (found->own && !candidate.own)) return false;
     candidate.command = found->command;
     candidate.view = found->view;
     return true;

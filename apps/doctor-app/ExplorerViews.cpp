@@ -120,13 +120,14 @@ std::vector<std::string> wordsAround(const ui::View& input) {
   return texts;
 }
 
-void gatherRowTexts(ui::View& view, std::vector<std::string>& texts) {
+void gatherRowTexts(ui::View& view, std::vector<std::string>& texts, int depth) {
   if (view.isHidden() || view.alpha() < 0.01) return;
   ui::InspectorLine line;
   view.inspect(line);
   if (line.hasText() && !line.textValue().empty()) texts.push_back(line.textValue());
+  if (depth == 0) return;
   const auto children = view.subviews();
-  for (const auto& child : children) gatherRowTexts(*child, texts);
+  for (const auto& child : children) gatherRowTexts(*child, texts, depth - 1);
 }
 
 std::string placeInTable(ui::View& row, const std::string& rowClass) {

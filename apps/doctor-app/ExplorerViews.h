@@ -40,8 +40,9 @@ void gatherShown(ui::View& view, bool top, std::vector<std::string>& texts, std:
 // The texts shown around a text input, as a reader takes in what it asks for: those of the view
 // holding it and of the one holding that (a panel's title above its box), their controls aside.
 std::vector<std::string> wordsAround(const ui::View& input);
-// Every text a row shows, its buttons' included: what it looks like to a reader.
-void gatherRowTexts(ui::View& view, std::vector<std::string>& texts);
+// Every text a row shows, its buttons' included: what it looks like to a reader; with `depth`,
+// those of the views no deeper than that below it.
+void gatherRowTexts(ui::View& view, std::vector<std::string>& texts, int depth = -1);
 // Where a table's row stands in it: the row's kind, then "section.row"; "" for a row of
 // another kind.
 std::string placeInTable(ui::View& row, const std::string& rowClass);

@@ -136,11 +136,12 @@ void Explorer::exploreNotice(const std::string& payload) {
   walk_ = wayIn();
   if (!run(command) || !before) return;
   walk_.push_back(command);
-  // The notice switches to its tab and pushes its screen there: walked as a tap's would be.
-  if (alertStands()) {
-    answerAlert(before, {}, 0);
-  } else if (auto top = automation::topViewController(); top && top != before) {
+  // The notice switches to its tab and pushes its screen there: walked as a tap's would be, an
+  // alert over it (its load refused) its own.
+  if (auto top = automation::topViewController(); top && top != before) {
     if (exploreScreen(top, 1) == Exit::Stayed) leave(top, 1);
+  } else if (alertStands()) {
+    answerAlert(before, {}, 0);
   }
   walk_.clear();
 }

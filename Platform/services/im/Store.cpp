@@ -24,6 +24,8 @@ namespace {
 
 const char* const kDatabaseName = "im.sqlite";
 
+// The tables and indexes every store has held from its first version: all that reading its
+// history needs.
 const char* const kSchema = R"(
 CREATE TABLE IF NOT EXISTS conversations (
   chatter TEXT PRIMARY KEY,
@@ -45,6 +47,21 @@ CREATE TABLE IF NOT EXISTS messages (
 );
 CREATE INDEX IF NOT EXISTS messages_by_time ON messages (chatter, timestamp);
 CREATE INDEX IF NOT EXISTS unread_messages ON messages (chatter) WHERE is_read = 0;
+CREATE TABLE IF NOT EXISTS push_options (
+  id INTEGER PRIMARY KEY CHECK (id = 1),
+  nickname TEXT NOT NULL,
+  display_style INTEGER NOT NULL,
+  no_disturb_status INTEGER NOT NULL,
+  start_hour INTEGER NOT NULL,
+  end_hour INTEGER NOT NULL,
+  ignored_groups TEXT NOT NULL
+);
+)";
+
+// What later versions added: the unread counts the triggers keep, the files a removal left to
+// go. With the two partial indexes below, none is needed to read the history, and each needs
+// room to be made in a store that lacks it.
+const char* const kAddedSchema = R"(
 CREATE TABLE IF NOT EXISTS unread_counts (
   chatter TEXT PRIMARY KEY,
   n INTEGER NOT NULL
@@ -68,15 +85,6 @@ CREATE TABLE IF NOT EXISTS unlinked_files (
   path TEXT PRIMARY KEY,
   message_id TEXT NOT NULL
 ) WITHOUT ROWID;
-CREATE TABLE IF NOT EXISTS push_options (
-  id INTEGER PRIMARY KEY CHECK (id = 1),
-  nickname TEXT NOT NULL,
-  display_style INTEGER NOT NULL,
-  no_disturb_status INTEGER NOT NULL,
-  start_hour INTEGER NOT NULL,
-  end_hour INTEGER NOT NULL,
-  ignored_groups TEXT NOT NULL
-);
 )";
 
 const char* const kMessageColumns =
@@ -188,22 +196,42 @@ std::vector<std::string> stringList(const base::Value& v) {
   return out;
 }
 
-// The schema, and the unread counts of a store written before they were kept.
-bool prepare(db::Database& database) {
-  const bool countsKept = database.hasTable("unread_counts");
-  // One commit for the lot: each commit lasts a power cut, at the cost of its syncs.
+// What later versions added to a store, all of it or none: the schema above, the partial
+// indexes, and the unread counts of a store written before they were kept; with `tables`, the
+// tables reading needs before them (a new store's). One commit for the lot: each commit lasts a
+// power cut, at the cost of its syncs. None, for want of room or of a storage that takes writes,
+// in what the store's last failure says.
+bool completeSchema(db::Database& database, bool tables = false) {
   db::Transaction together(database);
-  if (!together.isActive() || !database.execute(kSchema)) return false;
-  // The few rows an older version stored with a stamp no clock shows, found without a scan.
-  if (!database.execute("CREATE INDEX IF NOT EXISTS unreadable_stamps ON messages (chatter) WHERE " +
-                        unreadableStamp("")))
-    return false;
-  // The sends a process left under way, found at each open without a scan.
-  if (!database.execute("CREATE INDEX IF NOT EXISTS delivering_messages ON messages (id) WHERE " + delivering()))
-    return false;
-  return (countsKept || database.execute("INSERT INTO unread_counts (chatter, n) "
+  if (!together.isActive()) return false;
+  const bool countsKept = database.hasTable("unread_counts");
+  return (!tables || database.execute(kSchema)) && database.execute(kAddedSchema) &&
+         // The few rows an older version stored with a stamp no clock shows, found without a scan.
+         database.execute("CREATE INDEX IF NOT EXISTS unreadable_stamps ON messages (chatter) WHERE " +
+                          unreadableStamp("")) &&
+         // The sends a process left under way, found at each open without a scan.
+         database.execute("CREATE INDEX IF NOT EXISTS delivering_messages ON messages (id) WHERE " + delivering()) &&
+         (countsKept || database.execute("INSERT INTO unread_counts (chatter, n) "
                                          "SELECT chatter, count(*) FROM messages WHERE is_read = 0 GROUP BY chatter")) &&
          together.commit();
+}
+
+// What the open of a store made of its schema: the whole, or only what reading needs.
+struct Readied {
+  bool whole = false;
+};
+
+// The schema: a new store is made whole or not at all. A store there already reads its history
+// with what it holds: what a later version added and the storage cannot take now (a full phone,
+// a read-only one) waits, the history shown meanwhile, for a write that finds room.
+bool prepare(db::Database& database, bool isNew, Readied& readied) {
+  // A store there already holds the tables reading needs (an earlier version's first made them):
+  // their statements write nothing.
+  if (!isNew && !database.execute(kSchema)) return false;
+  readied.whole = completeSchema(database, isNew);
+  if (readied.whole) return true;
+  const db::Failure why = database.lastFailureOrNotNow();
+  return !isNew && why != db::Failure::InTheFile;
 }
 
 }  // namespace
@@ -224,7 +252,10 @@ std::shared_ptr<Store> Store::open(const std::string& username, db::Opening* ope
   }
   // A damaged store must not lock the user out of chatting; one that cannot be opened now is
   // kept whole, its WAL included, for a later open.
-  auto opened = db::openOrStartAnew(folder / kDatabaseName, prepare);
+  Readied readied;
+  auto opened = db::openOrStartAnew(folder / kDatabaseName, [&readied](db::Database& database, bool isNew) {
+    return prepare(database, isNew, readied);
+  });
   if (opening) *opening = opened.opening;
   if (!opened.database) return nullptr;
   // Reads map the file rather than copy its pages: a conversation list touches a page per row.
@@ -232,6 +263,8 @@ std::shared_ptr<Store> Store::open(const std::string& username, db::Opening* ope
   // power cut.
   opened.database->execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA mmap_size = 268435456;");
   auto store = std::shared_ptr<Store>(new Store(username, std::move(folder), std::move(opened.database)));
+  store->schemaWhole_ = readied.whole;
+  store->countsKept_ = readied.whole || store->db_->hasTable("unread_counts");
   {
     // What a removal could not end before the process did goes now.
     std::lock_guard lock(store->mutex_);
@@ -256,6 +289,16 @@ std::filesystem::path Store::attachmentPath(const std::string& messageId, const 
 }
 
 std::filesystem::path Store::attachmentsFolder() const { return folder_ / "attachments"; }
+
+bool Store::readyToWrite(db::Failure* why) {
+  if (schemaWhole_) return true;
+  if (completeSchema(*db_)) {
+    schemaWhole_ = countsKept_ = true;
+    return true;
+  }
+  if (why) *why = db_->lastFailureOrNotNow();
+  return false;
+}
 
 std::filesystem::path Store::messageFolder(const std::string& messageId) const {
   return attachmentsFolder() / base::files::fittedName(safeFileName(messageId, false));
@@ -287,12 +330,13 @@ std::vector<Store::Summary<Latest>> Store::summaries(const char* columns, MakeRe
   // (chatter, timestamp) index and the partial index of unreadable stamps; the badge from the
   // counts the triggers keep.
   const std::int64_t now = openedAt_;
+  // A store whose counts are not kept yet counts a conversation's unread through their index.
+  const char* unreadCount = countsKept_ ? "coalesce(u.n, 0)"
+                                        : "(SELECT count(*) FROM messages x WHERE x.chatter = c.chatter AND x.is_read = 0)";
   auto rows = db_->query(
-      std::string("SELECT c.chatter AS conversation, c.is_group AS conversation_is_group, "
-                  "coalesce(u.n, 0) AS unread, m.rowid AS latest, ") +
-          columns +
-          " FROM conversations c "
-          "LEFT JOIN unread_counts u ON u.chatter = c.chatter "
+      std::string("SELECT c.chatter AS conversation, c.is_group AS conversation_is_group, ") + unreadCount +
+          " AS unread, m.rowid AS latest, " + columns + " FROM conversations c " +
+          (countsKept_ ? "LEFT JOIN unread_counts u ON u.chatter = c.chatter " : "") +
           "LEFT JOIN messages m ON m.rowid = coalesce("
           "(SELECT o.rowid FROM messages o WHERE o.chatter = c.chatter AND " +
           unreadableStamp("o") +
@@ -354,6 +398,7 @@ std::vector<Store::ConversationSummaryRow> Store::conversationSummaries() {
 
 bool Store::addConversation(const std::string& chatter, bool isGroup, db::Failure* why) {
   std::lock_guard lock(mutex_);
+  if (!readyToWrite(why)) return false;
   if (db_->execute("INSERT OR IGNORE INTO conversations (chatter, is_group) VALUES (?, ?)", chatter, isGroup))
     return true;
   if (why) *why = db_->lastFailure();
@@ -362,7 +407,7 @@ bool Store::addConversation(const std::string& chatter, bool isGroup, db::Failur
 
 bool Store::removeConversation(const std::string& chatter) {
   std::lock_guard lock(mutex_);
-  return db_->execute("DELETE FROM conversations WHERE chatter = ?", chatter);
+  return readyToWrite(nullptr) && db_->execute("DELETE FROM conversations WHERE chatter = ?", chatter);
 }
 
 bool Store::saveMessages(const std::vector<MessageRecord>& records, db::Failure* why) {
@@ -373,6 +418,7 @@ bool Store::saveMessages(const std::vector<MessageRecord>& records, db::Failure*
     if (why) *why = db_->lastFailureOrNotNow();
     return false;
   };
+  if (!readyToWrite(why)) return false;
   db::Transaction transaction(*db_);
   const std::string sql = std::string("INSERT INTO messages (") + kMessageColumns +
                           ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (id) DO UPDATE SET "
@@ -423,6 +469,7 @@ bool Store::failDelivering(const std::unordered_set<std::string>& live, db::Fail
     if (!rows.ok()) return failed();
   }
   if (dead.empty()) return true;
+  if (!readyToWrite(why)) return false;
   db::Transaction together(*db_);
   for (const auto& id : dead) {
     if (!db_->execute("UPDATE messages SET delivery = ? WHERE id = ? AND " + delivering(),
@@ -507,6 +554,7 @@ bool Store::removeMessages(const std::string& chatter) {
 
 int Store::removeMessagesWhere(const char* column, const std::string& value) {
   std::vector<std::pair<std::string, std::string>> removed;  // id, bodies
+  if (!readyToWrite(nullptr)) return -1;
   {
     db::Transaction transaction(*db_);
     const std::string where = std::string(" FROM messages WHERE ") + column + " = ?";
@@ -565,6 +613,9 @@ bool Store::unlinkLater(const std::filesystem::path& file, const std::string& me
 
 void Store::unlinkRemovedFiles() {
   std::vector<std::pair<std::string, std::string>> pending;  // path, message id
+  // A store made before removals were noted has none to end. One that notes them goes on to
+  // remove their files on a full phone: a removal needs no room, and makes some.
+  if (!schemaWhole_ && !db_->hasTable("unlinked_files")) return;
   {
     auto rows = db_->query("SELECT path, message_id FROM unlinked_files");
     while (rows.next()) pending.emplace_back(rows.text("path"), rows.text("message_id"));
@@ -597,9 +648,10 @@ std::size_t Store::unreadCount(const std::string& chatter) {
 std::size_t Store::totalUnreadCount() {
   std::lock_guard lock(mutex_);
   // Only conversations still listed count: a removed conversation keeps its messages
-  // but shows no badge.
+  // but shows no badge. A store whose counts are not kept yet counts them through their index.
   auto rows = db_->query(
-      "SELECT coalesce(sum(n), 0) AS n FROM unread_counts WHERE chatter IN (SELECT chatter FROM conversations)");
+      countsKept_ ? "SELECT coalesce(sum(n), 0) AS n FROM unread_counts WHERE chatter IN (SELECT chatter FROM conversations)"
+                  : "SELECT count(*) AS n FROM messages WHERE is_read = 0 AND chatter IN (SELECT chatter FROM conversations)");
   return rows.next() ? static_cast<std::size_t>(std::max<std::int64_t>(0, rows.integer("n"))) : 0;
 }
 
@@ -610,6 +662,7 @@ std::size_t Store::markAllRead(const std::string& chatter, bool read, db::Failur
   // parsed again at each run).
   const char* sql = read ? "UPDATE messages SET is_read = 1 WHERE chatter = ? AND is_read = 0"
                          : "UPDATE messages SET is_read = 0 WHERE chatter = ? AND is_read = 1";
+  if (!readyToWrite(why)) return 0;
   if (!db_->execute(sql, chatter)) {
     if (why) *why = db_->lastFailure();
     return 0;
@@ -619,6 +672,7 @@ std::size_t Store::markAllRead(const std::string& chatter, bool read, db::Failur
 
 bool Store::markRead(const std::string& messageId, bool read, db::Failure* why) {
   std::lock_guard lock(mutex_);
+  if (!readyToWrite(why)) return false;
   if (!db_->execute("UPDATE messages SET is_read = ? WHERE id = ? AND is_read = ?", read, messageId, !read)) {
     if (why) *why = db_->lastFailure();
     return false;
@@ -660,6 +714,7 @@ bool Store::savePushOptions(const PushOptions& options, const std::vector<std::s
   std::lock_guard lock(mutex_);
   base::Value ignored = base::Value::array();
   for (const auto& id : ignoredGroupIds) ignored.push_back(id);
+  if (!readyToWrite(why)) return false;
   if (db_->execute(
           "INSERT OR REPLACE INTO push_options (id, nickname, display_style, no_disturb_status, start_hour, end_hour, "
           "ignored_groups) VALUES (1, ?, ?, ?, ?, ?, ?)",

@@ -55,7 +55,10 @@ class Store {
   // Opens (or makes) the store of `username`. A damaged file is moved aside with its WAL,
   // logged, and a new one made; a file that cannot be opened now (full storage, locked, an I/O
   // error) is kept as it is. Null for an empty user name or when no store can be used now;
-  // `opening` tells what the open found (db/StartAnew.h).
+  // `opening` tells what the open found (db/StartAnew.h). A store an earlier version made opens
+  // with what it holds when what this version adds to it finds no room (or no storage that takes
+  // writes): its history reads as it is, found without the indexes added since, and the additions
+  // are made before its next write.
   static std::shared_ptr<Store> open(const std::string& username, db::Opening* opening = nullptr);
   // The folder of a user's store; user names become safe file names.
   static std::filesystem::path folderFor(const std::string& username);
@@ -124,6 +127,10 @@ class Store {
  private:
   Store(std::string username, std::filesystem::path folder, std::shared_ptr<db::Database> database);
   std::filesystem::path attachmentsFolder() const;
+  // Whether the store may be written: what a later version added to its schema is made first,
+  // when its open could not make it (no room for it then, a storage that took no writes). False,
+  // `why` hearing what the storage said, while it cannot be. Called with the lock held.
+  bool readyToWrite(db::Failure* why);
   // Removes the messages whose `column` holds `value` with their files: how many, or -1 when
   // the store could not. Called with the lock held, as are those below.
   int removeMessagesWhere(const char* column, const std::string& value);
@@ -145,6 +152,10 @@ class Store {
   std::filesystem::path folder_;
   std::shared_ptr<db::Database> db_;
   std::size_t listedBefore_ = 0;  // rows of the last summary: room made at once for the next
+  // Whether the schema is whole, and whether the unread counts are kept (an older store without
+  // room for them counts its unread messages as it reads them).
+  bool schemaWhole_ = false;
+  bool countsKept_ = false;
   // The moment that stands for the time a stored row came when its stamp is none a clock shows:
   // one moment, so that a chat, the message tab and a second look all read the row alike.
   const std::int64_t openedAt_;

@@ -17,6 +17,7 @@
 #include "demo/DemoPatients.h"
 #include "demo/DemoQuestions.h"
 #include "demo/DemoReferences.h"
+#include "demo/DemoSession.h"
 #include "demo/DemoStore.h"
 #include "demo/DemoUploads.h"
 #include "media/AddressBook.h"
@@ -74,33 +75,35 @@ Pieces install(net::DemoServer& server, const std::shared_ptr<services::im::Loop
   Pieces pieces;
   // First, as the comment threads name their writers by their accounts.
   pieces.accounts = DemoAccounts::install(server, hub, store);
+  // Who is signed in, for every piece that answers a doctor's own data.
+  const DemoSession session(pieces.accounts);
   DemoUploads::install(server, store, home / kUploadsFolder);
   DemoHospitals::install(server);
-  DemoQuestions::install(server);
-  DemoClinic::install(server);
+  DemoQuestions::install(server, session);
+  DemoClinic::install(server, session);
   DemoNews::install(server, store, pieces.accounts);
-  DemoPatients::install(server);
+  DemoPatients::install(server, session);
   DemoLiterature::install(server);
-  DemoJobs::install(server, store);
-  auto mine = DemoMine::install(server, store);
-  DemoMine::installQrCode(server, home / kUploadsFolder, DemoUploads::kServedPath);
+  DemoJobs::install(server, store, session);
+  auto mine = DemoMine::install(server, store, session);
+  DemoMine::installQrCode(server, home / kUploadsFolder, DemoUploads::kServedPath, session);
   DemoReferences::install(server, store, pieces.accounts);
   if (pieces.accounts) pieces.chats = DemoChats::install(hub, client, store, *pieces.accounts, server.folder(),
                                                        server.rootURL());
   std::shared_ptr<DemoContacts> contacts;
-  if (pieces.accounts) contacts = DemoContacts::install(server, hub, store, *pieces.accounts);
+  if (pieces.accounts) contacts = DemoContacts::install(server, hub, store, *pieces.accounts, session);
   if (contacts) contacts->answerAccounts(pieces.accounts);
   if (pieces.accounts) DemoCircle::install(server, store, pieces.accounts, contacts, home / kUploadsFolder);
   if (pieces.accounts)
     DemoMine::installPoints(server, mine, [accounts = pieces.accounts](const net::form::Pairs& parameters,
                                                                        const std::string& pid) {
       return accounts->sentPasswordMatches(parameters, "password", pid);
-    });
+    }, session);
   DemoContacts::seedAddressBook(server.folder() / DemoContacts::kAddressBookFile, media::AddressBook::shared()->file());
   // The literature record's page and its paid full text.
-  DemoLiterature::installFullText(server, store, mine);
+  DemoLiterature::installFullText(server, store, mine, session);
   // The doctor's collected literature.
-  DemoLiterature::installCollections(server, store);
+  DemoLiterature::installCollections(server, store, session);
   return pieces;
 }
 

@@ -11,6 +11,7 @@
 #include "base/Text.h"
 #include "demo/DemoRoster.h"
 #include "demo/DemoStore.h"
+#include "demo/DemoText.h"
 #include "net/DemoServer.h"
 #include "services/im/LoopbackHub.h"
 
@@ -30,8 +31,15 @@ std::string parameter(const net::form::Pairs& parameters, std::string_view name)
   return value ? *value : std::string();
 }
 
+// A value sent as a key, read by the key rule.
+std::string key(const net::form::Pairs& parameters, std::string_view name) {
+  return DemoText::key(parameter(parameters, name));
+}
+
+// 11 ASCII digits, the first "1", as the key rule leaves a phone.
 bool isValidPhone(const std::string& phone) {
-  return base::text::utf16Length(phone) == 11 && phone.front() == '1';
+  return phone.size() == 11 && phone.front() == '1' &&
+         std::all_of(phone.begin(), phone.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 base::Value refusal(const std::string& message) { return {{"code", 1}, {"msg", message}}; }
@@ -356,6 +364,26 @@ std::optional<DemoAccounts::Records> DemoAccounts::recordsOf(const std::string& 
   return Records{account->doctor, account->personal};
 }
 
+DemoAccounts::Account* DemoAccounts::holder(const std::string& phone) {
+  if (phone.empty()) return nullptr;
+  if (auto kept = byPhone_.find(phone); kept != byPhone_.end()) return &kept->second;
+  for (auto& [key, account] : byPhone_)
+    if (base::stringMember(account.doctor, "phone") == phone) return &account;
+  return nullptr;
+}
+
+const DemoAccounts::Account* DemoAccounts::withLogin(const std::string& name) {
+  if (name.empty()) return nullptr;
+  // The account registered with the phone first, while it holds it: a home kept from before
+  // phones were one account's each may have it bound to another as well.
+  if (auto kept = byPhone_.find(name); kept != byPhone_.end() && base::stringMember(kept->second.doctor, "phone") == name)
+    return &kept->second;
+  for (const auto& [key, account] : byPhone_)
+    if (base::stringMember(account.doctor, "phone") == name || base::stringMember(account.doctor, "username") == name)
+      return &account;
+  return nullptr;
+}
+
 DemoAccounts::Account* DemoAccounts::withPid(const std::string& pid) {
   if (pid.empty()) return nullptr;
   for (auto& [phone, account] : byPhone_)
@@ -372,10 +400,10 @@ base::Value DemoAccounts::loginReply(const net::form::Pairs& parameters) {
   base::Value doctor;
   {
     std::lock_guard lock(mutex_);
-    auto found = byPhone_.find(parameter(parameters, "phone"));
-    if (found == byPhone_.end() || !password) return refusal(kRefusalText);
-    if (!passwordMatches(found->second, *password)) return refusal(kRefusalText);
-    doctor = found->second.doctor;
+    const Account* found = withLogin(key(parameters, "phone"));
+    if (!found || !password) return refusal(kRefusalText);
+    if (!passwordMatches(*found, *password)) return refusal(kRefusalText);
+    doctor = found->doctor;
   }
   // The application signs in to IM with this doctor next.
   openImAccount(base::stringMember(doctor, "pid"));
@@ -383,19 +411,19 @@ base::Value DemoAccounts::loginReply(const net::form::Pairs& parameters) {
 }
 
 base::Value DemoAccounts::sendCodeReply(const net::form::Pairs& parameters) {
-  const std::string phone = parameter(parameters, "phone");
+  const std::string phone = key(parameters, "phone");
   if (!isValidPhone(phone)) return refusal("手机号格式不正确");
   if (parameter(parameters, "from") == "regis") {
     std::lock_guard lock(mutex_);
-    if (byPhone_.contains(phone)) return refusal("该手机号已注册");
+    if (holder(phone)) return refusal(kRegisteredText);
   }
   return accepted("发送成功");
 }
 
 base::Value DemoAccounts::registerReply(const net::form::Pairs& parameters) {
-  const std::string phone = parameter(parameters, "phone");
+  const std::string phone = key(parameters, "phone");
   if (!isValidPhone(phone)) return refusal("手机号格式不正确");
-  if (parameter(parameters, "code") != kSmsCode) return refusal("验证码错误");
+  if (key(parameters, "code") != kSmsCode) return refusal("验证码错误");
   const auto password = decrypt(parameters, "password");
   if (!password || password->empty()) return refusal("密码无法识别");
   auto hash = base::PasswordHash::of(*password);
@@ -403,7 +431,7 @@ base::Value DemoAccounts::registerReply(const net::form::Pairs& parameters) {
   std::string pid;
   {
     std::lock_guard lock(mutex_);
-    if (byPhone_.contains(phone)) return refusal("该手机号已注册");
+    if (holder(phone)) return refusal(kRegisteredText);
     pid = std::to_string(nextPid_);
     const auto slot = byPhone_.try_emplace(phone).first;
     if (!keep(slot->second, {std::move(*hash), newDoctor(pid, phone, parameter(parameters, "iden")), {{"phone", phone}}},
@@ -432,22 +460,24 @@ base::Value DemoAccounts::backPwdReply(const net::form::Pairs& parameters) {
     if (!keep(*account, std::move(changed), nextPid_)) return DemoStore::notKept();
     return accepted("修改成功");
   }
-  auto found = byPhone_.find(parameter(parameters, "phone"));
-  if (found == byPhone_.end()) return refusal("该手机号未注册");
-  if (parameter(parameters, "code") != kSmsCode) return refusal("验证码错误");
-  Account changed = found->second;
+  Account* found = holder(key(parameters, "phone"));
+  if (!found) return refusal("该手机号未注册");
+  if (key(parameters, "code") != kSmsCode) return refusal("验证码错误");
+  Account changed = *found;
   changed.password = std::move(*hash);
-  if (!keep(found->second, std::move(changed), nextPid_)) return DemoStore::notKept();
+  if (!keep(*found, std::move(changed), nextPid_)) return DemoStore::notKept();
   return accepted("重置密码成功");
 }
 
 base::Value DemoAccounts::bindPhoneReply(const net::form::Pairs& parameters) {
-  const std::string phone = parameter(parameters, "phone");
+  const std::string phone = key(parameters, "phone");
   if (!isValidPhone(phone)) return refusal("手机号格式不正确");
-  if (parameter(parameters, "code") != kSmsCode) return refusal("验证码错误");
+  if (key(parameters, "code") != kSmsCode) return refusal("验证码错误");
   std::lock_guard lock(mutex_);
   Account* account = withPid(parameter(parameters, "userid"));
   if (!account) return refusal("用户不存在");
+  // A phone is one account's: another's is refused, as registering it is.
+  if (const Account* other = holder(phone); other && other != account) return refusal(kBoundElsewhereText);
   Account changed = *account;
   changed.doctor["phone"] = phone;
   if (!keep(*account, std::move(changed), nextPid_)) return DemoStore::notKept();

@@ -48,6 +48,8 @@ class DemoAccounts {
   static constexpr const char* kPassword = "demo1234";
   static constexpr const char* kSmsCode = "123456";
   static constexpr const char* kRefusalText = "手机号或密码错误";
+  static constexpr const char* kRegisteredText = "该手机号已注册";
+  static constexpr const char* kBoundElsewhereText = "该手机号已被其他账号绑定";
   // The application's convention for doctors' IM user names: this and the doctor's id.
   static constexpr const char* kImPrefix = "did_";
   static constexpr const char* kImPasswordPrefix = "demo-im-";
@@ -75,16 +77,18 @@ class DemoAccounts {
                                                std::shared_ptr<DemoStore> store);
 
   // The replies to each command's parameters. They run on the server's threads.
-  // The doctor for a known phone and its password, else a refusal with a `msg`.
+  // The doctor whose phone or account name (`username`, "demo_doctor") was typed as `phone`,
+  // with its password, else a refusal with a `msg`.
   base::Value loginReply(const net::form::Pairs& parameters);
-  // Code 0 for a valid phone; registration refuses a phone already taken.
+  // Code 0 for a valid phone; registration refuses a phone an account holds.
   base::Value sendCodeReply(const net::form::Pairs& parameters);
-  // A new account for a free valid phone with the SMS code, with its IM account.
+  // A new account for a valid phone no account holds, with the SMS code, with its IM account.
   base::Value registerReply(const net::form::Pairs& parameters);
-  // `edit` "0": a new password for a known phone with the SMS code; "1": for the account
-  // `userid` when `oldpwd` is its password.
+  // `edit` "0": a new password for the account holding the phone, with the SMS code; "1": for
+  // the account `userid` when `oldpwd` is its password.
   base::Value backPwdReply(const net::form::Pairs& parameters);
-  // The phone of the account `userid`, with the SMS code.
+  // The phone of the account `userid`, with the SMS code; a phone another account holds is
+  // refused.
   base::Value bindPhoneReply(const net::form::Pairs& parameters);
   // `status` "get": the personal record of the account `userid`; "edit": the fields sent
   // written into it.
@@ -131,6 +135,10 @@ class DemoAccounts {
   // cannot be kept: the route answers DemoStore::notKept(). Called with the lock held.
   bool keep(Account& slot, Account changed, int nextPid);
   Account* withPid(const std::string& pid);
+  // The account holding `phone`: the one registered with it, or the one it is bound to now.
+  Account* holder(const std::string& phone);
+  // The account whose phone or account name is `name`, as a log-in types either.
+  const Account* withLogin(const std::string& name);
   // The account's hash, made from the demo password the first time; null when no hash can be had.
   const base::PasswordHash* passwordOf(Account& account);
   // Whether `offered` is the account's password: one derivation for a hashed password, none

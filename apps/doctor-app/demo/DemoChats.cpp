@@ -24,6 +24,11 @@ namespace {
 constexpr const char* kPatient = "uid_3001";
 constexpr const char* kColleague = "did_10087";
 constexpr const char* kQuestionArea = "qid_501";
+// The doctor's assistant, a fixed chat partner of every doctor (the relation list's first row).
+constexpr const char* kAssistant = "doctor_assistant";
+constexpr const char* kAssistantName = "我的助理";
+// What the assistant writes back to every text of a doctor's, a second after it.
+constexpr const char* kAssistantAnswer = "您好，我是您的助理。您的留言已收到，工作人员会尽快回复您。";
 constexpr const char* kColleaguePids[] = {"10088", "10089", "10090", "10091", "10092"};
 constexpr const char* kDoctorName = "王示例";
 // The page 李医生 shared, served from the demo's folder.
@@ -82,7 +87,7 @@ DemoChats::Seed seed(std::string id, const std::string& from, const std::string&
 
 // The peers nobody logs in as: what the doctors send them is answered, never fetched.
 bool isPeer(const std::string& username) {
-  return username == kPatient || username == kColleague || username == kQuestionArea;
+  return username == kPatient || username == kColleague || username == kQuestionArea || username == kAssistant;
 }
 
 }  // namespace
@@ -125,7 +130,7 @@ std::shared_ptr<DemoChats> DemoChats::install(const std::shared_ptr<services::im
                                               const std::shared_ptr<services::im::Client>& client,
                                               const std::shared_ptr<DemoStore>& store, DemoAccounts& accounts,
                                               const std::filesystem::path& folder, const std::string& rootURL) {
-  for (const char* peer : {kPatient, kColleague, kQuestionArea})
+  for (const char* peer : {kPatient, kColleague, kQuestionArea, kAssistant})
     if (!hub->hasAccount(peer) && hub->createAccount(peer, unknowablePassword()))
       base::logError() << "demo: the IM account " << peer << " was not opened";
   // The colleagues the relation list names, so a link shared with them reaches an account.
@@ -191,27 +196,39 @@ std::shared_ptr<DemoHubKeeper> DemoChats::keepUnacknowledged(services::im::Loopb
 }
 
 void DemoChats::answerTexts(const std::shared_ptr<services::im::LoopbackHub>& hub) {
-  // The hub keeps the handler: it holds the hub weakly.
+  // The hub keeps the handlers: they hold the hub weakly.
   std::weak_ptr<services::im::LoopbackHub> weakHub = hub;
-  hub->setMessageHandler(kPatient, [weakHub](const services::im::MessageRecord& sent) {
-    bool text = false;
-    for (const auto& body : sent.bodies) text = text || body.type == services::im::BodyType::Text;
-    if (!text) return;
-    services::im::MessageRecord answer;
-    answer.messageId = "demo-3001-answer-" + sent.messageId;
-    answer.from = kPatient;
-    answer.to = sent.from;
-    answer.bodies = {services::im::MessageBody::makeText(kAnswer)};
-    answer.ext = namesFrom("张三");
-    base::dispatch::after(kAnswerDelay, [weakHub, answer]() mutable {
-      auto hub = weakHub.lock();
-      if (!hub) return;
-      if (Demo::brokenOnPurpose("throws")) throw std::runtime_error("demo: 张三's answer broken on purpose");
-      answer.timestamp = static_cast<std::int64_t>(base::Date::now().timeIntervalSince1970() * 1000);
-      if (auto error = hub->deliverMessage(answer))
-        base::logError() << "demo: the answer " << answer.messageId << " was not left: " << error->description;
+  const struct {
+    const char* peer;
+    const char* name;
+    const char* answer;
+    const char* ids;
+  } answering[] = {{kPatient, "张三", kAnswer, "demo-3001-answer-"},
+                   {kAssistant, kAssistantName, kAssistantAnswer, "demo-assistant-answer-"}};
+  for (const auto& one : answering)
+    hub->setMessageHandler(one.peer, [weakHub, peer = std::string(one.peer), name = std::string(one.name),
+                                      text = std::string(one.answer),
+                                      ids = std::string(one.ids)](const services::im::MessageRecord& sent) {
+      bool texted = false;
+      for (const auto& body : sent.bodies) texted = texted || body.type == services::im::BodyType::Text;
+      if (!texted) return;
+      services::im::MessageRecord answer;
+      answer.messageId = ids + sent.messageId;
+      answer.from = peer;
+      answer.to = sent.from;
+      answer.bodies = {services::im::MessageBody::makeText(text)};
+      answer.ext = namesFrom(name);
+      // To the doctor who wrote, by the name his message gave.
+      if (const auto& from = base::member(sent.ext, "fromRealName"); from.is_string()) answer.ext["toRealName"] = from;
+      base::dispatch::after(kAnswerDelay, [weakHub, answer, patient = peer == kPatient]() mutable {
+        auto hub = weakHub.lock();
+        if (!hub) return;
+        if (patient && Demo::brokenOnPurpose("throws")) throw std::runtime_error("demo: 张三's answer broken on purpose");
+        answer.timestamp = static_cast<std::int64_t>(base::Date::now().timeIntervalSince1970() * 1000);
+        if (auto error = hub->deliverMessage(answer))
+          base::logError() << "demo: the answer " << answer.messageId << " was not left: " << error->description;
+      });
     });
-  });
 }
 
 std::optional<std::string> DemoChats::patientWrites(services::im::LoopbackHub& hub, const std::string& text) {

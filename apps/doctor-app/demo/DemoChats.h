@@ -7,7 +7,9 @@
 // doctor's IM client has acknowledged them all (its store holds them), the demo's store says
 // they were delivered. What the hub keeps for the doctors and they have not acknowledged is kept
 // in the home as a hosted service keeps it (DemoHubKeeper), and the next run's hub delivers it again.
-// The other colleagues of the relation list have IM accounts too, to share links with.
+// The other colleagues of the relation list have IM accounts too, to share links with, and so
+// has every doctor's assistant ("doctor_assistant", 我的助理), who answers each text a doctor
+// writes him, a second later.
 
 #include <filesystem>
 #include <memory>
@@ -52,7 +54,7 @@ class DemoChats : public services::im::ClientDelegate, public std::enable_shared
   // accounts and keeps from now on what it keeps, and, unless `store` says they were left, opens
   // the doctor's own account with the messages waiting in it; listens to `client` (the
   // application's) to mark the older ones read once they arrive. Null when none of them waits.
-  // On every run the patient answers each text the doctor sends him, a second later.
+  // On every run the patient and the assistant answer each text the doctor sends them, a second later.
   static std::shared_ptr<DemoChats> install(const std::shared_ptr<services::im::LoopbackHub>& hub,
                                             const std::shared_ptr<services::im::Client>& client,
                                             const std::shared_ptr<DemoStore>& store, DemoAccounts& accounts,

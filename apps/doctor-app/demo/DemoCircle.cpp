@@ -11,6 +11,7 @@
 #include "ui/Image.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoContacts.h"
+#include "demo/DemoSession.h"
 #include "demo/DemoStore.h"
 #include "demo/DemoText.h"
 #include "demo/DemoWriters.h"
@@ -107,11 +108,16 @@ std::shared_ptr<DemoCircle> DemoCircle::install(net::DemoServer& server, std::sh
       return parsed.is_discarded() ? base::Value() : parsed;
     };
   };
+  const DemoSession session(accounts);
   auto circle = std::make_shared<DemoCircle>(std::move(store), std::move(accounts), std::move(contacts),
                                              seed(kPostsFile), seed(kNoticesFile), server.rootURL());
   server.answer(kUnreadRoute, [circle](const net::form::Pairs& p) { return circle->unreadReply(p); });
   server.answer(kListRoute, [circle](const net::form::Pairs& p) { return circle->listReply(p); });
-  server.answer(kOwnRoute, [circle](const net::form::Pairs& p) { return circle->ownReply(p); });
+  // A doctor's anonymous posts are his alone to list; his real-name ones any reader's.
+  server.answer(kOwnRoute, [circle, session](const net::form::Pairs& p) {
+    const bool anonymous = value(p, "type") == "2";
+    return anonymous && !session.doctor(p) ? DemoSession::refusal() : circle->ownReply(p);
+  });
   server.answer(kPraiseRoute, [circle](const net::form::Pairs& p) { return circle->praiseReply(p); });
   server.answer(kCommentRoute, [circle](const net::form::Pairs& p) { return circle->commentReply(p); });
   server.answer(kCommentDelRoute, [circle](const net::form::Pairs& p) { return circle->commentDelReply(p); });
@@ -121,8 +127,10 @@ std::shared_ptr<DemoCircle> DemoCircle::install(net::DemoServer& server, std::sh
   // The lists of doctors.
   server.answer(kDoctorListRoute, [circle](const net::form::Pairs& p) { return circle->doctorListReply(p); });
   // The notices.
-  server.answer(kNoticesRoute, [circle](const net::form::Pairs& p) { return circle->noticesReply(p); });
-  server.answer(kEarlierNoticesRoute, [circle](const net::form::Pairs& p) { return circle->earlierNoticesReply(p); });
+  server.answer(kNoticesRoute, session.guarded("userid", [circle](const net::form::Pairs& p) { return circle->noticesReply(p); }));
+  server.answer(kEarlierNoticesRoute, session.guarded("userid", [circle](const net::form::Pairs& p) {
+    return circle->earlierNoticesReply(p);
+  }));
   // Publishing.
   if (!uploads.empty()) circle->keepPicturesIn(std::move(uploads), kUploadsPath);
   server.answerUploads(kAddRoute, [circle](const net::form::Pairs& p, const std::vector<net::DemoServer::Upload>& files) {

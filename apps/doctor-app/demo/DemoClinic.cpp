@@ -6,6 +6,7 @@
 #include "base/Date.h"
 #include "base/Files.h"
 #include "demo/DemoRoster.h"
+#include "demo/DemoSession.h"
 #include "demo/DemoStore.h"
 #include "demo/DemoText.h"
 #include "net/DemoServer.h"
@@ -131,41 +132,43 @@ DemoClinic::DemoClinic() {
                        {"is_confirm", order.confirmed}}});
 }
 
-void DemoClinic::install(net::DemoServer& server) {
+void DemoClinic::install(net::DemoServer& server, const DemoSession& session) {
   auto clinic = std::make_shared<DemoClinic>();
   server.answer(kBannerRoute, [folder = server.folder(), root = server.rootURL()](const net::form::Pairs&) {
     return bannerReply(folder, root);
   });
-  server.answer(kStateRoute, [clinic](const net::form::Pairs& parameters) { return clinic->stateReply(parameters); });
   server.answer(kOrderMenuRoute, [](const net::form::Pairs&) { return orderMenuReply(); });
-  server.answer(kOrderListRoute,
-                [clinic](const net::form::Pairs& parameters) { return clinic->orderListReply(parameters); });
-  server.answer(kOrderSubRoute,
-                [clinic](const net::form::Pairs& parameters) { return clinic->orderSubReply(parameters); });
-  server.answer(kSubscribeRoute,
-                [clinic](const net::form::Pairs& parameters) { return clinic->subscribeReply(parameters); });
-  server.answer(kSettingsRoute, [](const net::form::Pairs& parameters) { return settingsReply(parameters); });
-  server.answer(kStopListRoute,
-                [clinic](const net::form::Pairs& parameters) { return clinic->stopListReply(parameters); });
-  server.answer(kAddStopRoute,
-                [clinic](const net::form::Pairs& parameters) { return clinic->addStopReply(parameters); });
-  server.answer(kFamilyFormRoute,
-                [clinic](const net::form::Pairs& parameters) { return clinic->familyFormReply(parameters); });
-  server.answer(kFamilyOfferRoute,
-                [clinic](const net::form::Pairs& parameters) { return clinic->familyOfferReply(parameters); });
-  server.answer(kPhoneOrderListRoute,
-                [](const net::form::Pairs& parameters) { return phoneOrderListReply(parameters); });
   server.answer(kPhoneFeeRoute, [](const net::form::Pairs&) { return phoneFeeReply(); });
-  server.answer(kPhoneSaveRoute,
-                [clinic](const net::form::Pairs& parameters) { return clinic->phoneSaveReply(parameters); });
-  server.answer(kFamilyOrdersRoute, [](const net::form::Pairs& parameters) { return familyOrdersReply(parameters); });
-  server.answer(kFamilyCommentsRoute, [](const net::form::Pairs& parameters) {
-    return familyCommentsReply(parameters, base::Date::now().timeIntervalSince1970());
-  });
-  server.answer(kFamilyDiscountRoute,
-                [clinic](const net::form::Pairs& parameters) { return clinic->familyDiscountReply(parameters); });
-  server.answer(kPhoneSettingsRoute,
-                [clinic](const net::form::Pairs& parameters) { return clinic->phoneSettingsReply(parameters); });
+  using Reply = base::Value (DemoClinic::*)(const net::form::Pairs&);
+  // The doctor's own clinic, by the id each command names him with.
+  const struct {
+    const char* route;
+    const char* doctorKey;
+    Reply reply;
+  } own[] = {
+      {kStateRoute, "userid", &DemoClinic::stateReply},
+      {kOrderListRoute, "userid", &DemoClinic::orderListReply},
+      {kOrderSubRoute, "userid", &DemoClinic::orderSubReply},
+      {kSubscribeRoute, "userid", &DemoClinic::subscribeReply},
+      {kStopListRoute, "userid", &DemoClinic::stopListReply},
+      {kAddStopRoute, "userid", &DemoClinic::addStopReply},
+      {kFamilyFormRoute, "uid", &DemoClinic::familyFormReply},
+      {kFamilyOfferRoute, "uid", &DemoClinic::familyOfferReply},
+      {kPhoneSaveRoute, "userid", &DemoClinic::phoneSaveReply},
+      {kFamilyDiscountRoute, "uid", &DemoClinic::familyDiscountReply},
+      {kPhoneSettingsRoute, "userid", &DemoClinic::phoneSettingsReply},
+  };
+  for (const auto& route : own)
+    server.answer(route.route, session.guarded(route.doctorKey, [clinic, reply = route.reply](const net::form::Pairs& p) {
+      return ((*clinic).*reply)(p);
+    }));
+  server.answer(kSettingsRoute, session.guarded("userid", [](const net::form::Pairs& p) { return settingsReply(p); }));
+  server.answer(kPhoneOrderListRoute,
+                session.guarded("userid", [](const net::form::Pairs& p) { return phoneOrderListReply(p); }));
+  server.answer(kFamilyOrdersRoute, session.guarded("id", [](const net::form::Pairs& p) { return familyOrdersReply(p); }));
+  server.answer(kFamilyCommentsRoute, session.guarded("id", [](const net::form::Pairs& p) {
+    return familyCommentsReply(p, base::Date::now().timeIntervalSince1970());
+  }));
 }
 
 base::Value DemoClinic::bannerReply(const std::filesystem::path& folder, const std::string& rootURL) {

@@ -40,6 +40,7 @@
 namespace net {
 class DemoServer;
 }
+class DemoSession;
 
 class DemoClinic {
  public:
@@ -71,8 +72,9 @@ class DemoClinic {
 
   DemoClinic();
 
-  // Answers the clinic routes of `server` with a new demo clinic.
-  static void install(net::DemoServer& server);
+  // Answers the clinic routes of `server` with a new demo clinic; what is a doctor's own is
+  // answered for a doctor `session` knows signed in, anybody else gets the log-in's refusal.
+  static void install(net::DemoServer& server, const DemoSession& session);
 
   // The banner reply file of `folder` with its addresses on `rootURL` ("http://127.0.0.1:PORT/"),
   // read afresh; null when there is none.

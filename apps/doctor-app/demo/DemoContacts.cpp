@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <random>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "demo/DemoAccounts.h"
 #include "demo/DemoCircle.h"
 #include "demo/DemoRoster.h"
+#include "demo/DemoSession.h"
 #include "demo/DemoStore.h"
 #include "demo/DemoText.h"
 #include "net/DemoServer.h"
@@ -148,7 +150,8 @@ bool DemoContacts::isWaiting(const std::string& from, const std::string& to) con
 
 std::shared_ptr<DemoContacts> DemoContacts::install(net::DemoServer& server,
                                                     const std::shared_ptr<services::im::LoopbackHub>& hub,
-                                                    std::shared_ptr<DemoStore> store, DemoAccounts& accounts) {
+                                                    std::shared_ptr<DemoStore> store, DemoAccounts& accounts,
+                                                    const DemoSession& session) {
   auto contacts = std::make_shared<DemoContacts>(std::move(store));
   accounts.openImAccount(kDemoDoctor);
   for (const auto& one : DemoRoster::colleagues()) {
@@ -169,14 +172,22 @@ std::shared_ptr<DemoContacts> DemoContacts::install(net::DemoServer& server,
                                             kApplyMessage))
       base::logError() << "demo: 张伟's request was not left: " << error->description;
   }
-  server.answer(kRelationRoute, [contacts](const net::form::Pairs& p) { return contacts->relationReply(p); });
+  // The doctor's own friends, requests and invitations; the relation list names him by his IM name.
+  server.answer(kRelationRoute, [contacts, session](const net::form::Pairs& p) {
+    const std::string username = value(p, "username");
+    const bool doctor = username.rfind(kImPrefix, 0) == 0 && session.isDoctor(username.substr(std::strlen(kImPrefix)));
+    return doctor ? contacts->relationReply(p) : DemoSession::refusal();
+  });
   server.answer(kDoctorRowRoute, [contacts](const net::form::Pairs& p) { return contacts->doctorRowReply(p); });
   server.answer(kDoctorListRoute, [contacts](const net::form::Pairs& p) { return contacts->doctorListReply(p); });
-  server.answer(kFriendAddRoute, [contacts](const net::form::Pairs& p) { return contacts->friendAddReply(p); });
-  server.answer(kFriendDelRoute, [contacts](const net::form::Pairs& p) { return contacts->friendDelReply(p); });
+  server.answer(kFriendAddRoute,
+                session.guarded("userid", [contacts](const net::form::Pairs& p) { return contacts->friendAddReply(p); }));
+  server.answer(kFriendDelRoute,
+                session.guarded("userid", [contacts](const net::form::Pairs& p) { return contacts->friendDelReply(p); }));
   server.answer(kContactStatusRoute,
-                [contacts](const net::form::Pairs& p) { return contacts->contactStatusReply(p); });
-  server.answer(kInviteFriendRoute, [contacts](const net::form::Pairs& p) { return contacts->inviteFriendReply(p); });
+                session.guarded("did", [contacts](const net::form::Pairs& p) { return contacts->contactStatusReply(p); }));
+  server.answer(kInviteFriendRoute,
+                session.guarded("did", [contacts](const net::form::Pairs& p) { return contacts->inviteFriendReply(p); }));
   server.answer(kAddDocUserRoute, [](const net::form::Pairs& p) { return addDocUserReply(p); });
   server.answer(kSearchFriendRoute, [](const net::form::Pairs& p) { return searchFriendReply(p); });
   server.answer(kFindFriendRoute, [](const net::form::Pairs& p) { return findFriendReply(p); });
@@ -208,7 +219,7 @@ base::Value DemoContacts::doctorRowReply(const net::form::Pairs& parameters) con
   // A demo account's profile says whether it may post under its name.
   const auto records = accounts_ && !id.empty() ? accounts_->recordsOf(id) : std::nullopt;
   if (!one) {
-    if (!records) return answer(1, "该医生不存在");
+    if (!records) return answer(1, kNoSuchDoctor);
     const base::Value& doctor = records->doctor;
     return {{"code", 0},
             {"msg", ""},
@@ -261,6 +272,8 @@ base::Value DemoContacts::friendAddReply(const net::form::Pairs& parameters) {
   const std::string me = value(parameters, "userid");
   const std::string other = value(parameters, "touserid");
   if (me.empty() || other.empty() || me == other) return answer(1, "参数错误");
+  // Nobody by that id: no request can wait for him.
+  if (!DemoRoster::person(other) && !(accounts_ && accounts_->recordsOf(other))) return answer(1, kNoSuchDoctor);
   std::lock_guard lock(mutex_);
   if (friends_.count(ordered(me, other)) != 0) return answer(1, "你们已经是好友了");
   std::set<Pair> friends = friends_;
@@ -343,7 +356,7 @@ bool DemoContacts::seedAddressBook(const std::filesystem::path& from, const std:
 
 base::Value DemoContacts::addDocUserReply(const net::form::Pairs& parameters) {
   const Colleague* one = colleague(value(parameters, "id"));
-  if (!one) return answer(1, "该医生不存在");
+  if (!one) return answer(1, kNoSuchDoctor);
   return {{"code", 0}, {"msg", ""}, {"data", {{"username", kImPrefix + std::string(one->id)}}}};
 }
 
@@ -361,7 +374,7 @@ base::Value DemoContacts::searchFriendReply(const net::form::Pairs& parameters) 
 
 base::Value DemoContacts::findFriendReply(const net::form::Pairs& parameters) {
   const Colleague* me = asker(value(parameters, "id"));
-  if (!me) return answer(1, "该医生不存在");
+  if (!me) return answer(1, kNoSuchDoctor);
   const std::string type = value(parameters, "type");
   auto shares = [&](const Colleague& one) {
     if (type == "subject") return std::string_view(one.subject) == me->subject;

@@ -11,7 +11,8 @@
 // - the relation list ("getRelation", by IM user name, with the message assistant's row),
 //   a doctor's card ("doctor_row"), the doctors of an id list ("doctor_list"), and the
 //   friendship commands: "friend_add" from one side waits for the other's, whose own
-//   "friend_add" makes the two friends; "friend_del" ends a friendship.
+//   "friend_add" makes the two friends (one to an id nobody has is refused); "friend_del" ends a
+//   friendship.
 // Friendships and what waits are kept in the demo's store; 张伟's request is left on the hub
 // on every run while it waits.
 // The address book's numbers ("contactStatus"): a colleague's number gives his id and whether
@@ -36,6 +37,7 @@ namespace services::im {
 class LoopbackHub;
 }
 class DemoAccounts;
+class DemoSession;
 class DemoStore;
 
 class DemoContacts {
@@ -57,14 +59,18 @@ class DemoContacts {
   static constexpr const char* kDemoDoctor = "10086";
   static constexpr const char* kApplicant = "10003";
   static constexpr const char* kApplyMessage = "我是张伟，想加您为好友";
+  static constexpr const char* kNoSuchDoctor = "该医生不存在";
 
   explicit DemoContacts(std::shared_ptr<DemoStore> store = nullptr);
 
   // Answers the routes of `server`, opening the colleagues' IM accounts on `hub` with the
   // friendships and the waiting request.
+  // What is a doctor's own (his friends, his requests, his address book's numbers) answers a
+  // doctor `session` knows signed in alone.
   static std::shared_ptr<DemoContacts> install(net::DemoServer& server,
                                                const std::shared_ptr<services::im::LoopbackHub>& hub,
-                                               std::shared_ptr<DemoStore> store, DemoAccounts& accounts);
+                                               std::shared_ptr<DemoStore> store, DemoAccounts& accounts,
+                                               const DemoSession& session);
 
   // The replies. They run on the server's threads.
   base::Value relationReply(const net::form::Pairs& parameters) const;

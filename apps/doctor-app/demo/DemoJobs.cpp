@@ -7,6 +7,7 @@
 #include "base/Files.h"
 #include "base/Settings.h"
 #include "demo/DemoDay.h"
+#include "demo/DemoSession.h"
 #include "demo/DemoSign.h"
 #include "demo/DemoStore.h"
 #include "demo/DemoText.h"
@@ -35,19 +36,26 @@ DemoJobs::DemoJobs(const std::filesystem::path& folder, std::string rootURL, std
       store_(std::move(store)),
       apiKey_(base::Settings::shared().apiKey()) {}
 
-void DemoJobs::install(net::DemoServer& server, std::shared_ptr<DemoStore> store) {
+void DemoJobs::install(net::DemoServer& server, std::shared_ptr<DemoStore> store, const DemoSession& session) {
   auto jobs = std::make_shared<DemoJobs>(server.folder(), server.rootURL(), std::move(store));
   server.answer(kListRoute, [jobs](const net::form::Pairs& parameters) { return jobs->listReply(parameters); });
   server.answer(kDetailRoute, [jobs](const net::form::Pairs& parameters) { return jobs->detailReply(parameters); });
-  server.answer(kCollectRoute, [jobs](const net::form::Pairs& parameters) { return jobs->collectReply(parameters); });
-  server.answer(kDeliverRoute, [jobs](const net::form::Pairs& parameters) { return jobs->deliverReply(parameters); });
   server.answer(kSearchRoute, [jobs](const net::form::Pairs& parameters) { return jobs->searchReply(parameters); });
-  // The doctor's own job centre.
-  server.answer(kResumeRoute, [jobs](const net::form::Pairs& parameters) { return jobs->resumeReply(parameters); });
-  server.answer(kResumeVisibleRoute, [jobs](const net::form::Pairs& parameters) { return jobs->resumeVisibleReply(parameters); });
-  server.answer(kShowResumeRoute, [jobs](const net::form::Pairs& parameters) { return jobs->showResumeReply(parameters); });
-  server.answer(kCollectedRoute, [jobs](const net::form::Pairs& parameters) { return jobs->collectedReply(parameters); });
-  server.answer(kDeliveredRoute, [jobs](const net::form::Pairs& parameters) { return jobs->deliveredReply(parameters); });
+  // The doctor's own job centre: his collections, deliveries and resume.
+  using Reply = base::Value (*)(DemoJobs&, const net::form::Pairs&);
+  const std::pair<const char*, Reply> own[] = {
+      {kCollectRoute, [](DemoJobs& j, const net::form::Pairs& p) { return j.collectReply(p); }},
+      {kDeliverRoute, [](DemoJobs& j, const net::form::Pairs& p) { return j.deliverReply(p); }},
+      {kResumeRoute, [](DemoJobs& j, const net::form::Pairs& p) { return j.resumeReply(p); }},
+      {kResumeVisibleRoute, [](DemoJobs& j, const net::form::Pairs& p) { return j.resumeVisibleReply(p); }},
+      {kShowResumeRoute, [](DemoJobs& j, const net::form::Pairs& p) { return j.showResumeReply(p); }},
+      {kCollectedRoute, [](DemoJobs& j, const net::form::Pairs& p) { return j.collectedReply(p); }},
+      {kDeliveredRoute, [](DemoJobs& j, const net::form::Pairs& p) { return j.deliveredReply(p); }},
+  };
+  for (const auto& route : own)
+    server.answer(route.first, session.guarded(
+                                   "uid", [jobs, reply = route.second](const net::form::Pairs& p) { return reply(*jobs, p); },
+                                   kLogInCode));
 }
 
 base::Value DemoJobs::offers() const {

@@ -13,7 +13,9 @@
 //   a city is the whole province); `title` equal to one of the offer's positions at any level
 //   or held in its title; the salary ranges overlapping; education, years of work, kind of
 //   work and kind of enterprise by id.
-// A visitor (no `uid`) keeps no state; collecting and delivering ask for a log-in.
+// A visitor (no `uid`) keeps no state; the doctor's own job centre (collecting, delivering, his
+// collections, deliveries and resume) answers a doctor signed in (DemoSession) alone, anybody
+// else gets the log-in's refusal.
 // The doctor's own side, from zhaopin/resumes.json (each doctor's resume address, whether
 // companies see it, the jobs collected and delivered, with their days and viewing states),
 // copied into the store the first time the doctor asks anything:
@@ -34,6 +36,7 @@
 namespace net {
 class DemoServer;
 }
+class DemoSession;
 class DemoStore;
 
 class DemoJobs {
@@ -53,7 +56,9 @@ class DemoJobs {
   DemoJobs(const std::filesystem::path& folder, std::string rootURL, std::shared_ptr<DemoStore> store = nullptr);
 
   // Answers the job routes of `server`.
-  static void install(net::DemoServer& server, std::shared_ptr<DemoStore> store);
+  // The code of the log-in's refusal here.
+  static constexpr int kLogInCode = 2;
+  static void install(net::DemoServer& server, std::shared_ptr<DemoStore> store, const DemoSession& session);
 
   // The replies, one per route. They run on the server's threads.
   base::Value listReply(const net::form::Pairs& parameters) const;

@@ -12,6 +12,7 @@
 #include "base/Files.h"
 #include "base/Rsa.h"
 #include "demo/DemoMine.h"
+#include "demo/DemoSession.h"
 #include "demo/DemoStore.h"
 #include "demo/DemoText.h"
 #include "net/DemoServer.h"
@@ -133,16 +134,20 @@ DemoLiterature::DemoLiterature(const std::filesystem::path& folder, std::string 
       privateKeyPEM_(std::move(privateKeyPEM)) {}
 
 void DemoLiterature::installFullText(net::DemoServer& server, std::shared_ptr<DemoStore> store,
-                                     std::shared_ptr<DemoMine> mine) {
+                                     std::shared_ptr<DemoMine> mine, const DemoSession& session) {
   auto key = base::files::read(server.folder() / "demo-only-rsa-private.pem");
   auto literature = std::make_shared<DemoLiterature>(server.folder(), server.rootURL(), std::move(store),
                                                      std::move(mine), key.value_or(std::string()));
   server.answer(kDetailRoute, [literature](const net::form::Pairs& parameters) { return literature->detailReply(parameters); });
+  // What the doctor collected, paid and bound is his own.
   server.answer(kCollectRoute,
-                [literature](const net::form::Pairs& parameters) { return literature->collectReply(parameters); });
-  server.answer(kCostRoute, [literature](const net::form::Pairs& parameters) { return literature->costReply(parameters); });
-  server.answer(kBoundRoute, [literature](const net::form::Pairs& parameters) { return literature->boundReply(parameters); });
-  server.answer(kDownRoute, [literature](const net::form::Pairs& parameters) { return literature->downReply(parameters); });
+                session.guarded("uid", [literature](const net::form::Pairs& p) { return literature->collectReply(p); }));
+  server.answer(kCostRoute,
+                session.guarded("uid", [literature](const net::form::Pairs& p) { return literature->costReply(p); }));
+  server.answer(kBoundRoute,
+                session.guarded("uid", [literature](const net::form::Pairs& p) { return literature->boundReply(p); }));
+  server.answer(kDownRoute,
+                session.guarded("uid", [literature](const net::form::Pairs& p) { return literature->downReply(p); }));
   server.answerFile(kFullTextRoute,
                     [literature](const net::form::Pairs& parameters) { return literature->fullText(parameters); });
 }
@@ -246,7 +251,7 @@ base::Value DemoLiterature::costReply(const net::form::Pairs& parameters) const 
 base::Value DemoLiterature::boundReply(const net::form::Pairs& parameters) const {
   const std::string pid = text(parameters, "uid");
   if (pid.empty()) return refusal("请先登录");
-  const std::string name = text(parameters, "wname");
+  const std::string name = DemoText::key(text(parameters, "wname"));
   const auto password = base::rsa::decryptBase64(text(parameters, "wkey"), privateKeyPEM_);
   if (!password || *password != kWanfangPassword || (name != kWanfangAccount && name != kEmptyWanfangAccount))
     return {{"code", 1}, {"msg", "账号或密码错误"}, {"massags", "账号或密码错误"}};
@@ -311,14 +316,16 @@ std::optional<std::filesystem::path> DemoLiterature::fullText(const net::form::P
 
 // The doctor's collected literature.
 
-void DemoLiterature::installCollections(net::DemoServer& server, std::shared_ptr<DemoStore> store) {
+void DemoLiterature::installCollections(net::DemoServer& server, std::shared_ptr<DemoStore> store,
+                                        const DemoSession& session) {
   auto literature = std::make_shared<DemoLiterature>(server.folder(), server.rootURL(), std::move(store), nullptr,
                                                      std::string());
-  server.answer(kListRoute,
-                [literature](const net::form::Pairs& parameters) { return literature->collectedListReply(parameters); });
-  server.answer(kRemoveRoute, [literature](const net::form::Pairs& parameters) {
-    return literature->removeCollectedReply(parameters);
-  });
+  server.answer(kListRoute, session.guarded("uid", [literature](const net::form::Pairs& p) {
+    return literature->collectedListReply(p);
+  }));
+  server.answer(kRemoveRoute, session.guarded("uid", [literature](const net::form::Pairs& p) {
+    return literature->removeCollectedReply(p);
+  }));
 }
 
 bool DemoLiterature::seedCollections(const std::string& pid) const {

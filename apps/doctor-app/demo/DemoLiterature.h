@@ -25,6 +25,7 @@ namespace net {
 class DemoServer;
 }
 class DemoMine;
+class DemoSession;
 class DemoStore;
 
 class DemoLiterature {
@@ -81,7 +82,9 @@ class DemoLiterature {
                  std::shared_ptr<DemoMine> mine, std::string privateKeyPEM);
   // Answers the record's page and full-text routes of `server`; the private key is read
   // from the server's folder.
-  static void installFullText(net::DemoServer& server, std::shared_ptr<DemoStore> store, std::shared_ptr<DemoMine> mine);
+  // What a doctor collected, paid and bound answers a doctor `session` knows signed in alone.
+  static void installFullText(net::DemoServer& server, std::shared_ptr<DemoStore> store, std::shared_ptr<DemoMine> mine,
+                              const DemoSession& session);
 
   base::Value detailReply(const net::form::Pairs& parameters) const;
   base::Value collectReply(const net::form::Pairs& parameters) const;
@@ -119,7 +122,8 @@ class DemoLiterature {
   static constexpr const char* kCollectedFile = "literature/collected.json";
   static constexpr int kPageOfCollected = 10;
 
-  static void installCollections(net::DemoServer& server, std::shared_ptr<DemoStore> store);
+  static void installCollections(net::DemoServer& server, std::shared_ptr<DemoStore> store,
+                                 const DemoSession& session);
   base::Value collectedListReply(const net::form::Pairs& parameters) const;
   base::Value removeCollectedReply(const net::form::Pairs& parameters) const;
 

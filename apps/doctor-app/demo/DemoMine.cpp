@@ -9,6 +9,8 @@
 #include "base/CheckedNumber.h"
 #include "base/Files.h"
 #include "demo/DemoDay.h"
+#include "demo/DemoRoster.h"
+#include "demo/DemoSession.h"
 #include "demo/DemoStore.h"
 #include "media/QRCodeEncoder.h"
 #include "net/DemoServer.h"
@@ -26,19 +28,26 @@ std::string parameter(const net::form::Pairs& parameters, std::string_view name)
 
 base::Value noUser() { return {{"code", 1}, {"msg", "用户不存在"}}; }
 
+// The first demo doctor: the station page, the earnings and the invitations are his alone.
+constexpr const char* kFirstDoctor = DemoRoster::kDemoDoctor;
+
 }  // namespace
 
 DemoMine::DemoMine(std::shared_ptr<DemoStore> store, std::function<std::string()> today)
     : store_(std::move(store)), today_(std::move(today)) {}
 
-std::shared_ptr<DemoMine> DemoMine::install(net::DemoServer& server, std::shared_ptr<DemoStore> store) {
+std::shared_ptr<DemoMine> DemoMine::install(net::DemoServer& server, std::shared_ptr<DemoStore> store,
+                                            const DemoSession& session) {
   auto mine = std::make_shared<DemoMine>(std::move(store), DemoDay::today);
-  server.answer(kInfoRoute, [mine](const net::form::Pairs& parameters) { return mine->infoReply(parameters); });
-  server.answer(kSaveRoute, [mine](const net::form::Pairs& parameters) { return mine->saveReply(parameters); });
-  server.answer(kStationRoute, [](const net::form::Pairs&) { return stationReply(); });
-  server.answer(kBillRoute, [](const net::form::Pairs& parameters) { return billReply(parameters); });
-  server.answer(kMoneyRoute, [](const net::form::Pairs&) { return moneyReply(); });
-  server.answer(kInvitationRoute, [](const net::form::Pairs&) { return invitationReply(); });
+  server.answer(kInfoRoute, session.guarded("uid", [mine](const net::form::Pairs& p) { return mine->infoReply(p); }));
+  server.answer(kSaveRoute, session.guarded("uid", [mine](const net::form::Pairs& p) { return mine->saveReply(p); }));
+  server.answer(kStationRoute,
+                session.guarded("userid", [](const net::form::Pairs& p) { return stationReply(parameter(p, "userid")); }));
+  server.answer(kBillRoute, session.guarded("userid", [mine](const net::form::Pairs& p) { return mine->billReply(p); }));
+  server.answer(kMoneyRoute,
+                session.guarded("userid", [](const net::form::Pairs& p) { return moneyReply(parameter(p, "userid")); }));
+  server.answer(kInvitationRoute,
+                session.guarded("id", [](const net::form::Pairs& p) { return invitationReply(parameter(p, "id")); }));
   return mine;
 }
 
@@ -115,7 +124,18 @@ base::Value DemoMine::saveReply(const net::form::Pairs& parameters) {
 
 // Station page, wallets and invitation.
 
-base::Value DemoMine::stationReply() {
+base::Value DemoMine::stationReply(const std::string& pid) {
+  if (pid != kFirstDoctor) {
+    // Nothing open yet, nobody has written a review: the doctor's own introduction alone.
+    const DemoPerson* person = DemoRoster::person(pid);
+    base::Value closed = base::Value::array();
+    for (const char* title : {"免费咨询", "预约加号", "电话医生", "家庭医生"})
+      closed.push_back({{"title", title}, {"isclicl", "0"}, {"price", "0"}, {"number", "0"}});
+    base::Value data = {{"synopsis", person ? person->synopsis : ""},
+                        {"clinic", std::move(closed)},
+                        {"grade", base::Value::array()}};
+    return {{"code", 0}, {"msg", "获取成功"}, {"data", std::move(data)}};
+  }
   base::Value clinic = base::Value::array();
   clinic.push_back({{"title", "免费咨询"}, {"isclicl", "1"}, {"price", "0"}, {"number", "128"}});
   clinic.push_back({{"title", "预约加号"}, {"isclicl", "1"}, {"price", "20"}, {"number", "36"}});
@@ -134,7 +154,12 @@ base::Value DemoMine::stationReply() {
   return {{"code", 0}, {"msg", "获取成功"}, {"data", std::move(data)}};
 }
 
-base::Value DemoMine::billReply(const net::form::Pairs& parameters) {
+base::Value DemoMine::billReply(const net::form::Pairs& parameters) const {
+  const std::string pid = parameter(parameters, "userid");
+  // Only the first demo doctor has earned anything; every wallet holds what the points ledger
+  // left in it.
+  const bool earned = pid == kFirstDoctor;
+  const long cents = balanceCents(pid);
   // December holds the first 16 entries, November the next 14, October the last 10.
   struct Month {
     const char* prefix;
@@ -148,6 +173,7 @@ base::Value DemoMine::billReply(const net::form::Pairs& parameters) {
   base::Value bill = base::Value::array();
   int index = 0;
   for (const auto& month : kMonths) {
+    if (!earned) break;
     for (int day = month.entries; day >= 1; --day, ++index) {
       if (index < (page - 1) * size || index >= page * size) continue;
       char time[32];
@@ -157,16 +183,25 @@ base::Value DemoMine::billReply(const net::form::Pairs& parameters) {
       bill.push_back({{"htime", time}, {"hnum", amount}, {"hreason", kReasons[index % 4]}});
     }
   }
-  base::Value data = {{"jixiao", "128.00"},
-                      {"balance", "1234.50"},
+  char balance[32];
+  std::snprintf(balance, sizeof balance, "%ld.%02ld", cents / 100, cents % 100);
+  base::Value data = {{"jixiao", earned ? "128.00" : "0.00"},
+                      {"balance", balance},
                       {"bill", std::move(bill)},
-                      {"more", page * size < kBillEntries}};
+                      {"more", earned && page * size < kBillEntries}};
   return {{"code", 0}, {"msg", "获取成功"}, {"data", std::move(data)}};
 }
 
-base::Value DemoMine::moneyReply() { return {{"code", 0}, {"msg", "获取成功"}, {"data", {{"balance", "66.00"}}}}; }
+base::Value DemoMine::moneyReply(const std::string& pid) {
+  return {{"code", 0}, {"msg", "获取成功"}, {"data", {{"balance", pid == DemoRoster::kExpert ? "66.00" : "0.00"}}}};
+}
 
-base::Value DemoMine::invitationReply() {
+base::Value DemoMine::invitationReply(const std::string& pid) {
+  std::string link = "https://calyra.example/invite?uid=";
+  link += pid;
+  if (pid != kFirstDoctor)
+    return {{"code", 10000}, {"msg", "获取成功"}, {"reward", "0"}, {"docNum", 0}, {"url", link},
+            {"doclist", base::Value::array()}};
   static const char* const kColleagues[][2] = {
       {"10001", "李明"}, {"10008", "陈静"}, {"10004", "刘洋"}, {"10005", "黄敏"}, {"10006", "刘畅"},
       {"10007", "孙磊"}, {"10009", "周宁"}, {"10010", "吴昊"}, {"10011", "郑丽"}, {"10012", "冯涛"},
@@ -177,18 +212,19 @@ base::Value DemoMine::invitationReply() {
           {"msg", "获取成功"},
           {"reward", "120"},
           {"docNum", static_cast<int>(std::size(kColleagues))},
-          {"url", "https://calyra.example/invite?uid=10086"},
+          {"url", link},
           {"doclist", std::move(doclist)}};
 }
 
 // The profile editor's QR name card.
 
-void DemoMine::installQrCode(net::DemoServer& server, std::filesystem::path folder, std::string servedPath) {
+void DemoMine::installQrCode(net::DemoServer& server, std::filesystem::path folder, std::string servedPath,
+                             const DemoSession& session) {
   const std::string rootURL = server.rootURL();
-  server.answer(kQrCodeRoute, [folder = std::move(folder), rootURL, servedPath = std::move(servedPath)](
-                                  const net::form::Pairs& parameters) {
-    return qrCodeReply(parameters, folder, rootURL, servedPath);
-  });
+  server.answer(kQrCodeRoute, session.guarded("did", [folder = std::move(folder), rootURL,
+                                                      servedPath = std::move(servedPath)](const net::form::Pairs& p) {
+                  return qrCodeReply(p, folder, rootURL, servedPath);
+                }));
 }
 
 base::Value DemoMine::qrCodeReply(const net::form::Pairs& parameters, const std::filesystem::path& folder,
@@ -222,7 +258,6 @@ namespace {
 
 constexpr const char* kBalanceKey = "balance";
 constexpr const char* kAddedKey = "added";
-constexpr const char* kDemoPid = "10086";
 constexpr long kDemoBalanceCents = 123450;
 constexpr int kMaxPageSize = 20;
 constexpr int kProfileEntry = 39;
@@ -289,11 +324,13 @@ base::Value refusal(const char* text) { return {{"code", 1}, {"msg", text}}; }
 
 }  // namespace
 
-void DemoMine::installPoints(net::DemoServer& server, std::shared_ptr<DemoMine> mine, PasswordCheck check) {
+void DemoMine::installPoints(net::DemoServer& server, std::shared_ptr<DemoMine> mine, PasswordCheck check,
+                             const DemoSession& session) {
   mine->setPasswordCheck(std::move(check));
-  server.answer(kDetailRoute, [mine](const net::form::Pairs& parameters) { return mine->detailReply(parameters); });
+  server.answer(kDetailRoute,
+                session.guarded("userid", [mine](const net::form::Pairs& p) { return mine->detailReply(p); }));
   server.answer(kAddPointRoute,
-                [mine](const net::form::Pairs& parameters) { return mine->addPointReply(parameters); });
+                session.guarded("userid", [mine](const net::form::Pairs& p) { return mine->addPointReply(p); }));
 }
 
 long DemoMine::balanceCents(const std::string& pid) const {
@@ -304,7 +341,7 @@ long DemoMine::balanceCents(const std::string& pid) const {
 long DemoMine::balanceIn(const base::Value& entry, const std::string& pid) {
   const base::Value& kept = base::member(entry, kBalanceKey);
   if (kept.is_number_integer()) return base::checkedNumber<long>(kept).value_or(0);
-  return pid == kDemoPid ? kDemoBalanceCents : 0;
+  return pid == kFirstDoctor ? kDemoBalanceCents : 0;
 }
 
 base::Value DemoMine::detailReply(const net::form::Pairs& parameters) const {
@@ -319,7 +356,7 @@ base::Value DemoMine::detailReply(const net::form::Pairs& parameters) const {
     std::lock_guard lock(mutex_);
     kept = entry(pid);
   }
-  const bool demo = pid == kDemoPid;
+  const bool demo = pid == kFirstDoctor;
   base::Value all = base::Value::array();
   if (expiring) {
     if (demo) all = demoExpiring();

@@ -9,15 +9,20 @@
 //   "今天已经签到过了". A request without `uid` is refused.
 // The demo's day is the local date of the application's clock. The points page reads the
 // same ledger; see the points block below.
-// The station page, the wallets and the invitation, the same for every doctor:
-// - "getInfo": an introduction, the four clinic services (免费咨询 128, 预约加号 36, 电话医生
-//   not open, 家庭医生 12) and three reviews;
-// - "bill": 40 entries from 2026-12 back to 2026-10, newest first, in pages of `pagesize`
-//   (15 when missing), `more` while entries follow; yesterday's income "128.00", balance
-//   "1234.50";
-// - "mypoint" with `ismoney` "1": the expert's balance "66.00";
+// The station page, the wallets and the invitation, each the asking doctor's own:
+// - "getInfo": the first demo doctor's introduction, the four clinic services (免费咨询 128,
+//   预约加号 36, 电话医生 not open, 家庭医生 12) and three reviews; another doctor's own
+//   introduction, none of the services open and no review;
+// - "bill": the first demo doctor's 40 entries from 2026-12 back to 2026-10, newest first, in
+//   pages of `pagesize` (15 when missing), `more` while entries follow, yesterday's income
+//   "128.00"; another doctor's none and "0.00"; each wallet's balance as the points ledger
+//   keeps it (the first demo doctor's "1234.50" to begin with);
+// - "mypoint" with `ismoney` "1": the expert's balance "66.00", "0.00" for anybody else;
 // - the invitation ("app/other/index.interface.php", `a` "invitation", `m` "user"): `code`
-//   10000, a reward of 120 from 14 colleagues (李明 first, then 陈静) and the invitation link.
+//   10000 and the doctor's own invitation link; for the first demo doctor a reward of 120 from
+//   14 colleagues (李明 first, then 陈静), for anybody else none.
+// Every route here answers a doctor signed in (DemoSession) alone: a visitor gets the log-in's
+// refusal.
 
 #include <filesystem>
 #include <functional>
@@ -31,6 +36,7 @@
 namespace net {
 class DemoServer;
 }
+class DemoSession;
 class DemoStore;
 
 class DemoMine {
@@ -44,7 +50,8 @@ class DemoMine {
   // `today` gives the demo's day ("YYYY-MM-DD"); the ledger lives in `store`.
   DemoMine(std::shared_ptr<DemoStore> store, std::function<std::string()> today);
 
-  static std::shared_ptr<DemoMine> install(net::DemoServer& server, std::shared_ptr<DemoStore> store);
+  static std::shared_ptr<DemoMine> install(net::DemoServer& server, std::shared_ptr<DemoStore> store,
+                                           const DemoSession& session);
 
   // The replies; they run on the server's threads.
   base::Value infoReply(const net::form::Pairs& parameters) const;
@@ -56,10 +63,10 @@ class DemoMine {
   static constexpr const char* kMoneyRoute = "club/pointApp.interface.php?command=mypoint";
   static constexpr const char* kInvitationRoute = "app/other/index.interface.php?a=invitation&m=user";
   static constexpr int kBillEntries = 40;
-  static base::Value stationReply();
-  static base::Value billReply(const net::form::Pairs& parameters);
-  static base::Value moneyReply();
-  static base::Value invitationReply();
+  static base::Value stationReply(const std::string& pid);
+  base::Value billReply(const net::form::Pairs& parameters) const;
+  static base::Value moneyReply(const std::string& pid);
+  static base::Value invitationReply(const std::string& pid);
 
   // The doctor's points as the ledger holds them.
   int points(const std::string& pid) const;
@@ -81,7 +88,8 @@ class DemoMine {
   // Whether the encrypted parameter "password" is the password of the account `pid`.
   using PasswordCheck = std::function<bool(const net::form::Pairs& parameters, const std::string& pid)>;
   // Answers "detail" and "addpoint" with `mine`'s ledger, checking passwords with `check`.
-  static void installPoints(net::DemoServer& server, std::shared_ptr<DemoMine> mine, PasswordCheck check);
+  static void installPoints(net::DemoServer& server, std::shared_ptr<DemoMine> mine, PasswordCheck check,
+                            const DemoSession& session);
   void setPasswordCheck(PasswordCheck check) { passwordCheck_ = std::move(check); }
   // "detail": a page (`pagenum`, `pagesize` at most 20) of the entries, or of the expiring
   // entries with `isold` "1", with `points` (the balance with `ismoney` "1") and `total`.
@@ -117,7 +125,8 @@ class DemoMine {
   // as a QR code, drawn on the first request and kept in `folder`, which the server serves
   // under `servedPath`. A request without a plain numeric `did` is refused.
   static constexpr const char* kQrCodeRoute = "index.interface.php?a=chat&m=getQrcode";
-  static void installQrCode(net::DemoServer& server, std::filesystem::path folder, std::string servedPath);
+  static void installQrCode(net::DemoServer& server, std::filesystem::path folder, std::string servedPath,
+                            const DemoSession& session);
   static base::Value qrCodeReply(const net::form::Pairs& parameters, const std::filesystem::path& folder,
                                  const std::string& rootURL, const std::string& servedPath);
 };

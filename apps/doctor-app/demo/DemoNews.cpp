@@ -53,8 +53,6 @@ base::Value found(const std::vector<base::Value>& rows, const std::string& typed
   return list;
 }
 
-// A doctor the application names: a visitor ("0" or nothing) keeps no state.
-bool isDoctor(const std::string& userid) { return !userid.empty() && userid != "0"; }
 
 }  // namespace
 
@@ -64,6 +62,7 @@ DemoNews::DemoNews(const std::filesystem::path& folder, std::string rootURL, std
       folder_(folder),
       rootURL_(std::move(rootURL)),
       store_(std::move(store)),
+      session_(accounts),
       writers_(std::make_shared<DemoWriters>(store_, std::move(accounts))),
       collectedFile_(folder / kCollectedFile) {
   const base::Value seeded = readJson(folder / kCommentsFile);
@@ -145,8 +144,8 @@ base::Value DemoNews::stateReply(const net::form::Pairs& parameters) const {
   if (!seedCollections(doctor)) return DemoStore::notKept();
   const base::Value& written = base::member(comments_, article);
   if (written.is_array()) comments = std::to_string(written.size());
-  const bool collected = isDoctor(doctor) && holds(doctor, "collected", article);
-  const bool praised = isDoctor(doctor) && holds(doctor, "praised", article);
+  const bool collected = session_.isDoctor(doctor) && holds(doctor, "collected", article);
+  const bool praised = session_.isDoctor(doctor) && holds(doctor, "praised", article);
   return {
       {"code", 0}, {"msg", "获取成功"}, {"list", {{"colle", collected}, {"praise", praised}, {"commNum", comments}}}};
 }
@@ -154,7 +153,7 @@ base::Value DemoNews::stateReply(const net::form::Pairs& parameters) const {
 base::Value DemoNews::collectReply(const net::form::Pairs& parameters) {
   const std::string doctor = text(parameters, "userid");
   const std::string article = text(parameters, "collecid");
-  if (!isDoctor(doctor) || article.empty()) return answer(2, "请先登录");
+  if (!session_.isDoctor(doctor) || article.empty()) return answer(2, "请先登录");
   std::lock_guard lock(mutex_);
   if (!seedCollections(doctor)) return DemoStore::notKept();
   // A toggle: an article collected already is taken out.
@@ -168,7 +167,7 @@ base::Value DemoNews::collectReply(const net::form::Pairs& parameters) {
 base::Value DemoNews::uncollectReply(const net::form::Pairs& parameters) {
   const std::string doctor = text(parameters, "userid");
   const std::string article = text(parameters, "collecid");
-  if (!isDoctor(doctor) || article.empty()) return answer(2, "请先登录");
+  if (!session_.isDoctor(doctor) || article.empty()) return answer(2, "请先登录");
   std::lock_guard lock(mutex_);
   if (!seedCollections(doctor)) return DemoStore::notKept();
   // One article, or several joined with ",", taken out together.
@@ -187,7 +186,7 @@ base::Value DemoNews::uncollectReply(const net::form::Pairs& parameters) {
 base::Value DemoNews::praiseReply(const net::form::Pairs& parameters) {
   const std::string doctor = text(parameters, "userid");
   const std::string article = text(parameters, "id");
-  if (!isDoctor(doctor) || article.empty()) return answer(2, "请先登录");
+  if (!session_.isDoctor(doctor) || article.empty()) return answer(2, "请先登录");
   const int type = number(parameters, "type", 0);
   if (type == kCommentPraise) return commentPraiseReply(doctor, number(parameters, "id", 0));
   if (type != kArticlePraise) return answer(2, "参数错误");
@@ -260,7 +259,7 @@ base::Value DemoNews::commentPraiseReply(const std::string& doctor, int comment)
 // ---- My collections ----
 
 bool DemoNews::seedCollections(const std::string& doctor) const {
-  if (!store_ || !isDoctor(doctor) || store_->listHolds(kSection, doctor, "seeded", "collections")) return true;
+  if (!store_ || !session_.isDoctor(doctor) || store_->listHolds(kSection, doctor, "seeded", "collections")) return true;
   const base::Value seeds = readJson(collectedFile_);
   const base::Value& ids = base::member(seeds, doctor);
   return store_->update(kSection, [&](base::Value& section) {
@@ -273,7 +272,7 @@ bool DemoNews::seedCollections(const std::string& doctor) const {
 
 base::Value DemoNews::collectionListReply(const net::form::Pairs& parameters) const {
   const std::string doctor = text(parameters, "userid");
-  if (!store_ || !isDoctor(doctor)) return answer(2, "请先登录");
+  if (!store_ || !session_.isDoctor(doctor)) return answer(2, "请先登录");
   const int page = std::max(1, number(parameters, "page", 1));
   const int pageSize = std::clamp(number(parameters, "pagesize", kSearchPage), 1, kLargestPage);
   const base::Value all = articles();

@@ -29,6 +29,7 @@
 #include <string>
 
 #include "base/Value.h"
+#include "demo/DemoSession.h"
 #include "demo/DemoStore.h"
 #include "net/FormEncoding.h"
 
@@ -98,6 +99,8 @@ class DemoNews {
   std::filesystem::path folder_;
   std::string rootURL_;
   std::shared_ptr<DemoStore> store_;
+  // Who is signed in: a visitor and an unknown id keep no state.
+  DemoSession session_;
   std::shared_ptr<DemoWriters> writers_;
   // Over each read-and-change of the store's section and of the comments.
   mutable std::mutex mutex_;

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "base/Date.h"
 #include "base/DateFormatter.h"
 #include "base/Settings.h"
+#include "demo/DemoSession.h"
 #include "demo/DemoText.h"
 #include "net/DemoServer.h"
 
@@ -88,19 +90,23 @@ DemoPatients::DemoPatients(std::string rootURL) : rootURL_(std::move(rootURL)) {
        Value::array()}};
 }
 
-void DemoPatients::install(net::DemoServer& server) {
+void DemoPatients::install(net::DemoServer& server, const DemoSession& session) {
   auto demo = std::make_shared<DemoPatients>(server.rootURL());
   // Broken on purpose by a setting: each group is listed under a name of characters that show
   // nothing, as a service that stored such a name would list it (for the explorer's blank rows).
   const bool unseenNames = base::Settings::shared().value("DemoGroupNamesUnseen") == true;
-  for (const char* m : kCommands)
+  for (const char* m : kCommands) {
+    net::DemoServer::Handler handler = [demo, unseenNames, m = std::string(m)](const net::form::Pairs& parameters) {
+      Value reply = demo->reply(m, parameters);
+      if (unseenNames && m == "groupList" && reply.contains("data") && reply["data"].is_array())
+        for (auto& group : reply["data"]) group["name"] = "\u200B\uFEFF";
+      return reply;
+    };
+    // A record's page and its entries are read by any doctor, and name none.
+    const bool readsRecord = std::string_view(m) == "treatmentList" || std::string_view(m) == "treatmentDetail";
     server.answer(std::string("index.interface.php?a=chat&m=") + m,
-                  [demo, unseenNames, m = std::string(m)](const net::form::Pairs& parameters) {
-                    Value reply = demo->reply(m, parameters);
-                    if (unseenNames && m == "groupList" && reply.contains("data") && reply["data"].is_array())
-                      for (auto& group : reply["data"]) group["name"] = "\u200B\uFEFF";
-                    return reply;
-                  });
+                  readsRecord ? std::move(handler) : session.guarded("did", std::move(handler)));
+  }
 }
 
 DemoPatients::Book& DemoPatients::bookOf(const std::string& did) { return books_[did]; }
@@ -113,9 +119,14 @@ Value DemoPatients::reply(const std::string& m, const net::form::Pairs& paramete
   if (m == "patientList") return patientList(book, parameter(parameters, "cat"));
   if (m == "getQrcode") return accepted(rootURL_ + kQrcodePath);
   if (m == "patientSendmsg") {
-    const std::string mobile = parameter(parameters, "mobile");
+    const std::string mobile = DemoText::key(parameter(parameters, "mobile"));
     const bool digits = std::all_of(mobile.begin(), mobile.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (mobile.size() != kMobileDigits || !digits) return refused("手机号格式不正确");
+    // One of his patients already, new or not: nobody to add.
+    const auto isMobile = [&](const Patient& patient) { return mobileOf(patient.id) == mobile; };
+    if (std::any_of(book.patients.begin(), book.patients.end(), isMobile) ||
+        std::any_of(book.newPatients.begin(), book.newPatients.end(), isMobile))
+      return refused(kAlreadyPatient);
     for (auto& patient : book.served)
       if (mobileOf(patient.id) == mobile) patient.hassend = true;
     return done("发送成功");
@@ -128,11 +139,11 @@ Value DemoPatients::reply(const std::string& m, const net::form::Pairs& paramete
   if (m == "groupAdd") {
     const std::string name = parameter(parameters, "name");
     if (DemoText::isBlank(name)) return refused("请输入分组名称");
-    // A group is found by its name, blanks around it aside: a second of the same name would be
-    // none the doctor could tell apart.
-    const std::string words = DemoText::query(name);
+    // A group is found by its name as a key, blanks around it and width aside: a second of the
+    // same name would be none the doctor could tell apart.
+    const std::string words = DemoText::key(name);
     if (std::any_of(book.groups.begin(), book.groups.end(),
-                    [&](const auto& group) { return DemoText::query(group.name) == words; }))
+                    [&](const auto& group) { return DemoText::key(group.name) == words; }))
       return refused("该分组已存在");
     book.groups.push_back({std::to_string(book.nextGroupId++), name});
     return done("添加成功");

@@ -7,8 +7,10 @@
 // "treatmentEdit") and kept for the run of the application. The first demo doctor has six
 // patients (the chat's 张三 among them) in three groups, and 张晓燕 has two records, two new
 // patients and three served ones, one of them already invited (an invitation by
-// "patientSendmsg" marks a served patient invited); every other doctor starts with none. A command about a patient, group or record the doctor does
-// not have is refused with code 1; only a record's writer may change it.
+// "patientSendmsg" marks a served patient invited, and refuses a number of one of the doctor's
+// own patients, new or not); every other doctor starts with none. A command about a patient,
+// group or record the doctor does not have is refused with code 1, and so is a group name he
+// has already; only a record's writer may change it.
 
 #include <map>
 #include <optional>
@@ -22,6 +24,7 @@
 namespace net {
 class DemoServer;
 }
+class DemoSession;
 
 class DemoPatients {
  public:
@@ -36,8 +39,12 @@ class DemoPatients {
   // Pictures are addressed on `rootURL` ("http://127.0.0.1:PORT/").
   explicit DemoPatients(std::string rootURL);
 
-  // Answers the commands on `server` with a new demo.
-  static void install(net::DemoServer& server);
+  // What inviting a number of one of the doctor's patients is refused with.
+  static constexpr const char* kAlreadyPatient = "该患者已是您的患者";
+
+  // Answers the commands on `server` with a new demo: those of a doctor's own patients for a
+  // doctor `session` knows signed in, anybody else gets the log-in's refusal.
+  static void install(net::DemoServer& server, const DemoSession& session);
 
   // The reply to the command `m`. Runs on the server's threads.
   base::Value reply(const std::string& m, const net::form::Pairs& parameters);

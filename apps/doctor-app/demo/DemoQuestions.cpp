@@ -9,6 +9,7 @@
 #include "base/PropertyList.h"
 #include "base/Settings.h"
 #include "demo/Demo.h"
+#include "demo/DemoSession.h"
 #include "demo/DemoSign.h"
 #include "demo/DemoText.h"
 #include "net/DemoServer.h"
@@ -23,6 +24,8 @@ constexpr const char* kReplied = "reply";
 constexpr const char* kRejected = "edit";
 constexpr const char* kAdopted = "agree";
 constexpr const char* kDeleted = "del";
+// The phone question a doctor took: it waits for his answer, in no column.
+constexpr const char* kTaken = "taken";
 // Where the demo doctor's quick replies start.
 constexpr std::initializer_list<const char*> kStartingTemplates = {"请详细描述您的症状。", "建议到医院进一步检查。"};
 constexpr std::initializer_list<const char*> kStartingPhrases = {"请按时服药，注意休息。"};
@@ -55,8 +58,8 @@ base::Value uidValue(const std::string& uid) {
 
 }  // namespace
 
-DemoQuestions::DemoQuestions(base::Date now, std::string rootURL, std::string apiKey)
-    : now_(now), rootURL_(std::move(rootURL)), apiKey_(std::move(apiKey)) {
+DemoQuestions::DemoQuestions(base::Date now, std::string rootURL, std::string apiKey, DemoSession session)
+    : now_(now), rootURL_(std::move(rootURL)), apiKey_(std::move(apiKey)), session_(std::move(session)) {
   std::map<std::string, std::string> firstNames;
   const base::Value firsts = departmentList("FirstDepartment.plist");
   for (const auto& first : base::member(firsts, "firstDepartment"))
@@ -79,7 +82,7 @@ DemoQuestions::DemoQuestions(base::Date now, std::string rootURL, std::string ap
   int minutes = 20;
   int id = 2001;
   for (const auto& [title, subject] : publicQuestions) {
-    questions_.push_back({.id = std::to_string(id),
+    seeds_.push_back({.id = std::to_string(id),
                           .title = title,
                           .sex = id % 2 ? "男" : "女",
                           .age = std::to_string(20 + ((id + 1) * 7) % 50) + "岁",
@@ -91,7 +94,7 @@ DemoQuestions::DemoQuestions(base::Date now, std::string rootURL, std::string ap
     minutes += 47;
   }
 
-  questions_.push_back({.id = "3001",
+  seeds_.push_back({.id = "3001",
                         .title = "高血压患者能喝咖啡吗？",
                         .sex = "男",
                         .age = "52岁",
@@ -101,7 +104,7 @@ DemoQuestions::DemoQuestions(base::Date now, std::string rootURL, std::string ap
                         .detail3 = "想知道还能不能继续喝咖啡，每天喝多少合适。",
                         .subject = "27201",
                         .boxNum = "1"});
-  questions_.push_back({.id = "3002",
+  seeds_.push_back({.id = "3002",
                         .title = "体检发现窦性心律不齐要紧吗？",
                         .sex = "女",
                         .age = "28岁",
@@ -112,7 +115,7 @@ DemoQuestions::DemoQuestions(base::Date now, std::string rootURL, std::string ap
                         .detail3 = "需不需要进一步检查？平时要注意什么？",
                         .subject = "27201",
                         .pictures = 1});
-  questions_.push_back({.id = "3101",
+  seeds_.push_back({.id = "3101",
                         .title = "降压药需要长期吃吗？",
                         .sex = "男",
                         .age = "61岁",
@@ -127,7 +130,7 @@ DemoQuestions::DemoQuestions(base::Date now, std::string rootURL, std::string ap
                                       {"", 49, false, 2},
                                       {"需要的，血压正常说明药物起效了。", 30, true, 0},
                                       {"好的，那多久复查一次？", 12, false, 0}}});
-  questions_.push_back({.id = "3201",
+  seeds_.push_back({.id = "3201",
                         .title = "电话咨询：胸闷气短",
                         .sex = "女",
                         .age = "45岁",
@@ -136,7 +139,7 @@ DemoQuestions::DemoQuestions(base::Date now, std::string rootURL, std::string ap
                         .detail1 = "最近爬楼梯时胸闷气短，休息几分钟能缓解，希望电话咨询。",
                         .subject = "27201"});
   // The doctor's replies before the run, one in each state.
-  questions_.push_back({.id = "3301",
+  seeds_.push_back({.id = "3301",
                         .title = "孩子发烧38度要去医院吗？",
                         .sex = "男",
                         .age = "3岁",
@@ -147,7 +150,7 @@ DemoQuestions::DemoQuestions(base::Date now, std::string rootURL, std::string ap
                         .reply = "多喝水。",
                         .replyMinutesAgo = 4 * 24 * 60,
                         .replyState = kRejected});
-  questions_.push_back({.id = "3302",
+  seeds_.push_back({.id = "3302",
                         .title = "孕早期感冒能吃药吗？",
                         .sex = "女",
                         .age = "30岁",
@@ -158,7 +161,7 @@ DemoQuestions::DemoQuestions(base::Date now, std::string rootURL, std::string ap
                         .reply = "<b>建议</b>多休息多喝水，症状轻不必用药；发热超过38.5度请及时就医。",
                         .replyMinutesAgo = 6 * 24 * 60 - 120,
                         .replyState = kAdopted});
-  questions_.push_back({.id = "3303",
+  seeds_.push_back({.id = "3303",
                         .title = "颈椎病平时怎么锻炼？",
                         .sex = "女",
                         .age = "41岁",
@@ -169,7 +172,7 @@ DemoQuestions::DemoQuestions(base::Date now, std::string rootURL, std::string ap
                         .reply = "可以做颈部米字操，每天两次，避免长时间低头。",
                         .replyMinutesAgo = 2 * 24 * 60 - 60,
                         .replyState = kReplied});
-  questions_.push_back({.id = "3304",
+  seeds_.push_back({.id = "3304",
                         .title = "感冒发烧吃什么药好？",
                         .sex = "男",
                         .age = "35岁",
@@ -182,8 +185,9 @@ DemoQuestions::DemoQuestions(base::Date now, std::string rootURL, std::string ap
                         .replyState = kDeleted});
 }
 
-void DemoQuestions::install(net::DemoServer& server) {
-  auto demo = std::make_shared<DemoQuestions>(base::Date::now(), server.rootURL(), base::Settings::shared().apiKey());
+void DemoQuestions::install(net::DemoServer& server, DemoSession session) {
+  auto demo = std::make_shared<DemoQuestions>(base::Date::now(), server.rootURL(), base::Settings::shared().apiKey(),
+                                              std::move(session));
   const std::pair<const char*, base::Value (DemoQuestions::*)(const net::form::Pairs&)> routes[] = {
       {kMenuRoute, &DemoQuestions::menuReply},           {kListRoute, &DemoQuestions::listReply},
       {kMyReplyRoute, &DemoQuestions::myReplyReply},     {kDetailRoute, &DemoQuestions::detailReply},
@@ -210,12 +214,14 @@ void DemoQuestions::install(net::DemoServer& server) {
     });
 }
 
-base::Value DemoQuestions::checkSign(const net::form::Pairs& parameters,
-                                     std::initializer_list<std::string> values) const {
+base::Value DemoQuestions::checkSign(const net::form::Pairs& parameters, std::initializer_list<std::string> values,
+                                     std::string_view doctorKey) const {
   std::string signed_;
   for (const auto& value : values) signed_ += value;
-  if (parameter(parameters, "sign") == DemoSign::md5(signed_ + apiKey_)) return nullptr;
-  return refusal(kSignRefusal);
+  if (parameter(parameters, "sign") != DemoSign::md5(signed_ + apiKey_)) return refusal(kSignRefusal);
+  // Signed for nobody, or for an id no account has: nobody is signed in.
+  if (!session_.doctor(parameters, doctorKey)) return DemoSession::refusal();
+  return nullptr;
 }
 
 long long DemoQuestions::timeOf(double minutesAgo) const {
@@ -226,15 +232,20 @@ std::string DemoQuestions::picture(int index) const {
   return rootURL_ + "photos/photo" + std::to_string(index % kPictureCount + 1) + ".jpg";
 }
 
-DemoQuestions::Question* DemoQuestions::find(const std::string& id) {
-  for (auto& q : questions_)
+std::vector<DemoQuestions::Question>& DemoQuestions::questionsOf(const std::string& pid) {
+  const auto kept = byDoctor_.find(pid);
+  return kept != byDoctor_.end() ? kept->second : byDoctor_.emplace(pid, seeds_).first->second;
+}
+
+DemoQuestions::Question* DemoQuestions::find(std::vector<Question>& questions, const std::string& id) {
+  for (auto& q : questions)
     if (q.id == id) return &q;
   return nullptr;
 }
 
-int DemoQuestions::openCount(const std::string& column) const {
+int DemoQuestions::openCount(const std::vector<Question>& questions, const std::string& column) {
   return static_cast<int>(
-      std::count_if(questions_.begin(), questions_.end(), [&](const Question& q) { return q.column == column; }));
+      std::count_if(questions.begin(), questions.end(), [&](const Question& q) { return q.column == column; }));
 }
 
 base::Value DemoQuestions::rowOf(const Question& q, const char* idKey, const char* timeKey) const {
@@ -262,12 +273,14 @@ base::Value DemoQuestions::menuReply(const net::form::Pairs& parameters) {
   const std::string pid = parameter(parameters, "userid");
   if (auto refused = checkSign(parameters, {pid}); !refused.is_null()) return refused;
   std::lock_guard lock(mutex_);
+  const auto& questions = questionsOf(pid);
   const int rejected = static_cast<int>(
-      std::count_if(questions_.begin(), questions_.end(), [](const Question& q) { return q.replyState == kRejected; }));
+      std::count_if(questions.begin(), questions.end(), [](const Question& q) { return q.replyState == kRejected; }));
   base::Value menu = base::Value::array();
   const std::pair<const char*, const char*> columns[] = {
       {"全部问题", kAll}, {"电话回复", kPhone}, {"对我提问", kAskToMe}, {"对我追问", kFollowUp}};
-  for (const auto& [name, act] : columns) menu.push_back({{"name", name}, {"url", act}, {"num", openCount(act)}});
+  for (const auto& [name, act] : columns)
+    menu.push_back({{"name", name}, {"url", act}, {"num", openCount(questions, act)}});
   return {{"code", 0}, {"msg", "获取成功"}, {"data", {{"menu", menu}, {"first", 0}, {"backNum", rejected}}}};
 }
 
@@ -276,7 +289,7 @@ base::Value DemoQuestions::listReply(const net::form::Pairs& parameters) {
   if (auto refused = checkSign(parameters, {parameter(parameters, "userid"), act}); !refused.is_null()) return refused;
   std::lock_guard lock(mutex_);
   std::vector<const Question*> open;
-  for (const auto& q : questions_)
+  for (const auto& q : questionsOf(parameter(parameters, "userid")))
     if (q.column == act) open.push_back(&q);
   std::stable_sort(open.begin(), open.end(), [](auto a, auto b) { return a->minutesAgo < b->minutesAgo; });
   return page(std::move(open), parameters, "id");
@@ -287,7 +300,7 @@ base::Value DemoQuestions::myReplyReply(const net::form::Pairs& parameters) {
   if (auto refused = checkSign(parameters, {parameter(parameters, "userid"), act}); !refused.is_null()) return refused;
   std::lock_guard lock(mutex_);
   std::vector<const Question*> replies;
-  for (const auto& q : questions_)
+  for (const auto& q : questionsOf(parameter(parameters, "userid")))
     if (!q.replyState.empty() && (act.empty() || q.replyState == act)) replies.push_back(&q);
   std::stable_sort(replies.begin(), replies.end(), [](auto a, auto b) { return a->answeredOrder > b->answeredOrder; });
   // All of an expert's replies come with their time spelled "creatime".
@@ -342,7 +355,7 @@ base::Value DemoQuestions::detailReply(const net::form::Pairs& parameters) {
   const std::string id = parameter(parameters, "id");
   if (auto refused = checkSign(parameters, {pid, id}); !refused.is_null()) return refused;
   std::lock_guard lock(mutex_);
-  const Question* q = find(id);
+  const Question* q = find(questionsOf(pid), id);
   if (!q) return refusal("问题不存在");
   return {{"code", 0}, {"msg", "获取成功"}, {"data", detailOf(*q, pid)}};
 }
@@ -364,7 +377,7 @@ base::Value DemoQuestions::replySaveReply(const net::form::Pairs& parameters) {
   const std::string text = parameter(parameters, "suggest");
   if (DemoText::isBlank(text)) return refusal("回复内容不能为空");
   std::lock_guard lock(mutex_);
-  Question* q = find(id);
+  Question* q = find(questionsOf(parameter(parameters, "userid")), id);
   if (!q) return refusal("问题不存在");
   const std::string rid = parameter(parameters, "rid");
   if (!rid.empty()) {
@@ -386,7 +399,7 @@ base::Value DemoQuestions::replyZhuiwenReply(const net::form::Pairs& parameters)
   const std::string text = parameter(parameters, "content");
   if (DemoText::isBlank(text)) return refusal("回复内容不能为空");
   std::lock_guard lock(mutex_);
-  Question* q = find(id);
+  Question* q = find(questionsOf(parameter(parameters, "userid")), id);
   if (!q || q->rid.empty() || q->rid != rid) return refusal("回复不存在");
   if (q->column != kFollowUp) return refusal("该追问已回复");
   q->followUps.push_back({text, 0, true, 0});
@@ -400,19 +413,27 @@ base::Value DemoQuestions::phoneReply(const net::form::Pairs& parameters) {
   if (auto refused = checkSign(parameters, {parameter(parameters, "userid"), parameter(parameters, "tag")});
       !refused.is_null())
     return refused;
+  const std::string pid = parameter(parameters, "userid");
   std::lock_guard lock(mutex_);
-  for (auto& q : questions_) {
+  for (auto& q : questionsOf(pid)) {
     if (q.column != kPhone) continue;
-    // Taken: it waits for this doctor's answer alone.
-    q.column = "taken";
+    // Taken: it waits for this doctor's answer alone, and leaves every other doctor's columns.
+    takeOut(seeds_, q.id);
+    for (auto& [other, questions] : byDoctor_)
+      if (other != pid) takeOut(questions, q.id);
+    q.column = kTaken;
     return {{"code", 0}, {"msg", "抢答成功"}, {"data", uidValue(q.id)}};
   }
   return refusal(kNoPhoneQuestion);
 }
 
-base::Value DemoQuestions::takeOutOfColumns(const std::string& id, const char* done) {
+void DemoQuestions::takeOut(std::vector<Question>& questions, const std::string& id) {
+  if (Question* q = find(questions, id)) q->column.clear();
+}
+
+base::Value DemoQuestions::takeOutOfColumns(const std::string& pid, const std::string& id, const char* done) {
   std::lock_guard lock(mutex_);
-  Question* q = find(id);
+  Question* q = find(questionsOf(pid), id);
   if (!q || q->column.empty()) return refusal("问题不存在");
   q->column.clear();
   return success(done);
@@ -423,19 +444,20 @@ base::Value DemoQuestions::skipReply(const net::form::Pairs& parameters) {
   const std::string act = parameter(parameters, "act");
   if (auto refused = checkSign(parameters, {parameter(parameters, "userid"), id, act}); !refused.is_null())
     return refused;
+  const std::string pid = parameter(parameters, "userid");
   if (act == kFollowUp) {
     std::lock_guard lock(mutex_);
-    const Question* q = find(id);
+    const Question* q = find(questionsOf(pid), id);
     if (!q || q->rid.empty() || parameter(parameters, "rid") != q->rid) return refusal("回复不存在");
   }
-  return takeOutOfColumns(id, "跳过成功");
+  return takeOutOfColumns(pid, id, "跳过成功");
 }
 
 base::Value DemoQuestions::reportReply(const net::form::Pairs& parameters) {
   const std::string id = parameter(parameters, "id");
   if (auto refused = checkSign(parameters, {parameter(parameters, "userid"), id}); !refused.is_null()) return refused;
   if (DemoText::isBlank(parameter(parameters, "reason"))) return refusal("请填写举报理由");
-  return takeOutOfColumns(id, "投诉成功");
+  return takeOutOfColumns(parameter(parameters, "userid"), id, "投诉成功");
 }
 
 base::Value DemoQuestions::editSubReply(const net::form::Pairs& parameters) {
@@ -445,11 +467,12 @@ base::Value DemoQuestions::editSubReply(const net::form::Pairs& parameters) {
   if (auto refused = checkSign(parameters, {parameter(parameters, "userid"), id, sub1, sub2}); !refused.is_null())
     return refused;
   std::lock_guard lock(mutex_);
-  Question* q = find(id);
-  if (!q) return refusal("问题不存在");
+  if (!find(seeds_, id)) return refusal("问题不存在");
   const auto department = departments_.find(sub2);
   if (department == departments_.end() || department->second.firstId != sub1) return refusal("科室不存在");
-  q->subject = sub2;
+  // The question's own department, whoever corrects it: every doctor sees it filed so.
+  find(seeds_, id)->subject = sub2;
+  for (auto& [doctor, questions] : byDoctor_) find(questions, id)->subject = sub2;
   return success("纠正成功");
 }
 
@@ -511,11 +534,9 @@ base::Value DemoQuestions::templateDelReply(const net::form::Pairs& parameters) 
 
 base::Value DemoQuestions::checkChatSign(const net::form::Pairs& parameters, const std::string& extra) const {
   const std::string bind = parameter(parameters, "bind");
-  if (auto refused = checkSign(parameters, {parameter(parameters, "timestamp"), bind}); !refused.is_null())
-    return refused;
   const std::string did = parameter(parameters, "did");
-  if (did.empty() || bind != did + extra) return refusal(kSignRefusal);
-  return nullptr;
+  if (!did.empty() && bind != did + extra) return refusal(kSignRefusal);
+  return checkSign(parameters, {parameter(parameters, "timestamp"), bind}, "did");
 }
 
 base::Value DemoQuestions::phraseListReply(const net::form::Pairs& parameters) {

@@ -3,19 +3,26 @@
 // "对我提问", "对我追问") of patients' questions, their details, the doctor's answers and
 // replies by state, skips, reports and department corrections, and each doctor's quick
 // replies (question-area templates and patient-chat phrases), their grade and its
-// application, and their question-push state, kept for the run of the application. An answered question leaves its column and joins the doctor's replies; a
-// skipped or reported one leaves the columns; the one phone question goes to the first
-// doctor who takes it. Every command checks its sign as the API server does, so a sign
-// made wrong shows as "签名错误". Times are relative to the moment the demo starts.
+// application, and their question-push state, kept for the run of the application, each
+// doctor's apart: every doctor starts from the same columns and replies, and what one answers,
+// skips or reports changes his own alone. An answered question leaves its column and joins the
+// doctor's replies; a skipped or reported one leaves the columns; the one phone question goes
+// to the first doctor who takes it (and leaves the others' columns), and a department
+// corrected is the question's own for everybody. Every command checks its sign as the API
+// server does, so a sign made wrong shows as "签名错误", then that it is made for a doctor
+// signed in (DemoSession): a visitor gets the log-in's refusal. Times are relative to the
+// moment the demo starts.
 
 #include <map>
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Date.h"
 #include "base/Value.h"
+#include "demo/DemoSession.h"
 #include "net/FormEncoding.h"
 
 namespace net {
@@ -50,12 +57,12 @@ class DemoQuestions {
   static constexpr int kPageSize = 10;
 
   // The questions as they stand at `now`; pictures are addressed on `rootURL`
-  // ("http://127.0.0.1:PORT/"), signs checked with `apiKey`. Departments are named from
-  // the application's department lists.
-  DemoQuestions(base::Date now, std::string rootURL, std::string apiKey);
+  // ("http://127.0.0.1:PORT/"), signs checked with `apiKey`, doctors told by `session`.
+  // Departments are named from the application's department lists.
+  DemoQuestions(base::Date now, std::string rootURL, std::string apiKey, DemoSession session = {});
 
   // Answers the question routes of `server` with a new demo started now.
-  static void install(net::DemoServer& server);
+  static void install(net::DemoServer& server, DemoSession session);
 
   // The replies to each command's parameters. They run on the server's threads.
   base::Value menuReply(const net::form::Pairs& parameters);
@@ -131,20 +138,26 @@ class DemoQuestions {
   };
   using QuickReplies = std::map<std::string, std::vector<QuickReply>>;
 
-  // The refusal of a wrong sign, or null when `sign` is the MD5 of the values and the key.
-  base::Value checkSign(const net::form::Pairs& parameters, std::initializer_list<std::string> values) const;
+  // The refusal of a wrong sign, or of a request of nobody signed in (by its `doctorKey`), or null
+  // when `sign` is the MD5 of the values and the key, made for a doctor signed in.
+  base::Value checkSign(const net::form::Pairs& parameters, std::initializer_list<std::string> values,
+                        std::string_view doctorKey = "userid") const;
   base::Value rowOf(const Question& question, const char* idKey, const char* timeKey = "createtime") const;
   base::Value page(std::vector<const Question*> questions, const net::form::Pairs& parameters, const char* idKey,
                    const char* timeKey = "createtime") const;
   base::Value detailOf(const Question& question, const std::string& pid) const;
   long long timeOf(double minutesAgo) const;
   std::string picture(int index) const;
-  Question* find(const std::string& id);
-  int openCount(const std::string& column) const;
+  // The doctor's questions, taken from the seeds at his first request.
+  std::vector<Question>& questionsOf(const std::string& pid);
+  static Question* find(std::vector<Question>& questions, const std::string& id);
+  static int openCount(const std::vector<Question>& questions, const std::string& column);
   // Marks the question answered by the doctor with `text`.
   void answer(Question& question, const std::string& text);
-  // The open question `id` leaves every column: code 0 with `done`, or the refusal.
-  base::Value takeOutOfColumns(const std::string& id, const char* done);
+  // The open question `id` leaves every column of the doctor `pid`: code 0 with `done`, or the refusal.
+  base::Value takeOutOfColumns(const std::string& pid, const std::string& id, const char* done);
+  // The question `id`, if there, leaves the columns of `questions`.
+  static void takeOut(std::vector<Question>& questions, const std::string& id);
   // A doctor's quick replies of one kind, the starting ones until the doctor changes them.
   std::vector<QuickReply>& quickReplies(QuickReplies& kept, const std::string& pid,
                                         std::initializer_list<const char*> starting);
@@ -158,8 +171,11 @@ class DemoQuestions {
   base::Date now_;
   std::string rootURL_;
   std::string apiKey_;
+  DemoSession session_;
   std::mutex mutex_;
-  std::vector<Question> questions_;
+  // The questions as every doctor first sees them, and each doctor's since, by pid.
+  std::vector<Question> seeds_;
+  std::map<std::string, std::vector<Question>> byDoctor_;
   std::map<std::string, Department> departments_;
   QuickReplies templates_;
   QuickReplies phrases_;

@@ -47,7 +47,6 @@ std::set<std::string> departmentsOf(const base::Value& offices, const std::strin
   return found;
 }
 
-bool isDoctor(const std::string& doctor) { return !doctor.empty() && doctor != "0"; }
 
 // The store's list of the items a doctor collected in `channel`; the guides keep the plain name.
 std::string collectedList(const std::string& channel) {
@@ -61,6 +60,7 @@ DemoReferences::DemoReferences(const std::filesystem::path& folder, std::string 
     : folder_(folder),
       rootURL_(std::move(rootURL)),
       store_(std::move(store)),
+      session_(accounts),
       writers_(std::make_shared<DemoWriters>(store_, std::move(accounts))) {}
 
 void DemoReferences::install(net::DemoServer& server, std::shared_ptr<DemoStore> store,
@@ -165,7 +165,7 @@ std::optional<std::filesystem::path> DemoReferences::spoiledDocument() const {
 base::Value DemoReferences::praiseReply(const net::form::Pairs& parameters) const {
   const std::string doctor = text(parameters, "userid");
   const std::string id = text(parameters, "id");
-  if (!store_ || !isDoctor(doctor) || id.empty()) return {{"code", 3}, {"msg", "参数错误"}};
+  if (!store_ || !session_.isDoctor(doctor) || id.empty()) return {{"code", 3}, {"msg", "参数错误"}};
   const bool guide = text(parameters, "type") == "1";
   // The doctor's praise and, for a comment, its count, in one write.
   std::lock_guard lock(commentsMutex_);
@@ -183,7 +183,7 @@ base::Value DemoReferences::praiseReply(const net::form::Pairs& parameters) cons
 base::Value DemoReferences::collectReply(const net::form::Pairs& parameters) const {
   const std::string doctor = text(parameters, "userid");
   const std::string id = text(parameters, "collecid");
-  if (!store_ || !isDoctor(doctor) || id.empty()) return {{"code", 1}, {"msg", "请先登录"}};
+  if (!store_ || !session_.isDoctor(doctor) || id.empty()) return {{"code", 1}, {"msg", "请先登录"}};
   if (!seedCollections(doctor)) return DemoStore::notKept();
   const std::string list = collectedList(text(parameters, "channel"));
   // A toggle: an item collected already is taken out.
@@ -197,7 +197,7 @@ base::Value DemoReferences::collectReply(const net::form::Pairs& parameters) con
 // ---- My collections ----
 
 bool DemoReferences::seedCollections(const std::string& doctor) const {
-  if (!store_ || !isDoctor(doctor)) return true;
+  if (!store_ || !session_.isDoctor(doctor)) return true;
   std::lock_guard lock(seedMutex_);
   if (store_->listHolds(kSection, doctor, "seeded", "collections")) return true;
   const base::Value seeds = readJson(folder_ / kCollectedFile);
@@ -289,7 +289,7 @@ base::Value DemoReferences::statusReply(const net::form::Pairs& parameters) cons
 
 base::Value DemoReferences::collectionListReply(const net::form::Pairs& parameters) const {
   const std::string doctor = text(parameters, "userid");
-  if (!store_ || !isDoctor(doctor)) return {{"code", 1}, {"msg", "请先登录"}};
+  if (!store_ || !session_.isDoctor(doctor)) return {{"code", 1}, {"msg", "请先登录"}};
   if (!seedCollections(doctor)) return DemoStore::notKept();
   const std::string channel = text(parameters, "channel");
   const int page = std::max(1, number(parameters, "page", 1));
@@ -315,7 +315,7 @@ base::Value DemoReferences::collectionListReply(const net::form::Pairs& paramete
 base::Value DemoReferences::collectionDeleteReply(const net::form::Pairs& parameters) const {
   const std::string doctor = text(parameters, "userid");
   const std::string collecid = text(parameters, "collecid");
-  if (!store_ || !isDoctor(doctor)) return {{"code", 1}, {"msg", "请先登录"}};
+  if (!store_ || !session_.isDoctor(doctor)) return {{"code", 1}, {"msg", "请先登录"}};
   if (collecid.empty()) return {{"code", 3}, {"msg", "参数错误"}};
   if (!seedCollections(doctor)) return DemoStore::notKept();
   const std::string list = collectedList(text(parameters, "channel"));

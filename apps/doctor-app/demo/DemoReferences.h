@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "base/Value.h"
+#include "demo/DemoSession.h"
 #include "net/FormEncoding.h"
 
 namespace net {
@@ -105,6 +106,8 @@ class DemoReferences {
   std::filesystem::path folder_;
   std::string rootURL_;
   std::shared_ptr<DemoStore> store_;
+  // Who is signed in: a visitor and an unknown id keep no state.
+  DemoSession session_;
   std::shared_ptr<DemoWriters> writers_;
 
   // ---- My collections ----

@@ -10,4 +10,6 @@ bool isBlank(std::string_view text) {
 
 std::string query(std::string_view text) { return base::text::trimmingBlank(text); }
 
+std::string key(std::string_view text) { return base::text::keyText(text); }
+
 }  // namespace DemoText

@@ -16,4 +16,9 @@ bool isBlank(std::string_view text);
 // the application sends as typed.
 std::string query(std::string_view text);
 
+// A value the demo keeps, compares or finds an account by as a key (a phone, a code, a group's
+// name): the application's one key rule (base::text::keyText), the blanks around it gone and its
+// full-width digits, letters and signs read as ASCII, as a service reads what a keyboard typed.
+std::string key(std::string_view text);
+
 }  // namespace DemoText

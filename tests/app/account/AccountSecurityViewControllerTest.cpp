@@ -166,15 +166,16 @@ TEST_F(AccountSecurityTest, ABoundPhoneIsStoredAndShownByTheAccountPageWhenItRea
   EXPECT_TRUE(harness->find("13912345678"));
 }
 
-// The phone bound and the code are what they are without the blanks around them: sent, signed
+// The phone bound and the code are what they are without the blanks around them, their digits
+// typed in full width as ASCII: sent, signed
 // and kept so, and the page shows the phone bound.
 TEST_F(AccountSecurityTest, APhoneAndACodeWithBlanksAroundThemBindThePhone) {
   open("");
   auto binding = openBinding();
   ASSERT_TRUE(binding);
   server.on(kBindPhoneRoute, FakeReply::json({{"code", 3}, {"msg", "验证码错误"}}));
-  const auto phones = testing_support::paddedTexts("13912345678");
-  const auto codes = testing_support::paddedTexts("123456");
+  const auto phones = testing_support::keyTexts("13912345678");
+  const auto codes = testing_support::keyTexts("123456");
   for (std::size_t i = 0; i < phones.size(); ++i) {
     SCOPED_TRACE(phones[i] + " / " + codes[i]);
     if (i + 1 == phones.size()) server.on(kBindPhoneRoute, FakeReply::json({{"code", 0}, {"msg", "绑定成功"}}));

@@ -65,6 +65,10 @@ TEST(ExpertCertifyRules, FirstFailingCheckGivesItsMessage) {
       {"张三", "23800000000", "01012345678", "请输入正确的手机号！"},
       {"张三", "1380000000", "01012345678", "请输入正确的手机号！"},
       {"张三", "138000000001", "01012345678", "请输入正确的手机号！"},
+      // Eleven characters, the first "1", are no phone unless they are digits.
+      {"张三", "1380000000a", "01012345678", "请输入正确的手机号！"},
+      {"张三", "138 000 000", "01012345678", "请输入正确的手机号！"},
+      {"张三", "1\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600", "01012345678", "请输入正确的手机号！"},
       {"张三", "13800000000", "", "请输入您所在科室的科室电话"},
       {"张三", "13800000000", "1234567", "请输入正确的座机号！"},
       {"张三", "13800000000", "12345678", ""},
@@ -181,15 +185,17 @@ TEST_F(ExpertCertifyTest, AcceptedRequestRemembersTheSubmissionAndPops) {
 }
 
 // A name, a mobile and a department's phone are what they are without the blanks a keyboard or
-// a paste left around them: the name passes its rule, and the phones go so.
+// a paste left around them, and the phones typed in full width are their ASCII digits: the name
+// passes its rule, and the phones go so.
 TEST_F(ExpertCertifyTest, ValuesWithBlanksAroundThemPassTheRulesAndGoAsTheirWords) {
   server.on(kRoute, FakeReply::json({{"state", 0}}));
   const auto names = testing_support::paddedTexts("张三");
-  const auto mobiles = testing_support::paddedTexts("13912345678");
-  const auto offices = testing_support::paddedTexts("02087654321");
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    SCOPED_TRACE(names[i] + " / " + mobiles[i] + " / " + offices[i]);
-    fill(names[i], mobiles[i], offices[i]);
+  const auto mobiles = testing_support::keyTexts("13912345678");
+  const auto offices = testing_support::keyTexts("02087654321");
+  for (std::size_t i = 0; i < mobiles.size(); ++i) {
+    const std::string& name = names[i % names.size()];
+    SCOPED_TRACE(name + " / " + mobiles[i] + " / " + offices[i]);
+    fill(name, mobiles[i], offices[i]);
     submit();
     ASSERT_TRUE(harness->runUntil([&] { return server.requestCount() == i + 1 && submitButton()->isEnabled(); }))
         << hudText();

@@ -107,10 +107,10 @@ TEST_F(LoginTest, TheRequestCarriesThePhoneItsSignAndAPasswordTheServerCanDecryp
   }
 }
 
-// The account is the phone without the blanks a keyboard or a paste left around it: it goes,
-// is signed and is remembered so. The password is a secret whose every character may be meant.
+// The account is the phone without the blanks a keyboard or a paste left around it, its digits
+// typed in full width as ASCII: it goes, is signed and is remembered so. The password is a secret whose every character may be meant.
 TEST_F(LoginTest, APhoneWithBlanksAroundItLogsInAsThePhoneAndThePasswordGoesAsTyped) {
-  for (const std::string& typed : testing_support::paddedTexts("13800000000")) {
+  for (const std::string& typed : testing_support::keyTexts("13800000000")) {
     SCOPED_TRACE(typed);
     const auto before = server.requestsTo(kLoginRoute).size();
     openLogin();

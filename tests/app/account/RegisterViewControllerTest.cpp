@@ -63,6 +63,12 @@ TEST_F(AccountTest, RegistrationChecksPhonePasswordAndCodeInOrderBeforeSending) 
       {"1380000000", "abc123", "123456", "请输入正确手机号"},
       {"138000000000", "abc123", "123456", "请输入正确手机号"},
       {" 1380000000", "abc123", "123456", "请输入正确手机号"},
+      // Eleven characters, the first "1", are no phone unless they are digits: a letter, spaces
+      // inside, a full-width letter, five emoji of two UTF-16 units each.
+      {"1380000000a", "abc123", "123456", "请输入正确手机号"},
+      {"138 000 000", "abcdefgh12345678", "123456", "请输入正确手机号"},
+      {"1３８０００００００ａ", "abc123", "123456", "请输入正确手机号"},
+      {"1\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600", "abc123", "123456", "请输入正确手机号"},
       {"13800000000", "", "123456", "请输入密码"},
       {"13800000000", "abc12", "123456", "请输入6~16位字母、数字密码"},
       {"13800000000", "abcdefgh12345678X", "123456", "请输入6~16位字母、数字密码"},
@@ -72,9 +78,9 @@ TEST_F(AccountTest, RegistrationChecksPhonePasswordAndCodeInOrderBeforeSending) 
       {"13800000000", "密码密码密码", "123456", "请输入6~16位字母、数字密码"},
       {"13800000000", "abc123", "", "请输入验证码"},
       {"13800000000", "abc123", " \u3000", "请输入验证码"},
-      // Accepted: a letter at the end of the phone, spaces inside it, 6 and 16 characters.
-      {"1380000000a", "abc123", "123456", ""},
-      {"138 000 000", "abcdefgh12345678", "123456", ""},
+      // Accepted: 6 and 16 characters.
+      {"13800000000", "abc123", "123456", ""},
+      {"13800000000", "abcdefgh12345678", "123456", ""},
   };
   server.on(kRegisterRoute, FakeReply::json({{"code", 5}, {"msg", "验证码错误"}}));
   auto screen = hostScreen(newRegister());
@@ -98,14 +104,15 @@ TEST_F(AccountTest, RegistrationChecksPhonePasswordAndCodeInOrderBeforeSending) 
 }
 
 // A phone and a code are what they are without the blanks a keyboard or a paste left around
-// them: the code button, the registration and the recovery check and send them so, signed so.
+// them, and typed in full width as their ASCII digits: the code button, the registration and the
+// recovery check and send them so, signed so.
 // A password is a secret and goes as typed.
 TEST_F(AccountTest, ThePhoneAndTheCodeOfTheAccountFormsGoWithoutTheBlanksAroundThem) {
   server.on(kSendCodeRoute, FakeReply::json({{"code", 3}, {"msg", "发送太频繁"}}));
   server.on(kRegisterRoute, FakeReply::json({{"code", 5}, {"msg", "验证码错误"}}));
   server.on(kBackPwdRoute, FakeReply::json({{"code", 4}, {"msg", "验证码已过期"}}));
-  const auto phones = testing_support::paddedTexts("13800000000");
-  const auto codes = testing_support::paddedTexts("123456");
+  const auto phones = testing_support::keyTexts("13800000000");
+  const auto codes = testing_support::keyTexts("123456");
   const struct {
     std::shared_ptr<BasicViewController> screen;
     const char *send, *route, *password, *signedText;  // signedText: what its sign is made of

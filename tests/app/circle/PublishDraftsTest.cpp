@@ -1,5 +1,6 @@
 // The composer's draft files read back from whatever lies in them: a picture file that is no
-// archive, holds no pictures or thirty; a text file too long or not UTF-8.
+// archive, holds no pictures or thirty; a text file too long or not UTF-8; the mark of a post on
+// its way, kept with its draft and gone with it.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "base/Files.h"
 #include "base/KeyedArchiver.h"
 #include "base/Paths.h"
+#include "base/PropertyList.h"
 #include "base/RunLoop.h"
 #include "base/Text.h"
 #include "support/Sandbox.h"
@@ -118,6 +120,46 @@ TEST_F(PublishDraftsTest, MissingFilesGiveNoDraftAndWritingThenReadingGivesItBac
   PublishDrafts::remove(Kind::RealName);
   PublishDrafts::settle();
   EXPECT_FALSE(base::files::exists(base::paths::documents() / "aa.txt"));
+}
+
+// A mark reads back what it kept, and anything else as no mark; it comes with its kind's draft,
+// goes with it, and at the session's end.
+TEST_F(PublishDraftsTest, AMarkReadsBackWhatItKeptAndGoesWithItsDraft) {
+  const PublishDrafts::Sent sent{"今晚值班，祝大家平安。", 2};
+  const auto mark = PublishDrafts::markOf(sent);
+  ASSERT_TRUE(mark);
+  EXPECT_EQ(PublishDrafts::sentOf(*mark), sent);
+  for (const base::Value& other : {base::Value{{"text", "值班"}, {"pictures", -1}}, base::Value{{"text", "值班"}},
+                                   base::Value{{"text", 3}, {"pictures", 1}}, base::Value::array({"值班", 1})}) {
+    SCOPED_TRACE(other.dump());
+    EXPECT_FALSE(PublishDrafts::sentOf(base::binaryPropertyList(other).value_or(""))) << other.dump();
+  }
+  EXPECT_FALSE(PublishDrafts::sentOf("no property list"));
+
+  PublishDrafts::write(Kind::Anonymous, sent.text, {});
+  std::optional<base::storage::WriteFault> refused = base::storage::WriteFault::NotNow;
+  bool marked = false;
+  PublishDrafts::markSent(Kind::Anonymous, sent, [&](std::optional<base::storage::WriteFault> fault) {
+    refused = fault;
+    marked = true;
+  });
+  ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return marked; }, testing_support::hangGuard()));
+  EXPECT_FALSE(refused);
+  EXPECT_EQ(read(Kind::Anonymous, 140).sent, sent);
+  EXPECT_FALSE(read(Kind::RealName, 2000).sent) << "each kind its own";
+  EXPECT_TRUE(read(Kind::Anonymous, 140).isSame({"  今晚值班，祝大家平安。\n", 0})) << "blanks around it aside";
+  EXPECT_FALSE(read(Kind::Anonymous, 140).isSame({"今晚值班", 0}));
+
+  PublishDrafts::unmarkSent(Kind::Anonymous);
+  EXPECT_FALSE(read(Kind::Anonymous, 140).sent);
+  EXPECT_EQ(read(Kind::Anonymous, 140).text, sent.text) << "the draft stays";
+  PublishDrafts::markSent(Kind::Anonymous, sent, {});
+  PublishDrafts::remove(Kind::Anonymous);
+  PublishDrafts::settle();
+  EXPECT_FALSE(base::files::exists(base::paths::documents() / "bb.sent.plist"));
+  PublishDrafts::markSent(Kind::RealName, sent, {});
+  EXPECT_TRUE(PublishDrafts::removeAll());
+  EXPECT_FALSE(base::files::exists(base::paths::documents() / "aa.sent.plist"));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "Circle/PublishDrafts.h"
 #include "Circle/BoolEstance.h"
 #include "Tool/PickerBrowserViewController.h"
+#include "base/FileCalls.h"
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "media/AssetPickerController.h"
@@ -80,13 +81,17 @@ class ShareComposerTest : public ::testing::Test {
     navigation->pushViewController(screen, false);
     base::RunLoop::main().runPending();
   }
-  // Waits for the requests, the pictures' encoding and the draft files.
+  // Waits for the requests, the pictures' encoding and the draft files, and for what these
+  // start in turn (a draft read back asks the service; a post leaves once its mark is kept).
   void land() {
-    EXPECT_TRUE(harness.runUntil([] {
-      return net::HttpClient::shared().runningCount() == 0 && ApiSessionManager::uploadsBeingEncoded() == 0;
-    }));
-    PublishDrafts::settle();
-    base::RunLoop::main().runPending();
+    const auto busy = [] {
+      return net::HttpClient::shared().runningCount() > 0 || ApiSessionManager::uploadsBeingEncoded() > 0;
+    };
+    do {
+      EXPECT_TRUE(harness.runUntil([&] { return !busy(); }));
+      PublishDrafts::settle();
+      base::RunLoop::main().runPending();
+    } while (busy());
   }
   std::vector<std::string> messages() {
     std::vector<std::string> texts;
@@ -656,6 +661,9 @@ TEST_F(ComposerTest, OnlyAnAcceptedPostClosesSetsTheFlagsAndDropsTheDraft) {
       {Mode::Anonymous, FakeReply::text("", "text/html", 500), "发表失败"},
       {Mode::Share, FakeReply::text("", "text/html", 500), "分享失败"},
   };
+  // The service holds none of the posts whose answers said nothing: their drafts come back as before.
+  server.on("index.interface.php?a=dynamic&m=my_dynamic",
+            FakeReply::json({{"code", 0}, {"list", base::Value::array()}}));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
     auto flags = BoolEstance::sharedInstance();
@@ -737,6 +745,206 @@ TEST_F(ComposerTest, ASecondTapWhileTheCheckOrTheSendRunsIsIgnored) {
   ASSERT_TRUE(harness.tap("发表"));
   land();
   EXPECT_EQ(server.requestsTo(kCheckRoute).size(), 2u) << "after the answer, a tap asks again";
+}
+
+// ---- A post whose answer never came ----
+
+class SentPostTest : public ComposerTest {
+ protected:
+  static constexpr const char* kOwnRoute = "index.interface.php?a=dynamic&m=my_dynamic";
+  static constexpr const char* kDraft = "今晚值班，祝大家平安。";
+
+  // The doctor's own posts of a kind as the service lists them, newest first: `text` with
+  // `pictures` pictures on top when `held`.
+  void listOwn(bool held, const std::string& text = kDraft, std::size_t pictures = 1) {
+    const auto post = [](const std::string& id, const std::string& content, std::size_t count) {
+      base::Value imgs = base::Value::array();
+      for (std::size_t i = 0; i < count; ++i) imgs.push_back("http://127.0.0.1:9/p" + std::to_string(i) + ".jpg");
+      return base::Value{{"id", id}, {"userid", "10086"}, {"content", content}, {"imgs", imgs}, {"minimgs", imgs}};
+    };
+    base::Value list = base::Value::array();
+    if (held) list.push_back(post("31", text, pictures));
+    list.push_back(post("30", "上周的病例", 0));
+    server.on(kOwnRoute, FakeReply::json({{"code", 0}, {"list", list}}));
+  }
+  // The doctor sends the draft he kept (with one picture), changed to `sent` when given; the
+  // service takes it, and the process ends before its answer comes: nothing of this run runs on.
+  void sendAndEnd(Mode mode, const std::string& sent = {}) {
+    openAs(mode);
+    keepDraft(kDraft, 1);
+    openAs(mode);
+    ASSERT_EQ(text()->text(), kDraft);
+    if (!sent.empty()) {
+      ASSERT_TRUE(harness.fillField(0, sent));
+    }
+    answerCheck("1");
+    auto gate = std::make_shared<testing_support::ReplyGate>();
+    server.on(kPostRoute, FakeReply::json({{"code", 0}}).heldBy(gate));
+    const std::size_t before = server.requestsTo(kPostRoute).size();
+    ASSERT_TRUE(harness.tap("发表"));
+    ASSERT_TRUE(harness.runUntil([&] { return server.requestsTo(kPostRoute).size() == before + 1; }));
+    net::HttpClient::shared().cancelAll();
+    gate->open();
+    screen.reset();
+    navigation.reset();
+    harness.advance(1);
+  }
+  const char* textFile(Mode mode) const { return mode == Mode::RealName ? "aa.txt" : "bb.txt"; }
+  const char* markFile(Mode mode) const { return mode == Mode::RealName ? "aa.sent.plist" : "bb.sent.plist"; }
+  std::string alerted() const {
+    const auto alerts = harness.alerts();
+    return alerts.empty() ? std::string() : alerts.back()->message();
+  }
+  static std::string mayBePublished(Mode mode) {
+    return std::string("这条动态上次发表时没有收到回复，可能已经发表，请先到“") +
+           (mode == Mode::RealName ? "我发布的实名动态" : "我发布的匿名动态") + "”中查看，以免重复发表";
+  }
+};
+
+// The service took the post: the next start does not offer its draft again, nor send it twice.
+TEST_F(SentPostTest, APostTheServiceTookBeforeTheProcessEndedIsNotOfferedAgain) {
+  for (const Mode mode : {Mode::RealName, Mode::Anonymous}) {
+    SCOPED_TRACE(mode == Mode::RealName ? "real-name" : "anonymous");
+    sendAndEnd(mode);
+    const std::size_t posts = server.requestsTo(kPostRoute).size();
+    listOwn(true);
+    openAs(mode);
+    EXPECT_EQ(text()->text(), "");
+    EXPECT_EQ(buttons().size(), 1u) << "no picture, only the add button";
+    EXPECT_EQ(alerted(), "");
+    EXPECT_FALSE(draftExists(textFile(mode)));
+    EXPECT_FALSE(draftExists(markFile(mode)));
+    ASSERT_FALSE(server.requestsTo(kOwnRoute).empty()) << "his own posts are read back";
+    const auto asked = server.requestsTo(kOwnRoute).back();
+    EXPECT_EQ(asked.param("type"), mode == Mode::RealName ? "1" : "2");
+    EXPECT_EQ(asked.param("userid"), "10086");
+    EXPECT_EQ(server.requestsTo(kPostRoute).size(), posts);
+  }
+}
+
+// The doctor's own posts show the service did not take it: the draft is offered as before; and
+// a draft whose send never left, unasked.
+TEST_F(SentPostTest, APostTheServiceDidNotTakeIsOfferedAsBefore) {
+  sendAndEnd(Mode::Anonymous);
+  listOwn(false);
+  openAs(Mode::Anonymous);
+  EXPECT_EQ(text()->text(), kDraft);
+  EXPECT_EQ(buttons().size(), 2u);
+  EXPECT_EQ(alerted(), "");
+  EXPECT_FALSE(draftExists("bb.sent.plist")) << "nothing is on its way any more";
+  const std::size_t asked = server.requestsTo(kOwnRoute).size();
+  openAs(Mode::Anonymous);
+  EXPECT_EQ(text()->text(), kDraft);
+  EXPECT_EQ(server.requestsTo(kOwnRoute).size(), asked) << "an unsent draft asks nothing";
+}
+
+// Nobody can tell (the service's list cannot be read), or the service holds the post while the
+// draft changed since: the draft is offered with words. Sent again once the service holds it, it
+// goes no second time.
+TEST_F(SentPostTest, WhenItMayBePublishedTheDraftSaysSoAndIsNotSentTwice) {
+  const struct {
+    const char* name;
+    std::string sent;
+    FakeReply own;
+  } cases[] = {
+      {"the list fails", "", FakeReply::text("", "text/html", 500)},
+      {"the list is refused", "", FakeReply::json({{"code", 3}, {"msg", "请稍后"}})},
+      {"the draft changed since", "今晚值班，祝大家平安！",
+       FakeReply::json({{"code", 0}, {"list", base::Value::array()}})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sendAndEnd(Mode::RealName, c.sent);
+    if (c.sent.empty())
+      server.on(kOwnRoute, c.own);
+    else
+      listOwn(true, c.sent);
+    openAs(Mode::RealName);
+    EXPECT_EQ(text()->text(), kDraft);
+    EXPECT_EQ(alerted(), mayBePublished(Mode::RealName));
+    ASSERT_TRUE(harness.pressAlertButton("确定"));
+    EXPECT_TRUE(draftExists("aa.sent.plist"));
+
+    const std::size_t posts = server.requestsTo(kPostRoute).size();
+    listOwn(true, c.sent.empty() ? kDraft : c.sent);
+    answerCheck("1");
+    if (!c.sent.empty()) {
+      ASSERT_TRUE(harness.fillField(0, c.sent));
+    }
+    ASSERT_TRUE(harness.tap("发表"));
+    settle();
+    EXPECT_EQ(server.requestsTo(kPostRoute).size(), posts) << "the service holds it already";
+    EXPECT_NE(navigation->topViewController(), screen) << "it closes as after a post";
+    EXPECT_TRUE(BoolEstance::sharedInstance()->isSend());
+    EXPECT_FALSE(draftExists("aa.txt"));
+    EXPECT_FALSE(draftExists("aa.sent.plist"));
+    BoolEstance::sharedInstance()->setIsSend(false);
+  }
+}
+
+// The answer is lost on the way: sent again, the post the service holds goes no second time; a
+// refusal leaves nothing on its way, and a post sent again after it goes out again.
+TEST_F(SentPostTest, APostSentAgainAfterALostAnswerIsNotHeldTwice) {
+  openAs(Mode::Anonymous);
+  answerCheck("1");
+  server.on(kPostRoute, FakeReply::json({{"code", 2}, {"msg", "今日发表次数已满"}}));
+  ASSERT_TRUE(harness.fillField(0, "病例讨论"));
+  ASSERT_TRUE(harness.tap("发表"));
+  settle();
+  EXPECT_FALSE(draftExists("bb.sent.plist")) << "refused: not on its way";
+  server.on(kPostRoute, FakeReply::text("", "text/html", 502));
+  ASSERT_TRUE(harness.tap("发表"));
+  settle();
+  EXPECT_EQ(server.requestsTo(kOwnRoute).size(), 0u) << "after a refusal nothing is asked";
+  EXPECT_EQ(server.requestsTo(kPostRoute).size(), 2u);
+  EXPECT_TRUE(draftExists("bb.sent.plist"));
+  EXPECT_EQ(text()->text(), "病例讨论");
+
+  listOwn(true, "病例讨论", 0);
+  server.on(kPostRoute, FakeReply::json({{"code", 0}}));
+  ASSERT_TRUE(harness.tap("发表"));
+  settle();
+  EXPECT_EQ(server.requestsTo(kPostRoute).size(), 2u);
+  EXPECT_NE(navigation->topViewController(), screen);
+  EXPECT_TRUE(BoolEstance::sharedInstance()->isNISend());
+  EXPECT_FALSE(draftExists("bb.sent.plist"));
+}
+
+// The mark stands before the post leaves; a device that will not keep it sends nothing, in words
+// that fit what it met.
+TEST_F(SentPostTest, TheMarkIsKeptBeforeThePostLeaves) {
+  openAs(Mode::RealName);
+  answerCheck("1");
+  ASSERT_TRUE(harness.fillField(0, "病例讨论"));
+  const struct {
+    int error;
+    const char* words;
+  } refusals[] = {{ENOSPC, "手机存储空间不足，动态未能发表"},
+                  {EROFS, "手机存储无法写入，动态未能发表"},
+                  {EIO, "手机存储暂时无法写入，请稍后重新发表"}};
+  for (const auto& refusal : refusals) {
+    SCOPED_TRACE(refusal.words);
+    messages();
+    {
+      base::files::FailingFileCalls device({{refusal.error, base::files::FileCall::Open, "aa.sent.plist"}});
+      ASSERT_TRUE(harness.tap("发表"));
+      settle();
+    }
+    EXPECT_TRUE(server.requestsTo(kPostRoute).empty());
+    EXPECT_EQ(messages(), std::vector<std::string>{refusal.words});
+    EXPECT_FALSE(harness.shows("发表中..."));
+    EXPECT_EQ(navigation->topViewController(), screen);
+  }
+  auto gate = std::make_shared<testing_support::ReplyGate>();
+  server.on(kPostRoute, FakeReply::json({{"code", 0}}).heldBy(gate));
+  ASSERT_TRUE(harness.tap("发表"));
+  ASSERT_TRUE(harness.runUntil([&] { return server.requestsTo(kPostRoute).size() == 1; }));
+  const auto mark = base::files::read(base::paths::documents() / "aa.sent.plist");
+  ASSERT_TRUE(mark);
+  EXPECT_EQ(PublishDrafts::sentOf(*mark), (PublishDrafts::Sent{"病例讨论", 0}));
+  gate->open();
+  settle();
+  EXPECT_FALSE(draftExists("aa.sent.plist")) << "the answer settles it";
 }
 
 }  // namespace

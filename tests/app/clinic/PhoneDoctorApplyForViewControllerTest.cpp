@@ -180,11 +180,11 @@ TEST_F(PhoneApplicationTest, TheTelephonePageHandsBackThreeTextsOrOnlyShowsThem)
   EXPECT_EQ(readOnly->normalPhoneTextField()->text(), "010-1");
 }
 
-// A telephone is what it is without the blanks a keyboard or a paste left around it: handed
-// back and sent so, and one of blanks alone is none.
+// A telephone is what it is without the blanks a keyboard or a paste left around it, typed in
+// full width as its ASCII form: handed back and sent so, and one of blanks alone is none.
 TEST_F(PhoneApplicationTest, TelephonesWithBlanksAroundThemAreTheNumbers) {
-  const auto usual = testing_support::paddedTexts("13800000001");
-  const auto standby = testing_support::paddedTexts("010-1");
+  const auto usual = testing_support::keyTexts("13800000001");
+  const auto standby = testing_support::keyTexts("010-1");
   for (std::size_t i = 0; i < usual.size(); ++i) {
     SCOPED_TRACE(usual[i] + " / " + standby[i]);
     std::optional<std::vector<std::string>> handed;

@@ -105,9 +105,10 @@ TEST_F(PhoneSlotEditorTest, SavingWritesTheSlotText) {
   EXPECT_EQ(top(), root);
 }
 
-// A number is what it is without the blanks a keyboard or a paste left around it.
+// A number is what it is without the blanks a keyboard or a paste left around it, its digits
+// typed in full width as ASCII.
 TEST_F(PhoneSlotEditorTest, ACountWithBlanksAroundItIsThatCount) {
-  for (const std::string& padded : testing_support::paddedTexts("5")) {
+  for (const std::string& padded : testing_support::keyTexts("5")) {
     SCOPED_TRACE(padded);
     open(1, 1);
     choose("8时", "10时");

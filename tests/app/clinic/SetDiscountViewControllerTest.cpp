@@ -174,9 +174,10 @@ TEST_F(SetDiscountTest, SendsTheOfferAndClosesOnSuccess) {
   }
 }
 
-// A number of places is what it is without the blanks a keyboard or a paste left around it.
+// A number of places is what it is without the blanks a keyboard or a paste left around it, its
+// digits typed in full width as ASCII.
 TEST_F(SetDiscountTest, PlacesWithBlanksAroundThemGoAsTheNumber) {
-  for (const std::string& padded : testing_support::paddedTexts("20")) {
+  for (const std::string& padded : testing_support::keyTexts("20")) {
     SCOPED_TRACE(padded);
     open();
     fill("", "免费", "2027-01-01 10:00", "2027-03-31 10:00");

@@ -314,9 +314,10 @@ TEST_F(DeskPhoneTest, TheEditButtonHandsBackTheTextAsTypedAndCloses) {
   EXPECT_EQ(handed.back(), "");
 }
 
-// A telephone is what it is without the blanks a keyboard or a paste left around it.
+// A telephone is what it is without the blanks a keyboard or a paste left around it, typed in
+// full width as its ASCII form.
 TEST_F(DeskPhoneTest, ATelephoneWithBlanksAroundItIsHandedBackAsTheNumber) {
-  for (const std::string& padded : testing_support::paddedTexts("010-65288866")) {
+  for (const std::string& padded : testing_support::keyTexts("010-65288866")) {
     SCOPED_TRACE(padded);
     std::optional<std::string> handed;
     auto page = AllocDeallocViewController::create<FamilyDoctorSetDeskPhoneViewController>();

@@ -104,9 +104,10 @@ TEST_F(ImUserSearchTest, TheTypedNameIsTestedBeforeItBecomesTheOneRow) {
   EXPECT_EQ(cell->imageView()->image(), ui::Image::named("chatListCellHead.png"));
 }
 
+// An account's name is a key: padded, or typed in full width, it is the name its words make.
 TEST_F(ImUserSearchTest, APaddedNameIsSearchedAsItsWordsAndABlankOneAsAnEmptyOne) {
   open();
-  for (const std::string& padded : testing_support::paddedTexts("did_10087")) {
+  for (const std::string& padded : testing_support::keyTexts("did_10087")) {
     SCOPED_TRACE(padded);
     search(padded);
     EXPECT_EQ(rows(), std::vector<std::string>{"did_10087"});

@@ -162,6 +162,110 @@ TEST_F(DemoAccountsTest, ARegisteredDoctorLogsInAgainInTheNextRun) {
   EXPECT_EQ(accounts->sendCodeReply({{"phone", "13912345678"}, {"from", "regis"}})["msg"], "该手机号已注册");
 }
 
+// A phone or a code typed in full width, or with blanks around it, is the key its ASCII digits
+// make, at every route that takes one: registered, it is found by the log-in, the code and the
+// recovery in either width; and a phone is eleven ASCII digits, the first "1", or none.
+TEST_F(DemoAccountsTest, AKeyTypedInFullWidthIsTheSameKey) {
+  const std::string wide = "1３９１２３４０００３";
+  const std::string wideCode = "１２３４５６";
+  auto reply = accounts->registerReply({{"command", "register"}, {"phone", wide}, {"code", wideCode},
+                                        {"password", encrypted("abc12345")}, {"iden", "0"}});
+  ASSERT_EQ(reply["code"], 0) << reply.dump();
+  for (const std::string& phone : {std::string("13912340003"), wide, std::string("\u3000１３９１２３４０００３ ")}) {
+    SCOPED_TRACE(phone);
+    reply = login(phone, "abc12345");
+    ASSERT_EQ(reply["code"], 0) << reply.dump();
+    EXPECT_EQ(reply["data"]["phone"], "13912340003");
+    EXPECT_EQ(reply["data"]["username"], "13912340003");
+    EXPECT_EQ(accounts->sendCodeReply({{"phone", phone}, {"from", "regis"}})["msg"], "该手机号已注册");
+    EXPECT_EQ(accounts->registerReply({{"phone", phone}, {"code", DemoAccounts::kSmsCode},
+                                       {"password", encrypted("abc12345")}})["msg"],
+              "该手机号已注册");
+  }
+  ASSERT_EQ(accounts->backPwdReply({{"edit", "0"}, {"phone", wide}, {"code", wideCode}, {"newpwd", encrypted("changed99")}})["code"],
+            0);
+  EXPECT_EQ(login("13912340003", "changed99")["code"], 0);
+  const std::string pid = base::stringMember(login("13912340003", "changed99")["data"], "pid");
+  ASSERT_EQ(accounts->bindPhoneReply({{"userid", pid}, {"phone", "1３９１２３４０００４"}, {"code", wideCode}})["code"], 0);
+  EXPECT_EQ(login("13912340003", "changed99")["data"]["phone"], "13912340004");
+
+  for (const char* phone :
+       {"1391234000a", "139 1234 00", "1３９１２３４０００ａ", "1\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600"}) {
+    SCOPED_TRACE(phone);
+    EXPECT_EQ(accounts->sendCodeReply({{"phone", phone}})["msg"], "手机号格式不正确");
+    EXPECT_EQ(accounts->registerReply({{"phone", phone}, {"code", DemoAccounts::kSmsCode},
+                                       {"password", encrypted("abc12345")}})["msg"],
+              "手机号格式不正确");
+  }
+}
+
+// The log-in field takes a phone or an account name ("手机号/用户名"): the account name 账号与安全
+// shows logs in as the phone does, with the same password.
+TEST_F(DemoAccountsTest, TheAccountNameLogsInAsThePhoneDoes) {
+  const struct {
+    const char* name;
+    const char* pid;
+  } cases[] = {{"demo_doctor", "10086"}, {"demo_doctor_2", "10088"}, {"demo_expert", "19999"}, {"demo_student", "10093"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Value reply = login(c.name, DemoAccounts::kPassword);
+    ASSERT_EQ(reply["code"], 0) << reply.dump();
+    EXPECT_EQ(reply["data"]["pid"], c.pid);
+    EXPECT_EQ(login(c.name, "wrong")["msg"], DemoAccounts::kRefusalText);
+  }
+  EXPECT_EQ(login("demo_nobody", DemoAccounts::kPassword)["msg"], DemoAccounts::kRefusalText);
+}
+
+// A phone is one account's: the demo refuses to give another account a phone one holds, by
+// registration or by binding, whether the account registered with it or bound it since, in
+// this run and the next.
+TEST_F(DemoAccountsTest, APhoneAnAccountHoldsIsRefusedToEveryOther) {
+  auto bind = [&](const std::string& userid, const std::string& phone) {
+    return accounts->bindPhoneReply({{"userid", userid}, {"phone", phone}, {"code", DemoAccounts::kSmsCode}});
+  };
+  auto registering = [&](const std::string& phone) {
+    return accounts->registerReply({{"phone", phone}, {"code", DemoAccounts::kSmsCode},
+                                    {"password", encrypted("abc12345")}, {"iden", "2"}});
+  };
+  const Value taken = bind("10086", DemoAccounts::kClosedClinicPhone);
+  EXPECT_EQ(taken["code"], 1);
+  EXPECT_EQ(taken["msg"], DemoAccounts::kBoundElsewhereText);
+  EXPECT_EQ(login(DemoAccounts::kClosedClinicPhone, DemoAccounts::kPassword)["data"]["pid"], "10088");
+  EXPECT_EQ(login(DemoAccounts::kPhone, DemoAccounts::kPassword)["data"]["phone"], DemoAccounts::kPhone)
+      << "nothing bound";
+
+  ASSERT_EQ(bind("10086", "13912340000")["code"], 0);
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run == 0 ? "this run" : "the next run");
+    EXPECT_EQ(login("13912340000", DemoAccounts::kPassword)["data"]["pid"], "10086") << "the bound phone logs in";
+    EXPECT_EQ(registering("13912340000")["msg"], DemoAccounts::kRegisteredText);
+    EXPECT_EQ(accounts->sendCodeReply({{"phone", "13912340000"}, {"from", "regis"}})["msg"], DemoAccounts::kRegisteredText);
+    EXPECT_EQ(registering(DemoAccounts::kPhone)["msg"], DemoAccounts::kRegisteredText)
+        << "the phone it registered with stays its own";
+    EXPECT_EQ(bind("10088", "13912340000")["msg"], DemoAccounts::kBoundElsewhereText);
+    EXPECT_EQ(bind("10088", DemoAccounts::kPhone)["msg"], DemoAccounts::kBoundElsewhereText);
+    hub = services::im::LoopbackHub::create();
+    accounts = start();
+  }
+  EXPECT_EQ(bind("10086", "13912340000")["code"], 0) << "its own phone again";
+}
+
+// A home kept from before a phone was one account's may hold the first demo doctor bound to the
+// second's phone: the second still logs in with his own.
+TEST_F(DemoAccountsTest, AnOldHomeWithAPhoneBoundTwiceStillLogsEachInAsHimself) {
+  ASSERT_EQ(accounts->bindPhoneReply({{"userid", "10086"}, {"phone", "13912340000"}, {"code", DemoAccounts::kSmsCode}})["code"], 0);
+  auto text = base::files::read(file);
+  ASSERT_TRUE(text);
+  std::string old = *text;
+  const std::string bound = "\"phone\": \"13912340000\"";
+  ASSERT_NE(old.find(bound), std::string::npos) << old;
+  old.replace(old.find(bound), bound.size(), std::string("\"phone\": \"") + DemoAccounts::kClosedClinicPhone + "\"");
+  ASSERT_TRUE(base::files::writeAtomically(file, old));
+  hub = services::im::LoopbackHub::create();
+  accounts = start();
+  EXPECT_EQ(login(DemoAccounts::kClosedClinicPhone, DemoAccounts::kPassword)["data"]["pid"], "10088");
+}
+
 TEST_F(DemoAccountsTest, AnEditedNameAndAvatarComeWithTheNextLogIn) {
   const std::string pid = registered("13912345678", "abc12345");
   const std::string photo = at("demo/uploads/tmp/picture1.jpg");

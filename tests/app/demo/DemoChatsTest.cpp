@@ -256,26 +256,33 @@ TEST_F(DemoChatsTest, TheColleagueSharedANewsArticleAndAPageAsTheApplicationWrit
   EXPECT_EQ(shared[1].shareUrl, demo_test::at("pages/hypertension.html"));
 }
 
-// The demo's patient answers the doctor's texts, a second later, on later runs too; a picture
-// gets no answer.
+// The demo's patient and every doctor's assistant (我的助理 of the name cards) answer the
+// doctor's texts, a second later, on later runs too; a picture gets no answer.
 struct DemoPatientTest : DemoChatsTest {
   testing_support::ManualClockScope clock{kNow};
 
   std::vector<std::string> texts(const std::string& peer) {
     std::vector<std::string> out;
-    for (const auto& message : client->conversationForChatter(peer, false)->loadNumbersOfMessages(100, INT64_MAX))
+    auto conversation = client->conversationForChatter(peer, false);
+    if (!conversation) return out;
+    for (const auto& message : conversation->loadNumbersOfMessages(100, INT64_MAX))
       out.push_back(message->from() + ":" +
                     (message->bodies().at(0).type == services::im::BodyType::Text ? message->bodies().at(0).text : "[picture]"));
     return out;
   }
-  void send(services::im::MessageBody body) {
-    client->asyncSendMessage(services::im::Message::create("uid_3001", {std::move(body)}, base::Value::object(), false),
+  void send(const std::string& peer, services::im::MessageBody body) {
+    client->asyncSendMessage(services::im::Message::create(peer, {std::move(body)}, base::Value::object(), false),
                              nullptr, nullptr);
     base::RunLoop::main().runPending();
   }
 };
 
-TEST_F(DemoPatientTest, ThePatientAnswersEachTextASecondLater) {
+TEST_F(DemoPatientTest, ThePatientAndTheAssistantAnswerEachTextASecondLater) {
+  const struct {
+    const char* peer;
+    const char* answer;
+  } peers[] = {{"uid_3001", "好的，谢谢医生！"},
+               {"doctor_assistant", "您好，我是您的助理。您的留言已收到，工作人员会尽快回复您。"}};
   std::shared_ptr<DemoChats> chats;
   for (bool laterRun : {false, true}) {
     SCOPED_TRACE(laterRun ? "later run" : "first run");
@@ -291,17 +298,24 @@ TEST_F(DemoPatientTest, ThePatientAnswersEachTextASecondLater) {
       ASSERT_TRUE(chats);
     }
     logIn();
-    const auto before = texts("uid_3001");
-    send(services::im::MessageBody::makeText("请把今天的血压也发给我"));
-    send(services::im::MessageBody::makeImage((folder / "photos" / "photo2.jpg").string(), {320, 240}, 0.6, "p.jpg"));
-    harness.advance(0.9);
-    base::RunLoop::main().runPending();
-    EXPECT_EQ(texts("uid_3001").size(), before.size() + 2) << "not yet";
-    harness.advance(0.2);
-    ASSERT_TRUE(harness.runUntil([&] { return texts("uid_3001").size() == before.size() + 3; }));
-    auto after = texts("uid_3001");
-    EXPECT_EQ(std::vector<std::string>(after.end() - 3, after.end()),
-              (std::vector<std::string>{"did_10086:请把今天的血压也发给我", "did_10086:[picture]", "uid_3001:好的，谢谢医生！"}));
+    for (const auto& peer : peers) {
+      SCOPED_TRACE(peer.peer);
+      const auto before = texts(peer.peer);
+      send(peer.peer, services::im::MessageBody::makeText("请把今天的血压也发给我"));
+      send(peer.peer,
+           services::im::MessageBody::makeImage((folder / "photos" / "photo2.jpg").string(), {320, 240}, 0.6, "p.jpg"));
+      harness.advance(0.9);
+      base::RunLoop::main().runPending();
+      EXPECT_EQ(texts(peer.peer).size(), before.size() + 2) << "not yet";
+      harness.advance(0.2);
+      ASSERT_TRUE(harness.runUntil([&] { return texts(peer.peer).size() == before.size() + 3; }));
+      auto after = texts(peer.peer);
+      EXPECT_EQ(std::vector<std::string>(after.end() - 3, after.end()),
+                (std::vector<std::string>{"did_10086:请把今天的血压也发给我", "did_10086:[picture]",
+                                          std::string(peer.peer) + ":" + peer.answer}));
+      for (const auto& message : client->conversationForChatter(peer.peer, false)->loadNumbersOfMessages(100, INT64_MAX))
+        EXPECT_NE(message->deliveryState(), services::im::DeliveryState::Failed) << "sent, never failed";
+    }
   }
 }
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "Circle/CircleApi.h"
+#include "Circle/SentPosts.h"
 #include "DemoFixture.h"
 #include "base/Files.h"
 #include "base/Paths.h"
@@ -607,6 +609,23 @@ TEST_F(DemoPublishTest, APostGoesOnTopOfItsFeedWithItsPicturesKept) {
   EXPECT_EQ(publish("10086", "2", "今晚值班，祝大家平安。")["code"], 0);
   EXPECT_EQ(firstPost("2")["content"], "今晚值班，祝大家平安。");
   EXPECT_EQ(firstPost("1")["content"], "今天参加了心内科病例讨论会，收获很多。") << "each feed its own";
+}
+
+// A post whose answer never reached the phone is read back from the author's own posts of its
+// kind, as the application looks for it before it offers the post's draft again.
+TEST_F(DemoPublishTest, TheAuthorReadsBackEachNewPostAmongHisOwn) {
+  std::vector<net::DemoServer::Upload> files = {{"Filedata1", "x", "image/jpg", jpeg(40, 30)},
+                                                {"Filedata2", "x", "image/jpg", jpeg(40, 30)}};
+  ASSERT_EQ(publish("10086", "1", "今天参加了心内科病例讨论会", files)["code"], 0);
+  ASSERT_EQ(publish("10086", "2", "今晚值班，祝大家平安。")["code"], 0);
+  const auto own = [&](const char* type) {
+    return CircleApi::feedPageFrom(
+        circle.ownReply({{"userid", "10086"}, {"touserid", "10086"}, {"type", type}, {"page", "1"}}));
+  };
+  EXPECT_EQ(SentPosts::fateIn(own("1"), {"今天参加了心内科病例讨论会", 2}), SendFate::Taken);
+  EXPECT_EQ(SentPosts::fateIn(own("2"), {"今晚值班，祝大家平安。", 0}), SendFate::Taken);
+  EXPECT_EQ(SentPosts::fateIn(own("1"), {"今晚值班，祝大家平安。", 0}), SendFate::NotTaken) << "each kind its own";
+  EXPECT_EQ(SentPosts::fateIn(own("1"), {"今天参加了心内科病例讨论会", 1}), SendFate::NotTaken);
 }
 
 TEST_F(DemoPublishTest, BlankPostsIncompleteProfilesAndStrangersAreRefused) {

@@ -93,7 +93,8 @@ TEST_F(DemoFullTextTest, BindingChecksTheDecryptedPasswordAndTheBalanceDecidesTh
       << "a password in clear is no password";
   EXPECT_EQ(cost()["msg"], "未绑定");
 
-  const Value bound = bind("wf_demo", "wanfang123");
+  EXPECT_EQ(bind("ｗｆ＿ｄｅｍｏ", "ｗａｎｆａｎｇ１２３")["code"], 1) << "a password goes as typed";
+  const Value bound = bind("\u3000ｗｆ＿ｄｅｍｏ", "wanfang123");
   EXPECT_EQ(bound["code"], 0);
   EXPECT_EQ(bound["massags"], "绑定成功");
   EXPECT_EQ(cost()["msg"], "已绑定");

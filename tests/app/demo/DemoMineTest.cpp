@@ -176,33 +176,33 @@ TEST_F(DemoPointsTest, AnExchangeChecksPasswordPackAndBalanceThenMovesTheMoney) 
   EXPECT_EQ(mine.balanceCents("10086"), 2950);
 }
 
-}  // namespace
-
 // Station page, wallets and invitation.
 
-TEST(DemoMineStationTest, TheBillComesInPagesNewestFirst) {
-  const Value first = DemoMine::billReply({{"page", "1"}, {"pagesize", "15"}});
+TEST_F(DemoMineTest, TheBillComesInPagesNewestFirst) {
+  const Value first = mine.billReply({{"userid", "10086"}, {"page", "1"}, {"pagesize", "15"}});
   ASSERT_EQ(first["data"]["bill"].size(), 15u);
   EXPECT_EQ(first["data"]["more"], true);
   EXPECT_EQ(first["data"]["balance"], "1234.50");
   EXPECT_EQ(first["data"]["bill"][0]["htime"].get<std::string>().substr(0, 7), "2026-12");
-  const Value last = DemoMine::billReply({{"page", "3"}, {"pagesize", "15"}});
+  const Value last = mine.billReply({{"userid", "10086"}, {"page", "3"}, {"pagesize", "15"}});
   ASSERT_EQ(last["data"]["bill"].size(), 10u);
   EXPECT_EQ(last["data"]["more"], false);
   EXPECT_EQ(last["data"]["bill"][9]["htime"].get<std::string>().substr(0, 7), "2026-10");
-  EXPECT_EQ(DemoMine::billReply({})["data"]["bill"].size(), 15u) << "page 1 of 15 by default";
+  EXPECT_EQ(mine.billReply({{"userid", "10086"}})["data"]["bill"].size(), 15u) << "page 1 of 15 by default";
 }
 
 TEST(DemoMineStationTest, TheStationTheBalanceAndTheInvitation) {
-  const Value station = DemoMine::stationReply();
+  const Value station = DemoMine::stationReply("10086");
   ASSERT_EQ(station["data"]["clinic"].size(), 4u);
   EXPECT_EQ(station["data"]["clinic"][2]["isclicl"], "0");
   EXPECT_EQ(station["data"]["grade"].size(), 3u);
-  EXPECT_EQ(DemoMine::moneyReply()["data"]["balance"], "66.00");
-  const Value invitation = DemoMine::invitationReply();
+  EXPECT_EQ(DemoMine::moneyReply("19999")["data"]["balance"], "66.00");
+  const Value invitation = DemoMine::invitationReply("10086");
   EXPECT_EQ(invitation["code"], 10000);
   EXPECT_EQ(invitation["docNum"], 14);
   ASSERT_EQ(invitation["doclist"].size(), 14u);
   EXPECT_EQ(invitation["doclist"][0]["realname"], "李明");
   EXPECT_EQ(invitation["doclist"][1]["id"], "10008");
 }
+
+}  // namespace

@@ -103,17 +103,18 @@ TEST_F(DemoPatientsTest, GroupsAreAddedDeletedAndPatientsMovedForTheRun) {
   EXPECT_EQ(ask("groupList", {}, "10088")["data"], Value::array()) << "another doctor's groups are his own";
 }
 
-// A group is found by its name, blanks around it aside: a name the doctor has already is
-// refused, and he keeps one group of it; another doctor's groups are no matter.
+// A group is found by its name as a key, blanks around it and width aside: a name the doctor has
+// already is refused, and he keeps one group of it; another doctor's groups are no matter.
 TEST_F(DemoPatientsTest, AGroupNameTheDoctorHasAlreadyIsRefused) {
-  for (const char* name : {"复诊", "复诊 ", "\u3000复诊\u200B"}) {
+  ASSERT_EQ(ask("groupAdd", {{"name", "2型DM"}})["code"], 0);
+  for (const char* name : {"复诊", "复诊 ", "\u3000复诊\u200B", "２型ＤＭ", "2型ＤＭ\u3000"}) {
     SCOPED_TRACE(name);
     const Value refused = ask("groupAdd", {{"name", name}});
     EXPECT_EQ(refused["code"], 1);
     EXPECT_EQ(refused["msg"], "该分组已存在");
   }
   const Value groups = ask("groupList", {})["data"];
-  EXPECT_EQ(groups.size(), 3u);
+  EXPECT_EQ(groups.size(), 4u);
   EXPECT_EQ(ask("groupAdd", {{"name", "复诊"}}, "10088")["code"], 0);
 }
 
@@ -191,7 +192,7 @@ TEST_F(DemoPatientsTest, OnlyTheWriterAddsEntriesAndChangesTheDiagnosis) {
 
 TEST_F(DemoPatientsTest, TheCodeAndTheInvitation) {
   EXPECT_EQ(ask("getQrcode", {{"id", DemoPatients::kDoctorPid}})["data"], demo_test::at("static/qrcode.png"));
-  for (const char* mobile : {"13800000000", "00000000000"})
+  for (const char* mobile : {"13800000000", "00000000000", "１３８００００００００", " 1３８００００００００\u3000"})
     EXPECT_EQ(ask("patientSendmsg", {{"mobile", mobile}})["code"], 0) << mobile;
   for (const char* mobile : {"", "1380000000", "138000000001", "138-0000000"})
     EXPECT_EQ(ask("patientSendmsg", {{"mobile", mobile}})["code"], 1) << mobile;

@@ -29,8 +29,10 @@
 #include "support/AppHarness.h"
 #include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
-#include "ui/Automation.h"
+#include "ui/AlertView.h"
+#include "ui/Application.h"
 #include "ui/ApplicationDelegate.h"
+#include "ui/Automation.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
@@ -576,6 +578,8 @@ class NoticeDelegate : public ui::ApplicationDelegate {
  public:
   std::weak_ptr<ui::NavigationController> navigation;
   std::vector<std::string> notices;
+  // The screen's first load refused in an alert over it, as a visitor's is.
+  bool refused = false;
   void didReceiveRemoteNotification(ui::Application&, const base::Value& payload) override {
     notices.push_back(base::stringMember(payload, "t"));
     auto screen = std::make_shared<NoticedScreen>();
@@ -586,17 +590,25 @@ class NoticeDelegate : public ui::ApplicationDelegate {
                       ui::Control::TouchUpInside);
     screen->view()->addSubview(button);
     if (auto shown = navigation.lock()) shown->pushViewController(screen, false);
+    if (refused) ui::AlertView::create("提示", "请先登录", {}, "确定")->show();
   }
 };
 
-TEST_F(RelaunchTest, ANoticeOpensAScreenThatIsWalkedAndLeftAfterTheWayIn) {
-  auto delegate = std::make_shared<NoticeDelegate>();
-  ASSERT_TRUE(app.launch(delegate));
+// The application launched with `delegate`, its first screen hosted: the screen.
+std::shared_ptr<FirstScreen> launchWith(testing_support::AppHarness& app,
+                                        const std::shared_ptr<NoticeDelegate>& delegate) {
+  EXPECT_TRUE(app.launch(delegate));
   auto home = std::make_shared<FirstScreen>();
   home->view()->setBackgroundColor(ui::Color::whiteColor());
   auto navigation = ui::NavigationController::create(home);
   delegate->navigation = navigation;
   app.host(navigation);
+  return home;
+}
+
+TEST_F(RelaunchTest, ANoticeOpensAScreenThatIsWalkedAndLeftAfterTheWayIn) {
+  auto delegate = std::make_shared<NoticeDelegate>();
+  const auto home = launchWith(app, delegate);
 
   Explorer explorer(console, Explorer::Options{});
   explorer.exploreNotice("t=2");
@@ -608,6 +620,26 @@ TEST_F(RelaunchTest, ANoticeOpensAScreenThatIsWalkedAndLeftAfterTheWayIn) {
   EXPECT_EQ(explorer.faults()[0].what, "warning: image: no picture named \"notice\" in the bundle");
   EXPECT_EQ(explorer.faults()[0].walk,
             (std::vector<std::string>{"page 3", "tap 进入Calyra >>", "tap 随便看看", "notice t=2", "tap 查看"}));
+}
+
+// A notice's screen whose load is refused in an alert as it opens is the screen the notice
+// opened all the same: the alert is its, answered in its walk, and the screen left after it;
+// the screen it was opened over is never walked as the notice's.
+TEST_F(RelaunchTest, ANoticesScreenRefusedInAnAlertIsWalkedAndLeftAsAnyOther) {
+  auto delegate = std::make_shared<NoticeDelegate>();
+  delegate->refused = true;
+  const auto home = launchWith(app, delegate);
+
+  Explorer explorer(console, Explorer::Options{});
+  explorer.exploreNotice("t=1");
+
+  EXPECT_EQ(explorer.kinds(), std::set<std::string>{"NoticedScreen"});
+  EXPECT_EQ(ui::automation::topViewController(), home) << "the notice's screen was left";
+  EXPECT_EQ(ui::Application::shared().standingAlertCount(), 0u);
+  ASSERT_EQ(explorer.faults().size(), 1u);
+  EXPECT_EQ(explorer.faults()[0].what, "warning: image: no picture named \"notice\" in the bundle");
+  EXPECT_EQ(explorer.faults()[0].walk,
+            (std::vector<std::string>{"page 3", "tap 进入Calyra >>", "tap 随便看看", "notice t=1", "tap 查看"}));
 }
 
 }  // namespace

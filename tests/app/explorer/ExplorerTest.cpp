@@ -28,6 +28,7 @@
 #include "ScreenFaults.h"
 #include "WalkTest.h"
 #include "base/Date.h"
+#include "base/Dispatch.h"
 #include "base/DateFormatter.h"
 #include "base/NotificationCenter.h"
 #include "base/Text.h"
@@ -250,6 +251,18 @@ class ExplorerTest : public explorer_test::WalkTest {
     std::vector<std::string> out;
     for (const auto& found : explorer.faults()) out.push_back(found.what);
     return out;
+  }
+  // The walk sent `form` alone, or, with `why`, sent nothing and lists `form`'s one reason.
+  static void expectSentOrWhy(const Explorer& explorer, const std::string& form, const std::string& why) {
+    if (why.empty()) {
+      EXPECT_TRUE(explorer.unsentForms().empty()) << ::testing::PrintToString(explorer.unsentForms());
+      EXPECT_EQ(explorer.sentForms(), std::vector<std::string>{form});
+      return;
+    }
+    EXPECT_EQ(explorer.sentForms(), std::vector<std::string>{});
+    ASSERT_EQ(explorer.unsentForms().size(), 1u);
+    EXPECT_EQ(explorer.unsentForms().begin()->first, form);
+    EXPECT_EQ(explorer.whyUnsent(explorer.unsentForms().begin()->first), why);
   }
 };
 
@@ -656,8 +669,10 @@ TEST_F(ExplorerTest, APickersRowsAreChosenBeforeItsSave) {
       {"by its title", [] { return ui::BarButtonItem::create("保存"); }},
       {"by its picture", [] { return ui::BarButtonItem::create(ui::Image::named("save_btn")); }},
   };
-  for (const auto& [how, save] : saves) {
+  for (const auto& [how, makeSave] : saves) {
     SCOPED_TRACE(how);
+    // A lambda captures a variable, never a structured binding (clang 14 reads no such capture).
+    const auto& save = makeSave;
     auto home = make<HomeScreen>("高级搜索");
     auto navigation = host(home);
     auto rows = std::make_shared<EditableRows>();
@@ -904,7 +919,8 @@ TEST_F(ExplorerTest, ABlankTextStoredAsARowIsAFault) {
       {Refuses::WhiteSpace, {stored + "\"\u3000\u200B\uFEFF\" on ListScreen", drawn}},
       {Refuses::AllThatShowsNothing, {}},
   };
-  for (const auto& [refuses, faults] : cases) {
+  for (const auto& [refusing, faults] : cases) {
+    const Refuses refuses = refusing;
     SCOPED_TRACE(static_cast<int>(refuses));
     auto notes = make<ListScreen>("快捷回复");
     auto navigation = host(notes);
@@ -1849,14 +1865,68 @@ TEST_F(ExplorerTest, AFormIsSentOnlyWhenTheServiceTookIt) {
     const auto explorer = explore();
     EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
     EXPECT_GE(asked, 1);
-    if (c.why.empty()) {
-      EXPECT_TRUE(explorer->unsentForms().empty()) << ::testing::PrintToString(explorer->unsentForms());
-      EXPECT_EQ(explorer->sentForms(), std::vector<std::string>{"FormScreen|HomeScreen|写"});
-      continue;
-    }
-    EXPECT_EQ(explorer->sentForms(), std::vector<std::string>{});
-    ASSERT_EQ(explorer->unsentForms().size(), 1u);
-    EXPECT_EQ(explorer->whyUnsent(explorer->unsentForms().begin()->first), c.why);
+    expectSentOrWhy(*explorer, "FormScreen|HomeScreen|写", c.why);
+  }
+}
+
+// A screen that reloads what it shows each time it appears, as the circle's do; the service
+// takes each reload.
+struct ReloadingScreen : ui::ViewController {
+  int reloads = 0;
+  void viewWillAppear(bool animated) override {
+    ui::ViewController::viewWillAppear(animated);
+    ++reloads;
+    goOut(true);
+  }
+};
+
+// A form's send is judged by the requests its own action made, however late they start (a
+// moment after the tap, from the answer of another), never by what the screens do meanwhile: a
+// log-in laid over a screen that reloads as the log-in closes, refused, is no log-in taken, and a
+// control beside the inputs that only closes the form sent nothing.
+TEST_F(ExplorerTest, ASendIsJudgedByTheRequestsItsOwnActionMade) {
+  enum class Action { Refused, TakenLater, Closes };
+  struct Case {
+    const char* name;
+    Action action;
+    std::string why;  // "" when sent
+  };
+  const std::vector<Case> cases = {
+      {"refused, the screen under it reloading as it closes", Action::Refused,
+       "nothing was taken; as it stands, blanks, pasted blanks, drawn blanks: refused in words: \"请输入手机号\"; "
+       "5,000 characters, its sample: refused by the service in words: \"旧密码错误\""},
+      {"taken a moment after the tap", Action::TakenLater, ""},
+      {"closing the form with nothing sent", Action::Closes,
+       "nothing was taken; as it stands, blanks, pasted blanks, drawn blanks: refused in words: \"请输入手机号\"; "
+       "5,000 characters, its sample: refused, its send closing it with nothing sent"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto under = make<ReloadingScreen>("医圈");
+    host(under);
+    add(under, "点赞", [&, weak = std::weak_ptr<ReloadingScreen>(under)] {
+      auto form = make<FormScreen>("登录");
+      auto field = ui::TextField::create({20, 300, 300, 40});
+      form->view()->addSubview(field);
+      add(form, "登录", [&, weak, input = std::weak_ptr<ui::TextField>(field), view = std::weak_ptr<ui::View>(form->view())] {
+        if (exploration::showsNothing(input.lock()->text())) return showBriefly(view.lock(), "请输入手机号");
+        switch (c.action) {
+          // The screen under it reloads first, as it comes back; the log-in goes once it has.
+          case Action::Refused: return weak.lock()->dismissViewControllerAnimated(true, [] { goOut(false); });
+          case Action::TakenLater:
+            base::dispatch::after(0.3, [] { goOut(true); });
+            return;
+          case Action::Closes: return weak.lock()->dismissViewControllerAnimated(true);
+        }
+      });
+      add(form, "关闭", [weak] { weak.lock()->dismissViewControllerAnimated(true); });
+      weak.lock()->presentViewController(form, true);
+    });
+
+    const auto explorer = explore();
+    EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+    EXPECT_GE(under->reloads, 2) << "the screen under the form reloaded as it came back";
+    expectSentOrWhy(*explorer, "FormScreen|ReloadingScreen|点赞", c.why);
   }
 }
 
@@ -2872,6 +2942,142 @@ TEST_F(ExplorerTest, APanelIsSentByTheButtonBesideItsInputBeforeOthersThatSend) 
   EXPECT_EQ(published, 1) << "tapped once, as a control of the feed";
   ASSERT_FALSE(sent.empty());
   EXPECT_EQ(sent.back(), "糖尿病");
+}
+
+namespace {
+
+// Comments under their writers' names, each row with a button "回复" that raises the reply bar
+// for that comment.
+class CommentRows : public ui::TableViewDataSource {
+ public:
+  std::vector<std::pair<std::string, std::string>> comments;  // the writer, the words
+  std::vector<int> replies;                                    // when given, each comment's count of replies
+  std::function<void(const std::string& writer)> reply;
+  int numberOfRowsInSection(ui::TableView&, int) override { return static_cast<int>(comments.size()); }
+  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) override {
+    auto cell = ui::TableViewCell::create(ui::TableViewCell::Style::Subtitle, "comment");
+    const auto& comment = comments[static_cast<std::size_t>(path.row)];
+    auto button = ui::Button::create(ui::Button::Type::Custom, {290, 5, 60, 30});
+    const auto count = static_cast<std::size_t>(path.row);
+    button->setTitle(count < replies.size() ? "回复（" + std::to_string(replies[count]) + "）" : std::string("回复"));
+    button->addAction([this, to = comment.first](ui::Control&) { reply(to); }, ui::Control::TouchUpInside);
+    cell->contentView()->addSubview(button);
+    cell->textLabel()->setText(comment.first);
+    cell->detailTextLabel()->setText(comment.second);
+    return cell;
+  }
+};
+
+}  // namespace
+
+// A doctor answers another's comment, never his own, which the service refuses: the reply bar a
+// row's "回复" raises is sent on the first comment by somebody else, though the doctor's own
+// stands above it (his latest, as a list shows what he just wrote first).
+TEST_F(ExplorerTest, AReplyGoesOnAnothersCommentBeforeTheDoctorsOwn) {
+  DoctorInfo doctor;
+  doctor.pid = "10086";
+  doctor.realname = "王示例";
+  ASSERT_TRUE(doctor.saveUserInfo(doctor));
+  auto home = make<ListScreen>("资讯评论");
+  host(home);
+  auto rows = std::make_shared<CommentRows>();
+  rows->comments = {{"王示例", "刚写的评论"}, {"李明", "很有帮助"}, {"王芳", "学习了"}};
+  auto table = ui::TableView::create({0, 64, 375, 400});
+  table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(rows));
+  home->view()->addSubview(table);
+  auto bar = ui::View::create({0, 667, 375, 44});
+  bar->setBackgroundColor(ui::Color::whiteColor());
+  auto field = ui::TextField::create({7, 5, 295, 33});
+  bar->addSubview(field);
+  std::string to;
+  std::vector<std::string> answered;
+  auto send = ui::Button::create(ui::Button::Type::Custom, {307, 5, 60, 33});
+  send->setTitle("发送");
+  send->addAction([&](ui::Control&) {
+    if (to == doctor.realname) return showBriefly(home->view(), "对不起，不能对自己评论！");
+    if (exploration::showsNothing(field->text())) return showBriefly(home->view(), "对不起，评论不能为空");
+    answered.push_back(to);
+    goOut();
+    field->setText("");
+    bar->setFrame({0, 667, 375, 44});
+  }, ui::Control::TouchUpInside);
+  bar->addSubview(send);
+  home->view()->addSubview(bar);
+  rows->reply = [&](const std::string& writer) {
+    to = writer;
+    bar->setFrame({0, 560, 375, 44});
+  };
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  EXPECT_TRUE(explorer->unsentForms().empty()) << ::testing::PrintToString(explorer->unsentForms());
+  ASSERT_FALSE(answered.empty());
+  EXPECT_EQ(answered.front(), "李明");
+}
+
+// The same list reached another way is another form of its reply bar: it goes on another's
+// comment again, though that comment's "回复" was tried the first way, not on the doctor's own,
+// the one "回复" left untried.
+TEST_F(ExplorerTest, AReplyReachedAnotherWayGoesOnAnothersCommentAgain) {
+  DoctorInfo doctor;
+  doctor.pid = "10086";
+  doctor.realname = "王示例";
+  ASSERT_TRUE(doctor.saveUserInfo(doctor));
+  auto home = make<HomeScreen>("资讯详情");
+  auto navigation = host(home);
+  std::vector<std::string> answered;
+  std::vector<std::shared_ptr<CommentRows>> lists;  // a table holds its rows weakly
+  auto comments = [&] {
+    auto screen = make<ListScreen>("资讯评论");
+    auto rows = std::make_shared<CommentRows>();
+    rows->comments = {{"王示例", "刚写的评论"}, {"李明", "很有帮助"}};
+    rows->replies = {0, 2};
+    lists.push_back(rows);
+    auto table = ui::TableView::create({0, 64, 375, 400});
+    table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(rows));
+    screen->view()->addSubview(table);
+    // The list dimmed under the reply bar while it stands, as the keyboard's cover does.
+    auto cover = ui::View::create({0, 0, 375, 560});
+    cover->setHidden(true);
+    screen->view()->addSubview(cover);
+    auto bar = ui::View::create({0, 667, 375, 44});
+    bar->setBackgroundColor(ui::Color::whiteColor());
+    auto field = ui::TextField::create({7, 5, 295, 33});
+    bar->addSubview(field);
+    screen->view()->addSubview(bar);
+    auto to = std::make_shared<std::string>();
+    auto raise = [weakBar = std::weak_ptr<ui::View>(bar), weakCover = std::weak_ptr<ui::View>(cover)](bool up) {
+      weakBar.lock()->setFrame({0, up ? 560.0 : 667.0, 375, 44});
+      weakCover.lock()->setHidden(!up);
+    };
+    auto send = ui::Button::create(ui::Button::Type::Custom, {307, 5, 60, 33});
+    send->setTitle("发送");
+    send->addAction([&, to, raise, weakField = std::weak_ptr<ui::TextField>(field),
+                     view = std::weak_ptr<ui::View>(screen->view())](ui::Control&) {
+      if (*to == doctor.realname) return showBriefly(view.lock(), "对不起，不能对自己评论！");
+      if (exploration::showsNothing(weakField.lock()->text())) return showBriefly(view.lock(), "对不起，评论不能为空");
+      answered.push_back(*to);
+      goOut();
+      weakField.lock()->setText("");
+      raise(false);
+    }, ui::Control::TouchUpInside);
+    bar->addSubview(send);
+    rows->reply = [to, raise](const std::string& writer) {
+      *to = writer;
+      raise(true);
+    };
+    navigation->pushViewController(screen, false);
+  };
+  add(home, "评论", comments);
+  add(home, "20", comments);
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  std::vector<std::string> unsent;
+  for (const auto& [form, walk] : explorer->unsentForms()) unsent.push_back(form + ": " + explorer->whyUnsent(form));
+  EXPECT_EQ(unsent, std::vector<std::string>{});
+  EXPECT_GE(std::count(answered.begin(), answered.end(), "李明"), 2) << "on 李明's, each way";
+  EXPECT_EQ(std::count(answered.begin(), answered.end(), "王示例"), 0);
 }
 
 // A row's "评论" raises a panel over the lower rows and counts itself in the row's words, as a

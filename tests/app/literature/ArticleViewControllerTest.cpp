@@ -447,8 +447,9 @@ TEST_F(SearchTest, ABlankSearchSaysSoAndSendsNothing) {
   EXPECT_TRUE(DataBase::sharedDemoDB()->selectAllArticle().empty());
 }
 
-// The history keeps a term as its words, whatever blanks a keyboard or a paste left around it:
-// one entry, however it was typed; the server hears it as typed.
+// The history keeps a term as its words, whatever blanks a keyboard or a paste left around it
+// and whatever width it typed its letters and digits in: one entry, however it was typed; the
+// server hears it as typed.
 TEST_F(SearchTest, ATermWithBlanksAroundItIsSentAsTypedAndKeptOnceAsItsWords) {
   open();
   search("胰岛素");
@@ -460,6 +461,12 @@ TEST_F(SearchTest, ATermWithBlanksAroundItIsSentAsTypedAndKeptOnceAsItsWords) {
     EXPECT_EQ(DataBase::sharedDemoDB()->selectNewestArticle(10), (Strings{"糖尿病", "胰岛素"}));
   }
   EXPECT_EQ(DataBase::sharedDemoDB()->selectAllArticle(), (Strings{"胰岛素", "糖尿病"}));
+  for (const std::string& typed : testing_support::keyTexts("HbA1c 2型")) {
+    SCOPED_TRACE(typed);
+    search(typed);
+    EXPECT_EQ(parameter(searches().back(), "search"), typed);
+    EXPECT_EQ(DataBase::sharedDemoDB()->selectNewestArticle(10), (Strings{"HbA1c 2型", "糖尿病", "胰岛素"}));
+  }
 }
 
 TEST_F(SearchTest, TheTypeBoxSendsItsEvents) {

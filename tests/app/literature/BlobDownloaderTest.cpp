@@ -341,7 +341,8 @@ TEST_F(BlobDownloaderTest, ACancelReportsNothingAndKeepsTheFileUnlessItIsRemoved
     auto [loader, recorder] = make(address());
     auto manager = BlobDownloadManager::create();
     manager->startDownload(loader);
-    ASSERT_TRUE(RunLoop::main().runUntil([&] { return recorder->received.size() > 3; }, testing_support::hangGuard()));
+    ASSERT_TRUE(RunLoop::main().runUntil([&received = recorder->received] { return received.size() > 3; },
+                                         testing_support::hangGuard()));
     loader->cancelDownloadAndRemoveFile(remove);
     RunLoop::main().runFor(seconds(0.1));
     EXPECT_EQ(loader->state(), BlobDownloader::Cancelled);
@@ -395,7 +396,8 @@ TEST_F(BlobDownloaderTest, SpeedIsTheMeanOfTheLastSixSecondsAndGivesTheTimeLeft)
   server.on(kRoute, slow);
   auto [loader, recorder] = make(address());
   BlobDownloadManager::create()->startDownload(loader);
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return !recorder->received.empty(); }, testing_support::hangGuard()));
+  ASSERT_TRUE(RunLoop::main().runUntil([&received = recorder->received] { return !received.empty(); },
+                                       testing_support::hangGuard()));
   EXPECT_EQ(loader->speedRate(), 0);
   EXPECT_EQ(loader->remainingTime(), -1);
   std::vector<std::uint64_t> totals;

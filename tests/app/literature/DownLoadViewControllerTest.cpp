@@ -186,12 +186,12 @@ TEST_F(DownLoadViewControllerTest, BindingSendsTheEncryptedPasswordAndChoosesThe
   EXPECT_EQ(radio(true), "selectBlue");
 }
 
-// The account is its name without the blanks a keyboard or a paste left around it; the
-// password is a secret and goes as typed.
+// The account is its name without the blanks a keyboard or a paste left around it, its letters
+// typed in full width as ASCII; the password is a secret and goes as typed.
 TEST_F(DownLoadViewControllerTest, ANameWithBlanksAroundItBindsThatAccount) {
   server.on(kBoundRoute, testing_support::FakeReply::json({{"code", 1}, {"msg", "账号或密码错误"}}));
   std::size_t count = 0;
-  for (const std::string& padded : testing_support::paddedTexts("wf_demo")) {
+  for (const std::string& padded : testing_support::keyTexts("wf_demo")) {
     SCOPED_TRACE(padded);
     open();
     bind(padded, "\u3000wanfang123 ");

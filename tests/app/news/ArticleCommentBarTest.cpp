@@ -14,8 +14,10 @@
 #include "News/CommentDraft.h"
 #include "News/ConsultDetailController.h"
 #include "Tool/BadgeValueButton.h"
+#include "base/FileCalls.h"
 #include "base/NotificationCenter.h"
 #include "support/BlankTexts.h"
+#include "ui/AlertView.h"
 #include "ui/Keyboard.h"
 #include "ui/Label.h"
 #include "ui/LayoutConstraint.h"
@@ -237,6 +239,190 @@ TEST_F(ArticleCommentBarTest, ReturnIsRefusedAndNoticesWithoutAnEndFrameMoveNoth
   harness.advance(0.3);
   EXPECT_FALSE(composer()->tvComment()->isFirstResponder());
   EXPECT_GE(composer()->frame().minY(), page->view()->bounds().height());
+}
+
+// ---- A comment whose answer never came ----
+
+class SentCommentTest : public ArticleCommentBarTest {
+ protected:
+  static constexpr const char* kDraft = "上次没写完的话";
+
+  // The comments' first page as the service lists it, the doctor's own comment on top when `held`.
+  void listComments(bool held, const std::string& text = kDraft) {
+    Value rows = Value::array();
+    if (held) rows.push_back(comment(3, person(kDoctor, "王示例"), text));
+    rows.push_back(comment(2, kLi, "写得好"));
+    server.on(kCommentListRoute, FakeReply::json(listReply(rows)));
+  }
+  // The doctor sends his draft from the page, and the service takes it; its answer waits for
+  // the gate.
+  void sendHeldBy(const std::shared_ptr<testing_support::ReplyGate>& gate, const char* button) {
+    storeCommentDraft("1001", kDoctor, kDraft);
+    open();
+    server.on(kCommentRoute, FakeReply::json(reply(0, "评论成功")).heldBy(gate));
+    tap("请输入您的评论");
+    harness.advance(0.3);
+    tap(button);
+    ASSERT_TRUE(harness.runUntil([&] { return requests(kCommentRoute).size() == 1; }));
+  }
+  // The same, and the process ends before the answer comes: nothing of this run runs on, and the
+  // next start's requests are another's.
+  void sendAndEnd(const char* button) {
+    auto gate = std::make_shared<testing_support::ReplyGate>();
+    ASSERT_NO_FATAL_FAILURE(sendHeldBy(gate, button));
+    net::HttpClient::shared().endSession();
+    gate->open();
+    page.reset();
+    navigation.reset();
+    harness.advance(1);
+    messages();
+  }
+  // The next start's page, on the same home.
+  void openAgain() {
+    page = AllocDeallocViewController::create<ConsultDetailController>();
+    page->setArticleModel(article());
+    show(page);
+    idle();
+  }
+  std::string alerted() const {
+    const auto alerts = harness.alerts();
+    return alerts.empty() ? std::string() : alerts.back()->message();
+  }
+};
+
+// The service took the comment: the next start neither offers it again as unsent nor sends it.
+TEST_F(SentCommentTest, ACommentTheServiceTookBeforeTheProcessEndedIsNotOfferedAgain) {
+  signIn();
+  sendAndEnd("实名发表");
+  listComments(true);
+  openAgain();
+  EXPECT_EQ(composer()->tvComment()->text(), "");
+  EXPECT_EQ(composer()->lbWords()->text(), "0/150");
+  EXPECT_EQ(alerted(), "");
+  EXPECT_FALSE(commentDraft("1001", kDoctor));
+  page->viewWillDisappear(false);
+  EXPECT_EQ(commentDraft("1001", kDoctor).value_or(""), "") << "leaving keeps no draft of it";
+  EXPECT_EQ(requests(kCommentRoute).size(), 1u);
+}
+
+// The service did not take it (its first page of comments ends without it): the draft is
+// offered as before, and a draft whose send never left is offered as before, unasked.
+TEST_F(SentCommentTest, ACommentTheServiceDidNotTakeIsOfferedAsBefore) {
+  signIn();
+  sendAndEnd("实名发表");
+  listComments(false);
+  openAgain();
+  EXPECT_EQ(composer()->tvComment()->text(), kDraft);
+  EXPECT_EQ(alerted(), "");
+  EXPECT_FALSE(sentComment("1001", kDoctor)) << "nothing is on its way any more";
+  const std::size_t asked = requests(kCommentListRoute).size();
+  page.reset();
+  openAgain();
+  EXPECT_EQ(composer()->tvComment()->text(), kDraft);
+  EXPECT_EQ(requests(kCommentListRoute).size(), asked) << "an unsent draft asks nothing";
+}
+
+// An anonymous comment names no writer, and comments that cannot be read say nothing: the draft
+// is offered with words that it may already be published.
+TEST_F(SentCommentTest, WhenNobodyCanTellTheDraftIsOfferedWithWords) {
+  const struct {
+    const char* button;
+    FakeReply list;
+  } cases[] = {
+      {"匿名发表", FakeReply::json(listReply(Value::array()))},
+      {"实名发表", FakeReply::text("", "text/html", 500)},
+      // A full page without it: it may stand on a later one.
+      {"实名发表", FakeReply::json(listReply([] {
+         Value rows = Value::array();
+         for (int i = 0; i < 10; ++i) rows.push_back(comment(i + 10, kLi, "写得好"));
+         return rows;
+       }()))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    signIn();
+    sendAndEnd(c.button);
+    server.on(kCommentListRoute, c.list);
+    openAgain();
+    EXPECT_EQ(composer()->tvComment()->text(), kDraft);
+    EXPECT_EQ(alerted(), "这条评论上次发送时没有收到回复，可能已经发表，请先查看评论列表，以免重复发表");
+    ASSERT_TRUE(harness.pressAlertButton("确定"));
+    page.reset();
+    navigation.reset();
+    removeCommentDraft("1001", kDoctor);
+  }
+}
+
+// The answer is lost on the way: sent again, the comment the service holds goes no second time.
+TEST_F(SentCommentTest, ACommentSentAgainAfterALostAnswerIsNotHeldTwice) {
+  signIn();
+  open("10");
+  server.on(kCommentRoute, FakeReply::text("", "text/html", 502));
+  write("共识很实用");
+  tap("实名发表");
+  idle();
+  EXPECT_EQ(messages(), (Messages{error("对不起！网络原因发送失败！")}));
+  EXPECT_EQ(composer()->tvComment()->text(), "共识很实用");
+  listComments(true, "共识很实用");
+  server.on(kCommentRoute, FakeReply::json(reply(0, "评论成功")));
+  tap("实名发表");
+  idle();
+  EXPECT_EQ(requests(kCommentRoute).size(), 1u);
+  EXPECT_FALSE(sentComment("1001", kDoctor));
+  auto comments = list();
+  ASSERT_TRUE(comments) << "it went through as a send does";
+  EXPECT_FALSE(commentDraft("1001", kDoctor).value_or("").size());
+}
+
+// A draft restored while its comment is still on its way (the list opened before the answer
+// came) is the answer's to settle: the service may not have taken it yet. Taken, the comment
+// takes the draft from both screens: the list, still holding it, does not write it back.
+TEST_F(SentCommentTest, ADraftWhoseCommentIsOnItsWayIsLeftToTheAnswer) {
+  signIn();
+  auto gate = std::make_shared<testing_support::ReplyGate>();
+  ASSERT_NO_FATAL_FAILURE(sendHeldBy(gate, "实名发表"));
+  tapCover(*page);
+  harness.advance(0.3);
+  tap("评论");
+  harness.advance(1);
+  ASSERT_TRUE(list());
+  EXPECT_EQ(harness.find<CommentComposer>()->tvComment()->text(), kDraft);
+  EXPECT_TRUE(sentComment("1001", kDoctor)) << "not settled by a read-back that came first";
+  EXPECT_EQ(alerted(), "");
+  gate->open();
+  idle();
+  EXPECT_FALSE(sentComment("1001", kDoctor));
+  EXPECT_FALSE(commentDraft("1001", kDoctor)) << "the answer took the draft with it";
+}
+
+// The mark stands before the comment leaves; a device that will not keep it sends nothing.
+TEST_F(SentCommentTest, TheMarkIsKeptBeforeTheCommentLeaves) {
+  signIn();
+  open();
+  write("共识很实用");
+  {
+    base::files::FailingFileCalls device({{EIO, base::files::FileCall::Rename, "doctor-app.plist"}});
+    tap("实名发表");
+    idle();
+  }
+  EXPECT_TRUE(requests(kCommentRoute).empty()) << "a comment whose mark is not kept does not leave";
+  EXPECT_EQ(messages(), (Messages{error("手机存储无法写入，评论未能发送")}));
+  EXPECT_FALSE(sentComment("1001", kDoctor));
+  EXPECT_EQ(composer()->tvComment()->text(), "共识很实用");
+  EXPECT_TRUE(composer()->btnRealName()->isEnabled());
+  for (const auto& alert : harness.alerts()) ASSERT_TRUE(harness.pressAlertButton(alert->buttonTitleAtIndex(0)));
+
+  auto gate = std::make_shared<testing_support::ReplyGate>();
+  server.on(kCommentRoute, FakeReply::json(reply(0, "评论成功")).heldBy(gate));
+  tap("匿名发表");
+  ASSERT_TRUE(harness.runUntil([&] { return requests(kCommentRoute).size() == 1; }));
+  const auto mark = sentComment("1001", kDoctor);
+  ASSERT_TRUE(mark);
+  EXPECT_EQ(mark->text, "共识很实用");
+  EXPECT_EQ(mark->level, 2);
+  gate->open();
+  idle();
+  EXPECT_FALSE(sentComment("1001", kDoctor)) << "the answer settles it";
 }
 
 }  // namespace

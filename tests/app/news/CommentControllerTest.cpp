@@ -443,6 +443,37 @@ TEST_F(CommentListTest, DraftsWaitForTheNextVisitAndNonTextsAreIgnored) {
   EXPECT_EQ(composer()->lbWords()->text(), "3/150");
 }
 
+// The list's panel keeps the article's draft as the page does: one whose comment the service
+// took before the process ended is not offered again; one sent again after a lost answer goes
+// no second time.
+TEST_F(CommentListTest, ACommentTheServiceTookIsNotOfferedAgainNorSentTwice) {
+  signIn();
+  storeCommentDraft("1001", kDoctor, "共识很实用");
+  ASSERT_TRUE(markCommentSent("1001", kDoctor, {"共识很实用", 0}));
+  Value held = threeComments();
+  held.insert(held.begin(), comment(3004, person(kDoctor, "王示例"), "共识很实用"));
+  open(4, listReply(held));
+  EXPECT_EQ(composer()->tvComment()->text(), "");
+  EXPECT_FALSE(commentDraft("1001", kDoctor));
+  EXPECT_FALSE(sentComment("1001", kDoctor));
+
+  server.on(kCommentRoute, FakeReply::text("", "text/html", 502));
+  writeInPanel("补充一句");
+  harness.advance(0.4);
+  tap("实名发表");
+  idle();
+  EXPECT_EQ(messages(), (CommentMessages{error("对不起！网络原因发送失败！")}));
+  held.insert(held.begin(), comment(3005, person(kDoctor, "王示例"), "补充一句"));
+  server.on(kCommentListRoute, FakeReply::json(listReply(held)));
+  server.on(kCommentRoute, FakeReply::json(reply(0, "评论成功")));
+  tap("实名发表");
+  idle();
+  EXPECT_EQ(sent().size(), 1u) << "the service holds it already";
+  EXPECT_EQ(messages(), (CommentMessages{success("发送成功")}));
+  EXPECT_EQ(composer()->tvComment()->text(), "");
+  EXPECT_FALSE(commentDraft("1001", kDoctor));
+}
+
 TEST_F(CommentListTest, APraiseRaisesTheCountOfTheCommentPraisedWithoutANewLoad) {
   signIn();
   open(3);

@@ -241,13 +241,13 @@ TEST_F(AddPatientsTest, TheInvitationChecksTheNumber) {
   EXPECT_TRUE(sent("patientSendmsg").empty());
 }
 
-// A number is what it is without the blanks a keyboard or a paste left around it: it passes
-// the check and goes, signed, without them.
+// A number is what it is without the blanks a keyboard or a paste left around it, and typed in
+// full width: it passes the check and goes, signed, as its ASCII digits.
 TEST_F(AddPatientsTest, ANumberWithBlanksAroundItIsInvited) {
   reply("patientSendmsg", refused("该患者已是您的患者"));
   openInvitation();
   std::size_t count = 0;
-  for (const std::string& padded : testing_support::paddedTexts("13912345678")) {
+  for (const std::string& padded : testing_support::keyTexts("13912345678")) {
     SCOPED_TRACE(padded);
     ASSERT_TRUE(harness.fillField(0, padded)) << harness.lastError();
     ASSERT_TRUE(harness.tap("发送")) << harness.lastError();

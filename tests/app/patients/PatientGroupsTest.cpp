@@ -147,21 +147,23 @@ TEST_F(PatientGroupsTest, ANewGroupIsRefusedBlankOrWithAnEmojiAndSentAsItsWordsO
   EXPECT_EQ(allIn<PlaceholderTextView>(screen->view()).front()->text(), std::string(10000, 'a'));
 }
 
-// A group is found by its name: the name typed with blanks around it goes without them, as the
-// name of the group beside which it is added.
+// A group is found by its name: the name typed with blanks around it goes without them, and its
+// letters and digits typed in full width go as ASCII, as the name of the group beside which it is
+// added.
 TEST_F(PatientGroupsTest, ANameWithBlanksAroundItGoesAsTheName) {
   push(AllocDeallocViewController::create<PatientsGroupSetViewController>());
   std::size_t count = 0;
-  for (const std::string& padded : testing_support::paddedTexts("复诊")) {
-    SCOPED_TRACE(padded);
-    push(AllocDeallocViewController::create<AddPatientGroupViewController>());
-    ASSERT_TRUE(harness.fillField(0, padded)) << harness.lastError();
-    ASSERT_TRUE(harness.tap(harness.findPicture("save_btn"))) << harness.lastError();
-    ASSERT_TRUE(waitForRequests("groupAdd", ++count)) << (alerts().empty() ? "" : alerts().front());
-    EXPECT_EQ(sent("groupAdd").back().param("name"), "复诊");
-    settle();
-    EXPECT_TRUE(topAs<PatientsGroupSetViewController>());
-  }
+  for (const std::string name : {"复诊", "2型DM"})
+    for (const std::string& padded : testing_support::keyTexts(name)) {
+      SCOPED_TRACE(padded);
+      push(AllocDeallocViewController::create<AddPatientGroupViewController>());
+      ASSERT_TRUE(harness.fillField(0, padded)) << harness.lastError();
+      ASSERT_TRUE(harness.tap(harness.findPicture("save_btn"))) << harness.lastError();
+      ASSERT_TRUE(waitForRequests("groupAdd", ++count)) << (alerts().empty() ? "" : alerts().front());
+      EXPECT_EQ(sent("groupAdd").back().param("name"), name);
+      settle();
+      EXPECT_TRUE(topAs<PatientsGroupSetViewController>());
+    }
 }
 
 TEST_F(PatientGroupsTest, ThePickerTicksTheGroupReadAsAnIntegerAndHandsTheTouchedOneBack) {

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "Literature/BlobDownloadManager.h"
 #include "Literature/ClinicGuideDownloadShareContent.h"
+#include "Literature/RecordDownloader.h"
 #include "News/SearchController.h"
 #include "References/ClinicGuideInfoViewController.h"
 #include "References/ClinicGuideSelectDepartViewController.h"
@@ -76,6 +78,34 @@ class GuideListTest : public ReferencesTest {
         ASSERT_TRUE(harness->tap(button)) << harness->lastError();
       }
     settle();
+  }
+  // A download of the one guide at `address` stopped short, `kept` bytes of `source` in `file`:
+  // its record reads paused, and so does its row in the next list, whose tap runs it again to
+  // the end (from the bytes kept when `resumed`, from the start otherwise).
+  void tapThePausedRowAgain(const std::string& address, const std::filesystem::path& source,
+                            const std::filesystem::path& file, std::uint64_t kept, bool resumed) {
+    const auto record = LiteratureScreens::downloadRecord(address, "10086");
+    ASSERT_TRUE(record);
+    EXPECT_EQ(base::intValue(base::member(*record, "state")), ClinicGuideModel::Idle);
+    FakeReply whole = FakeReply::fromFile(source);
+    whole.headers.emplace_back("ETag", "\"g1\"");
+    server.on(kDownloadRoute, whole);
+    open(page(guides(1, 1), 1));
+    EXPECT_EQ(screen->rows()[0]->state(), ClinicGuideModel::Idle);
+    EXPECT_EQ(buttonTitle(0), "点击下载");
+    const std::size_t before = server.requestsTo(kDownloadRoute).size();
+    tapButton(0);
+    ASSERT_TRUE(harness->runUntil([&] { return screen->rows()[0]->state() == ClinicGuideModel::Done; },
+                                  testing_support::kHangGuardSeconds));
+    settle();
+    const auto asked = server.requestsTo(kDownloadRoute);
+    ASSERT_EQ(asked.size(), before + 1);
+    EXPECT_EQ(asked.back().header("Range"), resumed ? "bytes=" + std::to_string(kept) + "-" : std::string());
+    if (resumed) {
+      EXPECT_EQ(asked.back().header("If-Range"), "\"g1\"");
+    }
+    EXPECT_TRUE(base::files::read(file) == base::files::read(source));
+    EXPECT_EQ(buttonTitle(0), "下载完成");
   }
 };
 
@@ -372,29 +402,61 @@ TEST_F(GuideListTest, ADownloadTheApplicationWasStoppedInReadsPausedAtTheNextSta
   harness.reset();
   harness.emplace();
   LiteratureScreens::createDownloadRecords();
-  auto record = LiteratureScreens::downloadRecord(address, "10086");
-  ASSERT_TRUE(record);
-  EXPECT_EQ(base::intValue(base::member(*record, "state")), ClinicGuideModel::Idle);
   const auto kept = base::files::size(file);
   ASSERT_GT(kept, 0u);
+  tapThePausedRowAgain(address, source, file, kept, true);
+}
 
-  FakeReply whole = FakeReply::fromFile(source);
-  whole.headers.emplace_back("ETag", "\"g1\"");
-  server.on(kDownloadRoute, whole);
-  open(page(guides(1, 1), 1));
-  EXPECT_EQ(screen->rows()[0]->state(), ClinicGuideModel::Idle);
-  EXPECT_EQ(buttonTitle(0), "点击下载");
-  const std::size_t before = server.requestsTo(kDownloadRoute).size();
-  tapButton(0);
-  ASSERT_TRUE(harness->runUntil([&] { return screen->rows()[0]->state() == ClinicGuideModel::Done; },
-                                testing_support::kHangGuardSeconds));
-  settle();
-  const auto asked = server.requestsTo(kDownloadRoute);
-  ASSERT_EQ(asked.size(), before + 1);
-  EXPECT_EQ(asked.back().header("Range"), "bytes=" + std::to_string(kept) + "-");
-  EXPECT_EQ(asked.back().header("If-Range"), "\"g1\"");
-  EXPECT_TRUE(base::files::read(file) == document);
-  EXPECT_EQ(buttonTitle(0), "下载完成");
+// Nothing reads as running when nothing runs: a download stopped short of its end by the
+// session's end (a log-out, the server, another device: each first ends the session's requests)
+// or by the list going reads paused in the next list, with nothing running, and a tap runs it
+// again (from the bytes kept, where its record vouches for them: the session's end writes
+// nothing more of its download).
+TEST_F(GuideListTest, ADownloadStoppedShortReadsPausedInTheNextListAndATapResumesIt) {
+  const std::string document = "%PDF-1.4\n" + std::string(30000, 'x') + "\n%%EOF\n";
+  const auto source = sandbox.home() / "guide.pdf";
+  base::files::writeAtomically(source, document);
+  const struct {
+    const char* what;
+    std::function<void()> stop;
+    bool resumed;
+  } cases[] = {
+      {"the session's end", [] { net::HttpClient::shared().endSession(); }, false},
+      {"the list going",
+       [this] {
+         navigation->popViewControllerAnimated(false);
+         screen.reset();
+       },
+       true},
+  };
+  auto manager = ClinicGuideDownloadShareContent::sharedContext()->sharaManager();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeReply slow = FakeReply::text(document, "application/pdf");
+    slow.dripInterval = 0.001;
+    slow.headers.emplace_back("ETag", "\"g1\"");
+    server.on(kDownloadRoute, slow);
+    open(page(guides(1, 1), 1));
+    tapButton(0);
+    auto running = screen->rows()[0];
+    const std::string address = running->downloadurl;
+    const auto file = std::filesystem::path(running->pathToFile) / running->taskName;
+    auto loader = running->bdLoader();
+    ASSERT_TRUE(harness->runUntil([&] { return loader->receivedDataLength() > 1000; }));
+    ASSERT_EQ(buttonTitle(0), "点击暂定");
+
+    c.stop();
+    settle();
+    EXPECT_EQ(loader->state(), BlobDownloader::Cancelled);
+    EXPECT_EQ(manager->downloadCount(), 0u) << "the manager lets it go";
+    EXPECT_FALSE(manager->isDownloading(address));
+    loader.reset();
+    running.reset();
+    const auto kept = base::files::size(file);
+    ASSERT_GT(kept, 0u);
+    tapThePausedRowAgain(address, source, file, kept, c.resumed);
+    ASSERT_TRUE(ClinicGuideDownloadShareContent::sharedContext()->recordDb()->deleteRecord(address, true, "10086"));
+  }
 }
 
 TEST_F(GuideListTest, TheRowsShowTheirTasksWhenTheListAppearsAgain) {

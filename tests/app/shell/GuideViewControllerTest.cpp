@@ -103,7 +103,7 @@ TEST_F(GuidePagesTest, FourPagesWithTheirTextsOnAPagingScrollView) {
   show();
   auto scroll = scrollView();
   EXPECT_EQ(scroll->frame(), ui::Rect(0, 0, W, H));
-  EXPECT_EQ(scroll->contentSize(), ui::Size(4 * W, 0));
+  EXPECT_EQ(scroll->contentSize(), (ui::Size{4 * W, 0}));
   EXPECT_TRUE(scroll->isPagingEnabled());
   EXPECT_FALSE(scroll->bounces());
   EXPECT_FALSE(scroll->showsHorizontalScrollIndicator());
@@ -121,7 +121,7 @@ TEST_F(GuidePagesTest, FourPagesWithTheirTextsOnAPagingScrollView) {
     if (number > 1) swipeTo(number - 1);
     ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return page->image() != nullptr; }, testing_support::hangGuard()));
     EXPECT_EQ(page->image()->name(), "welcome_" + std::to_string(number));
-    EXPECT_EQ(page->image()->size(), ui::Size(375, 667)) << "a picture of two pixels a point";
+    EXPECT_EQ(page->image()->size(), (ui::Size{375, 667})) << "a picture of two pixels a point";
     EXPECT_FALSE(page->image()->isEmpty()) << "the background picture is a resource";
     auto title = labelWithText(page, texts[number - 1][0]);
     auto subtitle = labelWithText(page, texts[number - 1][1]);
@@ -223,7 +223,7 @@ TEST_F(GuidePagesTest, ASwipeAcrossPagesDecodesOnlyThePageItShows) {
     SCOPED_TRACE(number);
     ASSERT_TRUE(background(number));
     EXPECT_EQ(background(number)->name(), "welcome_" + std::to_string(number));
-    EXPECT_EQ(background(number)->size(), ui::Size(375, 667));
+    EXPECT_EQ(background(number)->size(), (ui::Size{375, 667}));
     EXPECT_NE(background(number), decoded("welcome_" + std::to_string(number))) << "laid out only";
   }
   EXPECT_EQ(background(4), decoded("welcome_4"));
@@ -258,7 +258,7 @@ TEST_F(GuidePagesTest, LayoutFollowsNarrowAndShortScreens) {
     // The sign hangs from the container's centre, 24 points below the sign's top.
     auto container = picture("sign")->superview();
     auto sign = picture("sign");
-    EXPECT_EQ(container->center(), ui::Point(0.5 * W, c.signCentreY));
+    EXPECT_EQ(container->center(), (ui::Point{0.5 * W, c.signCentreY}));
     EXPECT_EQ(container->bounds().width(), sign->frame().width());
     EXPECT_EQ(container->bounds().height(), 2 * sign->frame().height() - 48);
     EXPECT_EQ(sign->frame().x(), 0);
@@ -276,7 +276,7 @@ TEST_F(GuidePagesTest, PicturesWaitOutsideTheScreenUntilTheirPageIsReached) {
   show();
   EXPECT_EQ(picture("chat_yellow")->frame().y(), H);
   EXPECT_EQ(picture("chat_yellow")->frame().maxX(), W - 3);
-  EXPECT_EQ(picture("chat_cyan")->frame().origin, ui::Point(3, H));
+  EXPECT_EQ(picture("chat_cyan")->frame().origin, (ui::Point{3, H}));
   EXPECT_EQ(picture("notification_message")->frame().y(), H);
   EXPECT_EQ(picture("notification_message")->center().x, 0.5 * W);
 
@@ -299,9 +299,9 @@ TEST_F(GuidePagesTest, PicturesWaitOutsideTheScreenUntilTheirPageIsReached) {
   EXPECT_EQ(book->center().x, 0.5 * W);
   EXPECT_EQ(book->frame().y(), 0.4 * H);
   const auto bookSize = book->bounds().size;
-  EXPECT_EQ(picture("guide_left")->frame().size, ui::Size(5, 5));
-  EXPECT_EQ(picture("guide_left")->center(), ui::Point(0.27 * bookSize.width, 0.66 * bookSize.height));
-  EXPECT_EQ(picture("guide_right")->center(), ui::Point(0.56 * bookSize.width, 0.66 * bookSize.height));
+  EXPECT_EQ(picture("guide_left")->frame().size, (ui::Size{5, 5}));
+  EXPECT_EQ(picture("guide_left")->center(), (ui::Point{0.27 * bookSize.width, 0.66 * bookSize.height}));
+  EXPECT_EQ(picture("guide_right")->center(), (ui::Point{0.56 * bookSize.width, 0.66 * bookSize.height}));
   EXPECT_EQ(picture("guide_left")->superview(), book);
 }
 
@@ -309,8 +309,8 @@ TEST_F(GuidePagesTest, ThePageControlShowsTheNearestPageWhileDragging) {
   show();
   auto control = firstIn<ui::PageControl>(guide->view());
   EXPECT_EQ(control->numberOfPages(), 4);
-  EXPECT_EQ(control->frame().size, ui::Size(100, 35));
-  EXPECT_EQ(control->center(), ui::Point(0.2 * W, 0.95 * H));
+  EXPECT_EQ(control->frame().size, (ui::Size{100, 35}));
+  EXPECT_EQ(control->center(), (ui::Point{0.2 * W, 0.95 * H}));
   EXPECT_EQ(control->currentPageIndicatorTintColor(), hex("#4dc6c3"));
   EXPECT_EQ(control->pageIndicatorTintColor(), ui::Color::whiteColor());
   EXPECT_EQ(control->superview(), guide->view()) << "over the scroll view, not on a page";
@@ -434,17 +434,17 @@ TEST_F(GuidePagesTest, TheFourthPageOpensTheBookAroundItsAnchors) {
   const ui::Point left{0.27 * book.width, 0.66 * book.height};
   const ui::Point right{0.56 * book.width, 0.66 * book.height};
   swipeTo(3);
-  EXPECT_EQ(picture("guide_left")->frame().size, ui::Size(80, 83));
-  EXPECT_EQ(picture("guide_right")->frame().size, ui::Size(80, 83));
+  EXPECT_EQ(picture("guide_left")->frame().size, (ui::Size{80, 83}));
+  EXPECT_EQ(picture("guide_right")->frame().size, (ui::Size{80, 83}));
   EXPECT_EQ(picture("guide_left")->center(), left);
   EXPECT_EQ(picture("guide_right")->center(), right);
   harness.advance(0.4);
 
   // Away and back: closed again first, then opened anew.
   swipeTo(2);
-  EXPECT_EQ(picture("guide_left")->frame().size, ui::Size(80, 83)) << "only a rest on page 4 resets the book";
+  EXPECT_EQ(picture("guide_left")->frame().size, (ui::Size{80, 83})) << "only a rest on page 4 resets the book";
   swipeTo(3);
-  EXPECT_EQ(picture("guide_left")->frame().size, ui::Size(80, 83));
+  EXPECT_EQ(picture("guide_left")->frame().size, (ui::Size{80, 83}));
   EXPECT_EQ(picture("guide_left")->center(), left);
 }
 

@@ -15,8 +15,13 @@
 #include "Account/AccountSession.h"
 #include "Account/LogoutInfo.h"
 #include "Account/PersonalInfo.h"
+#include "Circle/CircleScreens.h"
 #include "Circle/PublishDrafts.h"
+#include "Literature/BlobDownloadManager.h"
 #include "Literature/DataBase.h"
+#include "Literature/LiteratureScreens.h"
+#include "References/ClinicGuideModel.h"
+#include "References/GuideTaskSetUp.h"
 #include "RelaunchFixture.h"
 #include "Tool/ApiSessionManager.h"
 #include "base/Files.h"
@@ -33,6 +38,7 @@
 #include "support/Traces.h"
 #include "ui/Application.h"
 #include "ui/ImageCodec.h"
+#include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
 #include "ui/RemoteImage.h"
 #include "ui/TableView.h"
@@ -86,6 +92,24 @@ class SessionAcrossStartsTest : public RelaunchTest {
   }
 
   static bool hasSecret(const std::string& name) { return base::SecureStore().get(name).has_value(); }
+
+  // The doctor logs out, and the log-out ends.
+  void logOutWhole() {
+    bool ended = false;
+    ASSERT_TRUE(AccountSession::logOut([&] { ended = true; }));
+    ASSERT_TRUE(harness->runUntil([&] { return ended; }));
+  }
+  // The same account signs in on another device: the session ends, and the doctor hears why.
+  void signInElsewhere() {
+    auto elsewhere = services::im::Client::create(hub->connect());
+    ASSERT_FALSE(elsewhere->registerSDK("clinic#doctors", "apns").has_value());
+    bool in = false;
+    elsewhere->asyncLogin("im_10086", "pw-im_10086", [&](base::Value, auto) { in = true; });
+    ASSERT_TRUE(harness->runUntil([&] { return in && !shellIsRoot(); }));
+    ASSERT_TRUE(harness->runUntil([&] { return !harness->alerts().empty(); }));
+    ASSERT_TRUE(harness->pressAlertButton("好")) << harness->lastError();
+    elsewhere->signOutLocally();
+  }
 };
 
 // The chat's remembered account is the second write of the first log-in: when it failed, or the
@@ -341,12 +365,7 @@ TEST_F(SessionAcrossStartsTest, WhatOneDoctorKeptIsNotOfferedToTheNext) {
     const char* what;
     std::function<void()> end;
   } cases[] = {
-      {"a log-out",
-       [&] {
-         bool ended = false;
-         ASSERT_TRUE(AccountSession::logOut([&] { ended = true; }));
-         ASSERT_TRUE(harness->runUntil([&] { return ended; }));
-       }},
+      {"a log-out", [&] { logOutWhole(); }},
       {"the server, at the next start",
        [&] {
          endProcess();
@@ -354,17 +373,7 @@ TEST_F(SessionAcrossStartsTest, WhatOneDoctorKeptIsNotOfferedToTheNext) {
          startAgain();
          ASSERT_NO_FATAL_FAILURE(expectLogInScreenSaying("请重新登录"));
        }},
-      {"another device",
-       [&] {
-         auto elsewhere = services::im::Client::create(hub->connect());
-         ASSERT_FALSE(elsewhere->registerSDK("clinic#doctors", "apns").has_value());
-         bool in = false;
-         elsewhere->asyncLogin("im_10086", "pw-im_10086", [&](base::Value, auto) { in = true; });
-         ASSERT_TRUE(harness->runUntil([&] { return in && !shellIsRoot(); }));
-         settle();
-         ASSERT_TRUE(harness->pressAlertButton("好")) << harness->lastError();
-         elsewhere->signOutLocally();
-       }},
+      {"another device", [&] { signInElsewhere(); }},
   };
   const fs::path documents = base::paths::documents();
   const fs::path replies = base::paths::caches() / "URLCache";
@@ -428,11 +437,73 @@ TEST_F(SessionAcrossStartsTest, WhatOneDoctorKeptIsNotOfferedToTheNext) {
       EXPECT_FALSE(offered->text.has_value()) << *offered->text;
     }
     EXPECT_TRUE(history->selectAllArticle().empty()) << "the search history";
-    bool ended = false;
-    ASSERT_TRUE(AccountSession::logOut([&] { ended = true; }));
-    ASSERT_TRUE(harness->runUntil([&] { return ended; }));
+    ASSERT_NO_FATAL_FAILURE(logOutWhole());
     endProcess();
   }
+}
+
+// Nothing says it runs when nothing runs: what a session's end stopped (a guide downloading, a
+// share on its way under its overlay "发表中...") reads stopped on the log-in screen and when the
+// same doctor is back in the same run, whichever way the session ended.
+TEST_F(SessionAcrossStartsTest, WhatTheSessionsEndStoppedReadsStoppedWhenTheDoctorIsBack) {
+  FakeReply slow = FakeReply::text("%PDF-1.4\n" + std::string(30000, 'x') + "\n%%EOF\n", "application/pdf");
+  slow.dripInterval = 0.001;
+  server.on("shouce/index.interface.php?c=download&a=download", slow);
+  server.on("index.interface.php?a=doctor&m=doctor_row", FakeReply::json({{"code", 0}, {"data", {{"is_doctor", "1"}}}}));
+  auto gate = std::make_shared<testing_support::ReplyGate>();
+  server.on("index.interface.php?a=dynamic&m=dynamic_add", FakeReply::json({{"code", 0}}).heldBy(gate));
+  struct Case {
+    const char* what;
+    std::function<void()> end;
+  } cases[] = {{"a log-out", [&] { logOutWhole(); }}, {"another device", [&] { signInElsewhere(); }}};
+  auto manager = LiteratureScreens::downloadManager();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DoctorInfo::removeDoctorInfo();
+    ASSERT_NO_FATAL_FAILURE(firstLogIn());
+    settle();
+    auto guide = std::make_shared<ClinicGuideModel>();
+    guide->id = "7";
+    guide->title = "指南7";
+    GuideTaskSetUp::prepare(*guide, "10086");
+    guide->start(*manager);
+    auto loader = guide->bdLoader();
+    ASSERT_TRUE(harness->runUntil([&] { return loader->receivedDataLength() > 1000; }));
+    auto stack = harness->navigationStack();
+    ASSERT_FALSE(stack.empty());
+    auto composer = CircleScreens::publishShare(server.url("a/1.html"), "共识", "1", nullptr, "");
+    stack.back()->navigationController()->pushViewController(composer, false);
+    base::RunLoop::main().runPending();
+    ASSERT_TRUE(harness->tap("发表")) << harness->lastError();
+    ASSERT_TRUE(harness->runUntil([&] { return harness->shows("发表中..."); }));
+
+    ASSERT_NO_FATAL_FAILURE(c.end());
+    ASSERT_TRUE(harness->runUntil([&] { return harness->shows("登录"); }));
+    harness->advance(1);
+    EXPECT_FALSE(harness->shows("发表中...")) << "no overlay waits for an answer that will not come";
+    EXPECT_EQ(manager->downloadCount(), 0u);
+    const auto record = LiteratureScreens::downloadRecord(guide->downloadurl, "10086");
+    ASSERT_TRUE(record);
+    EXPECT_EQ(base::intValue(base::member(*record, "state")), DownloadTask::Idle);
+    guide.reset();
+    loader.reset();
+    composer.reset();
+    gate->open();
+    settle();
+
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000000"));
+    ASSERT_TRUE(harness->runUntil([&] { return shellIsRoot(); }));
+    auto again = std::make_shared<ClinicGuideModel>();
+    again->id = "7";
+    GuideTaskSetUp::prepare(*again, "10086");
+    EXPECT_EQ(again->state(), DownloadTask::Idle) << "its row reads \"点击下载\", not \"点击暂定\"";
+    EXPECT_FALSE(manager->isDownloading(again->downloadurl));
+    ASSERT_NO_FATAL_FAILURE(logOutWhole());
+    endProcess();
+    gate = std::make_shared<testing_support::ReplyGate>();
+    server.on("index.interface.php?a=dynamic&m=dynamic_add", FakeReply::json({{"code", 0}}).heldBy(gate));
+  }
+  gate->open();
 }
 
 // A log-out the process ended in the middle of (the IM service's answer and the avatar may

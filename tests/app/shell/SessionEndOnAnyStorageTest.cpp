@@ -199,7 +199,8 @@ TEST_F(SessionEndOnAnyStorageTest, ALogOutTheStorageTakesNothingOfIsNotShownAsDo
 }
 
 // The server ends the session while the storage takes nothing (read-only): the end cannot remove
-// what the session left on it, and says so; the session stays ended for the rest of the run all the
+// what the session left on it, and says so in the words of a condition that lasts, as does the next
+// account's log-in that finds it unfinished; the session stays ended for the rest of the run all the
 // same. "随便看看" then opens the visitor's screens: nothing is sent as the doctor, his password
 // goes nowhere, his chat stays closed, and no screen shows his records.
 TEST_F(SessionEndOnAnyStorageTest, ASessionTheServerEndedOnAReadOnlyStorageStaysEndedForTheRun) {
@@ -220,10 +221,17 @@ TEST_F(SessionEndOnAnyStorageTest, ASessionTheServerEndedOnAReadOnlyStorageStays
     });
   };
   ASSERT_TRUE(harness->runUntil([&] { return !shellIsRoot() && toldUnfinished(); })) << testing::PrintToString(told());
+  EXPECT_TRUE(wasTold("手机存储无法写入,退出登录未能完成,下次打开应用时将继续完成"))
+      << "a storage that takes nothing is told as lasting: " << testing::PrintToString(told());
   settle();
   EXPECT_TRUE(wasTold("手机号或密码错误")) << testing::PrintToString(told());
   ASSERT_FALSE(sessionLeftovers().empty()) << "the storage kept what the end would remove";
   while (!harness->alerts().empty()) ASSERT_TRUE(harness->pressAlertButton("确定"));
+  // The next account's log-in finds the end unfinished, for the same lasting cause, and sends nothing.
+  const std::size_t logInsAfter = server.requestsTo(kLoginRoute).size();
+  EXPECT_EQ(AccountSession::logIn("13800000001", "demo1234", AccountSession::Origin::LoginScreen, {}),
+            std::optional<std::string>("手机存储无法写入,上次退出登录未能完成,暂时无法登录"));
+  EXPECT_EQ(server.requestsTo(kLoginRoute).size(), logInsAfter);
 
   const std::size_t before = server.requests().size();
   ASSERT_TRUE(harness->tap("随便看看")) << harness->lastError();

@@ -1,7 +1,7 @@
 // Every endless list takes a page at the cost of that page: pulled up deep, a page asks its
-// table for the heights of its own rows (and sections) alone, as many at page 9 as at page 3 (a wallet's month
-// takes three pages),
-// never for every row listed above them.
+// table for the heights of its own rows (and sections) alone, and its data source for the rows of
+// its own sections alone, as many at page 9 as at page 3 (a wallet's month takes three pages),
+// never for every row or section listed above them.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@ using paged_lists::kRowsPerPage;
 struct PageCost {
   int rowHeights = -1;
   int sectionHeights = -1;
+  int sectionRows = -1;
 };
 
 TEST(PagedListsTest, APageDeepInEveryListAsksItsTableForItsOwnRowsAlone) {
@@ -34,8 +35,10 @@ TEST(PagedListsTest, APageDeepInEveryListAsksItsTableForItsOwnRowsAlone) {
     const auto pulledTo = [&](int page) {
       const int rowsBefore = counted->rowHeights;
       const int sectionsBefore = counted->sectionHeights;
+      const int countsBefore = counted->sectionRows;
       if (!world.pull(shown, page)) return PageCost{};
-      PageCost cost{counted->rowHeights - rowsBefore, counted->sectionHeights - sectionsBefore};
+      PageCost cost{counted->rowHeights - rowsBefore, counted->sectionHeights - sectionsBefore,
+                    counted->sectionRows - countsBefore};
       paged_lists::World::scrollToEnd(shown);
       return cost;
     };
@@ -47,9 +50,11 @@ TEST(PagedListsTest, APageDeepInEveryListAsksItsTableForItsOwnRowsAlone) {
     EXPECT_EQ(at9.rowHeights, at3.rowHeights) << "rows' heights asked by page 9, page 3 asked " << at3.rowHeights;
     EXPECT_EQ(at9.sectionHeights, at3.sectionHeights)
         << "sections' heights asked by page 9, page 3 asked " << at3.sectionHeights;
+    EXPECT_EQ(at9.sectionRows, at3.sectionRows) << "sections' rows asked by page 9, page 3 asked " << at3.sectionRows;
     // Its own rows, the one drawn as the last before it, and the row of figures over a list.
     EXPECT_LE(at9.rowHeights, kRowsPerPage + 2);
     EXPECT_LE(at9.sectionHeights, 2 * (kRowsPerPage + 2));
+    EXPECT_LE(at9.sectionRows, kRowsPerPage + 2);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <unicode/normalizer2.h>
 #include <unicode/uniset.h>
 #include <unicode/unistr.h>
 #include <unicode/ustring.h>
@@ -396,6 +397,53 @@ TEST_F(TextTest, IllFormedUtf8IsNeverBlank) {
   }
 }
 
+// Every code point, judged against Unicode's data as ICU's sets and NFKC give it: a character
+// folds exactly when it is a width variant (decomposition type <wide> or <narrow>) whose NFKC form
+// is ASCII, to that form, and that is the ideographic space and the full-width forms U+FF01-U+FF5E
+// alone; every other character, the other width variants among them, stays as it is.
+TEST_F(TextTest, EveryCodePointFoldsExactlyWhenItIsAWidthVariantOfAnAsciiCharacter) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::UnicodeSet variants(u"[[:Decomposition_Type=Wide:][:Decomposition_Type=Narrow:]]", status);
+  const icu::Normalizer2* nfkc = icu::Normalizer2::getNFKCInstance(status);
+  ASSERT_TRUE(U_SUCCESS(status)) << u_errorName(status);
+  std::size_t folded = 0, wrong = 0;
+  for (UChar32 c = 0; c <= 0x10FFFF; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    std::string one, expected;
+    icu::UnicodeString(c).toUTF8String(one);
+    nfkc->normalize(icu::UnicodeString(c), status).toUTF8String(expected);
+    const bool folds = variants.contains(c) && expected.size() == 1 && static_cast<unsigned char>(expected[0]) < 0x80;
+    if (!folds) expected = one;
+    folded += folds ? 1 : 0;
+    const bool stated = c == 0x3000 || (c >= 0xFF01 && c <= 0xFF5E);
+    if ((text::foldingWidth(one) != expected || folds != stated) && ++wrong <= 10)
+      ADD_FAILURE() << text::format("U+%04X", static_cast<unsigned>(c)) << " folds to " << text::foldingWidth(one);
+  }
+  EXPECT_EQ(wrong, 0u);
+  EXPECT_EQ(folded, 95u) << "U+3000 and U+FF01-U+FF5E";
+}
+
+// A key is its words, whatever blanks lie around it and whatever width its letters, digits and
+// signs were typed in; the other characters stay as they are.
+TEST_F(TextTest, AKeyIsTrimmedAndItsWidthFolded) {
+  const struct {
+    const char* typed;
+    const char* key;
+  } cases[] = {
+      {"1３９１２３４０００３", "13912340003"},
+      {"\u3000１３９１２３４０００３ \u200B", "13912340003"},
+      {"ｗｆ＿ｄｅｍｏ＠Ｈｏｓｐ．ｃｎ", "wf_demo@Hosp.cn"},
+      {"２型糖尿病\u3000ＨｂＡ１ｃ", "2型糖尿病 HbA1c"},
+      {"！＂＃＄％＆＇（）＊＋，－．／：；＜＝＞？［＼］＾＿｀｛｜｝～", "!\"#$%&'()*+,-./:;<=>?[\\]^_`{|}~"},
+      // Width variants with no ASCII form, and what only looks alike, stay.
+      {"￥１００", "￥100"},
+      {"ｶﾀｶﾅ", "ｶﾀｶﾅ"},
+      {"①２³", "①2³"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(text::keyText(c.typed), c.key) << c.typed;
+}
+
 TEST_F(TextTest, CaseInsensitiveCompareFoldsCase) {
   EXPECT_EQ(text::caseInsensitiveCompare("abc", "ABC"), std::weak_ordering::equivalent);
   EXPECT_EQ(text::caseInsensitiveCompare("ÉCOLE", "école"), std::weak_ordering::equivalent);
@@ -496,6 +544,8 @@ TEST_F(TextTest, IllFormedUtf8NeverCrashesAndNeverComesBack) {
     }
     EXPECT_TRUE(isValidUtf8(text::trimmingWhitespaceAndNewlines(input)));
     EXPECT_TRUE(isValidUtf8(text::trimmingBlank(input)));
+    EXPECT_TRUE(isValidUtf8(text::foldingWidth(input)));
+    EXPECT_TRUE(isValidUtf8(text::keyText(input)));
     EXPECT_TRUE(isValidUtf8(text::fromGB18030(text::toGB18030(input))));
     EXPECT_TRUE(isValidUtf8(text::fromGB18030(input)));
     EXPECT_EQ(text::base64Decode(text::base64Encode(input)), input);

@@ -1,5 +1,6 @@
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -477,6 +478,103 @@ TEST_F(StoreTest, AStoreThatCannotBeOpenedAtAStartIsKeptWithItsWal) {
   }
 }
 
+// A store an earlier version made, without what this one adds to it (the index of the sends under
+// way, the partial index of stamps no clock shows, the unread counts, the files a removal left):
+// on a full phone its first open here cannot add them, and its history shows all the same, the
+// conversations with their badges and their messages, the sends a process left under way found by
+// a plain query; the first write that finds room adds them, and the counts read as before.
+TEST_F(StoreTest, AnEarlierVersionsStoreOnAFullPhoneShowsItsHistoryAndIsCompletedWhenRoomComes) {
+  using namespace store_kept;
+  const auto path = Store::folderFor("did_1") / "im.sqlite";
+  {
+    auto store = Store::open("did_1");
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->addConversation("did_2", false));
+    ASSERT_TRUE(store->addConversation("did_3", false));
+    std::vector<MessageRecord> records;
+    for (int i = 1; i <= 4; ++i) {
+      MessageRecord r;
+      r.messageId = "m" + std::to_string(i);
+      r.conversationChatter = i <= 3 ? "did_2" : "did_3";
+      r.from = i == 2 ? "did_1" : r.conversationChatter;
+      r.to = i == 2 ? r.conversationChatter : "did_1";
+      r.timestamp = 1700000000000 + i;
+      r.isRead = i <= 2;
+      r.deliveryState = i == 2 ? DeliveryState::Delivering : DeliveryState::Delivered;
+      r.bodies.push_back(MessageBody::makeText("第" + std::to_string(i) + "条"));
+      records.push_back(r);
+    }
+    ASSERT_TRUE(store->saveMessages(records));
+  }
+  {
+    // The earlier version's process ended with the store open: its WAL and the WAL's shared index
+    // stay beside it, as a start after an update finds them.
+    OtherProgram earlier(path);
+    ASSERT_TRUE(earlier.run("DROP INDEX delivering_messages; DROP INDEX unreadable_stamps; "
+                            "DROP TRIGGER unread_on_insert; DROP TRIGGER unread_on_delete; DROP TRIGGER unread_on_update; "
+                            "DROP TABLE unread_counts; DROP TABLE unlinked_files"));
+    for (const char* file : {"", "-wal", "-shm"}) {
+      fs::path from = path, to = path;
+      from += file;
+      to += std::string(file) + ".left";
+      fs::copy_file(from, to);
+    }
+  }
+  for (const char* file : {"", "-wal", "-shm"}) {
+    fs::path from = path, to = path;
+    from += std::string(file) + ".left";
+    to += file;
+    fs::rename(from, to);
+  }
+  const auto objects = [&] {
+    OtherProgram reader(path);
+    std::vector<std::string> names;
+    sqlite3_exec(
+        reader.handle, "SELECT name FROM sqlite_master WHERE type IN ('index', 'table', 'trigger') ORDER BY name",
+        [](void* out, int, char** values, char**) {
+          static_cast<std::vector<std::string>*>(out)->push_back(values[0]);
+          return 0;
+        },
+        &names, nullptr);
+    return names;
+  };
+  // The phone has no room for what the store would write (its WAL, its journal): reading, which
+  // writes nothing, goes on.
+  auto storage = std::make_unique<base::files::FailingFileCalls>(std::vector<base::files::FileCallFault>{
+      {ENOSPC, base::files::FileCall::Write, "im.sqlite"}, {ENOSPC, base::files::FileCall::Truncate, "im.sqlite"}});
+  db::Opening opening = db::Opening::Opened;
+  auto store = Store::open("did_1", &opening);
+  ASSERT_TRUE(store) << "the history reads without what needs room";
+  EXPECT_EQ(opening, db::Opening::Opened);
+  const auto summaries = store->conversationSummaries();
+  ASSERT_EQ(summaries.size(), 2u);
+  EXPECT_EQ(summaries[0].chatter, "did_2");
+  EXPECT_EQ(summaries[0].unreadCount, 1u);
+  ASSERT_TRUE(summaries[0].latestMessage);
+  EXPECT_EQ(summaries[0].latestMessage->messageId, "m3");
+  EXPECT_EQ(summaries[1].unreadCount, 1u);
+  EXPECT_EQ(store->totalUnreadCount(), 2u);
+  EXPECT_EQ(store->messages("did_2", std::numeric_limits<std::int64_t>::max(), 10).size(), 3u);
+  db::Failure why = db::Failure::None;
+  EXPECT_FALSE(store->failDelivering({}, &why)) << "the send left under way is found, and cannot be marked yet";
+  EXPECT_EQ(why, db::Failure::Full);
+  EXPECT_TRUE(store->failDelivering({"m2"}, &why)) << "one whose send runs now stays";
+  EXPECT_EQ(store->message("m2")->deliveryState, DeliveryState::Delivering);
+
+  storage.reset();
+  EXPECT_TRUE(store->failDelivering({}, &why)) << "room came";
+  EXPECT_EQ(store->message("m2")->deliveryState, DeliveryState::Failed);
+  EXPECT_EQ(store->conversationSummaries()[0].unreadCount, 1u);
+  EXPECT_EQ(store->totalUnreadCount(), 2u);
+  EXPECT_EQ(store->markAllRead("did_3", true), 1u);
+  EXPECT_EQ(store->totalUnreadCount(), 1u) << "the counts the triggers keep from here on";
+  store.reset();
+  const auto added = objects();
+  for (const char* name : {"delivering_messages", "unreadable_stamps", "unread_counts", "unread_on_insert",
+                           "unread_on_delete", "unread_on_update", "unlinked_files"})
+    EXPECT_NE(std::find(added.begin(), added.end(), name), added.end()) << name;
+}
+
 namespace unstored {
 
 using store_kept::OtherProgram;
@@ -671,6 +769,47 @@ TEST_F(StoreTest, AStoreWriteThatFailsWhileTheClientHandlesAnythingIsToldAsTheSt
       for (const auto& [message, error] : user.delegate->deliveries)
         EXPECT_FALSE(error.has_value()) << "the service's answer is its own: " << *error;
     }
+  }
+}
+
+// A home that takes no write at all (a read-only one): whatever the chat store meets, opening it at
+// a log-in, messages marked read, the push options kept, the doctor hears a condition that lasts,
+// never one that passes by itself.
+TEST_F(StoreTest, AStoreOnAHomeThatTakesNothingIsToldAsLasting) {
+  using base::files::FileCall;
+  const std::vector<base::files::FileCallFault> readOnly = {{EROFS, FileCall::Open},   {EROFS, FileCall::Write},
+                                                            {EROFS, FileCall::Rename}, {EROFS, FileCall::Remove},
+                                                            {EROFS, FileCall::Truncate}, {EROFS, FileCall::Sync}};
+  User peer = loggedIn("did_2");
+  {
+    SCOPED_TRACE("a log-in");
+    User earlier = loggedIn("did_81");
+    ASSERT_FALSE(send(peer, text("did_81", "您好")).has_value());
+    ASSERT_FALSE(wait([&](auto done) { earlier.client->asyncLogoff(false, done); }).has_value());
+    User user = makeClient("did_81");
+    base::files::FailingFileCalls failing(readOnly);
+    ASSERT_FALSE(login(user, "pw-did_81").has_value());
+    pump();
+    EXPECT_EQ(user.delegate->count("storeNotNow"), 0) << testing::PrintToString(user.delegate->events);
+    EXPECT_EQ(user.delegate->count("storeLasting"), 1) << testing::PrintToString(user.delegate->events);
+  }
+  {
+    SCOPED_TRACE("messages marked read, the options kept");
+    User user = loggedIn("did_82");
+    ASSERT_FALSE(send(peer, text("did_82", "您好")).has_value());
+    pump();
+    user.delegate->events.clear();
+    base::files::FailingFileCalls failing(readOnly);
+    user.client->conversationForChatter("did_2", false)->markAllMessagesAsRead(true);
+    pump();
+    PushOptions quiet;
+    quiet.noDisturbStatus = NoDisturbStatus::Period;
+    const auto error = wait([&](Client::Done done) { user.client->asyncUpdatePushOptions(quiet, std::move(done)); });
+    pump();
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->storage, base::storage::WriteFault::Lasting);
+    EXPECT_EQ(user.delegate->count("storeNotNow"), 0) << testing::PrintToString(user.delegate->events);
+    EXPECT_EQ(user.delegate->count("storeLasting"), 1) << testing::PrintToString(user.delegate->events);
   }
 }
 

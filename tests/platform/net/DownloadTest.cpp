@@ -751,17 +751,21 @@ TEST_F(DownloadTest, CancelAllStopsWaitingAndRunningDownloadsSilently) {
 }
 
 // A session's end stops the downloads made under it, the one running (its answer held back
-// until after the end) and the one waiting in the queue: neither reports, the waiting one never
-// goes out, and no byte of either reaches its file; the queue is free for the next session's.
+// until after the end) and the one waiting in the queue: each reports only that it was dropped
+// (the running one at the end, the waiting one as its turn comes), so that its owner lets it go;
+// the waiting one never goes out, and no byte of either reaches its file; the queue is free for
+// the next session's.
 TEST_F(DownloadTest, ASessionsEndStopsItsRunningAndWaitingDownloadsSilently) {
   auto gate = std::make_shared<testing_support::ReplyGate>();
   server.on("doc.pdf", FakeReply::fromFile(source).heldBy(gate));
   auto queue = net::DownloadQueue::create(1);
   int reports = 0;
+  int dropped = 0;
   Download::Callbacks callbacks;
   callbacks.response = [&](const net::Response&) { ++reports; };
   callbacks.completion = [&](const std::optional<Error>&) { ++reports; };
   callbacks.progress = [&](std::int64_t, std::int64_t) { ++reports; };
+  callbacks.dropped = [&] { ++dropped; };
   auto running = Download::create(server.url("doc.pdf"), sandbox.home() / "a.pdf", callbacks);
   auto waiting = Download::create(server.url("doc.pdf"), sandbox.home() / "b.pdf", callbacks);
   queue->add(running);
@@ -769,8 +773,11 @@ TEST_F(DownloadTest, ASessionsEndStopsItsRunningAndWaitingDownloadsSilently) {
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return server.requestCount() == 1; }, testing_support::hangGuard()));
 
   net::HttpClient::shared().endSession();
+  EXPECT_EQ(dropped, 1) << "the running one, before the end returns";
   gate->open();
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return queue->count() == 0; }, testing_support::hangGuard()));
+  RunLoop::main().runPending();
+  EXPECT_EQ(dropped, 2);
   auto [witness, witnessed] = make("guide.pdf");
   server.on("guide.pdf", FakeReply::fromFile(source));
   queue->add(witness);

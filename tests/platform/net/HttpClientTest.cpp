@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/Cause.h"
 #include "base/Files.h"
 #include "base/RunLoop.h"
 #include "support/FakeApiServer.h"
@@ -157,6 +158,58 @@ TEST_F(HttpClientTest, AHearerHearsEachCompletionByTheNumberItStartedUnder) {
   EXPECT_EQ(heard[3].number, before + 3);
   EXPECT_TRUE(heard[3].failed);
   EXPECT_FALSE(heard[0].failed || heard[1].failed || heard[2].failed);
+}
+
+// A request is made for the cause current where it started (base::cause), and so is what its
+// answer starts: its reports and the hearers run under that cause, whenever the answer comes.
+TEST_F(HttpClientTest, WhatAnAnswerStartsComesOfWhatItsRequestCameOf) {
+  server.on("pages/a.html", FakeReply::text("<html>a</html>", "text/html"));
+  std::vector<std::pair<std::uint64_t, base::cause::Id>> started, heard;
+  client.hearStarts([&](std::uint64_t number) { started.emplace_back(number, base::cause::current()); });
+  client.hearCompletions([&](std::uint64_t number, const Response&, const std::optional<Error>&) {
+    heard.emplace_back(number, base::cause::current());
+  });
+  const base::cause::Id sending = base::cause::make();
+  std::shared_ptr<Exchange> second;
+  base::cause::Id answeredUnder = base::cause::kNone;
+  HttpClient::Callbacks first;
+  first.response = [&](const Response&) { answeredUnder = base::cause::current(); };
+  std::shared_ptr<Exchange> one;
+  {
+    base::cause::Scope scope(sending);
+    one = send(get("pages/a.html"), std::move(first));
+  }
+  auto other = send(get("pages/a.html"));
+  ASSERT_TRUE(waitFor(one) && waitFor(other));
+  {
+    // Started from an answer that came under no cause of the code running the loop.
+    HttpClient::Callbacks callbacks;
+    auto done = std::make_shared<bool>(false);
+    base::cause::Scope scope(sending);
+    callbacks.completion = [&, done](const Response&, const std::optional<Error>&) {
+      second = send(get("pages/a.html"));
+      *done = true;
+    };
+    client.start(get("pages/a.html"), std::move(callbacks));
+    base::cause::Scope elsewhere(base::cause::kNone);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return *done; }, testing_support::hangGuard()));
+  }
+  ASSERT_TRUE(second && waitFor(second));
+  client.hearStarts({});
+  client.hearCompletions({});
+  EXPECT_EQ(answeredUnder, sending);
+  ASSERT_EQ(started.size(), 4u);
+  EXPECT_EQ(started[0].second, sending);
+  EXPECT_EQ(started[1].second, base::cause::kNone);
+  EXPECT_EQ(started[2].second, sending);
+  EXPECT_EQ(started[3].second, sending) << "started from the answer of one made for it";
+  for (const auto& answer : heard) {
+    const auto start =
+        std::find_if(started.begin(), started.end(), [&](const auto& s) { return s.first == answer.first; });
+    ASSERT_NE(start, started.end());
+    EXPECT_EQ(answer.second, start->second) << "heard under the cause it started under";
+  }
+  EXPECT_EQ(heard.size(), 4u);
 }
 
 TEST_F(HttpClientTest, AnAddressLedToAnotherPortReachesTheServerThere) {

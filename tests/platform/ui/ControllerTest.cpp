@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Cause.h"
 #include "base/Dispatch.h"
 #include "base/RunLoop.h"
 #include "support/AppHarness.h"
@@ -73,6 +74,41 @@ TEST_F(ControllerTest, PushAndPopFollowThePhonesOrderAndFinishOnTheClock) {
   nav->pushViewController(b, false);
   EXPECT_EQ(take(), (Log{"A.willDisappear", "B.willAppear", "A.didDisappear", "B.didAppear"}))
       << "without animation everything happens at once; the view loads only once";
+}
+
+// What a screen asks for as it loads and appears, it asks for itself, whatever brought it up: its
+// life cycle runs under no cause (base::cause), while the code that pushed it, and the push's
+// own finishing on the clock, go on under theirs.
+TEST_F(ControllerTest, AScreensOwnLoadingRunsUnderNoCauseWhateverBroughtItUp) {
+  struct Noting : ui::ViewController {
+    std::vector<base::cause::Id> causes;
+    void viewDidLoad() override { causes.push_back(base::cause::current()); }
+    void viewWillAppear(bool) override { causes.push_back(base::cause::current()); }
+    void viewDidAppear(bool) override { causes.push_back(base::cause::current()); }
+    void viewWillDisappear(bool) override { causes.push_back(base::cause::current()); }
+    void viewDidDisappear(bool) override { causes.push_back(base::cause::current()); }
+  };
+  auto a = std::make_shared<Noting>();
+  auto nav = ui::NavigationController::create(a);
+  app.host(nav);
+  auto b = std::make_shared<Noting>();
+  const base::cause::Id tap = base::cause::make();
+  base::cause::Id finished = base::cause::kNone;
+  {
+    base::cause::Scope scope(tap);
+    nav->pushViewController(b, true);
+    EXPECT_EQ(base::cause::current(), tap);
+    base::dispatch::after(ui::ViewController::kPresentationDuration, [&] { finished = base::cause::current(); });
+  }
+  clock.advance(1);
+  EXPECT_EQ(finished, tap);
+  {
+    base::cause::Scope scope(tap);
+    nav->popViewControllerAnimated(true);
+  }
+  clock.advance(1);
+  EXPECT_EQ(b->causes, std::vector<base::cause::Id>(5, base::cause::kNone)) << "loaded, came, went";
+  EXPECT_EQ(a->causes, std::vector<base::cause::Id>(7, base::cause::kNone));
 }
 
 TEST_F(ControllerTest, PresentAndDismissFollowThePhonesOrder) {

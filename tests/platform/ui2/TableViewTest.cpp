@@ -554,6 +554,44 @@ TEST_F(TableViewTest, PagesAppendedUnderALongListAreAskedAloneAndEveryRowStandsI
   expectRowsInPlaceAfter(updates, ui::TableView::kPlainSectionHeight);
 }
 
+// An update costs what it changes: a page of sections appended under thousands asks the data
+// source for the section count once and for the rows of its own sections alone, and rows put
+// into the last section ask that section alone; the sections the update leaves are not asked.
+TEST_F(TableViewTest, APageOfSectionsAppendedUnderThousandsAsksItsOwnSectionsAlone) {
+  for (int s = 0; s < 2000; ++s) rows->sections.push_back(titles("s" + std::to_string(s) + "-", 2));
+  rows->headerTitles = {"first"};
+  show();
+  const auto asked = [&] {
+    rows->sectionCountAsked = 0;
+    rows->rowCountsAsked.clear();
+    rows->heightsAsked.clear();
+  };
+  asked();
+  std::vector<int> page;
+  for (int s = 2000; s < 2020; ++s) {
+    rows->sections.push_back(titles("p" + std::to_string(s) + "-", 3));
+    page.push_back(s);
+  }
+  table->insertSections(page, ui::TableView::RowAnimation::None);
+  EXPECT_EQ(rows->sectionCountAsked, 1);
+  EXPECT_EQ(rows->rowCountsAsked, page);
+  EXPECT_EQ(rows->heightsAsked.size(), 20u * 3u);
+
+  asked();
+  rows->sections.back().push_back("last");
+  table->insertRowsAtIndexPaths({{2019, 3}}, ui::TableView::RowAnimation::None);
+  EXPECT_EQ(rows->rowCountsAsked, std::vector<int>{2019});
+  EXPECT_EQ(rows->heightsAsked, (std::vector<IndexPath>{{2019, 3}}));
+
+  // What the updates left stands where it stood, and what they added under it.
+  const double header = ui::TableView::kPlainSectionHeight;
+  EXPECT_EQ(table->numberOfSections(), 2020);
+  EXPECT_EQ(table->numberOfRowsInSection(1999), 2);
+  EXPECT_EQ(table->numberOfRowsInSection(2019), 4);
+  EXPECT_EQ(table->rectForRowAtIndexPath({2019, 3}), (ui::Rect{0, header + 2000 * 2 * 44 + 19 * 3 * 44 + 3 * 44, 375, 44}));
+  EXPECT_EQ(table->contentSize().height, header + 2000 * 2 * 44 + 20 * 3 * 44 + 44);
+}
+
 TEST_F(TableViewTest, AnUpdateThatDisagreesWithTheDataSourceIsReportedAndReloadsInstead) {
   rows->sections = {titles("a", 3)};
   show();

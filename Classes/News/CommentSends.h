@@ -1,0 +1,62 @@
+#pragma once
+// The doctor's comments on an article as the article page and its comment list send them, with
+// the mark of their draft (CommentDraft.h): a comment leaves only once its mark is kept; the
+// answer settles the mark (an accepted comment takes its draft with it, whether or not the
+// screen that sent it still stands; a refusal takes the mark; a failure or a reply that said
+// nothing keeps it). A draft restored beside a mark is dropped when the service holds its
+// comment, offered as before when it does not, and offered with words that it may already be
+// published when nobody can tell; the same comment sent again first asks the service, so that
+// it never holds the comment twice.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "News/CommentDraft.h"
+#include "News/CommentModel.h"
+#include "Tool/SendFate.h"
+
+class CommentComposer;
+
+class CommentComposer;
+
+namespace CommentSends {
+
+// Whether the service holds the doctor `pid`'s comment `sent` on the article `articleId`: a
+// comment in his name is looked for on the article's first page of comments (newest first),
+// under his id with the same text, blanks around it aside; not there, on a page that ends the
+// comments, it was not taken. An anonymous comment names no writer, so that nobody can tell it
+// from another's: unknown at once, as is every page that could not be read.
+void fateOf(const std::string& articleId, const std::string& pid, const SentComment& sent,
+            std::function<void(SendFate fate)> done);
+// What the first page of the comments says of `sent`.
+SendFate fateIn(const CommentPage& page, const std::string& pid, const SentComment& sent);
+
+// Sends the doctor `pid`'s comment `text` at `level` on the article `articleId`. `done` hears,
+// on the main queue, whether the service holds it now (sent now, or found held from a send
+// before), or else the words that tell why not: a refusal's `refused`, a failure's `failed`, or
+// that the storage would not take the mark.
+void send(const std::string& articleId, const std::string& pid, const std::string& text, int level,
+          const std::string& refused, const std::string& failed,
+          std::function<void(bool taken, const std::string& words)> done);
+
+// What becomes of a draft restored beside a mark.
+enum class Offer { AsBefore, Dropped, MayBePublished };
+// Settles the mark beside the draft `draft` of the article at its restore: the draft and its
+// mark go when the service holds the comment as the draft still has it (Dropped); the mark goes
+// when the service did not take it (AsBefore); otherwise the draft is offered with words
+// (MayBePublished). On the main run loop: at once without a mark, or for an anonymous comment.
+void settle(const std::string& articleId, const std::string& pid, const std::string& draft,
+            std::function<void(Offer offer)> done);
+// The same for the draft `draft` just restored into `composer`: a dropped draft leaves the
+// composer empty where it still shows it, and a draft offered with words says so, in the alert
+// "提示", the first time `told` (the screen's own flag) is clear.
+void settleRestored(const std::shared_ptr<CommentComposer>& composer, const std::string& articleId,
+                    const std::string& pid, const std::string& draft, std::shared_ptr<bool> told);
+// The article page and its comment list share the draft: a comment one of them sent took it
+// away. `composer`, still holding the draft `restored` as it came from the store, empties then
+// rather than offer or write back what the service took.
+void dropIfTakenElsewhere(CommentComposer& composer, const std::string& articleId, const std::string& pid,
+                          std::string& restored);
+
+}  // namespace CommentSends

@@ -1,0 +1,191 @@
+// What the launch's download steps cost, and what they still find. On a home where nothing
+// changed since the last launch they read neither the whole store of records nor the whole
+// download folder: a home of hundreds of kept guides costs the system calls an empty one costs.
+// Whatever changed since (a guide's file put there by hand, the store removed or damaged, a change
+// within the file clock's step of the last launch) is found as before.
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Account/DoctorInfo.h"
+#include "Literature/LiteratureScreens.h"
+#include "Literature/LiteratureTexts.h"
+#include "Literature/RecordDownloader.h"
+#include "Literature/StoreNotice.h"
+#include "References/ClinicGuideModel.h"
+#include "References/ReferencesScreens.h"
+#include "base/Paths.h"
+#include "db/Database.h"
+#include "db/Transaction.h"
+#include "net/Digest.h"
+#include "net/ResumeRecord.h"
+#include "support/Sandbox.h"
+#include "support/SystemCalls.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A guide PDF as a finished download leaves it.
+const std::string kWholePdf = "%PDF-1.4\n" + std::string(3000, 'x') + "\n%%EOF\n";
+
+class LaunchCostTest : public ::testing::Test {
+ protected:
+  testing_support::Sandbox sandbox;
+
+  LaunchCostTest() { sandbox.setSettings({{"APIBaseURL", "http://127.0.0.1:9/"}}); }
+
+  // A home of its own under the sandbox, the doctor signed in.
+  static void useHome(const fs::path& home) {
+    base::paths::setHome(home);
+    ASSERT_TRUE(DoctorInfo().saveDoctorInfoWithDict({{"pid", "10086"}, {"realname", "王示例"}}));
+  }
+
+  // The launch's download steps.
+  static void launch() {
+    LiteratureScreens::createDownloadRecords();
+    LiteratureScreens::createArticleStores();
+  }
+
+  static fs::path store() { return base::paths::documents() / "downloadfile.sqlite"; }
+
+  // The stores and the folder as written long ago: their last change an hour back.
+  static void age() {
+    const timespec hourAgo{::time(nullptr) - 3600, 0};
+    const timespec times[2] = {hourAgo, hourAgo};
+    for (const auto& path : {store(), base::paths::documents() / "articledownloadfile.sqlite",
+                             LiteratureScreens::downloadFolder()})
+      ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+  }
+
+  // A launch, then nothing changed for a while, then the next launch: what a doctor's phone is
+  // at most starts.
+  static void settledLaunches() {
+    launch();
+    age();
+    launch();
+  }
+
+  static ClinicGuideModel guideTask(int id) {
+    ClinicGuideModel guide;
+    guide.id = std::to_string(id);
+    ReferencesScreens::setUpGuideTask(guide, "10086");
+    return guide;
+  }
+
+  // Guide `id` downloaded whole into the folder, its resume record beside it saying so; recorded
+  // unless `recorded` is false.
+  static void keepGuide(int id, bool recorded = true) {
+    const ClinicGuideModel guide = guideTask(id);
+    const fs::path file = LiteratureScreens::downloadFolder() / guide.taskName;
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << kWholePdf;
+    std::ofstream(net::ResumeRecord::pathOf(file), std::ios::binary)
+        << net::ResumeRecord{"\"v1\"", kWholePdf.size(), kWholePdf.size(), net::sha256Hex(kWholePdf)}.text();
+    if (recorded)
+      LiteratureScreens::recordDownload(guide.downloadurl, file.string(), 1, ClinicGuideModel::Done,
+                                        "指南" + std::to_string(id), "10086");
+  }
+  // Guides from `first` on, `count` of them, kept and recorded as downloads leave them, their
+  // records written together.
+  static void keepGuides(int first, int count) {
+    auto records = db::Database::openAtPath(store());
+    ASSERT_TRUE(records);
+    db::Transaction together(*records);
+    for (int id = first; id < first + count; ++id) {
+      keepGuide(id, false);
+      const ClinicGuideModel guide = guideTask(id);
+      ASSERT_TRUE(records->execute(
+          "insert into downloadFile (fileUrl,filePath,progree,state,title,userid) values (?,?,?,?,?,?)",
+          guide.downloadurl, (LiteratureScreens::downloadFolder() / guide.taskName).string(), 1.0,
+          static_cast<int>(ClinicGuideModel::Done), "指南" + std::to_string(id), "10086"));
+    }
+    ASSERT_TRUE(together.commit());
+  }
+
+  // The titles of the doctor's finished guides, in their order.
+  static std::vector<std::string> listed() {
+    std::vector<std::string> titles;
+    for (const auto& guide : RecordDownloader::create()->downloadedPdf()) titles.push_back(guide->title);
+    return titles;
+  }
+  static std::set<std::string> listedSet() {
+    const auto titles = listed();
+    return {titles.begin(), titles.end()};
+  }
+};
+
+TEST_F(LaunchCostTest, ALaunchOnAHomeOfManyKeptGuidesCostsWhatAnEmptyOneCosts) {
+  const auto launchCalls = [&](int guides) {
+    useHome(sandbox.home() / std::to_string(guides));
+    launch();
+    keepGuides(1000, guides);
+    settledLaunches();
+    EXPECT_EQ(listed().size(), static_cast<std::size_t>(guides));
+    return testing_support::systemCallsOf(launch);
+  };
+  const auto none = launchCalls(0);
+  const auto many = launchCalls(300);
+  ASSERT_TRUE(none && many) << "the launches could not be traced";
+  // The same few reads of the stores' first pages, whatever they hold: no call a guide.
+  EXPECT_LE(*many, *none + 8) << "a launch on 300 kept guides made " << *many << " system calls, on none " << *none;
+}
+
+// What a launch finds when something changed since the last one, whatever it is, as every launch
+// found it before: a guide put into the folder by hand is listed, and so is every guide when the
+// store went (removed by hand, or damaged and set aside).
+TEST_F(LaunchCostTest, WhatChangedSinceTheLastLaunchIsFound) {
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    std::set<std::string> listed;
+  };
+  const Case cases[] = {
+      {"a whole guide put into the folder by hand", [] { keepGuide(3, false); },
+       {"指南1", "指南2", "临床指南(编号3)"}},
+      {"the store removed by hand", [] { fs::remove(store()); }, {"指南1", "指南2"}},
+      {"the store's pages damaged by hand",
+       [] {
+         std::fstream bytes(store(), std::ios::in | std::ios::out | std::ios::binary);
+         bytes.seekp(4096 + 100);
+         bytes << std::string(2000, '\x5a');
+       },
+       {"指南1", "指南2"}},
+  };
+  int home = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    useHome(sandbox.home() / ("home" + std::to_string(++home)));
+    launch();
+    keepGuide(1);
+    keepGuide(2);
+    settledLaunches();
+    ASSERT_EQ(listed(), (std::vector<std::string>{"指南1", "指南2"}));
+    StoreNotice::take();
+    c.change();
+    launch();
+    EXPECT_EQ(listedSet(), c.listed);
+  }
+}
+
+// A launch that leaves the folder within the file clock's step of now keeps nothing that a
+// change in that step could hide: a guide put there at once is listed by the next launch.
+TEST_F(LaunchCostTest, AGuideAddedJustAfterALaunchIsFoundByTheNext) {
+  useHome(sandbox.home());
+  launch();
+  keepGuide(1);
+  launch();
+  keepGuide(2, false);
+  launch();
+  EXPECT_EQ(listed(), (std::vector<std::string>{"指南1", "临床指南(编号2)"}));
+}
+
+}  // namespace
