@@ -518,8 +518,9 @@ std::vector<std::string> writeFaults(const WriteOutcome& outcome) {
     out.push_back("a file of the ended session was written after its end: " + file);
   for (const auto& record : outcome.namingMissing)
     out.push_back("a record names a file that is not there whole after the next start: " + record);
-  if (!outcome.sessionBackAfter.empty())
-    out.push_back("the next start signed the doctor in again after " + outcome.sessionBackAfter);
+  if ((outcome.logOutShownDone || outcome.sessionEndBegun) && !outcome.loggedOutAfter)
+    out.push_back(std::string("the next start signed the doctor in again after ") +
+                  (outcome.logOutShownDone ? "his log-out was shown done" : "his session's end was begun (its mark stood)"));
   return out;
 }
 

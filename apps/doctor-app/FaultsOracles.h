@@ -166,10 +166,10 @@ struct WriteOutcome {
   // The records that named a file the home did not hold whole after the next start
   // (recordsNamingMissingFiles).
   std::vector<std::string> namingMissing;
-  // The next start signed the doctor in after his log-out was shown done (`sessionBackAfter`
-  // says so: "its log-out was shown done"), or after its end was begun (its mark stood); empty
-  // when it did not.
-  std::string sessionBackAfter;
+  // The walk's log-out was shown done (the log-in screen after it, no word of the storage), or its
+  // end was begun (its mark stood as the process left the home): either way the next start
+  // finishes the end, and never signs the doctor in (`loggedOutAfter`).
+  bool logOutShownDone = false, sessionEndBegun = false;
 };
 // The faults it is: a store not whole; a start that died or hung; an interrupted write told as a
 // failure or losing anything (an interrupted call is written again, never a failure); a write

@@ -873,8 +873,8 @@ Weighed weigh(const Run& run, const Usual& usual) {
   outcome.writtenAfterEnd = run.writtenAfterEnd;
   outcome.namingMissing = run.namingMissing;
   // An end shown done, or begun, is never undone: the next start finishes it, whatever came after.
-  if (sessionEnded && yes(again, "loggedIn"))
-    outcome.sessionBackAfter = shownLoggedOut ? "his log-out was shown done" : "his session's end was begun (its mark stood)";
+  outcome.logOutShownDone = shownLoggedOut && !logOutToldStorage;
+  outcome.sessionEndBegun = run.markStood;
   // Ended during the log-out, he may be signed in or not at the next start, as it had begun or not.
   const bool endedOrEnding = sessionEnded || (killedByItsStep && inProgress == nameOf(Stage::LogOut));
   outcome.loggedInBefore = yes(record, "loggedIn") && weighs(Stage::LogIn) && !endedOrEnding;

@@ -290,17 +290,40 @@ TEST(FaultsOracles, WhatStaysUnderWayAcrossAStartAndWhatAnEndedSessionWroteAreFa
                 "a file of the ended session was written after its end: Documents/personalInfo.arch"}));
 }
 
-TEST(FaultsOracles, ARecordNamingAMissingFileAndASessionBackAfterItsEndAreFaults) {
+TEST(FaultsOracles, ARecordNamingAMissingFileIsAFault) {
   WriteOutcome outcome;
   outcome.namingMissing = {"Documents/downloadfile.sqlite: the download of \"中国高血压防治指南\", done, names "
                            "Library/Caches/BreakpointContinuingly/id=8&userid=10086.pdf, which is not there"};
-  outcome.sessionBackAfter = "his log-out was shown done";
   EXPECT_EQ(exploration::writeFaults(outcome),
             (std::vector<std::string>{
                 "a record names a file that is not there whole after the next start: Documents/downloadfile.sqlite: the "
                 "download of \"中国高血压防治指南\", done, names "
-                "Library/Caches/BreakpointContinuingly/id=8&userid=10086.pdf, which is not there",
-                "the next start signed the doctor in again after his log-out was shown done"}));
+                "Library/Caches/BreakpointContinuingly/id=8&userid=10086.pdf, which is not there"}));
+}
+
+// An end shown done, or begun (its mark stood), is finished by the next start whatever came
+// between: the doctor signed in there is a session back. Signed in with no end shown or begun (a
+// cut before the log-out, or before its mark lasted) is the state before it.
+TEST(FaultsOracles, ASessionBackAtTheNextStartAfterItsEndWasShownDoneOrBegunIsAFault) {
+  const struct {
+    bool shownDone, begun, signedInAfter;
+    std::vector<std::string> faults;
+  } cases[] = {
+      {true, false, true, {"the next start signed the doctor in again after his log-out was shown done"}},
+      {true, true, true, {"the next start signed the doctor in again after his log-out was shown done"}},
+      {false, true, true, {"the next start signed the doctor in again after his session's end was begun (its mark stood)"}},
+      {true, false, false, {}},
+      {false, true, false, {}},
+      {false, false, true, {}},
+  };
+  for (const auto& c : cases) {
+    WriteOutcome outcome;
+    outcome.logOutShownDone = c.shownDone;
+    outcome.sessionEndBegun = c.begun;
+    outcome.loggedOutAfter = !c.signedInAfter;
+    EXPECT_EQ(exploration::writeFaults(outcome), c.faults)
+        << "shown done " << c.shownDone << ", begun " << c.begun << ", signed in after " << c.signedInAfter;
+  }
 }
 
 TEST(FaultsOracles, WhatAListShowedBeforeAndNotAfterIsLostButALastMessageMayGiveWayToANewerOne) {
