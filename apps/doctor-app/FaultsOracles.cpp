@@ -3,9 +3,13 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <set>
+#include <tuple>
+#include <utility>
 
 #include "Account/AccountKeys.h"
 #include "ScreenFaults.h"
@@ -14,6 +18,8 @@
 #include "base/FileNames.h"
 #include "base/Files.h"
 #include "base/SecureStore.h"
+#include "base/Value.h"
+#include "net/ResumeRecord.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
@@ -324,19 +330,22 @@ void gatherSends(const ui::View& view, SendsShown& out) {
   for (const auto& child : view.subviews()) gatherSends(*child, out);
 }
 
-// The rows of `query` on the store `file` (opened read-only, past the application's layer), its
-// first column's texts; nothing for a store that is not there or has no such table.
-std::vector<std::string> rowsOf(const fs::path& file, const char* query) {
-  std::vector<std::string> out;
+// The rows of `query` on the store `file` (opened read-only, past the application's layer), each
+// as its columns' texts; nothing for a store that is not there or has no such table.
+std::vector<std::vector<std::string>> rowsOf(const fs::path& file, const std::string& query) {
+  std::vector<std::vector<std::string>> out;
   std::error_code missing;
   if (!fs::is_regular_file(file, missing)) return out;
   sqlite3* connection = nullptr;
   if (sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READONLY, "unix") == SQLITE_OK) {
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(connection, query, -1, &statement, nullptr) == SQLITE_OK)
+    if (sqlite3_prepare_v2(connection, query.c_str(), -1, &statement, nullptr) == SQLITE_OK)
       while (sqlite3_step(statement) == SQLITE_ROW) {
-        const auto* text = sqlite3_column_text(statement, 0);
-        out.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+        auto& row = out.emplace_back();
+        for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+          const auto* text = sqlite3_column_text(statement, column);
+          row.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+        }
       }
     sqlite3_finalize(statement);
   }
@@ -344,7 +353,73 @@ std::vector<std::string> rowsOf(const fs::path& file, const char* query) {
   return out;
 }
 
+// The chat stores of the home, one per account.
+std::vector<fs::path> chatStores(const fs::path& home) {
+  std::vector<fs::path> out;
+  std::error_code failed;
+  for (fs::directory_iterator it(home / "Library" / "IM", failed), end; !failed && it != end; it.increment(failed))
+    out.push_back(it->path() / "im.sqlite");
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// The download stores of the home, each with its table: the guides' and the literature's.
+constexpr std::array kDownloadStores = {std::pair{"downloadfile.sqlite", "downloadFile"},
+                                        std::pair{"articledownloadfile.sqlite", "articledownloadfile"}};
+// Where both keep their files, by the file's name.
+const fs::path kDownloadFolder = fs::path("Library") / "Caches" / "BreakpointContinuingly";
+// A download's record says it is whole (its `state`), and a chat body that its file is there.
+constexpr int kDownloadDone = 2;
+constexpr int kBodyFileThere = 1;
+
+// Why the file a record names (`stored`: relative to the home, or a path) is not what the record
+// says it holds (`length` bytes, when known); nothing when it is.
+std::optional<std::string> namedFileMissing(const fs::path& home, const std::string& stored, std::int64_t length) {
+  const fs::path file = fs::path(stored).is_absolute() ? fs::path(stored) : home / stored;
+  std::error_code failed;
+  const auto size = fs::file_size(file, failed);
+  if (failed) return std::string("which is not there");
+  if (length > 0 && size != static_cast<std::uintmax_t>(length))
+    return "which holds " + std::to_string(size) + " of its " + std::to_string(length) + " bytes";
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::vector<std::string> recordsNamingMissingFiles(const fs::path& home) {
+  std::vector<std::string> out;
+  for (const auto& store : chatStores(home)) {
+    const std::string name = store.lexically_relative(home).string();
+    for (const auto& row : rowsOf(store, "SELECT id, bodies FROM messages ORDER BY id")) {
+      const base::Value bodies = base::parseJson(row.at(1));
+      if (!bodies.is_array()) continue;
+      for (const auto& body : bodies) {
+        for (const auto& [status, path, length] : {std::tuple{"attachmentStatus", "localPath", "fileLength"},
+                                                   std::tuple{"thumbnailStatus", "thumbnailLocalPath", ""}}) {
+          const std::string named = base::stringMember(body, path);
+          if (named.empty() || base::intValue(base::member(body, status)) != kBodyFileThere) continue;
+          const auto why = namedFileMissing(home, named, *length ? base::intValue(base::member(body, length)) : 0);
+          if (why) out.push_back(name + ": the message " + row.at(0) + " names " + named + ", " + *why);
+        }
+      }
+    }
+  }
+  for (const auto& [file, table] : kDownloadStores) {
+    const fs::path store = home / "Documents" / file;
+    const std::string name = store.lexically_relative(home).string();
+    for (const auto& row : rowsOf(store, "SELECT title, filePath FROM " + std::string(table) +
+                                             " WHERE state = " + std::to_string(kDownloadDone) + " ORDER BY rowid")) {
+      // A record names its file by its name in the download folder, wherever the home was.
+      const fs::path named = kDownloadFolder / fs::path(row.at(1)).filename();
+      if (const auto why = namedFileMissing(home, named.string(), 0))
+        out.push_back(name + ": the download of \"" + row.at(0) + "\", done, names " + named.string() + ", " + *why);
+      else if (!net::ResumeRecord::vouchesWhole(home / named))
+        out.push_back(name + ": the download of \"" + row.at(0) + "\", done, names " + named.string() +
+                      ", which its record does not vouch whole");
+    }
+  }
+  return out;
+}
 
 SendsShown sendsShown() {
   SendsShown out;
@@ -355,17 +430,13 @@ SendsShown sendsShown() {
 std::vector<std::string> underWayLeft(const fs::path& home) {
   std::vector<std::string> out;
   std::error_code failed;
-  const fs::path chats = home / "Library" / "IM";
-  for (fs::directory_iterator it(chats, failed), end; !failed && it != end; it.increment(failed)) {
-    const fs::path store = it->path() / "im.sqlite";
-    for (const auto& id : rowsOf(store, "SELECT id FROM messages WHERE delivery = 1 ORDER BY id"))
-      out.push_back(store.lexically_relative(home).string() + ": the message " + id + " still being sent");
-  }
-  for (const auto& [file, table] : {std::pair{"downloadfile.sqlite", "downloadFile"},
-                                    std::pair{"articledownloadfile.sqlite", "articledownloadfile"}}) {
+  for (const auto& store : chatStores(home))
+    for (const auto& row : rowsOf(store, "SELECT id FROM messages WHERE delivery = 1 ORDER BY id"))
+      out.push_back(store.lexically_relative(home).string() + ": the message " + row.at(0) + " still being sent");
+  for (const auto& [file, table] : kDownloadStores) {
     const fs::path store = home / "Documents" / file;
-    for (const auto& title : rowsOf(store, ("SELECT title FROM " + std::string(table) + " WHERE state = 1").c_str()))
-      out.push_back(store.lexically_relative(home).string() + ": the download of \"" + title + "\" still running");
+    for (const auto& row : rowsOf(store, "SELECT title FROM " + std::string(table) + " WHERE state = 1"))
+      out.push_back(store.lexically_relative(home).string() + ": the download of \"" + row.at(0) + "\" still running");
   }
   const fs::path ending = home / "Library" / std::string(AccountKeys::kSessionEndingFile);
   if (fs::exists(ending, failed)) out.push_back(ending.lexically_relative(home).string() + ": a session's end still begun");
@@ -445,6 +516,11 @@ std::vector<std::string> writeFaults(const WriteOutcome& outcome) {
                   std::to_string(outcome.stillSending) + "), neither delivered nor failed with its resend control");
   for (const auto& file : outcome.writtenAfterEnd)
     out.push_back("a file of the ended session was written after its end: " + file);
+  for (const auto& record : outcome.namingMissing)
+    out.push_back("a record names a file that is not there whole after the next start: " + record);
+  if ((outcome.logOutShownDone || outcome.sessionEndBegun) && !outcome.loggedOutAfter)
+    out.push_back(std::string("the next start signed the doctor in again after ") +
+                  (outcome.logOutShownDone ? "his log-out was shown done" : "his session's end was begun (its mark stood)"));
   return out;
 }
 

@@ -110,6 +110,15 @@ std::vector<std::string> sessionLeft(const std::filesystem::path& home, const st
 // each "FILE: what". No process does any of it any more: the start finishes, fails or resumes
 // each such record.
 std::vector<std::string> underWayLeft(const std::filesystem::path& home);
+// The records of the home that name a file it does not hold whole, each "STORE: what": a chat
+// message whose picture, voice or video, or its thumbnail, is said to be there (a body's status 1
+// in Library/IM/<account>/im.sqlite) where its file is not, or is shorter or longer than the
+// message says; a download said done (`state` 2 in Documents/downloadfile.sqlite or
+// articledownloadfile.sqlite) whose file is not in the download folder, or is not vouched whole by
+// the record beside it (net/ResumeRecord.h). A record may name what is not there yet (a picture
+// still to fetch, a download to resume), never what it says is there: the file's bytes last
+// before the record that names them.
+std::vector<std::string> recordsNamingMissingFiles(const std::filesystem::path& home);
 // The files of the session that ended at `ended` (its records in Documents, its chat stores under
 // Library/IM, the replies kept under Library/Caches/URLCache) written after that moment, relative
 // to the home: an answer that came after the end stored something of it.
@@ -154,6 +163,13 @@ struct WriteOutcome {
   std::vector<std::string> underWayLeft;
   int stillSending = 0;
   std::vector<std::string> writtenAfterEnd;
+  // The records that named a file the home did not hold whole after the next start
+  // (recordsNamingMissingFiles).
+  std::vector<std::string> namingMissing;
+  // The walk's log-out was shown done (the log-in screen after it, no word of the storage), or its
+  // end was begun (its mark stood as the process left the home): either way the next start
+  // finishes the end, and never signs the doctor in (`loggedOutAfter`).
+  bool logOutShownDone = false, sessionEndBegun = false;
 };
 // The faults it is: a store not whole; a start that died or hung; an interrupted write told as a
 // failure or losing anything (an interrupted call is written again, never a failure); a write
@@ -163,7 +179,8 @@ struct WriteOutcome {
 // at the next start); a session ended and still in the home; a temporary of a dead process left
 // after a start; a log-out that left the doctor signed in with no word; a record still under way
 // after the next start, or a message it shows sending; a file of an ended session written after
-// its end.
+// its end; a record naming a file that is not there whole; a session back at the next start
+// after its end was shown done or begun.
 std::vector<std::string> writeFaults(const WriteOutcome& outcome);
 
 }  // namespace exploration

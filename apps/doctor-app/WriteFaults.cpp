@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <tuple>
 #include <utility>
 
 #include "Account/AccountKeys.h"
@@ -31,9 +33,11 @@
 #include "base/DurableSteps.h"
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "base/PowerCut.h"
 #include "base/Storage.h"
 #include "base/Text.h"
 #include "base/Value.h"
+#include "demo/Demo.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoChats.h"
 #include "demo/DemoContacts.h"
@@ -61,6 +65,7 @@ namespace {
 // What the doctor and his patient write in the walk, and what he keeps.
 constexpr const char* kPatient = "张三";
 constexpr const char* kChatScreen = "ChatViewController";
+constexpr const char* kComposerScreen = "PublishInforMationViewController";
 constexpr const char* kReceived = "医生，药快吃完了";
 constexpr const char* kSent = "下周一上午来复诊";
 constexpr const char* kDraft = "今晚值班，祝大家平安。";
@@ -69,6 +74,7 @@ constexpr const char* kGuideTitle = "中国高血压防治指南";
 constexpr const char* kGuideId = "8";
 constexpr const char* kSetting = "消息声音";
 constexpr const char* kOpen = "打开";
+constexpr const char* kSendPost = "发表";
 // The picture the doctor sends from the album, by the chat's more panel.
 const std::vector<std::string> kSendPicture = {"tap ~chatBar_more", "tap 图片", "tap photo2.jpg", "wait 1"};
 // The stages whose writes are a message under way: a process ended at one of them leaves it so.
@@ -79,6 +85,13 @@ const std::vector<std::string> kDownloadButtons = {"下载", "继续下载", "�
 constexpr const char* kRunReport = "run.json";
 constexpr const char* kAgainReport = "again.json";
 constexpr const char* kStepsFile = "steps.txt";
+// The steps after which a power cut leaves another home than a cut before them, as the counting
+// run's model of the disk found them, a number a line.
+constexpr const char* kChangesFile = "changes.txt";
+// Where a run whose power is cut writes the home as the disk holds it after the cut; and where
+// the pass keeps the home as the process left it, once the cut's stands in the home's place.
+constexpr const char* kCutHome = "cut";
+constexpr const char* kUnsyncedHome = "home-unsynced";
 constexpr const char* kCountFolder = "count";
 constexpr const char* kRunsFolder = "runs";
 // The seed of the runs drawn: given to replay a pass, else drawn and told in the report.
@@ -87,16 +100,16 @@ constexpr const char* kSeedVariable = "DOCTOR_EXPLORE_SEED";
 constexpr const char* kStepsVariable = "DOCTOR_EXPLORE_STEPS";
 // Only the steps that came during the walk's stage of this name ("the log-out") have runs.
 constexpr const char* kStageVariable = "DOCTOR_EXPLORE_STAGE";
-// Only the runs whose action's name (ENOSPC, EIO, EROFS, EINTR, SIGKILL) holds this text.
+// Only the runs whose action's name (ENOSPC, EIO, EROFS, EINTR, SIGKILL, POWER) holds this text.
 constexpr const char* kActionsVariable = "DOCTOR_EXPLORE_ACTIONS";
 // How long a start may take before it counts as hung; a walk of a few dozen commands on script
 // time takes seconds.
 constexpr std::chrono::seconds kStartTime{180};
 
 // The walk's steps, in their order.
-enum class Stage { LogIn, Receive, Chat, Send, Picture, Download, Setting, Draft, LogOut, Quit };
-constexpr std::array kStages = {Stage::LogIn,   Stage::Receive, Stage::Chat,  Stage::Send,   Stage::Picture,
-                                Stage::Download, Stage::Setting, Stage::Draft, Stage::LogOut, Stage::Quit};
+enum class Stage { LogIn, Receive, Chat, Send, Picture, Download, Setting, Draft, Post, LogOut, Quit };
+constexpr std::array kStages = {Stage::LogIn,   Stage::Receive, Stage::Chat,  Stage::Send, Stage::Picture, Stage::Download,
+                                Stage::Setting, Stage::Draft,   Stage::Post,  Stage::LogOut, Stage::Quit};
 const char* nameOf(Stage stage) {
   switch (stage) {
     case Stage::LogIn:
@@ -115,6 +128,8 @@ const char* nameOf(Stage stage) {
       return "a setting changed";
     case Stage::Draft:
       return "a post kept as a draft";
+    case Stage::Post:
+      return "the post sent";
     case Stage::LogOut:
       return "the log-out";
     case Stage::Quit:
@@ -266,16 +281,81 @@ std::optional<bool> openSetting(Driver& driver) {
   return found->isOn();
 }
 
-bool openComposer(Driver& driver) {
+// The circle's feeds, the anonymous one shown.
+bool openFeeds(Driver& driver) {
   driver.backToTabs();
-  return driver.steps({"tab 0", "tap 医圈", "wait 1", "tap #1000001", "tap 发表匿名动态"});
+  return driver.steps({"tab 0", "tap 医圈", "wait 1", "page 1", "wait 1"});
+}
+
+bool openComposer(Driver& driver) {
+  return openFeeds(driver) && driver.steps({"tap #1000001", "tap 发表匿名动态"});
+}
+
+bool composerOnTop() {
+  const auto top = automation::topViewController();
+  return top && ui::Inspector::className(*top) == kComposerScreen;
 }
 
 // Whether this process is the counting run, which is told what the walk tells when nothing
 // fails: the words the runs' are weighed beside.
 bool counting = false;
-// In the counting run, notes in the steps' file where each stage of the walk begins.
+// In the counting run, notes where each stage of the walk begins among its steps.
 std::function<void(const char* stage)> noteStage;
+
+// The model of the disk under this process's home (base/PowerCut.h), in the counting run and in
+// a run whose power is cut; made once, before the first step, and never destroyed: the steps of
+// the exit (the settings written as the process's objects go) are told to it too.
+durable::PowerCut* power = nullptr;
+// The folder of this process's run, where what is written at its exit goes.
+const std::string* runFolder = nullptr;
+// The counting run's stages, each with the number of the last step before it began.
+std::vector<std::pair<int, std::string>>* stagesBegun = nullptr;
+
+durable::PowerCut& watchThePower(const std::string& folder) {
+  power = new durable::PowerCut;
+  runFolder = new std::string(folder);
+  return *power;
+}
+
+int lastStepTaken() {
+  int last = 0;
+  for (const auto& step : power->steps()) last = std::max(last, step.number);
+  return last;
+}
+
+// At the counting run's exit, once every step is taken: each step, in the order of their numbers,
+// each stage noted before the first step it took, then the steps after which a cut leaves another
+// home.
+void writeTheCount() {
+  auto steps = power->steps();
+  std::sort(steps.begin(), steps.end(), [](const durable::Step& a, const durable::Step& b) { return a.number < b.number; });
+  std::ofstream out(fs::path(*runFolder) / kStepsFile, std::ios::trunc);
+  auto stage = stagesBegun->begin();
+  for (const auto& step : steps) {
+    for (; stage != stagesBegun->end() && stage->first < step.number; ++stage) out << "#\t" << stage->second << "\n";
+    out << step.number << '\t' << (step.layer == durable::Layer::Stores ? "stores" : "files") << '\t'
+        << durable::describe({step.kind, step.file, step.occurrence, 0}) << "\n";
+  }
+  for (; stage != stagesBegun->end(); ++stage) out << "#\t" << stage->second << "\n";
+  std::ofstream changes(fs::path(*runFolder) / kChangesFile, std::ios::trunc);
+  for (const int number : power->changes())
+    if (number > 0) changes << number << "\n";
+}
+
+// At the exit of the run whose power goes after its quit: the home as the disk holds it then, and
+// the end the cut is.
+void cutAfterTheQuit() {
+  power->writeHomeAfter(lastStepTaken(), fs::path(*runFolder) / kCutHome);
+  ::kill(::getpid(), SIGKILL);
+  for (;;) ::pause();
+}
+
+// The step a run cuts the power at ("sync Documents 3:POWER"); nothing for any other value.
+std::optional<durable::Trigger> powerCutNamed(const std::string& value) {
+  const std::string suffix = std::string(":") + kPowerAction;
+  if (!value.ends_with(suffix)) return std::nullopt;
+  return durable::triggerNamed(value.substr(0, value.size() - suffix.size()) + ":" + durable::nameOfError(0));
+}
 // Whether this process's walk logs out on a full storage (kFullAtLogOut).
 bool fullAtLogOut = false;
 
@@ -286,7 +366,7 @@ std::vector<std::string> sessionSecrets() {
 }
 // What stands in the home for the demo server's disk, not the phone's.
 std::vector<std::string> serversFiles() {
-  return {DemoStore::kFileName, std::string(DemoHubKeeper::kFolder) + "/"};
+  return {DemoStore::kFileName, std::string(DemoHubKeeper::kFolder) + "/", std::string(Demo::kUploadsFolder) + "/"};
 }
 
 bool openLogOut(Driver& driver) {
@@ -324,18 +404,22 @@ bool watchTheWrites(const std::string& folder, const std::string& trigger) {
     return true;
   }
   if (trigger == kCountTheSteps) {
+    // The model of the disk records the steps: they are written out at the exit, with the steps
+    // after which a power cut leaves another home.
     counting = true;
-    auto out = std::make_shared<std::ofstream>(fs::path(folder) / kStepsFile, std::ios::trunc);
-    auto mutex = std::make_shared<std::mutex>();
-    noteStage = [out, mutex](const char* stage) {
-      std::lock_guard lock(*mutex);
-      *out << "#\t" << stage << std::endl;
-    };
-    durable::record([out, mutex](const durable::Step& step) {
-      std::lock_guard lock(*mutex);
-      *out << step.number << '\t' << (step.layer == durable::Layer::Stores ? "stores" : "files") << '\t'
-           << durable::describe({step.kind, step.file, step.occurrence, 0}) << std::endl;
-    });
+    watchThePower(folder);
+    stagesBegun = new std::vector<std::pair<int, std::string>>;
+    noteStage = [](const char* stage) { stagesBegun->emplace_back(lastStepTaken(), stage); };
+    std::atexit(writeTheCount);
+    return true;
+  }
+  if (trigger == kCutAfterTheQuit) {
+    watchThePower(folder);
+    std::atexit(cutAfterTheQuit);
+    return true;
+  }
+  if (const auto cut = powerCutNamed(trigger)) {
+    watchThePower(folder).cutAt(*cut, fs::path(folder) / kCutHome);
     return true;
   }
   const auto armed = durable::triggerNamed(trigger);
@@ -433,6 +517,17 @@ int exploreWriteFaultsRun(const std::string& folder, net::DemoServer&, services:
     // A draft the phone could not keep stays in the composer, which stays open.
     record["draftLeftShown"] = everythingShown().find(kDraft) != std::string::npos;
   });
+  walk(Stage::Post, [&] {
+    // The draft kept, sent: the composer opens with it (he types it again where it did not).
+    if (!openComposer(driver)) return;
+    if (everythingShown().find(kDraft) == std::string::npos && !driver.step("field 0 " + std::string(kDraft))) return;
+    if (!driver.steps({std::string("tap ") + kSendPost, "wait 1"})) return;
+    // Taken, the composer closes on the feed the post went to, the post on top; refused, it
+    // stays open with the text.
+    const bool shown = everythingShown().find(kDraft) != std::string::npos;
+    record["posted"] = !composerOnTop() && shown;
+    record["postLeftShown"] = composerOnTop() && shown;
+  });
   walk(Stage::LogOut, [&] {
     if (!openLogOut(driver)) return;
     // A phone filled up to its last byte: the log-out takes what it removes all the same.
@@ -454,6 +549,7 @@ int exploreWriteFaultsRun(const std::string& folder, net::DemoServer&, services:
   driver.backToTabs();
   // The quit path writes too (the settings, what waits for a store): the report says the walk
   // came to it, and the run's end is what the driver sees of it.
+  if (noteStage) noteStage(nameOf(Stage::Quit));
   record["quitting"] = true;
   keep(Stage::Quit);
   return 0;
@@ -492,6 +588,7 @@ int exploreWriteFaultsAgain(const std::string& folder, net::DemoServer& demo) {
       if (const auto why = guideNotWhole(demo)) again["guideNotWhole"] = *why;
     }
     if (const auto setting = openSetting(driver)) again["setting"] = *setting;
+    if (openFeeds(driver)) again["postShown"] = everythingShown().find(kDraft) != std::string::npos;
     if (openComposer(driver)) again["draftShown"] = everythingShown().find(kDraft) != std::string::npos;
     driver.backToTabs();
   }
@@ -532,6 +629,16 @@ std::vector<CountedStep> countedSteps(const fs::path& file) {
   return out;
 }
 
+// The steps after which a power cut leaves another home, as the counting run's model of the disk
+// found them; nothing when the program kept no such model (a build from before it).
+std::optional<std::set<int>> countedChanges(const fs::path& file) {
+  std::ifstream in(file);
+  if (!in) return std::nullopt;
+  std::set<int> out;
+  for (int number = 0; in >> number;) out.insert(number);
+  return out;
+}
+
 // The errors a step fails with in its runs, and 0 for its end: an interrupted call only where
 // the system's call may be interrupted and answers the caller (SQLite's own layer takes one
 // again; a rename or a removal is not interrupted).
@@ -546,6 +653,9 @@ std::vector<int> actionsOf(const CountedStep& step) {
 struct Run {
   CountedStep step;
   bool full = false;  // the walk's log-out on a full storage, no step armed
+  // The power cut before its step (base/PowerCut.h), or after the quit, no step (`afterTheQuit`).
+  bool power = false;
+  bool afterTheQuit = false;
   int error = 0;
   fs::path folder;
   pid_t pid = -1;
@@ -557,28 +667,64 @@ struct Run {
   // and the files of the session written after its end.
   bool markStood = false;
   std::vector<std::string> leftAfterRun, writtenAfterEnd;
-  // What still said it was under way once the next start was done.
-  std::vector<std::string> underWay;
+  // The home its power cut left stood in the home's place for the next start.
+  bool cut = false;
+  // What still said it was under way once the next start was done, and the records that named a
+  // file the home did not hold whole then.
+  std::vector<std::string> underWay, namingMissing;
 };
+
+// What a run does at its step, as the report and DOCTOR_EXPLORE_ACTIONS name it.
+std::string actionOf(const Run& run) { return run.power ? kPowerAction : durable::nameOfError(run.error); }
+
+// The files of the home that stand for the demo's disk, which keeps its power.
+bool onTheServersDisk(const std::string& file) {
+  const auto servers = serversFiles();
+  return std::any_of(servers.begin(), servers.end(), [&](const std::string& server) {
+    return server.ends_with('/') ? (file + "/").starts_with(server) : file == server;
+  });
+}
 
 // The file whose standing says a session's end was begun and not finished.
 fs::path sessionEndMark(const fs::path& home) { return home / "Library" / std::string(AccountKeys::kSessionEndingFile); }
 
-std::string stemOf(const CountedStep& step, int error) {
-  return std::to_string(step.number) + "-" + durable::nameOfError(error);
-}
+std::string stemOf(const Run& run) { return std::to_string(run.step.number) + "-" + actionOf(run); }
 
 pid_t startRun(const std::string& program, Run& run) {
   const bool again = run.again;
-  const auto value = again      ? std::string("again")
-                     : run.full ? std::string(kFullAtLogOut)
-                                : durable::describe({run.step.trigger.kind, run.step.trigger.file,
-                                                     run.step.trigger.occurrence, run.error});
+  const auto& trigger = run.step.trigger;
+  const auto value = again              ? std::string("again")
+                     : run.full         ? std::string(kFullAtLogOut)
+                     : run.afterTheQuit ? std::string(kCutAfterTheQuit)
+                     : run.power        ? std::string(durable::nameOf(trigger.kind)) + " " + trigger.file + " " +
+                                       std::to_string(trigger.occurrence) + ":" + kPowerAction
+                                        : durable::describe({trigger.kind, trigger.file, trigger.occurrence, run.error});
   run.started = std::chrono::steady_clock::now();
   run.killed = false;
   return startProgram({program, again ? "--explore-faults-write-again" : "--explore-faults-write", value,
                        "--explore-out", run.folder.string(), "--home", (run.folder / "home").string()},
                       run.folder / (again ? "again.log" : "run.log"));
+}
+
+// Puts the home a run's power cut left (its cut) in its home's place for the next start, the home
+// as the process left it beside it: the demo's disk, which keeps its power, as the process left
+// it. False when the run left no cut.
+bool putTheCutInPlace(const fs::path& folder) {
+  const fs::path home = folder / "home", cut = folder / kCutHome, left = folder / kUnsyncedHome;
+  std::error_code failed;
+  if (!fs::is_directory(cut, failed)) return false;
+  fs::rename(home, left, failed);
+  if (!failed) fs::rename(cut, home, failed);
+  for (std::string file : serversFiles()) {
+    if (failed) break;
+    if (file.ends_with('/')) file.pop_back();
+    fs::remove_all(home / file, failed);
+    std::error_code missing;
+    if (!failed && fs::exists(fs::symlink_status(left / file, missing)))
+      fs::copy(left / file, home / file, fs::copy_options::recursive | fs::copy_options::copy_symlinks, failed);
+  }
+  if (failed) std::cerr << "explore: the cut of " << folder.string() << " cannot take the home's place: " << failed.message() << "\n";
+  return !failed;
 }
 
 // Runs each of `runs` and the start after it, `jobs` at once.
@@ -589,7 +735,8 @@ void runAll(const std::string& program, std::vector<Run>& runs, int jobs) {
     while (!waiting.empty() && static_cast<int>(running.size()) < jobs) {
       Run* run = waiting.back();
       waiting.pop_back();
-      fs::create_directories(run->folder);
+      // The home is there before the first step, as a phone's application's is.
+      fs::create_directories(run->folder / "home");
       run->pid = startRun(program, *run);
       if (run->pid < 0) {
         std::cerr << "explore: cannot start " << program << "\n";
@@ -606,12 +753,14 @@ void runAll(const std::string& program, std::vector<Run>& runs, int jobs) {
         if (!run.again) {
           run.runStatus = ended;
           const fs::path home = run.folder / "home";
-          run.markStood = fs::exists(sessionEndMark(home));
-          run.leftAfterRun = sessionLeft(home, sessionSecrets(), serversFiles());
+          // What the process wrote after the session's end, before the disk's cut takes its place.
           const auto ended = base::member(readReport(run.folder / kRunReport), "endedAt");
           if (ended.is_number_integer())
             run.writtenAfterEnd = writtenAfterTheEnd(
                 home, fs::file_time_type(fs::file_time_type::duration(ended.get<std::int64_t>())));
+          if (run.power) run.cut = putTheCutInPlace(run.folder);
+          run.markStood = fs::exists(sessionEndMark(home));
+          run.leftAfterRun = sessionLeft(home, sessionSecrets(), serversFiles());
           run.again = true;
           run.pid = startRun(program, run);
           if (run.pid >= 0) {
@@ -621,6 +770,7 @@ void runAll(const std::string& program, std::vector<Run>& runs, int jobs) {
         } else {
           run.againStatus = ended;
           run.underWay = underWayLeft(run.folder / "home");
+          run.namingMissing = recordsNamingMissingFiles(run.folder / "home");
         }
         it = running.erase(it);
         continue;
@@ -668,13 +818,15 @@ Weighed weigh(const Run& run, const Usual& usual) {
   WriteOutcome& outcome = out.outcome;
   outcome.error = run.error;
   const std::string& file = run.step.trigger.file;
-  outcome.serversDisk = file == DemoStore::kFileName || file.starts_with(std::string(DemoHubKeeper::kFolder) + "/");
+  outcome.serversDisk = onTheServersDisk(file);
   const base::Value record = readReport(run.folder / kRunReport);
   const base::Value again = readReport(run.folder / kAgainReport);
   const auto done = fromValue(base::member(record, "done"));
+  // Ended at its step, by the end itself or by the power's cut there.
   const bool killedByItsStep = !run.full && run.error == 0 && run.runStatus && WIFSIGNALED(*run.runStatus) &&
                                WTERMSIG(*run.runStatus) == SIGKILL;
   outcome.came = run.full || killedByItsStep || !base::member(record, "fired").is_null();
+  if (run.power && killedByItsStep && !run.cut) outcome.ranBadly = "left no home of its power cut";
   // The stage the ended process was on: what it did there it had no moment to keep.
   std::string inProgress;
   for (const Stage stage : kStages)
@@ -695,6 +847,10 @@ Weighed weigh(const Run& run, const Usual& usual) {
   outcome.startedBadly = endedBadly(run.againStatus);
   if (outcome.startedBadly.empty() && !again.is_object()) outcome.startedBadly = "wrote no report";
   outcome.told = unusual(fromValue(base::member(record, "told")), usual.told);
+  // The home's own names are the demo's disk's too (its store lies there): a sync of them that
+  // fails fails the server's change as well, which it answers in its own words.
+  if (file == ".")
+    std::erase_if(outcome.told, [](const std::string& text) { return text.find(DemoStore::kNotKeptText) != std::string::npos; });
   outcome.toldAtStart = unusual(fromValue(base::member(again, "toldAtStart")), usual.toldAtStart);
   // The walk's log-out: shown as done, or begun (its mark stood) and to be finished by the next
   // start. Either way the doctor left, and what the session held went with it (the drafts too).
@@ -715,6 +871,10 @@ Weighed weigh(const Run& run, const Usual& usual) {
   outcome.underWayLeft = run.underWay;
   outcome.stillSending = static_cast<int>(base::intValue(base::member(again, "chatSending")));
   outcome.writtenAfterEnd = run.writtenAfterEnd;
+  outcome.namingMissing = run.namingMissing;
+  // An end shown done, or begun, is never undone: the next start finishes it, whatever came after.
+  outcome.logOutShownDone = shownLoggedOut && !logOutToldStorage;
+  outcome.sessionEndBegun = run.markStood;
   // Ended during the log-out, he may be signed in or not at the next start, as it had begun or not.
   const bool endedOrEnding = sessionEnded || (killedByItsStep && inProgress == nameOf(Stage::LogOut));
   outcome.loggedInBefore = yes(record, "loggedIn") && weighs(Stage::LogIn) && !endedOrEnding;
@@ -767,10 +927,17 @@ Weighed weigh(const Run& run, const Usual& usual) {
       if (!kept) outcome.keptLost.push_back(std::string("the setting ") + kSetting + " turned " + (turned ? "on" : "off"));
       after << ", the setting " << (kept ? "kept" : "lost");
     }
-    if (weighs(Stage::Draft) && yes(record, "draft") && !endedOrEnding) {
-      const bool kept = yes(again, "draftShown");
+    // The post, once taken, is the service's, whatever the phone kept; until then the draft
+    // holds it (or, taken meanwhile, the service).
+    if (weighs(Stage::Post) && yes(record, "posted")) {
+      const bool shown = yes(again, "postShown");
+      if (!shown) outcome.shownLost.push_back(std::string("the post \"") + kDraft + "\" in the anonymous feed");
+      after << ", the post " << (shown ? "shown" : "lost");
+    } else if (weighs(Stage::Draft) && yes(record, "draft") && !endedOrEnding) {
+      const bool kept = yes(again, "draftShown") || yes(again, "postShown");
       const std::string what = std::string("the draft \"") + kDraft + "\"";
-      if (!kept) (yes(record, "draftLeftShown") ? outcome.typedLeftShown : outcome.typedLost).push_back(what);
+      const bool leftShown = yes(record, "draftLeftShown") || (weighs(Stage::Post) && yes(record, "postLeftShown"));
+      if (!kept) (leftShown ? outcome.typedLeftShown : outcome.typedLost).push_back(what);
       after << ", the draft " << (kept ? "kept" : "lost");
     }
   }
@@ -789,13 +956,20 @@ std::string lineOf(const Run& run, const Weighed& weighed) {
          << "; the next start, with room: " << weighed.after;
     return line.str();
   }
+  if (run.afterTheQuit) {
+    line << "the power cut after the quit";
+    if (!weighed.outcome.came) return line.str() + ", which never came in its run";
+    line << ": the next start: " << weighed.after;
+    return line.str();
+  }
   const std::string kind = durable::nameOf(run.step.trigger.kind);
+  if (run.power && weighed.outcome.came) line << "the power cut before ";
   line << "the " << ordinal(run.step.number) << " durable step, " << (kind == "open" ? "an " : "a ") << kind << " of "
        << run.step.trigger.file;
   if (run.step.trigger.occurrence > 1) line << " (its " << ordinal(run.step.trigger.occurrence) << ")";
-  if (!weighed.outcome.came) return line.str() + ", never came in its run (" +
-                                    (run.error == 0 ? std::string("SIGKILL") : durable::nameOfError(run.error)) + ")";
-  line << (run.error == 0 ? ", ended the process (SIGKILL)" : ", failed with " + durable::nameOfError(run.error));
+  if (!weighed.outcome.came) return line.str() + ", never came in its run (" + actionOf(run) + ")";
+  if (!run.power)
+    line << (run.error == 0 ? ", ended the process (SIGKILL)" : ", failed with " + durable::nameOfError(run.error));
   if (!weighed.during.empty()) line << " during " << weighed.during;
   line << ": ";
   if (run.error != 0) line << (weighed.outcome.told.empty() ? "told nothing" : "told " + quoted(weighed.outcome.told)) << "; ";
@@ -960,7 +1134,7 @@ int exploreWriteFaults(const WriteFaultsPlan& plan) {
   counting.folder = folder / kCountFolder;
   counting.step.trigger.file = kCountTheSteps;
   {
-    fs::create_directories(counting.folder);
+    fs::create_directories(counting.folder / "home");
     const auto status = [&](bool again) {
       const pid_t pid = startProgram({plan.program, again ? "--explore-faults-write-again" : "--explore-faults-write",
                                       again ? "again" : kCountTheSteps, "--explore-out", counting.folder.string(),
@@ -979,34 +1153,65 @@ int exploreWriteFaults(const WriteFaultsPlan& plan) {
     }
   }
   const auto steps = countedSteps(counting.folder / kStepsFile);
+  const auto changes = countedChanges(counting.folder / kChangesFile);
   const auto usual = usualOf(counting.folder);
 
   std::vector<Run> runs;
   const char* only = std::getenv(kStepsVariable);
   const char* stage = std::getenv(kStageVariable);
   const char* actions = std::getenv(kActionsVariable);
-  const auto kept = [&](const CountedStep& step, int error) {
+  const auto kept = [&](const CountedStep& step, const std::string& action) {
     return !(only && *only && step.trigger.file.find(only) == std::string::npos) &&
-           !(stage && *stage && step.stage != stage) &&
-           !(actions && *actions && durable::nameOfError(error).find(actions) == std::string::npos);
+           !(stage && *stage && step.stage != stage) && !(actions && *actions && action.find(actions) == std::string::npos);
   };
-  for (const auto& step : steps)
-    for (const int error : actionsOf(step)) {
-      if (!kept(step, error)) continue;
-      Run run;
-      run.step = step;
-      run.error = error;
-      run.folder = folder / kRunsFolder / stemOf(step, error);
-      runs.push_back(run);
-    }
+  const auto runAt = [&](const CountedStep& step, int error, bool power) {
+    Run run;
+    run.step = step;
+    run.error = error;
+    run.power = power;
+    run.folder = folder / kRunsFolder / stemOf(run);
+    return run;
+  };
+  for (const auto& step : steps) {
+    for (const int error : actionsOf(step))
+      if (kept(step, durable::nameOfError(error))) runs.push_back(runAt(step, error, false));
+    // The power cut before each step after which a cut leaves another home: every home a cut can
+    // leave, each with the most the walk showed before it. The demo's disk keeps its power.
+    if (changes && changes->contains(step.number) && !onTheServersDisk(step.trigger.file) && kept(step, kPowerAction))
+      runs.push_back(runAt(step, 0, true));
+  }
+  // And after the quit: the home the whole walk left.
+  if (changes) {
+    Run run;
+    run.power = run.afterTheQuit = true;
+    run.step.stage = nameOf(Stage::Quit);
+    run.folder = folder / kRunsFolder / "power-cut-after-the-quit";
+    if (kept(run.step, kPowerAction)) runs.push_back(run);
+  }
   const std::size_t all = runs.size();
+  const auto inOrder = [](const Run& a, const Run& b) {
+    return std::tuple(a.afterTheQuit, a.step.number, a.power, a.error) <
+           std::tuple(b.afterTheQuit, b.step.number, b.power, b.error);
+  };
   if (plan.sample > 0 && static_cast<std::size_t>(plan.sample) < runs.size()) {
     std::mt19937_64 random(seed);
+    const std::vector<Run> candidates = runs;
     std::shuffle(runs.begin(), runs.end(), random);
     runs.resize(static_cast<std::size_t>(plan.sample));
-    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) {
-      return std::pair(a.step.number, a.error) < std::pair(b.step.number, b.error);
-    });
+    // A power cut in each stage of the walk that has one, whatever was drawn: one of its own,
+    // drawn by the seed, where none was.
+    std::vector<std::string> stagesCut;
+    for (const auto& run : candidates)
+      if (run.power && !has(stagesCut, run.step.stage)) stagesCut.push_back(run.step.stage);
+    for (const auto& cutIn : stagesCut) {
+      const auto ofStage = [&](const Run& run) { return run.power && run.step.stage == cutIn; };
+      if (std::any_of(runs.begin(), runs.end(), ofStage)) continue;
+      std::vector<const Run*> choices;
+      for (const auto& run : candidates)
+        if (ofStage(run)) choices.push_back(&run);
+      runs.push_back(*choices[std::uniform_int_distribution<std::size_t>(0, choices.size() - 1)(random)]);
+    }
+    std::sort(runs.begin(), runs.end(), inOrder);
   }
   // A message under way at the process's end, whatever was drawn: the process ends at each step of
   // the text's and the picture's sends that keeps a file of the message (its picture in the chat's
@@ -1019,13 +1224,10 @@ int exploreWriteFaults(const WriteFaultsPlan& plan) {
                             (file.starts_with("Library/IM/") || file.starts_with(std::string(DemoHubKeeper::kFolder) + "/")) &&
                             !file.ends_with("-wal");
       const bool drawn = std::any_of(runs.begin(), runs.end(), [&](const Run& run) {
-        return run.step.number == step.number && run.error == 0;
+        return run.step.number == step.number && run.error == 0 && !run.power;
       });
-      if (!underWay || drawn || !kept(step, 0)) continue;
-      Run run;
-      run.step = step;
-      run.folder = folder / kRunsFolder / stemOf(step, 0);
-      runs.push_back(run);
+      if (!underWay || drawn || !kept(step, durable::nameOfError(0))) continue;
+      runs.push_back(runAt(step, 0, false));
     }
   // The log-out on a full storage, whatever was drawn.
   Run full;
@@ -1047,7 +1249,7 @@ int exploreWriteFaults(const WriteFaultsPlan& plan) {
     const auto weighed = weigh(run, usual);
     const auto line = lineOf(run, weighed);
     lines << line << "\n";
-    if (weighed.outcome.came && !run.full) stepsRun.insert(run.step.number);
+    if (weighed.outcome.came && !run.full && !run.afterTheQuit) stepsRun.insert(run.step.number);
     for (const auto& fault : writeFaults(weighed.outcome)) {
       ++faults;
       faultLines << "fault: " << fault << "\n  " << line << " (" << run.folder.string() << ")\n";
@@ -1070,7 +1272,19 @@ int exploreWriteFaults(const WriteFaultsPlan& plan) {
     std::cout << (first ? "" : ", ") << count << " " << kind;
     first = false;
   }
-  std::cout << "); " << runs.size() << " of their " << all << " runs "
+  std::cout << ")";
+  if (changes) {
+    const auto cuts = std::count_if(steps.begin(), steps.end(), [&](const CountedStep& step) {
+      return changes->contains(step.number) && !onTheServersDisk(step.trigger.file);
+    });
+    std::cout << ", " << cuts << " of them making something new last on the phone's disk (a power cut just before "
+              << "each, and one after the quit: "
+              << std::count_if(runs.begin(), runs.end(), [](const Run& run) { return run.power; }) << " runs cut the power)";
+  } else {
+    std::cout << "; the program keeps no model of a power cut (" << kChangesFile << "), so no run cuts its power";
+  }
+  // The log-out on a full storage is no step's.
+  std::cout << "; " << runs.size() - 1 << " of their " << all << " runs "
             << (plan.sample > 0 ? "drawn by the seed " + std::to_string(seed) + " (" + kSeedVariable + " replays them)"
                                 : std::string("run"))
             << ", in " << seconds << " s\n";

@@ -2,20 +2,25 @@
 // `doctor-app --explore-faults-writes all|N [--explore-out DIR]`: the faults pass's own writes.
 // Where the pass brings its faults from outside (FaultsPass.h), this fails and ends the
 // application's own writes, one at a time. A walk of the demo doctor 13800000000 on a fresh
-// home: his first log-in; a message from 张三 received and his chat opened; a text sent to him;
-// a guide downloaded; a setting changed ("消息声音"); an anonymous post kept as a draft ("保存");
-// his log-out; the quit. One more run takes the walk with the storage full from the log-out on.
-// Another has the server end his session while a start's requests are out: he logs in and quits,
-// his password is changed on another device ("忘记密码" on a home holding only the server's disk),
-// and his phone starts again with the server holding the replies to the profile and the
-// colleagues past the refusal of its silent log-in; its starts are scripts of the console, which
-// any build runs. A counting run takes the walk with each durable step of the process recorded
-// (base/DurableSteps.h: each open, write, sync, rename, truncation and removal in the home, what
-// kind and which file), then each step has runs of its own, each on a fresh home: one where the
-// step fails with ENOSPC, EIO, EROFS and (where the system's call may be interrupted) EINTR, and
-// one where the process ends at it (SIGKILL); then the application starts again on that home.
-// With "all" every step has its runs; with N, N runs drawn by the seed (DOCTOR_EXPLORE_SEED
-// replays them). The runs go several at once, as many as the cores the pass may use.
+// home: his first log-in; a message from 张三 received and his chat opened; a text and a picture
+// sent to him; a guide downloaded; a setting changed ("消息声音"); an anonymous post kept as a
+// draft ("保存"), then sent ("发表"); his log-out; the quit. One more run takes the walk with the
+// storage full from the log-out on. Another has the server end his session while a start's
+// requests are out: he logs in and quits, his password is changed on another device ("忘记密码"
+// on a home holding only the server's disk), and his phone starts again with the server holding
+// the replies to the profile and the colleagues past the refusal of its silent log-in; its starts
+// are scripts of the console, which any build runs. A counting run takes the walk with each
+// durable step of the process recorded (base/DurableSteps.h: each open, write, sync, rename,
+// truncation and removal in the home, what kind and which file), then each step has runs of its
+// own, each on a fresh home: one where the step fails with ENOSPC, EIO, EROFS and (where the
+// system's call may be interrupted) EINTR, and one where the process ends at it (SIGKILL); and,
+// before each step after which a power cut leaves another home (base/PowerCut.h: of each file
+// only the bytes it held at its last sync, of each folder only the names it held at its last
+// sync; the demo's server and hub keep their power), one where the power is cut there (POWER),
+// and one where it is cut after the quit: the home the cut leaves takes the home's place. Then
+// the application starts again on that home. With "all" every step has its runs; with N, N runs
+// drawn by the seed (DOCTOR_EXPLORE_SEED replays them), and a power cut in each stage of the walk
+// that has one besides. The runs go several at once, as many as the cores the pass may use.
 //
 // Its oracles (FaultsOracles.h, writeFaults): every start works or tells in words; nothing the
 // doctor typed or was shown before is lost after it (his conversations, the received message,
@@ -27,7 +32,9 @@
 // chat password or records (the secure store opened with its key, every other file read as
 // bytes, temporaries included); no temporary of a dead process stands after a start; once the
 // server refused the silent log-in, the doctor is told so, his record goes and no file of the
-// session (its records, chat stores, kept replies) is written after that.
+// session (its records, chat stores, kept replies) is written after that; after the next start no
+// record names a file that is not there whole (a chat's picture or voice said there, a download
+// said done), and no session is back (signed in) after its log-out was shown done or its end begun.
 //
 // It prints a line for each run, naming its step and what came of it
 //
@@ -66,10 +73,18 @@ inline constexpr const char* kCountTheSteps = "count";
 // The value of the run whose walk logs out on a full storage (every write that needs room fails
 // from the log-out on), with room again at the next start.
 inline constexpr const char* kFullAtLogOut = "full at the log-out";
+// The action of a run whose power is cut before its step ("sync Documents 3:POWER"), as the
+// report and DOCTOR_EXPLORE_ACTIONS name it; and the value of the run whose power is cut once
+// its walk and its quit are done.
+inline constexpr const char* kPowerAction = "POWER";
+inline constexpr const char* kCutAfterTheQuit = "the power cut after the quit";
 
 // Watches the durable steps of this process as `trigger` asks: kCountTheSteps records each in
-// FOLDER/steps.txt, a trigger (base/DurableSteps.h, triggerNamed) fails or ends the process at
-// its step. False for a trigger that names none. Before anything is written.
+// FOLDER/steps.txt and, in FOLDER/changes.txt, those after which a power cut leaves another home
+// (base/PowerCut.h), both written at its exit; a trigger (base/DurableSteps.h, triggerNamed) fails
+// or ends the process at its step; one whose action is kPowerAction cuts the power there, and
+// kCutAfterTheQuit at the exit: the home the cut leaves is written to FOLDER/cut, and the process
+// ends (SIGKILL). False for a trigger that names none. On the home, before anything is written.
 bool watchTheWrites(const std::string& folder, const std::string& trigger);
 
 // One run's walk, in this process, on a fresh home: writes FOLDER/run.json with what the doctor

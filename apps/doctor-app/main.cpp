@@ -118,6 +118,12 @@ int main(int argc, char** argv) {
     std::cerr << kUsage;
     return 2;
   }
+  // The home first: a run of the pass's own writes takes the home as the disk holds it before its
+  // first write (a power cut's model starts from it), and writes nothing until the application does.
+  if (!home.empty()) {
+    ::setenv("DOCTOR_APP_HOME", home.c_str(), 1);
+    base::paths::setHome(home);
+  }
   if (!exploreWrites.empty() || !writesStart.empty()) {
     const bool driver = writesStart.empty();
     const auto runs = base::intValue(exploreWrites);
@@ -184,10 +190,6 @@ int main(int argc, char** argv) {
     // shows does not depend on the machine's speed. It starts where DOCTOR_APP_NOW says, or now.
     base::Clock::install(std::make_shared<base::ManualClock>(base::RealClock::fromEnvironment()->wallNow()));
     ui::automation::setScriptTime(true);
-  }
-  if (!home.empty()) {
-    ::setenv("DOCTOR_APP_HOME", home.c_str(), 1);
-    base::paths::setHome(home);
   }
   // One application per home, from before anything is written to it: a second one would lose
   // the other's writes.

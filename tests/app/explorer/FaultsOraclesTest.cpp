@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "WriteFaults.h"
+#include "net/ResumeRecord.h"
+#include "net/Digest.h"
 
 namespace fs = std::filesystem;
 
@@ -203,6 +205,76 @@ TEST_F(FaultsOraclesStores, ASessionsFileWrittenAfterItsEndIsNamed) {
                                                "Library/IM/did_10086/im.sqlite-wal"}));
 }
 
+// A record may name a file that is not there yet (a picture to fetch, a download to resume),
+// never one it says is there: a chat message's file or thumbnail said there, a download said done,
+// each as its store keeps it.
+TEST_F(FaultsOraclesStores, ARecordNamingAFileThatIsNotThereWholeIsNamed) {
+  const fs::path chats = home / "Library" / "IM" / "did_10086";
+  const fs::path attachments = chats / "attachments" / "m1";
+  const fs::path downloads = home / "Library" / "Caches" / "BreakpointContinuingly";
+  fs::create_directories(attachments);
+  fs::create_directories(downloads);
+  fs::create_directories(home / "Documents");
+  const auto run = [](const fs::path& path, const std::string& sql) {
+    sqlite3* connection = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &connection), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(connection, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(connection);
+    sqlite3_close(connection);
+  };
+  const std::string picture = "\xff\xd8 a picture \xff\xd9", document = "%PDF-1.4 a guide %%EOF";
+  std::ofstream(attachments / "photo.jpg") << picture;
+  std::ofstream(attachments / "thumb.jpg") << "small";
+  const auto body = [](const std::string& status, const std::string& path, std::size_t length,
+                       const std::string& thumbnailStatus, const std::string& thumbnail) {
+    return "[{\"type\":2,\"localPath\":\"" + path + "\",\"attachmentStatus\":" + status +
+           ",\"fileLength\":" + std::to_string(length) + ",\"thumbnailLocalPath\":\"" + thumbnail +
+           "\",\"thumbnailStatus\":" + thumbnailStatus + "}]";
+  };
+  const std::string photo = "Library/IM/did_10086/attachments/m1/photo.jpg";
+  const std::string thumb = "Library/IM/did_10086/attachments/m1/thumb.jpg";
+  run(chats / "im.sqlite", "CREATE TABLE messages (id TEXT PRIMARY KEY, bodies TEXT NOT NULL);"
+                           "INSERT INTO messages VALUES ('m0', '[{\"type\":1,\"text\":\"下周一上午来复诊\"}]'), "
+                           "('m1', '" + body("1", photo, picture.size(), "1", thumb) + "'), "
+                           "('m2', '" + body("3", "Library/IM/did_10086/attachments/m2/later.jpg", 900, "0", "") + "')");
+  const auto whole = [&](const std::string& name, const std::string& bytes) {
+    std::ofstream(downloads / name) << bytes;
+    std::ofstream(net::ResumeRecord::pathOf(downloads / name))
+        << net::ResumeRecord{"\"v1\"", bytes.size(), bytes.size(), net::sha256Hex(bytes)}.text();
+  };
+  whole("id=8&userid=10086.pdf", document);
+  run(home / "Documents" / "downloadfile.sqlite",
+      "CREATE TABLE downloadFile (id INTEGER PRIMARY KEY, filePath TEXT, title TEXT, state INTEGER);"
+      "INSERT INTO downloadFile (filePath, title, state) VALUES "
+      "('/elsewhere/Library/Caches/BreakpointContinuingly/id=8&userid=10086.pdf', '中国高血压防治指南', 2), "
+      "('/elsewhere/Library/Caches/BreakpointContinuingly/id=9&userid=10086.pdf', '糖尿病指南', 1)");
+  // A text; a picture and its thumbnail there whole; one still to fetch; a guide done, vouched
+  // whole by its record; one to resume, not there yet.
+  EXPECT_EQ(exploration::recordsNamingMissingFiles(home), std::vector<std::string>{});
+
+  fs::remove(attachments / "thumb.jpg");
+  std::ofstream(attachments / "photo.jpg") << "";
+  std::ofstream(downloads / "id=8&userid=10086.pdf") << "%PDF-1.4 a gui";
+  whole("id=7&userid=10086.pdf", document);
+  fs::remove(net::ResumeRecord::pathOf(downloads / "id=7&userid=10086.pdf"));
+  run(home / "Documents" / "articledownloadfile.sqlite",
+      "CREATE TABLE articledownloadfile (id INTEGER PRIMARY KEY, filePath TEXT, title TEXT, state INTEGER);"
+      "INSERT INTO articledownloadfile (filePath, title, state) VALUES "
+      "('Library/Caches/BreakpointContinuingly/wf-1.pdf', '全文', 2), "
+      "('Library/Caches/BreakpointContinuingly/id=7&userid=10086.pdf', '血脂指南', 2)");
+  EXPECT_EQ(
+      exploration::recordsNamingMissingFiles(home),
+      (std::vector<std::string>{
+          "Library/IM/did_10086/im.sqlite: the message m1 names " + photo + ", which holds 0 of its " +
+              std::to_string(picture.size()) + " bytes",
+          "Library/IM/did_10086/im.sqlite: the message m1 names " + thumb + ", which is not there",
+          "Documents/downloadfile.sqlite: the download of \"中国高血压防治指南\", done, names "
+          "Library/Caches/BreakpointContinuingly/id=8&userid=10086.pdf, which its record does not vouch whole",
+          "Documents/articledownloadfile.sqlite: the download of \"全文\", done, names "
+          "Library/Caches/BreakpointContinuingly/wf-1.pdf, which is not there",
+          "Documents/articledownloadfile.sqlite: the download of \"血脂指南\", done, names "
+          "Library/Caches/BreakpointContinuingly/id=7&userid=10086.pdf, which its record does not vouch whole"}));
+}
+
 TEST(FaultsOracles, WhatStaysUnderWayAcrossAStartAndWhatAnEndedSessionWroteAreFaults) {
   WriteOutcome outcome;
   outcome.error = 0;
@@ -216,6 +288,42 @@ TEST(FaultsOracles, WhatStaysUnderWayAcrossAStartAndWhatAnEndedSessionWroteAreFa
                 "a message the walk sent still shows it is being sent after the next start (1), neither delivered nor "
                 "failed with its resend control",
                 "a file of the ended session was written after its end: Documents/personalInfo.arch"}));
+}
+
+TEST(FaultsOracles, ARecordNamingAMissingFileIsAFault) {
+  WriteOutcome outcome;
+  outcome.namingMissing = {"Documents/downloadfile.sqlite: the download of \"中国高血压防治指南\", done, names "
+                           "Library/Caches/BreakpointContinuingly/id=8&userid=10086.pdf, which is not there"};
+  EXPECT_EQ(exploration::writeFaults(outcome),
+            (std::vector<std::string>{
+                "a record names a file that is not there whole after the next start: Documents/downloadfile.sqlite: the "
+                "download of \"中国高血压防治指南\", done, names "
+                "Library/Caches/BreakpointContinuingly/id=8&userid=10086.pdf, which is not there"}));
+}
+
+// An end shown done, or begun (its mark stood), is finished by the next start whatever came
+// between: the doctor signed in there is a session back. Signed in with no end shown or begun (a
+// cut before the log-out, or before its mark lasted) is the state before it.
+TEST(FaultsOracles, ASessionBackAtTheNextStartAfterItsEndWasShownDoneOrBegunIsAFault) {
+  const struct {
+    bool shownDone, begun, signedInAfter;
+    std::vector<std::string> faults;
+  } cases[] = {
+      {true, false, true, {"the next start signed the doctor in again after his log-out was shown done"}},
+      {true, true, true, {"the next start signed the doctor in again after his log-out was shown done"}},
+      {false, true, true, {"the next start signed the doctor in again after his session's end was begun (its mark stood)"}},
+      {true, false, false, {}},
+      {false, true, false, {}},
+      {false, false, true, {}},
+  };
+  for (const auto& c : cases) {
+    WriteOutcome outcome;
+    outcome.logOutShownDone = c.shownDone;
+    outcome.sessionEndBegun = c.begun;
+    outcome.loggedOutAfter = !c.signedInAfter;
+    EXPECT_EQ(exploration::writeFaults(outcome), c.faults)
+        << "shown done " << c.shownDone << ", begun " << c.begun << ", signed in after " << c.signedInAfter;
+  }
 }
 
 TEST(FaultsOracles, WhatAListShowedBeforeAndNotAfterIsLostButALastMessageMayGiveWayToANewerOne) {

@@ -3,7 +3,8 @@
 // what the application showed before or after the step: what it said kept (the doctor signed in,
 // a message sent, "下载完成", a setting saved, the log-in screen after a log-out) is there after a
 // cut at any later step; no record names a file that is not there whole; no secret or record of
-// the session comes back after the log-in screen showed.
+// the session comes back after the log-in screen showed. The last two are the faults pass's own
+// oracles (apps/doctor-app/FaultsOracles.h), which the pass asks after each of its power cuts.
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@
 
 #include "Account/AccountSession.h"
 #include "Account/DoctorInfo.h"
-#include "Literature/BlobDownloader.h"
+#include "FaultsOracles.h"
 #include "Literature/LiteratureScreens.h"
 #include "References/ClinicGuideModel.h"
 #include "References/GuideTaskSetUp.h"
@@ -26,7 +27,6 @@
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "base/PowerCut.h"
-#include "base/SecureStore.h"
 #include "base/UserDefaults.h"
 #include "net/HttpClient.h"
 #include "services/im/Message.h"
@@ -130,8 +130,7 @@ class PowerCutWalkTest : public RelaunchTest {
     return told;
   }
 
-  // Whether the chat store of the doctor's IM account holds the text and the picture; each message
-  // with a file names one that is there whole.
+  // Whether the chat store of the doctor's IM account holds the text and the picture.
   static std::pair<bool, bool> messagesKept() {
     auto store = services::im::Store::open("im_10086");
     if (!store) return {false, false};
@@ -139,10 +138,7 @@ class PowerCutWalkTest : public RelaunchTest {
     for (const auto& message : store->messages(kPatient, INT64_MAX, 100)) {
       const auto& body = message.bodies.at(0);
       if (body.text == kText) text = true;
-      if (body.hasAttachment()) {
-        EXPECT_EQ(base::files::read(body.localPath), kPicture) << "the store names " << body.localPath;
-        picture = true;
-      }
+      if (body.hasAttachment()) picture = true;
     }
     return {text, picture};
   }
@@ -157,7 +153,6 @@ class PowerCutWalkTest : public RelaunchTest {
     ASSERT_FALSE(::testing::Test::HasFailure());
     const int first = from ? told.*from : -1, last = to ? told.*to : INT_MAX;
     const std::string address = guide->downloadurl;
-    const std::string file = guide->taskName;
     const testing_support::OutsideFolder outside(sandbox);
     std::vector<std::pair<int, fs::path>> cuts;
     // Each change of the stage, and its end: what it showed last, as a cut right after leaves it.
@@ -189,8 +184,8 @@ class PowerCutWalkTest : public RelaunchTest {
         EXPECT_FALSE(signedIn) << "the session came back after the log-in screen";
       }
       if (!signedIn && number >= told.signedIn) {
-        EXPECT_FALSE(base::SecureStore().get("userInfo.huanxin_password")) << "a secret of the ended session";
-        EXPECT_FALSE(base::files::exists(base::paths::documents() / "userInfo.arch")) << "a record of the ended session";
+        EXPECT_EQ(exploration::sessionLeft(home, {"demo1234", "pw-im_10086"}, {}), std::vector<std::string>{})
+            << "the ended session";
       }
       const auto [text, picture] = messagesKept();
       if (number >= told.textSent) {
@@ -204,9 +199,8 @@ class PowerCutWalkTest : public RelaunchTest {
       if (number >= told.guideDone) {
         EXPECT_TRUE(done) << "the guide said 下载完成";
       }
-      if (done) {
-        EXPECT_EQ(base::files::read(BlobDownloader::downloadFolder() / file), kDocument) << "a guide said done opens";
-      }
+      // A picture the chat keeps, a guide said done: every file a record names is there whole.
+      EXPECT_EQ(exploration::recordsNamingMissingFiles(home), std::vector<std::string>{});
       if (number >= told.settingSaved) {
         EXPECT_TRUE(base::UserDefaults::standard().boolForKey(kSetting)) << "the setting saved";
       }

@@ -21,6 +21,7 @@
 #include "Account/LogoutInfo.h"
 #include "Account/PersonalInfo.h"
 #include "Circle/PublishDrafts.h"
+#include "FaultsOracles.h"
 #include "Literature/DataBase.h"
 #include "RelaunchFixture.h"
 #include "base/DurableSteps.h"
@@ -478,7 +479,8 @@ TEST_F(SessionEndOnAnyStorageTest, APowerCutAtAnyStepOfALogOutFinishesItOrFindsI
     } else {
       EXPECT_EQ(sessionLeftovers(), std::vector<std::string>{}) << "the end was finished";
     }
-    EXPECT_FALSE(fs::exists(base::paths::library() / "SessionEnding"));
+    // Its mark among them: nothing says it is under way once the start is done.
+    EXPECT_EQ(exploration::underWayLeft(home), std::vector<std::string>{});
     endProcess();
   }
   base::paths::setHome(sandbox.home());
