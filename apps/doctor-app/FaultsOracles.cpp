@@ -19,6 +19,7 @@
 #include "base/Files.h"
 #include "base/SecureStore.h"
 #include "base/Value.h"
+#include "net/Digest.h"
 #include "net/ResumeRecord.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Application.h"
@@ -308,6 +309,32 @@ std::vector<std::string> sessionLeft(const fs::path& home, const std::vector<std
   return out;
 }
 
+std::map<std::string, std::string> sessionHeld(const fs::path& home) {
+  std::map<std::string, std::string> out;
+  for (const auto& record : kSessionRecords) {
+    const fs::path file = fs::path("Documents") / record;
+    std::error_code failed;
+    if (!fs::is_regular_file(home / file, failed)) continue;
+    const auto bytes = base::files::read(home / file);
+    out[file.string()] = bytes ? net::sha256Hex(*bytes) : "unreadable";
+  }
+  const fs::path store = fs::path("Library") / "SecureStore" / "store.json";
+  for (const auto& [entry, secret] : base::SecureStore::secretsSealedIn(home / store))
+    if (entry != AccountKeys::kRememberedPassword) out[store.string() + ": the secret " + entry] = "sealed";
+  return out;
+}
+
+std::vector<std::string> sessionInPart(const std::map<std::string, std::string>& before,
+                                       const std::map<std::string, std::string>& after) {
+  std::vector<std::string> out;
+  for (const auto& [name, held] : before) {
+    const auto found = after.find(name);
+    if (found == after.end()) out.push_back(name + ", which is not there");
+    else if (found->second != held) out.push_back(name + ", which holds other bytes");
+  }
+  return out;
+}
+
 namespace {
 
 // The picture of a chat's resend control beside a message that failed.
@@ -521,6 +548,10 @@ std::vector<std::string> writeFaults(const WriteOutcome& outcome) {
   if ((outcome.logOutShownDone || outcome.sessionEndBegun) && !outcome.loggedOutAfter)
     out.push_back(std::string("the next start signed the doctor in again after ") +
                   (outcome.logOutShownDone ? "his log-out was shown done" : "his session's end was begun (its mark stood)"));
+  // Signed in, the doctor is in the session as it stood before its end began, all of it.
+  if (!outcome.loggedOutAfter && !outcome.sessionInPart.empty())
+    out.push_back("a session comes back in part after its end began: the next start signed the doctor in without " +
+                  joined(outcome.sessionInPart, "; "));
   return out;
 }
 

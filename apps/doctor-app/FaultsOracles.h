@@ -110,6 +110,17 @@ std::vector<std::string> sessionLeft(const std::filesystem::path& home, const st
 // each "FILE: what". No process does any of it any more: the start finishes, fails or resumes
 // each such record.
 std::vector<std::string> underWayLeft(const std::filesystem::path& home);
+// What of a signed-in doctor's session the home holds, each by its name with what tells it whole:
+// a record of Documents (userInfo.arch, personalInfo.arch, clinicInfo.arch; what was set aside
+// of one aside) by a digest of its bytes, "Documents/userInfo.arch"; a secret of the secure store
+// (Library/SecureStore/store.json), the remembered log-in's password aside, which outlives the
+// session, by its entry alone, "Library/SecureStore/store.json: the secret pwd": it stands whole
+// when it opens with the folder's key, and neither it nor a digest of it is written anywhere.
+std::map<std::string, std::string> sessionHeld(const std::filesystem::path& home);
+// What of a session that stood (`before`, sessionHeld) does not stand whole in `after`, each
+// "NAME, which is not there" or "NAME, which holds other bytes".
+std::vector<std::string> sessionInPart(const std::map<std::string, std::string>& before,
+                                       const std::map<std::string, std::string>& after);
 // The records of the home that name a file it does not hold whole, each "STORE: what": a chat
 // message whose picture, voice or video, or its thumbnail, is said to be there (a body's status 1
 // in Library/IM/<account>/im.sqlite) where its file is not, or is shorter or longer than the
@@ -170,6 +181,10 @@ struct WriteOutcome {
   // end was begun (its mark stood as the process left the home): either way the next start
   // finishes the end, and never signs the doctor in (`loggedOutAfter`).
   bool logOutShownDone = false, sessionEndBegun = false;
+  // What of the session that stood as the walk's log-out began the home no longer held whole
+  // when its process ended during the log-out or after it (sessionInPart): a start that signs the
+  // doctor in then is a state neither before the end nor after it.
+  std::vector<std::string> sessionInPart;
 };
 // The faults it is: a store not whole; a start that died or hung; an interrupted write told as a
 // failure or losing anything (an interrupted call is written again, never a failure); a write
@@ -180,7 +195,8 @@ struct WriteOutcome {
 // after a start; a log-out that left the doctor signed in with no word; a record still under way
 // after the next start, or a message it shows sending; a file of an ended session written after
 // its end; a record naming a file that is not there whole; a session back at the next start
-// after its end was shown done or begun.
+// after its end was shown done or begun; a session back at the next start with some of what it
+// held as its end began gone.
 std::vector<std::string> writeFaults(const WriteOutcome& outcome);
 
 }  // namespace exploration

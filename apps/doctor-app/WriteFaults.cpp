@@ -535,6 +535,12 @@ int exploreWriteFaultsRun(const std::string& folder, net::DemoServer&, services:
       base::storage::setFull(true);
       driver.listen();
     }
+    // What of the session stands as its end begins, kept before the touch: the process may end
+    // at any step of the end, and a start that signs him in after it finds all of it.
+    base::Value held = base::Value::object();
+    for (const auto& [name, whole] : sessionHeld(base::paths::home())) held[name] = whole;
+    record["sessionBeforeLogOut"] = std::move(held);
+    writeReport(report, record);
     const auto before = driver.told().size();
     if (!driver.step("tap 退出登录")) return;
     record["logOutTapped"] = true;
@@ -667,6 +673,7 @@ struct Run {
   // and the files of the session written after its end.
   bool markStood = false;
   std::vector<std::string> leftAfterRun, writtenAfterEnd;
+  std::map<std::string, std::string> heldAfterRun;
   // The home its power cut left stood in the home's place for the next start.
   bool cut = false;
   // What still said it was under way once the next start was done, and the records that named a
@@ -761,6 +768,7 @@ void runAll(const std::string& program, std::vector<Run>& runs, int jobs) {
           if (run.power) run.cut = putTheCutInPlace(run.folder);
           run.markStood = fs::exists(sessionEndMark(home));
           run.leftAfterRun = sessionLeft(home, sessionSecrets(), serversFiles());
+          run.heldAfterRun = sessionHeld(home);
           run.again = true;
           run.pid = startRun(program, run);
           if (run.pid >= 0) {
@@ -875,6 +883,14 @@ Weighed weigh(const Run& run, const Usual& usual) {
   // An end shown done, or begun, is never undone: the next start finishes it, whatever came after.
   outcome.logOutShownDone = shownLoggedOut && !logOutToldStorage;
   outcome.sessionEndBegun = run.markStood;
+  // Ended during its log-out or after it began, the home holds the session as the end began or
+  // not at all (the next start finishes the end): never in part.
+  if (const auto& heldBefore = base::member(record, "sessionBeforeLogOut"); killedByItsStep && heldBefore.is_object()) {
+    std::map<std::string, std::string> held;
+    for (const auto& [name, whole] : heldBefore.items())
+      if (whole.is_string()) held[name] = whole.get<std::string>();
+    outcome.sessionInPart = sessionInPart(held, run.heldAfterRun);
+  }
   // Ended during the log-out, he may be signed in or not at the next start, as it had begun or not.
   const bool endedOrEnding = sessionEnded || (killedByItsStep && inProgress == nameOf(Stage::LogOut));
   outcome.loggedInBefore = yes(record, "loggedIn") && weighs(Stage::LogIn) && !endedOrEnding;

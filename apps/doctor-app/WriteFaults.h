@@ -34,7 +34,9 @@
 // server refused the silent log-in, the doctor is told so, his record goes and no file of the
 // session (its records, chat stores, kept replies) is written after that; after the next start no
 // record names a file that is not there whole (a chat's picture or voice said there, a download
-// said done), and no session is back (signed in) after its log-out was shown done or its end begun.
+// said done), and no session is back (signed in) after its log-out was shown done or its end begun,
+// nor back in part: signed in after the process ended during its log-out, without all its records
+// and secrets as they stood when the log-out began.
 //
 // It prints a line for each run, naming its step and what came of it
 //

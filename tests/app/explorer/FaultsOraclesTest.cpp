@@ -15,10 +15,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "WriteFaults.h"
+#include "base/Paths.h"
+#include "base/SecureStore.h"
 #include "net/ResumeRecord.h"
 #include "net/Digest.h"
 
@@ -324,6 +327,92 @@ TEST(FaultsOracles, ASessionBackAtTheNextStartAfterItsEndWasShownDoneOrBegunIsAF
     EXPECT_EQ(exploration::writeFaults(outcome), c.faults)
         << "shown done " << c.shownDone << ", begun " << c.begun << ", signed in after " << c.signedInAfter;
   }
+}
+
+// A start after the process ended during a log-out finds the session as its end began, or ends
+// it: signed out with all of it gone, or signed in with all of it there. Signed in without some of
+// it (his chat password gone, a record gone or rewritten) is a state neither before the end nor
+// after it, which the start takes for the doctor's.
+TEST(FaultsOracles, ASessionBackInPartAfterItsEndBeganIsAFault) {
+  const std::map<std::string, std::string> before = {
+      {"Documents/userInfo.arch", "a1"},
+      {"Documents/personalInfo.arch", "b2"},
+      {"Library/SecureStore/store.json: the secret pwd", "sealed"},
+      {"Library/SecureStore/store.json: the secret services.im.autoLogin.password", "sealed"}};
+  const std::string fault = "a session comes back in part after its end began: the next start signed the doctor in without ";
+  const struct {
+    const char* name;
+    bool signedInAfter;
+    std::vector<std::string> gone;
+    std::map<std::string, std::string> rewritten;
+    std::vector<std::string> faults;
+  } cases[] = {
+      {"signed in with all of it", true, {}, {}, {}},
+      {"signed out with all of it gone", false, {"Documents/userInfo.arch", "Documents/personalInfo.arch",
+        "Library/SecureStore/store.json: the secret pwd",
+        "Library/SecureStore/store.json: the secret services.im.autoLogin.password"}, {}, {}},
+      {"signed out with part of it gone, the end to finish", false, {"Library/SecureStore/store.json: the secret pwd"}, {}, {}},
+      {"signed in without his chat password", true,
+       {"Library/SecureStore/store.json: the secret services.im.autoLogin.password"}, {},
+       {fault + "Library/SecureStore/store.json: the secret services.im.autoLogin.password, which is not there"}},
+      {"signed in without his records and his password", true,
+       {"Documents/personalInfo.arch", "Library/SecureStore/store.json: the secret pwd"}, {},
+       {fault + "Documents/personalInfo.arch, which is not there; Library/SecureStore/store.json: the secret pwd, "
+                "which is not there"}},
+      {"signed in with a record rewritten", true, {}, {{"Documents/userInfo.arch", "c3"}},
+       {fault + "Documents/userInfo.arch, which holds other bytes"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto after = before;
+    for (const auto& name : c.gone) after.erase(name);
+    for (const auto& [name, held] : c.rewritten) after[name] = held;
+    WriteOutcome outcome;
+    outcome.sessionInPart = exploration::sessionInPart(before, after);
+    outcome.loggedOutAfter = !c.signedInAfter;
+    EXPECT_EQ(exploration::writeFaults(outcome), c.faults);
+  }
+}
+
+// What a session holds, as the pass reads a home: its records by their bytes, its secrets by their
+// entries opened with the store's key; the remembered log-in's password, which outlives it, and
+// what was set aside of a record are no part of it.
+TEST_F(FaultsOraclesStores, WhatASessionHoldsIsItsRecordsAndItsSecretsOpenedWithTheStoresKey) {
+  struct HomeFor {
+    fs::path previous = base::paths::home();
+    explicit HomeFor(const fs::path& home) { base::paths::setHome(home); }
+    ~HomeFor() { base::paths::setHome(previous); }
+  } inHome(home);
+  fs::create_directories(home / "Documents");
+  std::ofstream(home / "Documents" / "userInfo.arch") << "{\"pid\":\"10086\"}";
+  std::ofstream(home / "Documents" / "personalInfo.arch#tmp.99.1") << "half";
+  std::ofstream(home / "Documents" / "logout.arch") << "{\"phone\":\"13800000000\"}";
+  {
+    base::SecureStore store;
+    ASSERT_TRUE(store.set("pwd", "pass1234"));
+    ASSERT_TRUE(store.set("services.im.autoLogin.password", "im-secret"));
+    ASSERT_TRUE(store.set("logout.password", "pass1234"));
+  }
+  const auto held = exploration::sessionHeld(home);
+  std::vector<std::string> names;
+  for (const auto& [name, whole] : held) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Documents/userInfo.arch", "Library/SecureStore/store.json: the secret pwd",
+                                             "Library/SecureStore/store.json: the secret services.im.autoLogin.password"}));
+  for (const auto& [name, whole] : held) EXPECT_EQ(whole.find("pass1234"), std::string::npos) << name;
+
+  // The chat's password removed, the record rewritten: what stood before is named, as it goes.
+  {
+    base::SecureStore store;
+    ASSERT_TRUE(store.remove("services.im.autoLogin.password"));
+  }
+  std::ofstream(home / "Documents" / "userInfo.arch") << "{\"pid\":\"10087\"}";
+  EXPECT_EQ(exploration::sessionInPart(held, exploration::sessionHeld(home)),
+            (std::vector<std::string>{"Documents/userInfo.arch, which holds other bytes",
+                                      "Library/SecureStore/store.json: the secret services.im.autoLogin.password, which is "
+                                      "not there"}));
+  // A store whose key is gone holds no secret whole.
+  fs::remove(home / "Library" / "SecureStore" / "key");
+  EXPECT_EQ(exploration::sessionHeld(home).size(), 1u);
 }
 
 TEST(FaultsOracles, WhatAListShowedBeforeAndNotAfterIsLostButALastMessageMayGiveWayToANewerOne) {
