@@ -186,6 +186,8 @@ bool writeFolder(const Disk& disk, NodeId node, int dir, std::set<NodeId>& on) {
   return written;
 }
 
+// The destination is a folder of the pass's or a test's, never a home: what is written there is
+// read by the next start and by nothing that must outlast a cut of its own.
 bool writeDisk(const Disk& disk, const fs::path& destination) {
   std::error_code failed;
   fs::remove_all(destination, failed);

@@ -26,10 +26,7 @@ constexpr const char* kUnverifiedExpertJob = "主任医师";
 constexpr const char* kUnverifiedExpertHospital = "示例市第二人民医院";
 constexpr const char* kUnverifiedExpertSubject = "神经内科";
 
-std::string parameter(const net::form::Pairs& parameters, std::string_view name) {
-  const std::string* value = net::form::find(parameters, name);
-  return value ? *value : std::string();
-}
+using DemoText::parameter;
 
 // A value sent as a key, read by the key rule.
 std::string key(const net::form::Pairs& parameters, std::string_view name) {

@@ -84,10 +84,7 @@ constexpr const char* kPhoneStateNames[] = {"待处理", "进行中", "已完成
 base::Value refusal(const char* message) { return {{"code", 1}, {"msg", message}}; }
 base::Value done(const char* message) { return {{"code", 0}, {"msg", message}}; }
 
-std::string parameter(const net::form::Pairs& parameters, const char* key) {
-  const std::string* value = net::form::find(parameters, key);
-  return value ? *value : "";
-}
+using DemoText::parameter;
 
 int positive(const std::string* text, int fallback) {
   const int value = text ? base::intValue(*text) : 0;

@@ -12,6 +12,7 @@
 #include "demo/DemoRoster.h"
 #include "demo/DemoSession.h"
 #include "demo/DemoStore.h"
+#include "demo/DemoText.h"
 #include "media/QRCodeEncoder.h"
 #include "net/DemoServer.h"
 #include "ui/Image.h"
@@ -21,10 +22,7 @@ namespace {
 constexpr const char* kPointsKey = "point";
 constexpr const char* kSignedDayKey = "signed";
 
-std::string parameter(const net::form::Pairs& parameters, std::string_view name) {
-  const std::string* value = net::form::find(parameters, name);
-  return value ? *value : std::string();
-}
+using DemoText::parameter;
 
 base::Value noUser() { return {{"code", 1}, {"msg", "用户不存在"}}; }
 

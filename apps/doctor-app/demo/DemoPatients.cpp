@@ -47,10 +47,7 @@ std::string entryTime() {
   return base::DateFormatter("yyyy-MM-dd HH:mm", "zh_CN", "Asia/Shanghai").stringFromDate(base::Date::now());
 }
 
-std::string parameter(const net::form::Pairs& parameters, const char* name) {
-  const std::string* value = net::form::find(parameters, name);
-  return value ? *value : std::string();
-}
+using DemoText::parameter;
 
 // The demo's mobile numbers: "139000" and the patient's id, padded to eleven digits.
 std::string mobileOf(const std::string& id) {

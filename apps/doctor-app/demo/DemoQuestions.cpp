@@ -33,10 +33,7 @@ constexpr std::initializer_list<const char*> kStartingPhrases = {"请按时服�
 constexpr int kAskerUid = 501;
 constexpr int kPictureCount = 3;
 
-std::string parameter(const net::form::Pairs& parameters, std::string_view name) {
-  const std::string* value = net::form::find(parameters, name);
-  return value ? *value : std::string();
-}
+using DemoText::parameter;
 
 base::Value refusal(const std::string& message) { return {{"code", 1}, {"msg", message}}; }
 

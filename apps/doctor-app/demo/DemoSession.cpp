@@ -3,16 +3,14 @@
 #include <utility>
 
 #include "demo/DemoAccounts.h"
+#include "demo/DemoText.h"
 
 namespace {
 
 // What the application sends for nobody signed in.
 constexpr const char* kVisitor = "0";
 
-std::string parameter(const net::form::Pairs& parameters, std::string_view name) {
-  const std::string* value = net::form::find(parameters, name);
-  return value ? *value : std::string();
-}
+using DemoText::parameter;
 
 }  // namespace
 

@@ -4,6 +4,11 @@
 
 namespace DemoText {
 
+std::string parameter(const net::form::Pairs& parameters, std::string_view name) {
+  const std::string* value = net::form::find(parameters, name);
+  return value ? *value : std::string();
+}
+
 bool isBlank(std::string_view text) {
   return base::text::isBlank(text);
 }

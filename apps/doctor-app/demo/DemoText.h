@@ -4,7 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "net/FormEncoding.h"
+
 namespace DemoText {
+
+// The value a request sent for `name`, or an empty text when it sent none.
+std::string parameter(const net::form::Pairs& parameters, std::string_view name);
 
 // Whether `text` is blank as the application's forms judge it (base::text::isBlank): nothing
 // but characters that show nothing. A text the demo refuses to store, as a server refuses an

@@ -79,6 +79,30 @@ class GuideListTest : public ReferencesTest {
       }
     settle();
   }
+  // The one guide's download under way in a fresh list, its document sent slowly: the row,
+  // its address and file, and its downloader once some bytes have come.
+  struct RunningGuide {
+    std::shared_ptr<ClinicGuideModel> row;
+    std::string address;
+    std::filesystem::path file;
+    std::shared_ptr<BlobDownloader> loader;
+  };
+  RunningGuide startASlowDownload(const std::string& document) {
+    FakeReply slow = FakeReply::text(document, "application/pdf");
+    slow.dripInterval = 0.001;
+    slow.headers.emplace_back("ETag", "\"g1\"");
+    server.on(kDownloadRoute, slow);
+    open(page(guides(1, 1), 1));
+    tapButton(0);
+    RunningGuide running{screen->rows()[0], {}, {}, {}};
+    running.address = running.row->downloadurl;
+    running.file = std::filesystem::path(running.row->pathToFile) / running.row->taskName;
+    running.loader = running.row->bdLoader();
+    const auto loader = running.loader;
+    EXPECT_TRUE(harness->runUntil([&] { return loader->receivedDataLength() > 1000; }));
+    EXPECT_EQ(buttonTitle(0), "点击暂定");
+    return running;
+  }
   // A download of the one guide at `address` stopped short, `kept` bytes of `source` in `file`:
   // its record reads paused, and so does its row in the next list, whose tap runs it again to
   // the end (from the bytes kept when `resumed`, from the start otherwise).
@@ -379,18 +403,8 @@ TEST_F(GuideListTest, ADownloadTheApplicationWasStoppedInReadsPausedAtTheNextSta
   const std::string document = "%PDF-1.4\n" + std::string(30000, 'x') + "\n%%EOF\n";
   const auto source = sandbox.home() / "guide.pdf";
   base::files::writeAtomically(source, document);
-  FakeReply slow = FakeReply::text(document, "application/pdf");
-  slow.dripInterval = 0.001;
-  slow.headers.emplace_back("ETag", "\"g1\"");
-  server.on(kDownloadRoute, slow);
-  open(page(guides(1, 1), 1));
-  tapButton(0);
-  auto running = screen->rows()[0];
-  const std::string address = running->downloadurl;
-  const auto file = std::filesystem::path(running->pathToFile) / running->taskName;
-  auto loader = running->bdLoader();
-  ASSERT_TRUE(harness->runUntil([&] { return loader->receivedDataLength() > 1000; }));
-  ASSERT_EQ(buttonTitle(0), "点击暂定");
+  auto [running, address, file, loader] = startASlowDownload(document);
+  ASSERT_FALSE(HasFailure());
 
   // The process ends: its download stops and nothing records it. Then the next start.
   loader->cancelDownloadAndRemoveFile(false);
@@ -432,18 +446,8 @@ TEST_F(GuideListTest, ADownloadStoppedShortReadsPausedInTheNextListAndATapResume
   auto manager = ClinicGuideDownloadShareContent::sharedContext()->sharaManager();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    FakeReply slow = FakeReply::text(document, "application/pdf");
-    slow.dripInterval = 0.001;
-    slow.headers.emplace_back("ETag", "\"g1\"");
-    server.on(kDownloadRoute, slow);
-    open(page(guides(1, 1), 1));
-    tapButton(0);
-    auto running = screen->rows()[0];
-    const std::string address = running->downloadurl;
-    const auto file = std::filesystem::path(running->pathToFile) / running->taskName;
-    auto loader = running->bdLoader();
-    ASSERT_TRUE(harness->runUntil([&] { return loader->receivedDataLength() > 1000; }));
-    ASSERT_EQ(buttonTitle(0), "点击暂定");
+    auto [running, address, file, loader] = startASlowDownload(document);
+    ASSERT_FALSE(HasFailure());
 
     c.stop();
     settle();
