@@ -26,9 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!again || PublishDrafts::picturesOf(*again) != pictures) std::abort();
   }
 
-  if (const std::optional<PublishDrafts::Sent> sent = PublishDrafts::sentOf(bytes)) {
-    const auto again = PublishDrafts::markOf(*sent);
-    if (!again || PublishDrafts::sentOf(*again) != sent) std::abort();
+  if (const std::optional<PublishDrafts::Mark> mark = PublishDrafts::markFrom(bytes)) {
+    if (mark->jpegs && mark->jpegs->size() > PublishDrafts::kMostPictures) std::abort();
+    const auto again = PublishDrafts::markOf(*mark);
+    if (!again || PublishDrafts::markFrom(*again) != mark) std::abort();
   }
 
   for (std::size_t limit : {std::size_t{140}, std::size_t{2000}}) {
