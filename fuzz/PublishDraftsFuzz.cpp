@@ -2,8 +2,8 @@
 // give at most nine pictures' data, each of them data of the archive, and what they give
 // archives again and reads back the same; as a text file ("aa.txt", "bb.txt") they give no
 // text (not UTF-8) or UTF-8 of at most the limit, and a text read back reads the same; as the
-// mark of a post on its way ("aa.sent.plist", "bb.sent.plist") they give no mark or one that
-// marks again and reads back the same.
+// mark of a post on its way ("aa.sent.plist", "bb.sent.plist") they give no mark or one of at
+// most nine pictures that marks again and reads back the same.
 
 #include <cstdint>
 #include <cstdlib>
