@@ -58,7 +58,6 @@ std::size_t unfinishedTail(std::string_view bytes) {
   return 0;
 }
 
-
 // The data items of a list, the first nine.
 std::vector<std::string> dataIn(const base::Value& list) {
   std::vector<std::string> out;
@@ -249,7 +248,8 @@ void write(Kind kind, std::string text, Images pictures, std::function<void(bool
     const std::optional<std::string> archive = archiveOf(encoded(pictures));
     const bool kept = archive && save(files, text, *archive);
     if (!kept) base::logError() << "circle draft: not written";
-    // A mark of another send keeps no text of the doctor's the draft does not hold newer.
+    // The draft kept is the doctor's newer text: the mark of a send of other words or pictures
+    // goes, or its text would be offered over the draft.
     if (kept)
       if (auto bytes = base::files::read(files.sent, base::files::SizeCap::Record))
         if (const std::optional<Mark> mark = markFrom(*bytes); mark && !holds(text, pictures.size(), mark->sent))
