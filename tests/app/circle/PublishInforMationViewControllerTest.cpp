@@ -825,14 +825,19 @@ class SentPostTest : public ComposerTest {
 };
 
 // The service took the post: the next start does not offer its draft again, nor send it twice,
-// and says it was published.
+// and says it was published; so too where the draft kept before it was changed as it went.
 TEST_F(SentPostTest, APostTheServiceTookBeforeTheProcessEndedIsNotOfferedAgain) {
-  for (const Mode mode : {Mode::RealName, Mode::Anonymous}) {
-    SCOPED_TRACE(mode == Mode::RealName ? "real-name" : "anonymous");
+  const struct {
+    Mode mode;
+    std::string sent;
+  } cases[] = {{Mode::RealName, ""}, {Mode::Anonymous, ""}, {Mode::RealName, "今晚值班，祝大家平安！"}};
+  for (const auto& c : cases) {
+    const Mode mode = c.mode;
+    SCOPED_TRACE((mode == Mode::RealName ? "real-name " : "anonymous ") + c.sent);
     listOwn(false);
-    sendAndEnd(mode);
+    sendAndEnd(mode, c.sent);
     const std::size_t posts = server.requestsTo(kPostRoute).size();
-    listOwn(true);
+    listOwn(true, c.sent.empty() ? kDraft : c.sent);
     openAs(mode);
     EXPECT_EQ(text()->text(), "");
     EXPECT_EQ(buttons().size(), 1u) << "no picture, only the add button";
