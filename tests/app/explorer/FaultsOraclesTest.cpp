@@ -32,7 +32,7 @@ namespace {
 using exploration::WriteOutcome;
 
 TEST(FaultsOracles, AWriteThatFailedOrEndedIsAFaultOnlyWhereTheDoctorLosesOrIsNotToldInWordsThatFit) {
-  const std::string storage = "提示 手机存储空间已满,聊天记录暂时无法读取和保存";
+  const std::string storage = "提示 手机存储空间已满,聊天记录暂时无法保存";
   const std::string settingsNotKept = "设置暂时无法保存,退出应用后可能丢失";
   struct Case {
     const char* name;
@@ -103,7 +103,7 @@ TEST(FaultsOracles, WordsThatNameStorageAreTheApplicationsOwnTextsForItsStorageF
     const char* told;
     bool names;
   } cases[] = {
-      {"手机存储空间已满,聊天记录暂时无法读取和保存", true},
+      {"手机存储空间已满,聊天记录暂时无法保存", true},
       {"提示 登录信息无法保存,退出应用后需重新登录", true},
       {"下载记录暂时无法读取或保存,稍后将重试", true},
       {"手机存储空间不足，请清理后重新下载", true},
