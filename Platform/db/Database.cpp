@@ -4,6 +4,7 @@
 #include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Statement.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -254,11 +255,17 @@ std::shared_ptr<Database> Database::openAtPath(const std::filesystem::path& path
 }
 
 std::shared_ptr<Database> Database::openAtPath(const std::filesystem::path& path, Failure& why) {
-  // SQLite would make the file with the umask's rights, and its journals take the file's.
+  // SQLite would make the file with the umask's rights, and its journals take the file's. A store
+  // there already, a file of its own, is opened whatever its folder takes now: SQLite opens one
+  // that takes no write to read it, and reading needs no write.
   if (!base::files::createPrivateFile(path)) {
-    why = failureOfSystemError(errno);
-    base::logError() << "db: cannot create " << path.string();
-    return nullptr;
+    const int failure = errno;
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink != 1) {
+      why = failureOfSystemError(failure);
+      base::logError() << "db: cannot create " << path.string();
+      return nullptr;
+    }
   }
   // One thread at a time uses a connection (its owner serializes it), so SQLite's own lock
   // around every call, each column read included, is left out.

@@ -1,4 +1,11 @@
+#include <linux/capability.h>
+#include <sched.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -693,6 +700,67 @@ TEST_F(StoreTest, AStoreOnAFullOrReadOnlyPhoneReadsWhateverTheLastProcessLeftAnd
       EXPECT_EQ(again->totalUnreadCount(), 4u);
     }
   }
+}
+
+// Makes `folder` take no write for this process, for real: a read-only file system bound over it
+// where the process may make a mount of its own (a mount namespace), else a folder whose rights
+// refuse the write, with the capabilities that pass over rights given up. For a child process:
+// what it does stays with it, but the folder's rights, which the parent gives back.
+bool takeNoWrite(const std::filesystem::path& folder) {
+  if (::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+      ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+      ::mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0)
+    return true;
+  if (::chmod(folder.c_str(), 0500) != 0) return false;
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct none[_LINUX_CAPABILITY_U32S_3] = {};
+  return ::syscall(SYS_capset, &header, none) == 0;
+}
+
+// A folder that really takes no write, as a read-only home is: SQLite cannot make the WAL of a
+// store closed cleanly there, and says only that it found none; the history reads all the same,
+// and a write is told as a condition that lasts, never as one that passes.
+TEST_F(StoreTest, AStoreInAFolderThatReallyTakesNoWriteReadsAndItsWritesAreToldAsLasting) {
+  const std::string user = "did_95";
+  {
+    auto store = Store::open(user);
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->addConversation("zhangsan", false));
+    std::vector<MessageRecord> records;
+    for (int i = 1; i <= 3; ++i) {
+      MessageRecord r;
+      r.messageId = "m" + std::to_string(i);
+      r.conversationChatter = r.from = "zhangsan";
+      r.to = user;
+      r.timestamp = 1700000000000 + i;
+      r.bodies.push_back(MessageBody::makeText("第" + std::to_string(i) + "条"));
+      records.push_back(r);
+    }
+    ASSERT_TRUE(store->saveMessages(records));
+  }
+  const auto folder = Store::folderFor(user);
+  enum Outcome { Read = 0, NotMadeReadOnly, NotOpened, NotRead, WriteNotLasting };
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (!takeNoWrite(folder)) ::_exit(NotMadeReadOnly);
+    auto store = Store::open(user);
+    if (!store) ::_exit(NotOpened);
+    if (store->messages("zhangsan", std::numeric_limits<std::int64_t>::max(), 10).size() != 3) ::_exit(NotRead);
+    MessageRecord r = *store->message("m3");
+    r.messageId = "m4";
+    db::Failure why = db::Failure::None;
+    if (store->saveMessage(r, &why) || why != db::Failure::Lasting) ::_exit(WriteNotLasting);
+    ::_exit(Read);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ::chmod(folder.c_str(), 0700);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  const char* outcomes[] = {"read, its write told as lasting", "the folder was not made read-only",
+                            "the store did not open", "the history did not read", "the write was not told as lasting"};
+  EXPECT_EQ(WEXITSTATUS(status), Read) << outcomes[std::min(WEXITSTATUS(status), 4)];
 }
 
 namespace unstored {
