@@ -134,21 +134,23 @@ void read(Kind kind, std::size_t textLimit, std::function<void(Draft draft)> don
   });
 }
 
-void write(Kind kind, std::string text, Images pictures, std::function<void(bool kept)> done) {
+void write(Kind kind, std::string text, Images pictures,
+           std::function<void(std::optional<base::storage::WriteFault> refused)> done) {
   onFiles([textFile = inDocuments(textFileName(kind)), picturesFile = inDocuments(picturesFileName(kind)),
            text = std::move(text), pictures = std::move(pictures),
            done = std::move(done)]() mutable -> std::function<void()> {
     std::vector<std::string> jpegs = JpegEncoding::encode(pictures, kJpegQuality);
     std::erase_if(jpegs, [](const std::string& jpeg) { return jpeg.empty(); });
-    bool kept = base::files::writeAtomically(textFile, text);
-    if (!kept) base::logError() << "circle draft: the text was not written";
+    base::FirstFailure kept;
+    if (!kept.note(base::files::writeAtomically(textFile, text)))
+      base::logError() << "circle draft: the text was not written";
     const std::optional<std::string> archive = archiveOf(jpegs);
-    if (!archive || !base::files::writeAtomically(picturesFile, *archive)) {
+    if (!(archive ? kept.note(base::files::writeAtomically(picturesFile, *archive)) : kept.noteError(EIO) == 0))
       base::logError() << "circle draft: the pictures were not written";
-      kept = false;
-    }
     if (!done) return {};
-    return [kept, done = std::move(done)] { done(kept); };
+    std::optional<base::storage::WriteFault> refused;
+    if (kept.error() != 0) refused = base::storage::writeFaultOf(kept.error());
+    return [refused, done = std::move(done)] { done(refused); };
   });
 }
 

@@ -68,9 +68,11 @@ std::optional<std::string> archiveOf(const std::vector<std::string>& jpegs);
 // Reads the draft of `kind`, the text cut to `textLimit`, its pictures decoded (those that do
 // not decode left out); `done` gets it on the main queue.
 void read(Kind kind, std::size_t textLimit, std::function<void(Draft draft)> done);
-// Writes both files of `kind`, the pictures encoded there; `done` learns on the main queue
-// whether both were kept (a file the device refused leaves the draft in the composer only).
-void write(Kind kind, std::string text, Images pictures, std::function<void(bool kept)> done = {});
+// Writes both files of `kind`, the pictures encoded there; `done` learns on the main queue what
+// of the storage refused the first file it did not keep, nothing when both were kept (a file the
+// device refused leaves the draft in the composer only).
+void write(Kind kind, std::string text, Images pictures,
+           std::function<void(std::optional<base::storage::WriteFault> refused)> done = {});
 // Deletes both files of `kind` and then the mark of its send, or only its pictures.
 void remove(Kind kind);
 void removePictures(Kind kind);

@@ -1,5 +1,7 @@
 #include "News/CommentDraft.h"
 
+#include <cerrno>
+
 #include "base/CheckedNumber.h"
 #include "base/UserDefaults.h"
 
@@ -43,14 +45,17 @@ std::optional<SentComment> sentComment(const std::string& articleId, const std::
   return SentComment{text.get<std::string>(), *level};
 }
 
-bool markCommentSent(const std::string& articleId, const std::string& pid, const SentComment& sent) {
+std::optional<base::storage::WriteFault> markCommentSent(const std::string& articleId, const std::string& pid,
+                                                         const SentComment& sent) {
   auto& defaults = base::UserDefaults::standard();
   const std::string key = sentKey(articleId, pid);
   const base::Value before = defaults.objectForKey(key);
-  if (defaults.setObject({{"text", sent.text}, {"level", sent.level}}, key) && defaults.synchronize()) return true;
+  defaults.setObject({{"text", sent.text}, {"level", sent.level}}, key);
+  if (defaults.synchronize()) return std::nullopt;
+  const int failure = errno;
   // A mark of a comment that never left would speak of a send that did not happen.
   defaults.setObject(before, key);
-  return false;
+  return base::storage::writeFaultOf(failure);
 }
 
 void unmarkCommentSent(const std::string& articleId, const std::string& pid) {
