@@ -205,7 +205,7 @@ TEST_F(SessionAcrossStartsTest, AFullOrReadOnlyPhoneAfterAQuitShowsTheChatHistor
   std::size_t written = 0;
   for (const auto& writer : writers)
     for (int i = 0; i < 3; ++i) ASSERT_NO_FATAL_FAILURE(writes(writer, "第" + std::to_string(++written) + "条"));
-  ASSERT_TRUE(harness->runUntil([&] { return client->totalUnreadMessagesCount() == static_cast<int>(written); }));
+  ASSERT_TRUE(harness->runUntil([&] { return client->totalUnreadMessagesCount() == written; }));
   const auto shown = [&] {
     std::size_t messages = 0;
     for (const auto& writer : writers)
