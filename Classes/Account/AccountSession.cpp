@@ -177,7 +177,7 @@ int dropSession() {
   int first = 0;
   const auto step = [&first](bool gone, std::string_view what) {
     if (gone) return;
-    const int error = base::storage::isFull() ? ENOSPC : errno != 0 ? errno : EIO;
+    const int error = errno != 0 ? errno : EIO;
     base::logError() << "session end: " << what << " stays: " << std::strerror(error);
     if (first == 0) first = error;
   };

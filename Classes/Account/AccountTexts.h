@@ -14,10 +14,11 @@ inline constexpr const char* kPasswordTooLongText = "密码过长";
 inline constexpr const char* kRequestFailedText = "网络连接失败";
 // The IM log-in failed, or the server's acceptance carried no doctor.
 inline constexpr const char* kLoginFailedText = "登陆失败,请重新登陆";
-// The doctor's record could not be written: the log-in holds until the application ends.
-inline constexpr const char* kRecordNotKeptText = "登录信息无法保存,退出应用后需重新登录";
-// The same, for want of room.
+// The doctor's record could not be written: the log-in holds until the application ends. For a
+// condition that lasts, for want of room, or for one that may pass.
+inline constexpr const char* kRecordNotKeptText = "手机存储无法写入,登录信息无法保存,退出应用后需重新登录";
 inline constexpr const char* kRecordNotKeptFullText = "手机存储空间已满,登录信息无法保存,退出应用后需重新登录";
+inline constexpr const char* kRecordNotKeptNowText = "手机存储暂时无法写入,登录信息未能保存,退出应用后需重新登录";
 // The remembered password could not be read back (its key lost, damaged or not the
 // application's own): the log-in screen asks for it again.
 inline constexpr const char* kRememberedLoginUnreadableText = "登录信息无法读取,请重新输入密码登录";

@@ -13,8 +13,9 @@ namespace LoginNotKept {
 void tell(int error) {
   static base::SandboxScoped<bool> told;
   if (std::exchange(*told.get([] { return std::make_shared<bool>(false); }), true)) return;
-  const bool noRoom = base::storage::isFull() || base::storage::isNoRoom(error);
-  ScreenMessage::showMessage(noRoom ? AccountTexts::kRecordNotKeptFullText : AccountTexts::kRecordNotKeptText);
+  ScreenMessage::showMessage(base::storage::wordsFor(base::storage::writeFaultOf(error),
+                                                     AccountTexts::kRecordNotKeptFullText,
+                                                     AccountTexts::kRecordNotKeptText, AccountTexts::kRecordNotKeptNowText));
 }
 
 }  // namespace LoginNotKept

@@ -40,8 +40,11 @@ inline constexpr const char* kListLoaded = "动态加载完";
 inline constexpr const char* kAlertTitle = "提示";
 inline constexpr const char* kOk = "确定";
 inline constexpr const char* kDeleteFailed = "删除失败";
-// The composer's draft that the device would not take (full, read-only, failing).
-inline constexpr const char* kDraftNotKept = "手机存储暂时无法写入,草稿未能保存";
+// The composer's draft that the device would not take: for want of room, for a condition that
+// lasts (read-only), or for one that may pass.
+inline constexpr const char* kDraftNotKeptFull = "手机存储空间已满,草稿未能保存";
+inline constexpr const char* kDraftNotKeptLasting = "手机存储无法写入,草稿无法保存";
+inline constexpr const char* kDraftNotKeptNotNow = "手机存储暂时无法写入,草稿未能保存";
 // A post that cannot leave: the device would not take the mark that it is on its way, for want
 // of room, for a condition that lasts, or for one that may pass.
 inline constexpr const char* kPostNotMarkedFull = "手机存储空间不足，动态未能发表";

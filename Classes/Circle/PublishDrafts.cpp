@@ -142,24 +142,26 @@ bool settleSaving(const Files& files) {
 }
 
 // Makes the draft `text` with the picture file `archive` (none of either: no draft) last as one:
-// the record of what it is to become first, then the picture file, then the text. False when one
-// of them could not be written: the earlier draft stands then, or, past the picture file, this
-// one as the record holds it.
-bool save(const Files& files, const std::optional<std::string>& text, const std::optional<std::string>& archive) {
+// the record of what it is to become first, then the picture file, then the text. 0 when all are
+// kept, else the error of the write that failed: the earlier draft stands then, or, past the
+// picture file, this one as the record holds it.
+int save(const Files& files, const std::optional<std::string>& text, const std::optional<std::string>& archive) {
   base::Value record = {{"pictures", archive ? net::sha256Hex(*archive) : std::string()}};
   if (text) record["text"] = *text;
   const std::optional<std::string> bytes = base::binaryPropertyList(record);
-  if (!bytes || !base::files::writeAtomically(files.saving, *bytes)) return false;
-  const bool pictures = archive ? base::files::writeAtomically(files.pictures, *archive) : base::files::remove(files.pictures);
-  if (!pictures) {
+  if (!bytes) return EIO;
+  base::FirstFailure failed;
+  if (!failed.note(base::files::writeAtomically(files.saving, *bytes))) return failed.error();
+  if (!failed.note(archive ? base::files::writeAtomically(files.pictures, *archive) : base::files::remove(files.pictures))) {
     // The earlier draft stands whole: a record that names another picture file reads as none.
     base::files::remove(files.saving);
-    return false;
+    return failed.error();
   }
   // The record's draft it is from here on; the text file takes it, and the record goes.
-  if (!(text ? base::files::writeAtomically(files.text, *text) : base::files::remove(files.text))) return false;
+  if (!failed.note(text ? base::files::writeAtomically(files.text, *text) : base::files::remove(files.text)))
+    return failed.error();
   base::files::remove(files.saving);
-  return true;
+  return 0;
 }
 
 }  // namespace
@@ -242,11 +244,13 @@ void read(Kind kind, std::size_t textLimit, std::function<void(Draft draft)> don
   });
 }
 
-void write(Kind kind, std::string text, Images pictures, std::function<void(bool kept)> done) {
+void write(Kind kind, std::string text, Images pictures,
+           std::function<void(std::optional<base::storage::WriteFault> refused)> done) {
   onFiles([files = filesOf(kind), text = std::move(text), pictures = std::move(pictures),
            done = std::move(done)]() mutable -> std::function<void()> {
     const std::optional<std::string> archive = archiveOf(encoded(pictures));
-    const bool kept = archive && save(files, text, *archive);
+    const int failure = archive ? save(files, text, *archive) : EIO;
+    const bool kept = failure == 0;
     if (!kept) base::logError() << "circle draft: not written";
     // The draft kept is the doctor's newer text: the mark of a send of other words or pictures
     // goes, or its text would be offered over the draft.
@@ -255,14 +259,16 @@ void write(Kind kind, std::string text, Images pictures, std::function<void(bool
         if (const std::optional<Mark> mark = markFrom(*bytes); mark && !holds(text, pictures.size(), mark->sent))
           base::files::remove(files.sent);
     if (!done) return {};
-    return [kept, done = std::move(done)] { done(kept); };
+    std::optional<base::storage::WriteFault> refused;
+    if (!kept) refused = base::storage::writeFaultOf(failure);
+    return [refused, done = std::move(done)] { done(refused); };
   });
 }
 
 void remove(Kind kind) {
   onFiles([files = filesOf(kind)]() -> std::function<void()> {
     // With no room for the record, the files go all the same, the pictures first.
-    const bool gone = save(files, std::nullopt, std::nullopt) ||
+    const bool gone = save(files, std::nullopt, std::nullopt) == 0 ||
                       (base::files::remove(files.pictures) && base::files::remove(files.text) &&
                        base::files::remove(files.saving));
     // The mark goes last: a draft the process ended beside is still one whose post may be held.

@@ -92,10 +92,11 @@ std::optional<std::string> archiveOf(const std::vector<std::string>& jpegs);
 // decode left out); `done` gets it on the main queue. It writes nothing.
 void read(Kind kind, std::size_t textLimit, std::function<void(Draft draft)> done);
 // Writes the draft of `kind` as one, the pictures encoded there; `done` learns on the main queue
-// whether it was kept (one the device refused leaves the earlier draft, and this one in the
-// composer only). A mark of a send that holds other words or pictures goes: the draft kept
-// after it is the doctor's newer text.
-void write(Kind kind, std::string text, Images pictures, std::function<void(bool kept)> done = {});
+// what of the storage refused the write that failed, nothing when it was kept (one the device
+// refused leaves the earlier draft, and this one in the composer only). A mark of a send that
+// holds other words or pictures goes: the draft kept after it is the doctor's newer text.
+void write(Kind kind, std::string text, Images pictures,
+           std::function<void(std::optional<base::storage::WriteFault> refused)> done = {});
 // Deletes the draft of `kind` as one and then the mark of its send, or only its pictures.
 void remove(Kind kind);
 void removePictures(Kind kind);

@@ -427,13 +427,18 @@ void PublishInforMationViewController::removeToFile() {
 void PublishInforMationViewController::writeDraft() {
   if (isShare_) return;
   auto weak = weakSelf<PublishInforMationViewController>();
-  PublishDrafts::write(draftKind(), textView_->text(), arrImage_, [weak](bool kept) {
+  PublishDrafts::write(draftKind(), textView_->text(), arrImage_,
+                       [weak](std::optional<base::storage::WriteFault> refused) {
     auto self = weak.lock();
     if (!self) return;
     // The composer closes once the draft is on the disk; one the device
     // refused stays here, with what was typed, and says why.
-    if (kept) return self->close();
-    ui::AlertView::create(circleTexts::kAlertTitle, circleTexts::kDraftNotKept, {}, circleTexts::kOk, {})->show();
+    if (!refused) return self->close();
+    ui::AlertView::create(circleTexts::kAlertTitle,
+                          base::storage::wordsFor(*refused, circleTexts::kDraftNotKeptFull,
+                                                  circleTexts::kDraftNotKeptLasting, circleTexts::kDraftNotKeptNotNow),
+                          {}, circleTexts::kOk, {})
+        ->show();
   });
 }
 

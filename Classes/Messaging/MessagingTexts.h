@@ -45,11 +45,12 @@ inline constexpr const char* kAction = "查看";
 inline constexpr const char* kStoreStartedAnewText = "聊天记录已损坏,已重新开始保存";
 // The message store was damaged and could not be moved aside: nothing starts anew.
 inline constexpr const char* kStoreDamagedKeptText = "聊天记录已损坏,暂时无法保存";
-// The phone's storage is full: the history is kept, and opened again later; what arrives
-// meanwhile is kept until it can be written.
-inline constexpr const char* kStoreFullText = "手机存储空间已满,聊天记录暂时无法读取和保存";
-// Read-only, refused or a link in the way: the history is kept, and what arrives meanwhile is
-// kept until it can be written, which waits for that to change.
+// The phone's storage is full: the history is kept, and shows as it stands; what arrives
+// meanwhile is kept until it can be written, once there is room.
+inline constexpr const char* kStoreFullText = "手机存储空间已满,聊天记录暂时无法保存";
+// Read-only, refused or a link in the way: the history is kept (and shows as it stands, but
+// through a link), and what arrives meanwhile is kept until it can be written, which waits for
+// that to change.
 inline constexpr const char* kStoreLastingText = "手机存储无法写入,聊天记录无法保存";
 // Busy, locked or an I/O error: the history is kept, and opened again later; what arrives
 // meanwhile is kept until it can be written.

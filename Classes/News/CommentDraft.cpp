@@ -1,5 +1,7 @@
 #include "News/CommentDraft.h"
 
+#include <cerrno>
+
 #include "base/CheckedNumber.h"
 #include "base/UserDefaults.h"
 
@@ -46,7 +48,8 @@ std::optional<SentComment> sentComment(const std::string& articleId, const std::
   return sent;
 }
 
-bool markCommentSent(const std::string& articleId, const std::string& pid, const SentComment& sent) {
+std::optional<base::storage::WriteFault> markCommentSent(const std::string& articleId, const std::string& pid,
+                                                         const SentComment& sent) {
   auto& defaults = base::UserDefaults::standard();
   const std::string key = sentKey(articleId, pid);
   const std::string draftKey = commentDraftKey(articleId, pid);
@@ -56,13 +59,14 @@ bool markCommentSent(const std::string& articleId, const std::string& pid, const
   if (sent.newest) mark["newest"] = *sent.newest;
   // The draft holds what was sent: a draft that differs from the mark is one the doctor wrote
   // after it.
-  if (defaults.setObject(std::move(mark), key) && defaults.setObject(base::Value(sent.text), draftKey) &&
-      defaults.synchronize())
-    return true;
+  const bool set = defaults.setObject(std::move(mark), key) && defaults.setObject(base::Value(sent.text), draftKey);
+  if (set && defaults.synchronize()) return std::nullopt;
+  // A value the defaults refuse to hold is no fault of the storage's.
+  const int failure = set ? errno : EIO;
   // A mark of a comment that never left would speak of a send that did not happen.
   defaults.setObject(before, key);
   defaults.setObject(draftBefore, draftKey);
-  return false;
+  return base::storage::writeFaultOf(failure);
 }
 
 void unmarkCommentSent(const std::string& articleId, const std::string& pid) {

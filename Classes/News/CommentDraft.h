@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "base/Storage.h"
+
 std::string commentDraftKey(const std::string& articleId, const std::string& pid);
 
 // The stored draft; nothing when none is stored or what is stored is no text.
@@ -32,7 +34,9 @@ struct SentComment {
 // nothing when none is kept (or what is kept is no mark).
 std::optional<SentComment> sentComment(const std::string& articleId, const std::string& pid);
 // Keeps the mark at once (replacing an earlier one), and the draft as what was sent, in one
-// write; false when the user defaults could not write them, and the comment does not leave.
-bool markCommentSent(const std::string& articleId, const std::string& pid, const SentComment& sent);
+// write; what of the storage refused it when the user defaults could not write them, and the
+// comment does not leave; nothing when it is kept.
+std::optional<base::storage::WriteFault> markCommentSent(const std::string& articleId, const std::string& pid,
+                                                         const SentComment& sent);
 // Removes the mark: the service said it did not take the comment.
 void unmarkCommentSent(const std::string& articleId, const std::string& pid);

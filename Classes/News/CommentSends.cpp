@@ -44,8 +44,9 @@ bool onItsWay(const std::string& key) {
 void markAndSend(const std::string& articleId, const std::string& pid, const SentComment& sent,
                  const std::string& refused, const std::string& failed,
                  const std::function<void(bool taken, const std::string& words)>& done) {
-  if (!markCommentSent(articleId, pid, sent))
-    return done(false, base::storage::isFull() ? NewsTexts::Comments::kNotMarkedFull : NewsTexts::Comments::kNotMarked);
+  if (const auto refused = markCommentSent(articleId, pid, sent))
+    return done(false, base::storage::wordsFor(*refused, NewsTexts::Comments::kNotMarkedFull,
+                                               NewsTexts::Comments::kNotMarked, NewsTexts::Comments::kNotMarkedNotNow));
   const std::string key = commentDraftKey(articleId, pid);
   const std::uint64_t session = net::HttpClient::shared().session();
   std::erase_if(onTheirWay(), [session](const auto& send) { return send.second != session; });

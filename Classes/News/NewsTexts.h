@@ -62,9 +62,10 @@ inline constexpr const char* kSent = "发送成功";
 inline constexpr const char* kSendRefused = "对不起，发送失败！";
 inline constexpr const char* kSendFailed = "对不起！网络原因发送失败！";
 // A comment that cannot leave: the device would not take the mark that it is on its way, for
-// want of room or otherwise (the settings' own alert says more).
+// want of room, for a condition that lasts, or for one that may pass.
 inline constexpr const char* kNotMarkedFull = "手机存储空间不足，评论未能发送";
 inline constexpr const char* kNotMarked = "手机存储无法写入，评论未能发送";
+inline constexpr const char* kNotMarkedNotNow = "手机存储暂时无法写入，请稍后重新发送";
 // The article's draft, when the comment it went out as got no answer and the service cannot
 // tell (an anonymous comment names no writer; the comments could not be read, or do not show
 // where the newest of them stood as it went).

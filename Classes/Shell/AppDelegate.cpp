@@ -1,5 +1,6 @@
 #include "Shell/AppDelegate.h"
 
+#include <cerrno>
 #include <vector>
 
 #include "Account/AccountKeys.h"
@@ -16,11 +17,13 @@
 #include "Shell/ZVTabBarController.h"
 #include "Tool/ScreenMessage.h"
 #include "Tool/ZVNavigationController.h"
+#include "base/CheckedNumber.h"
 #include "base/Files.h"
 #include "base/LocalizedStrings.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "base/Settings.h"
+#include "base/Storage.h"
 #include "base/UserDefaults.h"
 #include "base/Value.h"
 #include "net/ImageLoader.h"
@@ -120,10 +123,16 @@ bool AppDelegate::didFinishLaunchingWithOptions(ui::Application& app, const base
 
   registerIMNotification();
   // A setting that cannot be written holds for this run only: the doctor hears it once, when
-  // the settings stop being saved.
+  // the settings stop being saved, in the words of the write's failure.
   base::NotificationCenter::defaultCenter().addObserver(
       weak_from_this(), base::UserDefaults::kDidFailToSaveNotification,
-      [](const base::Notification&) { ScreenMessage::showMessage(ShellTexts::App::kSettingsNotSavedText); },
+      [](const base::Notification& note) {
+        const int error = base::checkedNumber<int>(base::member(note.userInfo, "error")).value_or(EIO);
+        ScreenMessage::showMessage(base::storage::wordsFor(base::storage::writeFaultOf(error),
+                                                           ShellTexts::App::kSettingsNotSavedFullText,
+                                                           ShellTexts::App::kSettingsNotSavedLastingText,
+                                                           ShellTexts::App::kSettingsNotSavedText));
+      },
       &base::UserDefaults::standard());
 
   LiteratureScreens::createArticleStores();

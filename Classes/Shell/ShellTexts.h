@@ -10,8 +10,11 @@ namespace ShellTexts {
 
 // AppDelegate
 namespace App {
-// The settings could not be written (a full phone, a read-only home): what was set holds for
-// this run, and goes out with the next save that succeeds.
+// The settings could not be written: what was set holds for this run, and goes out with the next
+// save that succeeds. For want of room, for a condition that lasts (a read-only home), or for
+// one that may pass.
+inline constexpr const char* kSettingsNotSavedFullText = "手机存储空间已满,设置未能保存,退出应用后可能丢失";
+inline constexpr const char* kSettingsNotSavedLastingText = "手机存储无法写入,设置无法保存,退出应用后可能丢失";
 inline constexpr const char* kSettingsNotSavedText = "设置暂时无法保存,退出应用后可能丢失";
 // The settings file did not read at start (damaged, or beyond what its reader takes): it was
 // moved aside whole, and the application starts from the settings of a first start.

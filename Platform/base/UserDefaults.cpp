@@ -94,7 +94,10 @@ void UserDefaults::store(std::string_view key, Value value) {
 }
 
 bool UserDefaults::write() {
-  if (unreadableStays_) return false;
+  if (unreadableStays_) {
+    errno = EPERM;
+    return false;
+  }
   auto bytes = binaryPropertyList(values_);
   if (!bytes || !files::writeAtomically(file_, *bytes, kPermissions)) return false;
   dirty_ = false;
@@ -204,19 +207,22 @@ std::optional<UserDefaults::Unreadable> UserDefaults::takeUnreadable() {
 
 bool UserDefaults::synchronize() {
   std::string failedFile;
+  int failure = 0;
   {
     std::lock_guard lock(mutex_);
     if (!dirty_ || write()) return true;
-    if (failing_) return false;
+    failure = errno;
+    // A file that did not read and stays was told as it was read: nothing is written over it.
+    if (failing_ || unreadableStays_) return false;
     failing_ = true;
     failedFile = file_.string();
   }
-  // What the write met stays errno's answer, whatever the log and the observers do.
-  const int failure = errno;
   logError() << "user defaults could not be written to " << failedFile
              << "; the changes are kept until a write succeeds";
   // Told outside the lock: an observer may read the defaults.
-  NotificationCenter::defaultCenter().post(kDidFailToSaveNotification, this, Value{{"file", failedFile}});
+  NotificationCenter::defaultCenter().post(kDidFailToSaveNotification, this,
+                                           Value{{"file", failedFile}, {"error", failure}});
+  // What the write met stays errno's answer, whatever the log and the observers did.
   errno = failure;
   return false;
 }

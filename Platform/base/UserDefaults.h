@@ -24,9 +24,10 @@ namespace base {
 
 class UserDefaults {
  public:
-  // Posted (the defaults as sender, the file's path under "file") when synchronize() finds
-  // that its file cannot be written: once, until a write succeeds again. The changes stay
-  // in memory and go out with the next write that succeeds.
+  // Posted (the defaults as sender, the file's path under "file", the error number of the write
+  // that failed under "error") when synchronize() finds that its file cannot be written: once,
+  // until a write succeeds again. The changes stay in memory and go out with the next write that
+  // succeeds. Not for a file that did not read and stays (takeUnreadable tells of it).
   static constexpr const char* kDidFailToSaveNotification = "base.UserDefaultsDidFailToSave";
 
   // The defaults of the current sandbox home. When the home changes (a test's fresh
@@ -65,9 +66,9 @@ class UserDefaults {
   void setDouble(double value, std::string_view key);
   void removeObjectForKey(std::string_view key);
 
-  // Writes unsaved changes, atomically; true when the file holds what is set. A failure
-  // (a file that did not read and stays in place among them) is posted as
-  // kDidFailToSaveNotification, and errno says why.
+  // Writes unsaved changes, atomically; true when the file holds what is set. A failure is posted
+  // as kDidFailToSaveNotification, and errno says why: the write's error, or EPERM for a file that
+  // did not read and stays in place, which nothing is written over.
   bool synchronize();
 
   // A file found at the first use that stood but did not read.

@@ -4,6 +4,7 @@
 #include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Statement.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -80,6 +81,8 @@ std::string bindAll(SQLite::Statement& statement, const Database::Params& params
 struct Connection {
   std::unique_ptr<SQLite::Database> database;
   int folder = -1;
+  // Why it only reads: None for one that writes.
+  Failure readOnlyFor = Failure::None;
 };
 
 std::shared_ptr<Database> Database::open(const std::string& name) {
@@ -148,11 +151,33 @@ Failure failureOf(int code, int systemError) {
   }
 }
 
+// How a connection reaches its store: as asked; holding its locks alone, which keeps a WAL's
+// index in the connection's own memory (SQLite's locking_mode EXCLUSIVE, set before the first
+// read opens the WAL); or as a file nobody changes (SQLite's immutable), read with no lock,
+// journal or index.
+enum class Reach { AsAsked, Alone, AsItStands };
+
+// `name` as the path of a URI: the three characters a URI's path gives another meaning escaped.
+std::string uriPath(const std::string& name) {
+  std::string out;
+  for (const char c : name) {
+    if (c == '%' || c == '?' || c == '#') {
+      static const char* hex = "0123456789ABCDEF";
+      out += '%';
+      out += hex[static_cast<unsigned char>(c) >> 4];
+      out += hex[c & 0xF];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 // A connection to the store at `path`, with the folder it was opened under, or null (logged).
 // SQLite opens the store under its folder as the write rule reaches it, held open for as long as
 // the connection lives, told to follow no link: a store that is a link is no store of ours, and
 // a link swapped onto the way after the folder was reached leads nowhere.
-Connection connect(const std::filesystem::path& path, int flags, Failure& why) {
+Connection connect(const std::filesystem::path& path, int flags, Failure& why, Reach reach = Reach::AsAsked) {
   why = Failure::NotNow;
   Connection opened{nullptr, base::files::openHolderFolder(path)};
   if (opened.folder < 0) {
@@ -163,10 +188,15 @@ Connection connect(const std::filesystem::path& path, int flags, Failure& why) {
   // Through the layer that lets the storage fill (StorageLayer.h).
   storage_layer::install();
   storage_layer::forgetLastSystemError();
+  std::string name = storage_layer::nameInFolder(opened.folder, path.filename().string());
+  if (reach == Reach::AsItStands) {
+    name = "file:" + uriPath(name) + "?immutable=1";
+    flags |= SQLITE_OPEN_URI;
+  }
   try {
-    opened.database = std::make_unique<SQLite::Database>(
-        storage_layer::nameInFolder(opened.folder, path.filename().string()), flags | SQLITE_OPEN_NOFOLLOW);
+    opened.database = std::make_unique<SQLite::Database>(name, flags | SQLITE_OPEN_NOFOLLOW);
     opened.database->setBusyTimeout(kBusyTimeoutMilliseconds);
+    if (reach == Reach::Alone) opened.database->tryExec("PRAGMA locking_mode = EXCLUSIVE");
     // Opening is lazy: reading the schema is what finds a file that is not a database.
     int status = opened.database->tryExec("SELECT count(*) FROM sqlite_master");
     if (status != SQLITE_OK) {
@@ -179,6 +209,12 @@ Connection connect(const std::filesystem::path& path, int flags, Failure& why) {
       // A commit lasts a power cut: a rollback journal's removal, which commits, is synced into
       // its folder too (SQLite's EXTRA); a store in WAL mode syncs its log at each commit.
       opened.database->tryExec("PRAGMA synchronous = EXTRA");
+      // SQLite opens read-only, by itself, a store asked to write whose file takes no write: for
+      // what the layer met, or a state that lasts.
+      if ((flags & SQLITE_OPEN_READWRITE) && sqlite3_db_readonly(opened.database->getHandle(), "main") == 1) {
+        const int refused = storage_layer::lastSystemError();
+        opened.readOnlyFor = refused != 0 ? failureOfSystemError(refused) : Failure::Lasting;
+      }
     }
   } catch (const SQLite::Exception& e) {
     why = failureOf(e.getErrorCode(), storage_layer::lastSystemError());
@@ -193,6 +229,24 @@ Connection connect(const std::filesystem::path& path, int flags, Failure& why) {
   return opened;
 }
 
+// A connection that reads the store at `path` as it stands (Database::openToRead): one that
+// writes where the storage lets it, else one that only reads, for `refused`.
+Connection connectToRead(const std::filesystem::path& path, Failure refused, Failure& why) {
+  const int kReading = SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX;
+  std::filesystem::path wal = path;
+  wal += "-wal";
+  Connection opened;
+  if (base::files::size(wal) == 0) {
+    opened = connect(path, kReading, why, Reach::AsItStands);
+  } else {
+    opened = connect(path, SQLite::OPEN_READWRITE | SQLite::OPEN_NOMUTEX, why, Reach::Alone);
+    if (opened.database) return opened;
+    opened = connect(path, kReading, why);
+  }
+  opened.readOnlyFor = refused;
+  return opened;
+}
+
 }  // namespace
 
 std::shared_ptr<Database> Database::openAtPath(const std::filesystem::path& path) {
@@ -201,11 +255,17 @@ std::shared_ptr<Database> Database::openAtPath(const std::filesystem::path& path
 }
 
 std::shared_ptr<Database> Database::openAtPath(const std::filesystem::path& path, Failure& why) {
-  // SQLite would make the file with the umask's rights, and its journals take the file's.
+  // SQLite would make the file with the umask's rights, and its journals take the file's. A store
+  // there already, a file of its own, is opened whatever its folder takes now: SQLite opens one
+  // that takes no write to read it, and reading needs no write.
   if (!base::files::createPrivateFile(path)) {
-    why = failureOfSystemError(errno);
-    base::logError() << "db: cannot create " << path.string();
-    return nullptr;
+    const int failure = errno;
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink != 1) {
+      why = failureOfSystemError(failure);
+      base::logError() << "db: cannot create " << path.string();
+      return nullptr;
+    }
   }
   // One thread at a time uses a connection (its owner serializes it), so SQLite's own lock
   // around every call, each column read included, is left out.
@@ -232,15 +292,52 @@ std::shared_ptr<Database> Database::openReadOnly(const std::string& name) {
   return connection.database ? std::shared_ptr<Database>(new Database(path, std::move(connection))) : nullptr;
 }
 
-Database::Database(std::filesystem::path path, Connection connection)
-    : path_(std::move(path)), connection_(std::move(connection.database)), folder_(connection.folder) {}
+std::shared_ptr<Database> Database::openToRead(const std::filesystem::path& path, Failure refused, Failure& why) {
+  auto connection = connectToRead(path, refused, why);
+  if (!connection.database) return nullptr;
+  base::logWarning() << "db: " << path.string() << " takes no write now; it is read as it stands";
+  return std::shared_ptr<Database>(new Database(path, std::move(connection)));
+}
 
-Database::~Database() {
+bool Database::reopenToWrite(Failure& why) {
+  why = Failure::None;
+  if (readOnlyFor_ == Failure::None) return true;
+  // The connection that reads goes first: a second one of this process would share what it holds
+  // of the store (a WAL's index opened read-only), and so write nothing either.
+  adopt({nullptr, -1, readOnlyFor_});
+  Connection writing = connect(path_, SQLite::OPEN_READWRITE | SQLite::OPEN_NOMUTEX, why);
+  if (writing.database) {
+    why = writing.readOnlyFor;
+    adopt(std::move(writing));
+    return why == Failure::None;
+  }
+  Failure reading = Failure::None;
+  adopt(connectToRead(path_, why, reading));
+  return false;
+}
+
+Database::Database(std::filesystem::path path, Connection connection) : path_(std::move(path)), folder_(-1) {
+  adopt(std::move(connection));
+}
+
+Database::~Database() { adopt({}); }
+
+void Database::adopt(Connection connection) {
   // A statement kept open would keep the connection from closing.
   kept_.clear();
   // The connection names its files under the folder: it goes first.
   connection_.reset();
-  ::close(folder_);
+  if (folder_ >= 0) ::close(folder_);
+  connection_ = std::move(connection.database);
+  folder_ = connection.folder;
+  readOnlyFor_ = connection.readOnlyFor;
+}
+
+bool Database::closed(const std::string& sql) {
+  lastError_ = "the store could not be opened again";
+  lastFailure_ = readOnlyFor_ == Failure::None ? Failure::NotNow : readOnlyFor_;
+  base::logError() << "db: " << path_.filename().string() << ": " << lastError_ << ", in: " << sql;
+  return false;
 }
 
 void Database::fail(const std::string& sql, const std::string& error, int code) {
@@ -251,9 +348,14 @@ void Database::fail(const std::string& sql, const std::string& error, int code) 
 
 void Database::failedStep(const std::string& error, int code) {
   lastError_ = error;
+  // A write to a connection that only reads fails for what kept it from writing.
+  if ((code & 0xff) == SQLITE_READONLY && readOnlyFor_ != Failure::None) {
+    lastFailure_ = readOnlyFor_;
+    return;
+  }
   // SQLite keeps the system's error of some failures only (not a WAL's failed commit): the
   // layer's, met since the statement began, stands in for it.
-  const int systemError = sqlite3_system_errno(connection_->getHandle());
+  const int systemError = connection_ ? sqlite3_system_errno(connection_->getHandle()) : 0;
   lastFailure_ =
       code == 0 ? Failure::OfTheCall : failureOf(code, systemError != 0 ? systemError : storage_layer::lastSystemError());
 }
@@ -266,6 +368,7 @@ void Database::succeeded() {
 
 bool Database::execute(const std::string& sql, const Params& params) {
   succeeded();
+  if (!connection_) return closed(sql);
   if (params.empty()) {
     if (const int status = connection_->tryExec(sql); status != SQLITE_OK) {
       fail(sql, connection_->getErrorMsg(), status);
@@ -299,6 +402,10 @@ bool Database::hasTable(const std::string& name) {
 
 Rows Database::query(const std::string& sql, const Params& params) {
   succeeded();
+  if (!connection_) {
+    closed(sql);
+    return Rows(shared_from_this(), nullptr, lastError_);
+  }
   try {
     auto statement = prepared(sql);
     if (std::string error = bindAll(*statement, params); !error.empty()) {
@@ -332,10 +439,10 @@ void Database::keep(std::unique_ptr<SQLite::Statement> statement) {
   if (kept_.size() > kKeptStatements) kept_.pop_back();
 }
 
-std::int64_t Database::lastInsertRowId() const { return connection_->getLastInsertRowid(); }
+std::int64_t Database::lastInsertRowId() const { return connection_ ? connection_->getLastInsertRowid() : 0; }
 
-int Database::changes() const { return connection_->getChanges(); }
+int Database::changes() const { return connection_ ? connection_->getChanges() : 0; }
 
-bool Database::inTransaction() const { return sqlite3_get_autocommit(connection_->getHandle()) == 0; }
+bool Database::inTransaction() const { return connection_ && sqlite3_get_autocommit(connection_->getHandle()) == 0; }
 
 }  // namespace db

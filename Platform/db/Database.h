@@ -57,6 +57,15 @@ class Database : public std::enable_shared_from_this<Database> {
   // Opens `name` in Documents for reading only: a missing file is not made, and nothing
   // written through the connection reaches the file. Null as open() gives it.
   static std::shared_ptr<Database> openReadOnly(const std::string& name);
+  // The store at `path` as it stands, to read what it holds while the storage takes no write
+  // (`refused`, what opening it to write met: Full or Lasting). A store in WAL mode is read by
+  // connections that share an index of its WAL in a file beside it, which needs room and a write
+  // (SQLite's WAL notes): a store with no pages in its WAL (a close removes it) is read as it
+  // stands, as a file nobody changes (immutable); one whose WAL holds pages (a process ended with
+  // it open) by a connection that holds its locks alone, which keeps that index in its own memory
+  // and writes once there is room, else read-only through the index left beside it. Null when none
+  // opens; `why` then says why.
+  static std::shared_ptr<Database> openToRead(const std::filesystem::path& path, Failure refused, Failure& why);
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
@@ -96,11 +105,22 @@ class Database : public std::enable_shared_from_this<Database> {
   // memory), which may pass, nor for parameters that do not fit the statement.
   bool lastErrorIsInTheFile() const { return lastFailure_ == Failure::InTheFile; }
   const std::filesystem::path& path() const { return path_; }
+  // Why the connection only reads (opened by openToRead, or opened read-only by SQLite where the
+  // file takes no write): Full, Lasting or NotNow; None for one that writes.
+  Failure readOnlyFor() const { return readOnlyFor_; }
+  // For a connection that only reads: the store opened to write in its place, once the storage
+  // takes writes again; until then it reads on as it did (and when not even that opens now, every
+  // call fails as the storage's). Whether it now writes; `why` hears why not.
+  bool reopenToWrite(Failure& why);
 
  private:
   friend class Rows;
   friend class Transaction;
   Database(std::filesystem::path path, Connection connection);
+  // Takes `connection` in place of the one it has, if any.
+  void adopt(Connection connection);
+  // A call while no connection could be opened again (reopenToWrite): the storage's failure.
+  bool closed(const std::string& sql);
   bool inTransaction() const;
   // Keeps the failure (SQLite's result code, 0 for the caller's own) and logs it.
   void fail(const std::string& sql, const std::string& error, int code = 0);
@@ -120,6 +140,7 @@ class Database : public std::enable_shared_from_this<Database> {
   int folder_;
   std::string lastError_;
   Failure lastFailure_ = Failure::None;
+  Failure readOnlyFor_ = Failure::None;
 };
 
 }  // namespace db

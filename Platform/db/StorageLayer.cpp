@@ -1,7 +1,9 @@
 #include "db/StorageLayer.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -159,6 +161,19 @@ const sqlite3_io_methods layerMethods = {
     layerUnfetch,
 };
 
+// The folder a file of a store is named in.
+std::string folderOf(std::string_view file) {
+  const auto slash = file.rfind('/');
+  return std::string(slash == std::string_view::npos ? std::string_view(".") : file.substr(0, slash));
+}
+
+// Why the file `name` could not be made: SQLite's own layer, refused a file it would make, tries
+// to open it read-only and finds none (ENOENT), which says nothing of the refusal; its folder
+// does (a read-only file system, rights refused). ENOENT while the folder takes a write.
+int whyNotMade(const char* name) {
+  return ::faccessat(AT_FDCWD, folderOf(name).c_str(), W_OK, AT_EACCESS) == 0 ? ENOENT : errno;
+}
+
 int layerOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
   auto* opened = layerOf(file);
   opened->base.pMethods = nullptr;
@@ -173,13 +188,18 @@ int layerOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags
                         : 0;
     if (why == EINTR) continue;
     if (why != 0) {
+      // As SQLite's own layer does with a file it may not open to write: it opens it to read,
+      // and a file that is there reads.
+      const int reading = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+      status = realVfs->xOpen(realVfs, name, opened->real, reading, outFlags);
+      if (opened->real->pMethods) opened->base.pMethods = &layerMethods;
       lastFailure = errno = why;
-      return SQLITE_CANTOPEN;
+      return status == SQLITE_OK ? SQLITE_OK : SQLITE_CANTOPEN;
     }
     break;
   }
   status = realVfs->xOpen(realVfs, name, opened->real, flags, outFlags);
-  if (status != SQLITE_OK) lastFailure = errno;
+  if (status != SQLITE_OK) lastFailure = errno == ENOENT && name && (flags & SQLITE_OPEN_CREATE) ? whyNotMade(name) : errno;
   if (opened->real->pMethods) opened->base.pMethods = &layerMethods;
   return status;
 }
@@ -241,9 +261,7 @@ using OpenDirectory = int (*)(const char*, int*);
 OpenDirectory realOpenDirectory = nullptr;
 
 int layerOpenDirectory(const char* file, int* fd) {
-  const std::string_view named(file);
-  const auto slash = named.rfind('/');
-  const std::string folder(slash == std::string_view::npos ? std::string_view(".") : named.substr(0, slash));
+  const std::string folder = folderOf(file);
   for (;;) {
     const int failure = base::files::dueFault(base::files::FileCall::Sync, folder, base::durable::Layer::Stores);
     if (failure == EINTR) continue;

@@ -4,7 +4,9 @@
 // growth of a WAL's shared index) fail with "database or disk is full" and ENOSPC; a test may
 // also make the stores opened during its scope fail that way, or with a disk I/O error (EIO) on
 // reads and writes. A write that finds no room for any reason the system gives (base/Storage.h,
-// isNoRoom) fails as on a full device. Installed as SQLite's default before the first store opens.
+// isNoRoom) fails as on a full device. A file that may not be opened to write is opened to read,
+// as SQLite's own layer does; one that could not be made is told by what its folder says of a
+// write (a read-only file system, rights refused). Installed as SQLite's default before the first store opens.
 // Every open for writing, write, sync, truncation and removal of a store's file is a durable step
 // (base/DurableSteps.h), and so is each sync of a folder SQLite's own layer makes (after a new
 // journal's first sync, after a journal's removal at the EXTRA level), so that a watched run sees

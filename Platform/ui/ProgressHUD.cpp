@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/Activity.h"
+#include "base/Clock.h"
 #include "base/RunLoop.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Application.h"
@@ -179,7 +180,16 @@ void ProgressHUD::hide(bool animated) {
       });
 }
 
+namespace {
+
+bool briefOnTheRealClock = false;
+
+}  // namespace
+
+void ProgressHUD::setBriefOnTheRealClock(bool brief) { briefOnTheRealClock = brief; }
+
 void ProgressHUD::hide(bool animated, double delay) {
+  if (briefOnTheRealClock && !base::Clock::current().isManual()) delay = 0;
   cancelDelayedHide();
   // An overlay that goes by itself is a brief message: it is kept on record, as it may
   // have closed before anyone looks at the screen again.

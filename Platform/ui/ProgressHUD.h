@@ -46,6 +46,11 @@ class ProgressHUD : public View {
   // Hides after `delay` seconds of the run-loop clock. Such an overlay is a brief message:
   // its text and icon go on the application's record of brief messages at once.
   void hide(bool animated, double delay);
+  // For tests: while set, a brief message on the real clock goes at the run loop's next turn, as
+  // one may on a machine too busy to let anyone look before it goes, so that a test reads what
+  // was shown from the record, never what still shows after a wait. A manual clock's keep their
+  // time.
+  static void setBriefOnTheRealClock(bool brief);
   bool isShown() const { return shown_; }
 
   Mode mode() const { return mode_; }

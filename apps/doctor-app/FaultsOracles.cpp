@@ -19,6 +19,7 @@
 #include "base/Files.h"
 #include "base/PropertyList.h"
 #include "base/SecureStore.h"
+#include "base/Storage.h"
 #include "base/Value.h"
 #include "net/Digest.h"
 #include "net/ResumeRecord.h"
@@ -141,6 +142,14 @@ bool failureShown(const std::vector<std::string>& briefMessages) {
 bool namesStorage(std::string_view told) {
   return std::any_of(kStorageTexts.begin(), kStorageTexts.end(),
                      [&](std::string_view text) { return told.find(text) != std::string_view::npos; });
+}
+
+std::optional<base::storage::WriteFault> storageKindOf(std::string_view told) {
+  const auto says = [told](std::string_view words) { return told.find(words) != std::string_view::npos; };
+  if (says("空间已满") || says("空间不足")) return base::storage::WriteFault::NoRoom;
+  if (says("手机存储无法写入")) return base::storage::WriteFault::Lasting;
+  if (says("暂时") && !says("已损坏")) return base::storage::WriteFault::NotNow;
+  return std::nullopt;
 }
 
 std::optional<ConversationRow> conversationOf(const std::vector<std::string>& row) {
@@ -508,6 +517,23 @@ std::vector<std::string> temporariesLeft(const fs::path& home, long living) {
   return out;
 }
 
+namespace {
+
+// A kind of the storage's words, for a fault's text.
+const char* kindWords(base::storage::WriteFault kind) {
+  switch (kind) {
+    case base::storage::WriteFault::NoRoom:
+      return "a full storage";
+    case base::storage::WriteFault::Lasting:
+      return "a storage that takes no write";
+    case base::storage::WriteFault::NotNow:
+      break;
+  }
+  return "a fault that may pass";
+}
+
+}  // namespace
+
 std::vector<std::string> writeFaults(const WriteOutcome& outcome) {
   std::vector<std::string> out;
   for (const auto& store : outcome.storesNotWhole) out.push_back("a store is not whole after it: " + store);
@@ -526,6 +552,11 @@ std::vector<std::string> writeFaults(const WriteOutcome& outcome) {
       out.push_back("a write failed on the phone (" + error + ") was told as a network failure: \"" + told + "\"");
     else if (!interrupted && outcome.error != 0 && saysFailure(told) && !namesStorage(told))
       out.push_back("a write failed on the phone (" + error + ") was told in words that name no storage: \"" + told + "\"");
+    else if (const auto kind = storageKindOf(told);
+             !interrupted && outcome.error != 0 && namesStorage(told) && kind &&
+             *kind != base::storage::writeFaultOf(outcome.error))
+      out.push_back("a write failed on the phone (" + error + ") was told in the words of " + kindWords(*kind) +
+                    ": \"" + told + "\"");
   }
   if (!outcome.logInWentThrough && (interrupted || outcome.told.empty()))
     out.push_back("the doctor's log-in did not go through" +

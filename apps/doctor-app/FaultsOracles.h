@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Storage.h"
+
 namespace exploration {
 
 // What the screen shows.
@@ -37,6 +39,11 @@ bool saysFailure(std::string_view told);
 // "存储", or keeping, "保存", with a word of failing: StorageTexts.cmake). A network failure's words
 // are ScreenFaults.h's.
 bool namesStorage(std::string_view told);
+// What a text told to the doctor says of the storage, in the words the README's table gives each
+// kind: no room ("空间已满", "空间不足"), a storage that takes no write ("手机存储无法写入"), or a fault
+// that may pass ("暂时"); nothing for words of no such kind (a damaged store, settings that do not
+// read).
+std::optional<base::storage::WriteFault> storageKindOf(std::string_view told);
 
 // What the doctor sees of what he keeps, by list: each row by what tells it from the others.
 // A conversation is told by its name and shows its last message; a downloaded guide or document
@@ -195,7 +202,8 @@ struct WriteOutcome {
 };
 // The faults it is: a store not whole; a start that died or hung; an interrupted write told as a
 // failure or losing anything (an interrupted call is written again, never a failure); a write
-// failed for a local cause told as a network failure, or in words that name no storage; what the
+// failed for a local cause told as a network failure, in words that name no storage, or in the
+// words of another kind of the storage's than its error's (storageKindOf); what the
 // doctor typed or was shown lost; a setting, his log-in, or a text left before him unkept, lost
 // with no word (none told in words that name storage when the write failed, nor, for the log-in,
 // at the next start); a session ended and still in the home; a temporary of a dead process left

@@ -26,7 +26,8 @@
 // doctor typed or was shown before is lost after it (his conversations, the received message,
 // the text he sent, the guide offered "打开" whole, his draft), a setting or his log-in not
 // without a word naming storage; every store passes SQLite's integrity check; a write failed on
-// the phone is told in words that name storage, never as a network failure; an interrupted
+// the phone is told in words that name storage, of the kind its error is (no room, a storage that
+// takes no write, a fault that may pass), never as a network failure; an interrupted
 // write is written again, never told as a failure; once the log-out ended the session (shown as
 // done, or begun and to be finished by the next start), no file of the home holds its password,
 // chat password or records (the secure store opened with its key, every other file read as

@@ -11,6 +11,7 @@
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
 #include "ui/Pasteboard.h"
+#include "ui/ProgressHUD.h"
 #include "ui/Screen.h"
 #include "ui/TextField.h"
 #include "ui/View.h"
@@ -30,11 +31,15 @@ void AppHarness::resetAll() {
   ui::Pasteboard::general().reset();
 }
 
-AppHarness::AppHarness() { resetAll(); }
+AppHarness::AppHarness() {
+  resetAll();
+  ui::ProgressHUD::setBriefOnTheRealClock(true);
+}
 
 AppHarness::~AppHarness() {
   hosted_.clear();
   resetAll();
+  ui::ProgressHUD::setBriefOnTheRealClock(false);
 }
 
 bool AppHarness::launch(std::shared_ptr<ui::ApplicationDelegate> delegate, const base::Value& options) {

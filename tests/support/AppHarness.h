@@ -82,7 +82,9 @@ class AppHarness {
   std::vector<std::shared_ptr<ui::AlertView>> alerts() const;
   std::vector<std::shared_ptr<ui::ActionSheet>> sheets() const;
   // The texts of the brief messages shown so far (hints, success and failure notes),
-  // oldest first, those already closed included.
+  // oldest first, those already closed included. On the real clock a brief message goes at the
+  // run loop's next turn while a harness lives (ui::ProgressHUD::setBriefOnTheRealClock): a test
+  // reads it here, what the screen showed, never as what still shows after a wait.
   std::vector<std::string> briefMessages() const;
   std::string dump() const;
 

@@ -234,6 +234,15 @@ bool prepare(db::Database& database, bool isNew, Readied& readied) {
   return !isNew && why != db::Failure::InTheFile;
 }
 
+// The connection's own settings. Reads map the file rather than copy its pages: a conversation
+// list touches a page per row. One that writes keeps the store in WAL mode, and each commit syncs
+// the log: a message shown kept (sent, received and acknowledged) lasts a power cut.
+void configure(db::Database& database) {
+  if (database.readOnlyFor() == db::Failure::None)
+    database.execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;");
+  database.execute("PRAGMA mmap_size = 268435456");
+}
+
 }  // namespace
 
 std::filesystem::path Store::folderFor(const std::string& username) {
@@ -253,15 +262,22 @@ std::shared_ptr<Store> Store::open(const std::string& username, db::Opening* ope
   // A damaged store must not lock the user out of chatting; one that cannot be opened now is
   // kept whole, its WAL included, for a later open.
   Readied readied;
-  auto opened = db::openOrStartAnew(folder / kDatabaseName, [&readied](db::Database& database, bool isNew) {
+  const auto path = folder / kDatabaseName;
+  auto opened = db::openOrStartAnew(path, [&readied](db::Database& database, bool isNew) {
     return prepare(database, isNew, readied);
   });
+  // Reading needs no room and no write: a store there already, on a storage that has no room or
+  // takes no write, shows its history as it stands, and is opened to write by its first write
+  // that finds room.
+  if (!opened.database && (opened.opening == db::Opening::Full || opened.opening == db::Opening::Lasting)) {
+    db::Failure why = db::Failure::None;
+    const db::Failure refused = opened.opening == db::Opening::Full ? db::Failure::Full : db::Failure::Lasting;
+    if (auto reading = db::Database::openToRead(path, refused, why); reading && prepare(*reading, false, readied))
+      opened = {std::move(reading), db::Opening::Opened};
+  }
   if (opening) *opening = opened.opening;
   if (!opened.database) return nullptr;
-  // Reads map the file rather than copy its pages: a conversation list touches a page per row.
-  // Each commit syncs the log: a message shown kept (sent, received and acknowledged) lasts a
-  // power cut.
-  opened.database->execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA mmap_size = 268435456;");
+  configure(*opened.database);
   auto store = std::shared_ptr<Store>(new Store(username, std::move(folder), std::move(opened.database)));
   store->schemaWhole_ = readied.whole;
   store->countsKept_ = readied.whole || store->db_->hasTable("unread_counts");
@@ -291,6 +307,14 @@ std::filesystem::path Store::attachmentPath(const std::string& messageId, const 
 std::filesystem::path Store::attachmentsFolder() const { return folder_ / "attachments"; }
 
 bool Store::readyToWrite(db::Failure* why) {
+  if (db_->readOnlyFor() != db::Failure::None) {
+    db::Failure refused = db::Failure::None;
+    if (!db_->reopenToWrite(refused)) {
+      if (why) *why = refused;
+      return false;
+    }
+    configure(*db_);
+  }
   if (schemaWhole_) return true;
   if (completeSchema(*db_)) {
     schemaWhole_ = countsKept_ = true;
@@ -613,9 +637,10 @@ bool Store::unlinkLater(const std::filesystem::path& file, const std::string& me
 
 void Store::unlinkRemovedFiles() {
   std::vector<std::pair<std::string, std::string>> pending;  // path, message id
-  // A store made before removals were noted has none to end. One that notes them goes on to
-  // remove their files on a full phone: a removal needs no room, and makes some.
-  if (!schemaWhole_ && !db_->hasTable("unlinked_files")) return;
+  // A store made before removals were noted has none to end, and one read as it stands cannot
+  // let their rows go. One that notes them goes on to remove their files on a full phone: a
+  // removal needs no room, and makes some.
+  if (db_->readOnlyFor() != db::Failure::None || (!schemaWhole_ && !db_->hasTable("unlinked_files"))) return;
   {
     auto rows = db_->query("SELECT path, message_id FROM unlinked_files");
     while (rows.next()) pending.emplace_back(rows.text("path"), rows.text("message_id"));
@@ -682,7 +707,7 @@ bool Store::markRead(const std::string& messageId, bool read, db::Failure* why) 
 
 void Store::checkpoint() {
   std::lock_guard lock(mutex_);
-  db_->execute("PRAGMA wal_checkpoint(TRUNCATE)");
+  if (db_->readOnlyFor() == db::Failure::None) db_->execute("PRAGMA wal_checkpoint(TRUNCATE)");
 }
 
 PushOptions Store::pushOptions() {

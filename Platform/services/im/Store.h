@@ -55,10 +55,10 @@ class Store {
   // Opens (or makes) the store of `username`. A damaged file is moved aside with its WAL,
   // logged, and a new one made; a file that cannot be opened now (full storage, locked, an I/O
   // error) is kept as it is. Null for an empty user name or when no store can be used now;
-  // `opening` tells what the open found (db/StartAnew.h). A store an earlier version made opens
-  // with what it holds when what this version adds to it finds no room (or no storage that takes
-  // writes): its history reads as it is, found without the indexes added since, and the additions
-  // are made before its next write.
+  // `opening` tells what the open found (db/StartAnew.h). A store there already opens with what it
+  // holds on a storage that has no room or takes no write: read as it stands (db::Database::
+  // openToRead), its WAL's index in no file, found without the indexes a later version added; it
+  // is opened to write, and those additions made, before its next write that finds room.
   static std::shared_ptr<Store> open(const std::string& username, db::Opening* opening = nullptr);
   // The folder of a user's store; user names become safe file names.
   static std::filesystem::path folderFor(const std::string& username);
@@ -127,9 +127,10 @@ class Store {
  private:
   Store(std::string username, std::filesystem::path folder, std::shared_ptr<db::Database> database);
   std::filesystem::path attachmentsFolder() const;
-  // Whether the store may be written: what a later version added to its schema is made first,
-  // when its open could not make it (no room for it then, a storage that took no writes). False,
-  // `why` hearing what the storage said, while it cannot be. Called with the lock held.
+  // Whether the store may be written: one read as it stands is opened to write, and what a later
+  // version added to its schema is made first, when its open could not make it (no room for it
+  // then, a storage that took no writes). False, `why` hearing what the storage said, while it
+  // cannot be. Called with the lock held.
   bool readyToWrite(db::Failure* why);
   // Removes the messages whose `column` holds `value` with their files: how many, or -1 when
   // the store could not. Called with the lock held, as are those below.

@@ -175,7 +175,8 @@ TEST_F(AccountSessionTest, ALogInHoldsForTheRunWhenItsRecordCannotBeWritten) {
   ASSERT_TRUE(base::files::createDirectories(recordPath / "in-the-way"));
   const auto toldCount = [this] {
     int told = 0;
-    for (const auto& alert : harness->alerts()) told += alert->message() == "登录信息无法保存,退出应用后需重新登录";
+    for (const auto& alert : harness->alerts())
+      told += alert->message() == "手机存储无法写入,登录信息无法保存,退出应用后需重新登录";
     return told;
   };
   for (Origin origin : {Origin::LoginScreen, Origin::SilentRelogin}) {
@@ -191,6 +192,34 @@ TEST_F(AccountSessionTest, ALogInHoldsForTheRunWhenItsRecordCannotBeWritten) {
   DoctorInfo::removeDoctorInfo();
   EXPECT_TRUE(DoctorInfo::doctorInfo().pid.empty());
 }
+
+// The doctor's record that the storage does not take is told by what its write met: no room
+// (making room mends it), a storage that takes no write (it lasts), or a fault that may pass.
+struct RecordFault {
+  int errnum;
+  base::files::FileCall call;
+  const char* told;
+};
+
+class RecordNotKeptTest : public AccountSessionTest, public testing::WithParamInterface<RecordFault> {};
+
+TEST_P(RecordNotKeptTest, ALogInWhoseRecordIsNotKeptIsToldByTheWritesError) {
+  {
+    base::files::FailingFileCalls failing({{GetParam().errnum, GetParam().call, "userInfo.arch"}});
+    logIn(Origin::LoginScreen, recorded());
+  }
+  EXPECT_EQ(outcome->kind, Kind::SignedIn) << "the log-in holds for the run";
+  std::vector<std::string> told;
+  for (const auto& alert : harness->alerts()) told.push_back(alert->message());
+  EXPECT_EQ(told, std::vector<std::string>{GetParam().told});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachFault, RecordNotKeptTest,
+    testing::Values(
+        RecordFault{ENOSPC, base::files::FileCall::Write, "手机存储空间已满,登录信息无法保存,退出应用后需重新登录"},
+        RecordFault{EROFS, base::files::FileCall::Open, "手机存储无法写入,登录信息无法保存,退出应用后需重新登录"},
+        RecordFault{EIO, base::files::FileCall::Sync, "手机存储暂时无法写入,登录信息未能保存,退出应用后需重新登录"}));
 
 // The password the session keeps in the secure store cannot be written there (a folder stands
 // where the store's file goes): the log-in holds for the run, and the doctor hears it when it
@@ -218,7 +247,7 @@ TEST_F(AccountSessionTest, ASessionPasswordTheSecureStoreCannotKeepIsToldWhenItF
   EXPECT_EQ(outcome->kind, Kind::SignedIn) << "the log-in holds for the run";
   std::vector<std::string> told;
   for (const auto& alert : harness->alerts()) told.push_back(alert->message());
-  EXPECT_EQ(told, std::vector<std::string>{"登录信息无法保存,退出应用后需重新登录"});
+  EXPECT_EQ(told, std::vector<std::string>{"手机存储无法写入,登录信息无法保存,退出应用后需重新登录"});
   std::filesystem::remove_all(store);
 }
 

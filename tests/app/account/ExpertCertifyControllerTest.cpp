@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include "support/FakeApiServer.h"
 #include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
+#include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
@@ -137,10 +139,14 @@ class ExpertCertifyTest : public ::testing::Test {
     return std::dynamic_pointer_cast<ui::Button>(harness->findShowing("提交"));
   }
 
-  std::string hudText() const {
-    auto hud = ui::ProgressHUD::HUDForView(harness->window());
-    return hud ? hud->labelText() : std::string();
+  // The brief messages shown since the last look, as the application keeps them: one may have
+  // gone by itself before the test looks (the clock is the real one, and runs on under load).
+  static std::vector<std::string> said() {
+    std::vector<std::string> texts;
+    for (auto& message : ui::Application::shared().takeBriefMessages()) texts.push_back(std::move(message.text));
+    return texts;
   }
+  using Said = std::vector<std::string>;
 
   bool submitted() const {
     return base::UserDefaults::standard().boolForKey(std::string("42") + std::string(AccountKeys::kCheckingSuffix));
@@ -175,7 +181,7 @@ TEST_F(ExpertCertifyTest, AcceptedRequestRemembersTheSubmissionAndPops) {
   EXPECT_EQ(request.form, (net::form::Pairs{{"depart_phone", "02087654321"}, {"mobile_phone", "13912345678"},
                                             {"club_id", "42"}}));
   EXPECT_EQ(request.param("name"), "") << "the name is checked, never sent";
-  EXPECT_EQ(hudText(), "提交成功");
+  EXPECT_EQ(said(), Said{"提交成功"});
   EXPECT_EQ(DoctorIdenTool::backIden(), DoctorIdenTool::kExpertVerificationSubmitted);
 
   EXPECT_EQ(harness->topViewController(), screen);
@@ -198,11 +204,11 @@ TEST_F(ExpertCertifyTest, ValuesWithBlanksAroundThemPassTheRulesAndGoAsTheirWord
     fill(name, mobiles[i], offices[i]);
     submit();
     ASSERT_TRUE(harness->runUntil([&] { return server.requestCount() == i + 1 && submitButton()->isEnabled(); }))
-        << hudText();
+        << testing::PrintToString(said());
     EXPECT_EQ(server.requests().back().form, (net::form::Pairs{{"depart_phone", "02087654321"},
                                                                {"mobile_phone", "13912345678"},
                                                                {"club_id", "42"}}));
-    EXPECT_EQ(hudText(), "对不起，提交失败") << "the service's answer, no rule's";
+    EXPECT_EQ(said(), Said{"对不起，提交失败"}) << "the service's answer, no rule's";
     closeMessage();
   }
 }
@@ -225,7 +231,7 @@ TEST_F(ExpertCertifyTest, RefusalAndFailureKeepTheFormAndEnableTheButton) {
     fill("王医生", "13912345678", "02087654321");
     submit();
     ASSERT_TRUE(harness->runUntil([&] { return submitButton()->isEnabled(); })) << outcome.message;
-    EXPECT_EQ(hudText(), outcome.message);
+    EXPECT_EQ(said(), Said{outcome.message});
     EXPECT_FALSE(submitted());
     EXPECT_EQ(harness->textField(0)->text(), "王医生");
     EXPECT_EQ(harness->topViewController(), screen);
@@ -282,7 +288,7 @@ TEST_F(ExpertCertifyTest, OnlyAStateOfExactlyOneWithNoRefusingCodeIsAnAcceptance
     submit();
     if (c.accepted) {
       ASSERT_TRUE(harness->runUntil([&] { return submitted(); }));
-      EXPECT_EQ(hudText(), "提交成功");
+      EXPECT_EQ(said(), Said{"提交成功"});
       harness->advance(0.5);
       EXPECT_NE(harness->topViewController(), page);
       base::UserDefaults::standard().removeObjectForKey(checking);
@@ -292,7 +298,7 @@ TEST_F(ExpertCertifyTest, OnlyAStateOfExactlyOneWithNoRefusingCodeIsAnAcceptance
       auto button = submitButton();
       return button && button->isEnabled();
     }));
-    EXPECT_EQ(hudText(), "对不起，提交失败");
+    EXPECT_EQ(said(), Said{"对不起，提交失败"});
     EXPECT_FALSE(submitted());
     EXPECT_EQ(harness->topViewController(), page);
     harness->advance(0.5);

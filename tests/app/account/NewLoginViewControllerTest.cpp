@@ -1,6 +1,8 @@
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
+#include <string>
 
 #include "Account/ChooseIdenViewController.h"
 #include "Account/ClinicInfo.h"
@@ -81,6 +83,14 @@ class NewLoginTest : public LoginTest {
   // The screen was dismissed and the opener shows again.
   bool backAtOpener() const {
     return !presented() && opener->appearance() == ui::ViewController::Appearance::Appeared;
+  }
+
+  // Whether the brief message `text` was shown since the first `from` of them, as the application
+  // keeps them: one that went by itself before the test looks counts (the clock is the real one).
+  bool shownSince(std::size_t from, const std::string& text) const {
+    const auto said = harness->briefMessages();
+    return std::find(said.begin() + static_cast<std::ptrdiff_t>(std::min(from, said.size())), said.end(), text) !=
+           said.end();
   }
 
   bool overlayGone() {
@@ -167,7 +177,7 @@ TEST_F(NewLoginTest, TheProfileIsFetchedAfterTheScreenHasClosed) {
   EXPECT_EQ(info[0].param("status"), "get");
   EXPECT_EQ(info[0].param("userid"), "10086");
   EXPECT_EQ(info[0].param("sign"), Md5::getMd5_32Bit_String(std::string("10086") + "get" + ApiSign::apiKey()));
-  EXPECT_FALSE(harness->shows("个人信息加载失败！"));
+  EXPECT_FALSE(shownSince(0, "个人信息加载失败！"));
 }
 
 TEST_F(NewLoginTest, AFailedProfileFetchShowsItsProgressMessageAndStoresNothing) {
@@ -187,8 +197,9 @@ TEST_F(NewLoginTest, AFailedProfileFetchShowsItsProgressMessageAndStoresNothing)
     if (client->isLoggedIn()) logOffIm();
     if (!presented()) presentAgain();
     server.on(kInfoRoute, c.reply);
+    const std::size_t before = harness->briefMessages().size();
     logIn();
-    ASSERT_TRUE(harness->runUntil([&] { return harness->shows("个人信息加载失败！"); }));
+    ASSERT_TRUE(harness->runUntil([&] { return shownSince(before, "个人信息加载失败！"); }));
     EXPECT_TRUE(harness->runUntil([&] { return backAtOpener(); }))
         << "the screen closed without waiting for the profile";
     EXPECT_TRUE(harness->alerts().empty()) << "the reply's msg is not shown";

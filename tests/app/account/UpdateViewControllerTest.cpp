@@ -109,7 +109,7 @@ TEST_F(UpdateTest, AnAcceptedPasswordTheSecureStoreCannotKeepIsTold) {
   fill("oldPass1", "newPass2", "newPass2");
   ASSERT_TRUE(harness->tap("确定"));
   ASSERT_TRUE(harness->runUntil([&] { return harness->alerts().size() == 2; }));
-  EXPECT_EQ(harness->alerts()[0]->message(), "登录信息无法保存,退出应用后需重新登录");
+  EXPECT_EQ(harness->alerts()[0]->message(), "手机存储无法写入,登录信息无法保存,退出应用后需重新登录");
   EXPECT_EQ(harness->alerts()[1]->message(), "修改成功");
   std::filesystem::remove_all(store);
 }

@@ -142,7 +142,8 @@ TEST_F(PublishDraftsTest, ADraftIsItsTextWithItsPicturesAfterAPowerCutAtAnyMomen
   PublishDrafts::settle();
   base::durable::disarm();
   std::optional<base::durable::PowerCut> power(std::in_place);
-  PublishDrafts::write(Kind::RealName, "今晚值班，祝大家平安。", pictures(20, 3), [&](bool whole) { kept = whole; });
+  PublishDrafts::write(Kind::RealName, "今晚值班，祝大家平安。", pictures(20, 3),
+                       [&](std::optional<base::storage::WriteFault> refused) { kept = !refused; });
   PublishDrafts::settle();
   base::RunLoop::main().runPending();
   ASSERT_TRUE(kept);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -479,27 +481,54 @@ TEST_F(ComposerTest, DraftsAreKeptRestoredAndDroppedPerKind) {
   EXPECT_EQ(text()->text(), repeated("长", 140));
 }
 
-// A draft the device will not take (here a folder stands at its name, so the file cannot take
-// its place) is told in words that name the storage, and the composer stays with what was typed
-// until a later "保存" keeps it.
-TEST_F(ComposerTest, ADraftTheDeviceRefusesIsToldAndTheTextStays) {
-  const auto blocked = base::paths::documents() / "bb.txt";
-  std::filesystem::create_directories(blocked / "in-the-way");
-  openAs(Mode::Anonymous);
-  keepDraft("今晚值班，祝大家平安。");
-  ASSERT_EQ(harness.alerts().size(), 1u);
-  EXPECT_EQ(harness.alerts().front()->message(), "手机存储暂时无法写入,草稿未能保存");
-  EXPECT_EQ(navigation->topViewController(), screen) << "the composer stays open";
-  EXPECT_EQ(text()->text(), "今晚值班，祝大家平安。");
-  ASSERT_TRUE(harness.pressAlertButton("确定"));
+// A draft the device will not take is told in words that fit what its write met (no room, a
+// storage that takes no write, a fault that may pass; a folder at its name stays until someone
+// moves it), whichever of its writes met it (the record of the draft on its way, its pictures,
+// its text), and the composer stays with what was typed until a later "保存" keeps it.
+TEST_F(ComposerTest, ADraftTheDeviceRefusesIsToldByItsWritesErrorAndTheTextStays) {
+  using base::files::FileCall;
+  const auto file = base::paths::documents() / "bb.txt";
+  const struct {
+    int errnum;
+    FileCall call;
+    const char* told;
+  } errors[] = {{ENOSPC, FileCall::Write, "手机存储空间已满,草稿未能保存"},
+                {EROFS, FileCall::Open, "手机存储无法写入,草稿无法保存"},
+                {EIO, FileCall::Sync, "手机存储暂时无法写入,草稿未能保存"}};
+  struct Refusal {
+    std::string what;
+    std::vector<base::files::FileCallFault> faults;
+    const char* told;
+  };
+  std::vector<Refusal> refusals;
+  for (const char* name : {"bb.saving.plist", "b.txt", "bb.txt"})
+    for (const auto& error : errors)
+      refusals.push_back({std::string(name) + ": " + std::strerror(error.errnum), {{error.errnum, error.call, name}},
+                          error.told});
+  refusals.push_back({"a folder at its name", {}, "手机存储无法写入,草稿无法保存"});
+  for (const auto& refusal : refusals) {
+    SCOPED_TRACE(refusal.what);
+    if (refusal.faults.empty()) std::filesystem::create_directories(file / "in-the-way");
+    openAs(Mode::Anonymous);
+    {
+      base::files::FailingFileCalls device(refusal.faults);
+      keepDraft("今晚值班，祝大家平安。");
+    }
+    ASSERT_EQ(harness.alerts().size(), 1u);
+    EXPECT_EQ(harness.alerts().front()->message(), refusal.told);
+    EXPECT_EQ(navigation->topViewController(), screen) << "the composer stays open";
+    EXPECT_EQ(text()->text(), "今晚值班，祝大家平安。");
+    ASSERT_TRUE(harness.pressAlertButton("确定"));
 
-  std::filesystem::remove_all(blocked);
-  ASSERT_TRUE(harness.back());
-  ASSERT_TRUE(harness.pressAlertButton("保存")) << harness.lastError();
-  settle();
-  EXPECT_TRUE(harness.alerts().empty());
-  EXPECT_NE(navigation->topViewController(), screen);
-  EXPECT_EQ(base::files::read(blocked), "今晚值班，祝大家平安。");
+    std::filesystem::remove_all(file);
+    ASSERT_TRUE(harness.back());
+    ASSERT_TRUE(harness.pressAlertButton("保存")) << harness.lastError();
+    settle();
+    EXPECT_TRUE(harness.alerts().empty());
+    EXPECT_NE(navigation->topViewController(), screen);
+    EXPECT_EQ(base::files::read(file), "今晚值班，祝大家平安。");
+    ASSERT_TRUE(base::files::remove(file));
+  }
 }
 
 TEST_F(ComposerTest, AShareNeitherReadsNorKeepsNorDeletesADraft) {

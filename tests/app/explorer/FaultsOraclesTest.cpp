@@ -1,7 +1,8 @@
 // The faults pass's oracles for the application's own writes: what a write that failed or was the
 // last left the doctor is a fault only where he loses what he typed or was shown, or is not told
-// in words that fit (storage, never the network); an interrupted write is written again. And the
-// words that name storage, the stores' own check, and what the lists lost between two looks.
+// in words that fit (storage, of the kind its error is, never the network); an interrupted write is
+// written again. And the words that name storage and their kinds, the stores' own check, and what
+// the lists lost between two looks.
 
 #include "FaultsOracles.h"
 
@@ -24,6 +25,7 @@
 #include "base/Paths.h"
 #include "base/PropertyList.h"
 #include "base/SecureStore.h"
+#include "base/Storage.h"
 #include "net/ResumeRecord.h"
 #include "net/Digest.h"
 
@@ -34,7 +36,7 @@ namespace {
 using exploration::WriteOutcome;
 
 TEST(FaultsOracles, AWriteThatFailedOrEndedIsAFaultOnlyWhereTheDoctorLosesOrIsNotToldInWordsThatFit) {
-  const std::string storage = "提示 手机存储空间已满,聊天记录暂时无法读取和保存";
+  const std::string storage = "提示 手机存储空间已满,聊天记录暂时无法保存";
   const std::string settingsNotKept = "设置暂时无法保存,退出应用后可能丢失";
   struct Case {
     const char* name;
@@ -49,6 +51,18 @@ TEST(FaultsOracles, AWriteThatFailedOrEndedIsAFaultOnlyWhereTheDoctorLosesOrIsNo
       {"a read-only file system told in words that name no storage",
        [&](WriteOutcome& o) { o.error = EROFS; o.told = {"发送失败"}; },
        {"a write failed on the phone (EROFS) was told in words that name no storage"}},
+      {"no room told as a storage that takes no write",
+       [&](WriteOutcome& o) { o.error = ENOSPC; o.told = {"提示 手机存储无法写入，评论未能发送"}; },
+       {"a write failed on the phone (ENOSPC) was told in the words of a storage that takes no write"}},
+      {"a read-only file system told as a fault that may pass",
+       [&](WriteOutcome& o) { o.error = EROFS; o.told = {"提示 手机存储暂时无法写入,草稿未能保存"}; },
+       {"a write failed on the phone (EROFS) was told in the words of a fault that may pass"}},
+      {"an I/O error told as a full storage",
+       [&](WriteOutcome& o) { o.error = EIO; o.told = {storage}; },
+       {"a write failed on the phone (EIO) was told in the words of a full storage"}},
+      {"a read-only file system told as lasting, a damaged store beside it",
+       [&](WriteOutcome& o) { o.error = EROFS; o.told = {"手机存储无法写入,聊天记录无法保存", "聊天记录已损坏,暂时无法保存"}; },
+       {}},
       {"an interrupted write written again: nothing told, nothing lost", [&](WriteOutcome& o) { o.error = EINTR; }, {}},
       {"an interrupted write told as a failure",
        [&](WriteOutcome& o) { o.error = EINTR; o.told = {settingsNotKept}; },
@@ -108,8 +122,8 @@ TEST(FaultsOracles, WordsThatNameStorageAreTheApplicationsOwnTextsForItsStorageF
     const char* told;
     bool names;
   } cases[] = {
-      {"手机存储空间已满,聊天记录暂时无法读取和保存", true},
-      {"提示 登录信息无法保存,退出应用后需重新登录", true},
+      {"手机存储空间已满,聊天记录暂时无法保存", true},
+      {"提示 手机存储无法写入,登录信息无法保存,退出应用后需重新登录", true},
       {"下载记录暂时无法读取或保存,稍后将重试", true},
       {"手机存储空间不足，请清理后重新下载", true},
       {"对不起！网络原因发送失败！", false},
@@ -119,6 +133,30 @@ TEST(FaultsOracles, WordsThatNameStorageAreTheApplicationsOwnTextsForItsStorageF
       {"", false},
   };
   for (const auto& c : cases) EXPECT_EQ(exploration::namesStorage(c.told), c.names) << c.told;
+}
+
+// Each of the storage's words says its kind as the README's table gives it, whatever else the
+// text says ("暂时无法登录" of a storage that takes no write); a damaged store's and unreadable
+// settings' words say none.
+TEST(FaultsOracles, TheStoragesWordsSayTheirKind) {
+  using Kind = base::storage::WriteFault;
+  const struct {
+    const char* told;
+    std::optional<Kind> kind;
+  } cases[] = {
+      {"手机存储空间已满,聊天记录暂时无法保存", Kind::NoRoom},
+      {"手机存储空间不足，评论未能发送", Kind::NoRoom},
+      {"手机存储空间已满,上次退出登录未能完成,暂时无法登录", Kind::NoRoom},
+      {"提示 手机存储无法写入,上次退出登录未能完成,暂时无法登录", Kind::Lasting},
+      {"手机存储无法写入，文件无法下载", Kind::Lasting},
+      {"手机存储暂时无法写入,草稿未能保存", Kind::NotNow},
+      {"设置暂时无法保存,退出应用后可能丢失", Kind::NotNow},
+      {"搜索记录暂时无法读取或保存,稍后将重试", Kind::NotNow},
+      {"聊天记录已损坏,暂时无法保存", std::nullopt},
+      {"设置无法读取,本次更改将无法保存", std::nullopt},
+      {"对不起！网络原因发送失败！", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(exploration::storageKindOf(c.told), c.kind) << c.told;
 }
 
 struct FaultsOraclesStores : ::testing::Test {

@@ -778,13 +778,16 @@ TEST_F(MyDownloadsTest, AStoreThatIsALinkOrCannotBeMovedAsideIsToldAndNothingIsW
 
 // A store that only cannot be opened at launch (another program holds it locked, an I/O error)
 // is kept as it is: the doctor is told it cannot be read now, not that it was damaged, and once
-// it opens again its records are listed, nothing told twice.
+// it opens again its records are listed, nothing told twice. On a read-only home the stores read
+// as they stand (reading needs no write): their records list at once, and the first record the
+// home does not take is told as a condition that lasts; it is kept once the home takes writes.
 TEST_F(MyDownloadsTest, AStoreThatCannotBeOpenedAtLaunchIsKeptToldAndListedLater) {
   using testing_support::FailingStorage;
   struct Case {
     const char* name;
     std::function<std::function<void()>()> trouble;  // sets it up; gives what ends it
     std::string told;
+    bool readsMeanwhile;
   };
   const std::vector<Case> cases = {
       {"locked by another program",
@@ -794,14 +797,14 @@ TEST_F(MyDownloadsTest, AStoreThatCannotBeOpenedAtLaunchIsKeptToldAndListedLater
          EXPECT_EQ(sqlite3_exec(*other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
          return [other] { sqlite3_close(*other); };
        },
-       "提示|下载记录暂时无法读取或保存,稍后将重试"},
+       "提示|下载记录暂时无法读取或保存,稍后将重试", false},
       {"an I/O error",
        [] {
          auto storage = std::make_shared<FailingStorage>();
          storage->set(FailingStorage::Fault::IoError);
          return [storage]() mutable { storage.reset(); };
        },
-       "提示|下载记录暂时无法读取或保存,稍后将重试\n搜索记录暂时无法读取或保存,稍后将重试"},
+       "提示|下载记录暂时无法读取或保存,稍后将重试\n搜索记录暂时无法读取或保存,稍后将重试", false},
       // Lasts until someone changes it: told so, never as passing.
       {"a read-only home",
        [] {
@@ -809,18 +812,30 @@ TEST_F(MyDownloadsTest, AStoreThatCannotBeOpenedAtLaunchIsKeptToldAndListedLater
              std::vector<base::files::FileCallFault>{{EROFS, base::files::FileCall::Open}});
          return [readOnly]() mutable { readOnly.reset(); };
        },
-       "提示|手机存储无法写入,下载记录无法保存\n手机存储无法写入,搜索记录无法保存"},
+       "提示|手机存储无法写入,下载记录无法保存", true},
   };
   guides()->updateOrInsertUrl("http://h/g1.pdf", fileNamed("g1.pdf"), 1, 2, "指南一", "10086");
+  const std::string second = fileNamed("g2.pdf");
   push(ui::ViewController::create());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    std::vector<std::string> listed = {"指南一"};
     {
       auto end = c.trouble();
       // The launch's steps.
       LiteratureScreens::createDownloadRecords();
       LiteratureScreens::createArticleStores();
       settle();
+      if (c.readsMeanwhile) {
+        EXPECT_TRUE(harness->alerts().empty()) << "nothing failed yet";
+        auto lists = openLists(false);
+        EXPECT_EQ(titles(lists->loadedArr()), listed) << "the records read";
+        navigation->popViewControllerAnimated(false);
+        settle();
+        guides()->updateOrInsertUrl("http://h/g2.pdf", second, 1, 2, "指南二", "10086");
+        listed.push_back("指南二");
+        settle();
+      }
       EXPECT_EQ(harness->alerts().size(), 1u) << "one alert for all the stores";
       EXPECT_EQ(alert(), c.told);
       ASSERT_TRUE(harness->pressAlertButton("确定"));
@@ -830,7 +845,7 @@ TEST_F(MyDownloadsTest, AStoreThatCannotBeOpenedAtLaunchIsKeptToldAndListedLater
     for (const auto& entry : std::filesystem::directory_iterator(base::paths::documents()))
       EXPECT_EQ(entry.path().filename().string().find("#corrupt-"), std::string::npos) << entry.path();
     auto lists = openLists(false);
-    EXPECT_EQ(titles(lists->loadedArr()), std::vector<std::string>{"指南一"}) << "the records were kept";
+    EXPECT_EQ(titles(lists->loadedArr()), listed) << "the records were kept";
     EXPECT_TRUE(harness->alerts().empty()) << "a store that works again tells nothing";
     navigation->popViewControllerAnimated(false);
     settle();

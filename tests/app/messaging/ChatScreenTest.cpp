@@ -400,7 +400,7 @@ TEST_F(ChatScreenTest, AThumbnailThePhoneCannotWriteIsToldAsTheStoragesFailure) 
     int errnum;
     const char* told;
   } cases[] = {
-      {ENOSPC, "手机存储空间已满,聊天记录暂时无法读取和保存"},
+      {ENOSPC, "手机存储空间已满,聊天记录暂时无法保存"},
       {EROFS, "手机存储无法写入,聊天记录无法保存"},
       {EIO, "手机存储暂时无法写入,缩略图未能保存"},
   };
@@ -559,7 +559,7 @@ TEST_F(ChatScreenTest, AStorageThatFillsDuringAChatKeepsTheNextAnswersAndWritesT
                                               "time 09:29", "text 答3"}));
   const auto alerts = harness->alerts();
   ASSERT_EQ(alerts.size(), 1u);
-  EXPECT_EQ(alerts[0]->message(), "手机存储空间已满,聊天记录暂时无法读取和保存");
+  EXPECT_EQ(alerts[0]->message(), "手机存储空间已满,聊天记录暂时无法保存");
   ASSERT_TRUE(harness->pressAlertButton("确定"));
 
   navigation->popViewControllerAnimated(false);
@@ -605,16 +605,16 @@ TEST_F(ChatScreenTest, AMessageTheStorageCannotKeepLeavesNoRowIsToldAndItsTextGo
   };
   const Case cases[] = {
       {"a text on a full storage", false, failing({{ENOSPC, FileCall::Write, "im.sqlite"}}),
-       "手机存储空间已满,聊天记录暂时无法读取和保存"},
+       "手机存储空间已满,聊天记录暂时无法保存"},
       {"a text past the process's file-size limit", false,
        [] { return std::shared_ptr<void>(std::make_shared<testing_support::FileSizeLimit>(1)); },
-       "手机存储空间已满,聊天记录暂时无法读取和保存"},
+       "手机存储空间已满,聊天记录暂时无法保存"},
       {"a text on a read-only file system", false, failing({{EROFS, FileCall::Write, "im.sqlite"}}),
        "手机存储无法写入,聊天记录无法保存"},
       {"a text meeting an I/O error", false, failing({{EIO, FileCall::Write, "im.sqlite"}}),
        "手机存储暂时无法写入,请稍后重新发送"},
       {"a picture that cannot be written out", true, failing({{ENOSPC, FileCall::Open, "chat-"}}),
-       "手机存储空间已满,聊天记录暂时无法读取和保存"},
+       "手机存储空间已满,聊天记录暂时无法保存"},
       // Its file, written out first, takes its name; the store's copy of it cannot.
       {"a picture the store cannot take", true, failing({{EROFS, FileCall::Rename, "", 1, 1}}),
        "手机存储无法写入,聊天记录无法保存"},

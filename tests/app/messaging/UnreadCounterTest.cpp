@@ -248,36 +248,53 @@ TEST_F(UnreadCounterTest, AFriendRequestPlaysAndNotifiesInTheBackground) {
 
 // --- the message store ---
 
-// The phone's storage full at a log-in: the chat history is kept, not started anew; the doctor
-// reads why it does not show; and the next message, once there is room, finds every message.
-TEST_F(UnreadCounterTest, AFullPhoneAtALogInKeepsTheChatHistoryAndSaysSo) {
+// The phone fills up after a quit (the store closed, no WAL and no index beside it): at the next
+// log-in the chat history shows as it stands, every conversation with its messages, and nothing is
+// told while nothing failed; a message that comes meanwhile shows, and is told not kept in the
+// words of a full phone, once; the next message once there is room keeps them all.
+TEST_F(UnreadCounterTest, AFullPhoneAtALogInShowsTheChatHistoryAndTellsWhatItCannotKeep) {
   harness->host(ui::ViewController::create());
   for (int i = 1; i <= 13; ++i) receiveText("第" + std::to_string(i) + "条");
   bool loggedOff = false;
   client->asyncLogoff(false, [&](std::optional<services::im::Error>) { loggedOff = true; });
   ASSERT_TRUE(harness->runUntil([&] { return loggedOff; }));
+  const auto messages = [&] {
+    auto conversation = client->conversationForChatter(kColleagueIm, false);
+    return conversation ? conversation->loadNumbersOfMessages(100, std::numeric_limits<std::int64_t>::max()).size()
+                        : 0u;
+  };
   {
     testing_support::FailingStorage storage;
     storage.set(testing_support::FailingStorage::Fault::Full);
     login(client, kDoctorIm);
     base::RunLoop::main().runPending();
+    ASSERT_EQ(client->conversations().size(), 1u) << "the history shows";
+    EXPECT_EQ(messages(), 13u);
+    EXPECT_EQ(client->totalUnreadMessagesCount(), 13);
+    EXPECT_TRUE(harness->alerts().empty()) << "nothing failed yet";
+    receiveText("第14条");
+    EXPECT_EQ(messages(), 14u) << "shown from memory";
     const auto alerts = harness->alerts();
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts.back()->message(), "手机存储空间已满,聊天记录暂时无法读取和保存");
-    EXPECT_TRUE(client->conversations().empty()) << "nothing shows while the store cannot open";
+    EXPECT_EQ(alerts.back()->message(), "手机存储空间已满,聊天记录暂时无法保存");
   }
   ASSERT_TRUE(harness->pressAlertButton("确定"));
-  receiveText("第14条");
-  auto conversation = client->conversationForChatter(kColleagueIm, false);
-  ASSERT_TRUE(conversation);
-  EXPECT_EQ(conversation->loadNumbersOfMessages(100, std::numeric_limits<std::int64_t>::max()).size(), 14u);
+  receiveText("第15条");
+  EXPECT_EQ(messages(), 15u);
   EXPECT_TRUE(harness->alerts().empty()) << "nothing else is told";
+  bool loggedOffAgain = false;
+  client->asyncLogoff(false, [&](std::optional<services::im::Error>) { loggedOffAgain = true; });
+  ASSERT_TRUE(harness->runUntil([&] { return loggedOffAgain; }));
+  login(client, kDoctorIm);
+  EXPECT_EQ(messages(), 15u) << "every message kept";
 }
 
 // A condition that stays until someone changes it (a read-only home, the store's folder a link out
-// of the home) is told as lasting, never as one that passes by itself; the history stays as it
-// was, and opens once the condition is gone.
-TEST_F(UnreadCounterTest, AStoreThatCannotBeWrittenForGoodIsToldSoAtALogIn) {
+// of the home) is told as lasting, never as one that passes by itself: on a read-only home the
+// history shows at the log-in and the first message it cannot keep is told; the store reached
+// through a link out of the home is not opened, and the log-in tells it. The history stays as it
+// was, and keeps again once the condition is gone.
+TEST_F(UnreadCounterTest, AStoreThatCannotBeWrittenForGoodIsToldSo) {
   harness->host(ui::ViewController::create());
   receiveText("第1条");
   const auto folder = services::im::Store::folderFor(kDoctorIm);
@@ -285,6 +302,7 @@ TEST_F(UnreadCounterTest, AStoreThatCannotBeWrittenForGoodIsToldSoAtALogIn) {
   struct Case {
     const char* what;
     std::function<std::function<void()>()> trouble;  // sets it up; gives what ends it
+    bool shownAtTheLogIn;
   };
   const Case cases[] = {
       {"a read-only home",
@@ -292,7 +310,8 @@ TEST_F(UnreadCounterTest, AStoreThatCannotBeWrittenForGoodIsToldSoAtALogIn) {
          auto readOnly = std::make_shared<base::files::FailingFileCalls>(
              std::vector<base::files::FileCallFault>{{EROFS, base::files::FileCall::Open}});
          return [readOnly]() mutable { readOnly.reset(); };
-       }},
+       },
+       true},
       {"the store's folder a link out of the home",
        [&] {
          std::filesystem::create_directories(outside);
@@ -303,10 +322,17 @@ TEST_F(UnreadCounterTest, AStoreThatCannotBeWrittenForGoodIsToldSoAtALogIn) {
            std::filesystem::rename(outside / "kept", folder);
            std::filesystem::remove_all(outside);
          };
-       }},
+       },
+       false},
+  };
+  const auto shown = [&] {
+    auto conversation = client->conversationForChatter(kColleagueIm, false);
+    return conversation ? conversation->loadNumbersOfMessages(100, std::numeric_limits<std::int64_t>::max()).size()
+                        : 0u;
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    const std::size_t kept = shown();
     bool loggedOff = false;
     client->asyncLogoff(false, [&](std::optional<services::im::Error>) { loggedOff = true; });
     ASSERT_TRUE(harness->runUntil([&] { return loggedOff; }));
@@ -314,6 +340,13 @@ TEST_F(UnreadCounterTest, AStoreThatCannotBeWrittenForGoodIsToldSoAtALogIn) {
       auto end = c.trouble();
       login(client, kDoctorIm);
       base::RunLoop::main().runPending();
+      if (c.shownAtTheLogIn) {
+        EXPECT_EQ(shown(), kept) << "the history shows";
+        EXPECT_TRUE(harness->alerts().empty()) << "nothing failed yet";
+        receiveText("这一条");
+      } else {
+        EXPECT_TRUE(client->conversations().empty());
+      }
       const auto alerts = harness->alerts();
       ASSERT_EQ(alerts.size(), 1u);
       EXPECT_EQ(alerts.back()->message(), "手机存储无法写入,聊天记录无法保存");
@@ -321,10 +354,7 @@ TEST_F(UnreadCounterTest, AStoreThatCannotBeWrittenForGoodIsToldSoAtALogIn) {
       end();
     }
     receiveText("又一条");
-    auto conversation = client->conversationForChatter(kColleagueIm, false);
-    ASSERT_TRUE(conversation);
-    EXPECT_GE(conversation->loadNumbersOfMessages(100, std::numeric_limits<std::int64_t>::max()).size(), 2u)
-        << "the history was kept";
+    EXPECT_GE(shown(), kept + 1) << "the history was kept";
     EXPECT_TRUE(harness->alerts().empty()) << "nothing else is told";
   }
 }

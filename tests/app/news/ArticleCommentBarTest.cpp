@@ -466,7 +466,7 @@ TEST_F(SentCommentTest, ACommentSentWithNoDraftIsHisUntilTheServiceHoldsIt) {
   comments.reset();
   navigation.reset();
   // Held by the service (his comment above the newest the mark kept, none), it goes in words.
-  ASSERT_TRUE(markCommentSent("1001", kDoctor, {"上次没写完的话", 1, ""}));
+  ASSERT_FALSE(markCommentSent("1001", kDoctor, {"上次没写完的话", 1, ""}).has_value());
   base::UserDefaults::standard().removeObjectForKey(commentDraftKey("1001", kDoctor));
   listComments(true, "上次没写完的话");
   messages();
@@ -497,22 +497,34 @@ TEST_F(SentCommentTest, ADraftWhoseCommentIsOnItsWayIsLeftToTheAnswer) {
   EXPECT_FALSE(commentDraft("1001", kDoctor)) << "the answer took the draft with it";
 }
 
-// The mark stands before the comment leaves; a device that will not keep it sends nothing.
+// The mark stands before the comment leaves; a device that will not keep it sends nothing, in
+// words that fit what its write met.
 TEST_F(SentCommentTest, TheMarkIsKeptBeforeTheCommentLeaves) {
   signIn();
   open();
   write("共识很实用");
-  {
-    base::files::FailingFileCalls device({{EIO, base::files::FileCall::Rename, "doctor-app.plist"}});
-    tap("实名发表");
-    idle();
+  const struct {
+    int error;
+    base::files::FileCall call;
+    const char* words;
+  } refusals[] = {{ENOSPC, base::files::FileCall::Write, "手机存储空间不足，评论未能发送"},
+                  {EROFS, base::files::FileCall::Open, "手机存储无法写入，评论未能发送"},
+                  {EIO, base::files::FileCall::Rename, "手机存储暂时无法写入，请稍后重新发送"}};
+  for (const auto& refusal : refusals) {
+    SCOPED_TRACE(refusal.words);
+    messages();
+    {
+      base::files::FailingFileCalls device({{refusal.error, refusal.call, "doctor-app.plist"}});
+      tap("实名发表");
+      idle();
+    }
+    EXPECT_TRUE(requests(kCommentRoute).empty()) << "a comment whose mark is not kept does not leave";
+    EXPECT_EQ(messages(), (Messages{error(refusal.words)}));
+    EXPECT_FALSE(sentComment("1001", kDoctor));
+    EXPECT_EQ(composer()->tvComment()->text(), "共识很实用");
+    EXPECT_TRUE(composer()->btnRealName()->isEnabled());
+    for (const auto& alert : harness.alerts()) ASSERT_TRUE(harness.pressAlertButton(alert->buttonTitleAtIndex(0)));
   }
-  EXPECT_TRUE(requests(kCommentRoute).empty()) << "a comment whose mark is not kept does not leave";
-  EXPECT_EQ(messages(), (Messages{error("手机存储无法写入，评论未能发送")}));
-  EXPECT_FALSE(sentComment("1001", kDoctor));
-  EXPECT_EQ(composer()->tvComment()->text(), "共识很实用");
-  EXPECT_TRUE(composer()->btnRealName()->isEnabled());
-  for (const auto& alert : harness.alerts()) ASSERT_TRUE(harness.pressAlertButton(alert->buttonTitleAtIndex(0)));
 
   auto gate = std::make_shared<testing_support::ReplyGate>();
   server.on(kCommentRoute, FakeReply::json(reply(0, "评论成功")).heldBy(gate));

@@ -239,6 +239,38 @@ TEST_F(LaunchTest, TheThreeDatabasesAndTheirTablesExistAfterLaunch) {
   EXPECT_NE(delegate->window()->rootViewController(), nullptr);
 }
 
+// Settings the storage does not take are told by what their write met: no room (making room
+// mends it), a storage that takes no write (it lasts), or a fault that may pass.
+TEST_F(LaunchTest, SettingsThatCannotBeSavedAreToldByTheirWritesError) {
+  ASSERT_TRUE(launch());
+  auto& defaults = base::UserDefaults::standard();
+  const struct {
+    int errnum;
+    base::files::FileCall call;
+    const char* told;
+  } faults[] = {
+      {ENOSPC, base::files::FileCall::Write, "手机存储空间已满,设置未能保存,退出应用后可能丢失"},
+      {EROFS, base::files::FileCall::Open, "手机存储无法写入,设置无法保存,退出应用后可能丢失"},
+      {EIO, base::files::FileCall::Sync, "设置暂时无法保存,退出应用后可能丢失"},
+  };
+  int round = 0;
+  for (const auto& fault : faults) {
+    SCOPED_TRACE(fault.told);
+    const auto before = harness->alerts().size();
+    {
+      base::files::FailingFileCalls failing({{fault.errnum, fault.call, "doctor-app.plist"}});
+      defaults.setInteger(++round, "round");
+      EXPECT_FALSE(defaults.synchronize());
+    }
+    base::RunLoop::main().runPending();
+    const auto alerts = harness->alerts();
+    ASSERT_EQ(alerts.size(), before + 1);
+    EXPECT_EQ(alerts.back()->message(), fault.told);
+    ASSERT_TRUE(harness->pressAlertButton(alerts.back()->buttonTitleAtIndex(0)));
+    EXPECT_TRUE(defaults.synchronize()) << "the change goes out with the next save";
+  }
+}
+
 // Settings that cannot be written (a folder in the way of their file, as a read-only home
 // would) hold for the run: the doctor is told once, when they stop being saved, not at every
 // save, and again only after a save succeeded.
@@ -247,7 +279,7 @@ TEST_F(LaunchTest, SettingsThatCannotBeSavedAreToldOnce) {
   auto& defaults = base::UserDefaults::standard();
   const auto told = [this] {
     int count = 0;
-    for (const auto& alert : harness->alerts()) count += alert->message() == "设置暂时无法保存,退出应用后可能丢失";
+    for (const auto& alert : harness->alerts()) count += alert->message() == "手机存储无法写入,设置无法保存,退出应用后可能丢失";
     return count;
   };
   struct Step {

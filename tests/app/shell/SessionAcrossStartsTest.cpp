@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,9 +26,11 @@
 #include "References/GuideTaskSetUp.h"
 #include "RelaunchFixture.h"
 #include "Tool/ApiSessionManager.h"
+#include "base/FileCalls.h"
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "base/SecureStore.h"
+#include "base/Storage.h"
 #include "net/HttpClient.h"
 #include "net/ImageLoader.h"
 #include "services/im/Conversation.h"
@@ -65,10 +69,13 @@ class SessionAcrossStartsTest : public RelaunchTest {
   void endProcess() { client->applicationWillTerminate(); }
 
   // A colleague writes to the doctor's IM account.
-  void colleagueWrites(const std::string& text) {
+  void colleagueWrites(const std::string& text) { writes("im_10010", text); }
+
+  // One of the doctor's colleagues or patients writes to him.
+  void writes(const std::string& from, const std::string& text) {
     services::im::MessageRecord record;
     record.messageId = services::im::MessageRecord::newMessageId();
-    record.from = "im_10010";
+    record.from = from;
     record.to = "im_10086";
     record.bodies = {services::im::MessageBody::makeText(text)};
     ASSERT_FALSE(hub->deliverMessage(record).has_value());
@@ -167,6 +174,70 @@ TEST_F(SessionAcrossStartsTest, AStartLogsTheChatInFromTheRecordWhereItsAccountI
     EXPECT_TRUE(client->conversationForChatter("im_10010", false)->latestMessage());
     endProcess();
   }
+}
+
+// The doctor quits, and his phone fills up, or its storage takes no more writes: the next start
+// lists his conversations, every one with its messages, from the chat history the quit closed
+// (no WAL, no index beside it), and tells nothing while nothing failed; once the phone takes
+// writes again, what comes is kept with the rest.
+TEST_F(SessionAcrossStartsTest, AFullOrReadOnlyPhoneAfterAQuitShowsTheChatHistory) {
+  const struct {
+    const char* what;
+    std::function<std::shared_ptr<void>()> storage;
+  } storages[] = {
+      {"a full phone",
+       [] {
+         base::storage::setFull(true);
+         return std::shared_ptr<void>(nullptr, [](void*) { base::storage::setFull(false); });
+       }},
+      {"a read-only phone",
+       [] {
+         using base::files::FileCall;
+         return std::make_shared<base::files::FailingFileCalls>(std::vector<base::files::FileCallFault>{
+             {EROFS, FileCall::Open}, {EROFS, FileCall::Write}, {EROFS, FileCall::Rename},
+             {EROFS, FileCall::Remove}, {EROFS, FileCall::Truncate}, {EROFS, FileCall::Sync}});
+       }},
+  };
+  const std::vector<std::string> writers = {"im_10010", "im_20001", "im_20002"};
+  for (const char* patient : {"im_20001", "im_20002"})
+    ASSERT_FALSE(hub->createAccount(patient, std::string("pw-") + patient).has_value());
+  ASSERT_NO_FATAL_FAILURE(firstLogIn());
+  std::size_t written = 0;
+  for (const auto& writer : writers)
+    for (int i = 0; i < 3; ++i) ASSERT_NO_FATAL_FAILURE(writes(writer, "第" + std::to_string(++written) + "条"));
+  ASSERT_TRUE(harness->runUntil([&] { return client->totalUnreadMessagesCount() == written; }));
+  const auto shown = [&] {
+    std::size_t messages = 0;
+    for (const auto& writer : writers)
+      if (auto conversation = client->conversationForChatter(writer, false))
+        messages += conversation->loadNumbersOfMessages(100, std::numeric_limits<std::int64_t>::max()).size();
+    return messages;
+  };
+  for (const auto& storage : storages) {
+    SCOPED_TRACE(storage.what);
+    endProcess();
+    {
+      auto trouble = storage.storage();
+      startAgain();
+      ASSERT_TRUE(harness->runUntil([&] { return client->isLoggedIn(); }));
+      settle();
+      EXPECT_TRUE(shellIsRoot());
+      for (const auto& alert : harness->alerts()) ADD_FAILURE() << "told: " << alert->message();
+      ASSERT_TRUE(harness->selectTab(1)) << harness->lastError();
+      ASSERT_TRUE(harness->runUntil([&] { return harness->shows("消息小助手"); }));
+      auto list = harness->find<ui::TableView>();
+      ASSERT_TRUE(list);
+      EXPECT_EQ(list->numberOfRowsInSection(0), 4) << "the assistant and the three conversations";
+      EXPECT_EQ(shown(), written) << "every message reads";
+      EXPECT_EQ(client->totalUnreadMessagesCount(), static_cast<int>(written));
+    }
+    ASSERT_NO_FATAL_FAILURE(writes("im_20001", "第" + std::to_string(++written) + "条"));
+    ASSERT_TRUE(harness->runUntil([&] { return shown() == written; }));
+  }
+  endProcess();
+  startAgain();
+  ASSERT_TRUE(harness->runUntil([&] { return client->isLoggedIn(); }));
+  EXPECT_EQ(shown(), written) << "what came once there was room is kept";
 }
 
 // Where the chat cannot be made from what the start has (the IM service refuses the account the

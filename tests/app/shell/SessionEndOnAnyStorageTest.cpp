@@ -174,23 +174,38 @@ INSTANTIATE_TEST_SUITE_P(WriteTruncateSync, ALogOutWhoseStoreRewriteFails,
                                   (info.param.errnum == EIO ? "Eio" : "Enospc");
                          });
 
-// A storage that takes nothing (a read-only one): the log-out is not begun, and not shown as
-// done: the doctor stays, told why, with everything as it was; once the storage takes writes
-// again his log-out goes through.
+// A storage that takes not even the log-out's mark (a read-only one, or one whose device fails
+// it twice): the log-out is not begun, and not shown as done: the doctor stays, told why in the
+// words of what the mark's write met, with everything as it was; once the storage takes writes
+// again his log-out goes through. (With no room for the mark the log-out goes on: its removals
+// need none.)
 TEST_F(SessionEndOnAnyStorageTest, ALogOutTheStorageTakesNothingOfIsNotShownAsDone) {
   ASSERT_NO_FATAL_FAILURE(firstLogInWithProfile());
-  const auto before = sessionLeftovers();
-  {
-    FailingFileCalls readOnly({{EROFS, FileCall::Open}, {EROFS, FileCall::Write}, {EROFS, FileCall::Rename},
-                               {EROFS, FileCall::Remove}, {EROFS, FileCall::Truncate}, {EROFS, FileCall::Sync}});
-    EXPECT_FALSE(AccountSession::logOut({}));
-    settle();
+  const struct {
+    const char* what;
+    std::vector<base::files::FileCallFault> faults;
+    const char* told;
+  } storages[] = {
+      {"a read-only storage",
+       {{EROFS, FileCall::Open}, {EROFS, FileCall::Write}, {EROFS, FileCall::Rename}, {EROFS, FileCall::Remove},
+        {EROFS, FileCall::Truncate}, {EROFS, FileCall::Sync}},
+       "手机存储无法写入,未能退出登录"},
+      {"an I/O error on the mark", {{EIO, FileCall::Open, "SessionEnding"}}, "手机存储暂时无法写入,未能退出登录,请稍后再试"},
+  };
+  for (const auto& storage : storages) {
+    SCOPED_TRACE(storage.what);
+    const auto before = sessionLeftovers();
+    {
+      FailingFileCalls refusing(storage.faults);
+      EXPECT_FALSE(AccountSession::logOut({}));
+      settle();
+    }
+    EXPECT_EQ(told(), std::vector<std::string>{storage.told});
+    EXPECT_TRUE(shellIsRoot());
+    EXPECT_TRUE(client->isLoggedIn()) << "the chat goes on";
+    EXPECT_EQ(sessionLeftovers(), before);
+    ASSERT_TRUE(harness->pressAlertButton("确定"));
   }
-  EXPECT_EQ(told(), std::vector<std::string>{"手机存储无法写入,未能退出登录"});
-  EXPECT_TRUE(shellIsRoot());
-  EXPECT_TRUE(client->isLoggedIn()) << "the chat goes on";
-  EXPECT_EQ(sessionLeftovers(), before);
-  ASSERT_TRUE(harness->pressAlertButton("确定"));
 
   ASSERT_NO_FATAL_FAILURE(logOut());
   EXPECT_FALSE(shellIsRoot());

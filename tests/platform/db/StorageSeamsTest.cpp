@@ -107,8 +107,9 @@ TEST_F(StorageSeamsTest, AStoreWhoseCallsAreInterruptedTakesEveryWrite) {
 }
 
 // A store's write that fails says what of the storage, as every write of the home does: no room,
-// a state that lasts, or one that may pass; the store keeps what it held, and an open says the
-// same of the store.
+// a state that lasts, or one that may pass; the store keeps what it held. A store there already
+// that may not be opened to write opens to read, as SQLite opens it, its writes failing for what
+// the open met; one not there yet is not made, and its open says the same of the storage.
 TEST_F(StorageSeamsTest, AStoresFailedWriteOrOpenSaysWhatOfTheStorage) {
   using base::files::FileCall;
   struct Case {
@@ -132,10 +133,18 @@ TEST_F(StorageSeamsTest, AStoresFailedWriteOrOpenSaysWhatOfTheStorage) {
     EXPECT_EQ(rows(), 1) << "the store keeps what it held";
     store.reset();
     {
-      base::files::FailingFileCalls failing({{c.errnum, FileCall::Open, "records.sqlite"}});
+      base::files::FailingFileCalls failing({{c.errnum, FileCall::Open, "records.sqlite"}, {c.errnum, FileCall::Open, "new.sqlite"}});
       const auto opened = db::openOrStartAnew(path, [](db::Database&) { return true; });
-      EXPECT_FALSE(opened.database);
-      EXPECT_EQ(opened.opening, c.opening);
+      ASSERT_TRUE(opened.database) << "a store there already reads";
+      EXPECT_EQ(opened.opening, db::Opening::Opened);
+      EXPECT_EQ(opened.database->readOnlyFor(), c.failure);
+      auto found = opened.database->query("SELECT count(*) FROM record");
+      EXPECT_TRUE(found.next() && found.integer(0) == 1);
+      EXPECT_FALSE(opened.database->execute("INSERT INTO record VALUES ('lost')"));
+      EXPECT_EQ(opened.database->lastFailure(), c.failure);
+      const auto made = db::openOrStartAnew(base::paths::documents() / "new.sqlite", [](db::Database&) { return true; });
+      EXPECT_FALSE(made.database);
+      EXPECT_EQ(made.opening, c.opening);
     }
     store = db::Database::openAtPath(path);
     ASSERT_TRUE(store);

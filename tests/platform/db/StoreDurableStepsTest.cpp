@@ -84,8 +84,10 @@ TEST_F(StoreDurableStepsTest, AFailedStepFailsTheStatementAsTheDeviceWouldAndThe
       {"write Documents/records.sqlite 1:EIO", false, db::Failure::NotNow},
       {"sync Documents/records.sqlite 1:EIO", false, db::Failure::NotNow},
       {"write Documents/records.sqlite 1:EINTR", true, db::Failure::None},
-      // Refused on a read-only file system, which lasts until someone changes it.
-      {"open Documents/records.sqlite 1:EROFS", false, db::Failure::Lasting},
+      // SQLite's open refused on a read-only file system, which lasts until someone changes it: the
+      // store opens to read, and its write fails so. (The first open, which would make the store,
+      // finds it there already.)
+      {"open Documents/records.sqlite 2:EROFS", false, db::Failure::Lasting},
   };
   int rows = 1;
   for (const auto& c : cases) {

@@ -1,4 +1,11 @@
+#include <linux/capability.h>
+#include <sched.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -16,6 +23,7 @@
 #include "base/FileCalls.h"
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "base/Storage.h"
 #include "db/Database.h"
 #include "services/im/Store.h"
 #include "support/FailingStorage.h"
@@ -575,6 +583,186 @@ TEST_F(StoreTest, AnEarlierVersionsStoreOnAFullPhoneShowsItsHistoryAndIsComplete
     EXPECT_NE(std::find(added.begin(), added.end(), name), added.end()) << name;
 }
 
+// A storage that takes no write at all: a read-only home.
+const std::vector<base::files::FileCallFault> kReadOnly = {
+    {EROFS, base::files::FileCall::Open},   {EROFS, base::files::FileCall::Write},
+    {EROFS, base::files::FileCall::Rename}, {EROFS, base::files::FileCall::Remove},
+    {EROFS, base::files::FileCall::Truncate}, {EROFS, base::files::FileCall::Sync}};
+
+// Reading needs no room and no write. A store the last process closed (no WAL and no shared index
+// beside it: making that index needs room) or left open when it ended (its newest messages in the
+// WAL, the index beside it), opened on a full phone or a read-only one: its conversations list with
+// their badges and latest messages, and its messages read. A write fails for the storage's own
+// reason; the first that finds room keeps, and the store is whole again.
+TEST_F(StoreTest, AStoreOnAFullOrReadOnlyPhoneReadsWhateverTheLastProcessLeftAndWritesOnceRoomComes) {
+  using namespace store_kept;
+  const struct {
+    const char* what;
+    std::function<std::shared_ptr<void>()> storage;
+    db::Failure refused;
+  } storages[] = {
+      {"a full phone",
+       [] {
+         base::storage::setFull(true);
+         return std::shared_ptr<void>(nullptr, [](void*) { base::storage::setFull(false); });
+       },
+       db::Failure::Full},
+      {"a read-only phone", [] { return std::make_shared<base::files::FailingFileCalls>(kReadOnly); },
+       db::Failure::Lasting},
+  };
+  const struct {
+    const char* what;
+    bool open;
+  } leftovers[] = {{"closed", false}, {"left open", true}};
+  const auto record = [](int i) {
+    MessageRecord r;
+    r.messageId = "m" + std::to_string(i);
+    r.conversationChatter = i <= 5 ? "zhangsan" : i <= 9 ? "drli" : "mswang";
+    r.from = i % 3 == 0 ? "did_1" : r.conversationChatter;
+    r.to = i % 3 == 0 ? r.conversationChatter : "did_1";
+    r.timestamp = 1700000000000 + i;
+    r.isRead = i % 3 == 0 || i <= 3;
+    r.deliveryState = DeliveryState::Delivered;
+    r.bodies.push_back(MessageBody::makeText("第" + std::to_string(i) + "条"));
+    return r;
+  };
+  int account = 90;
+  for (const auto& storage : storages) {
+    for (const auto& left : leftovers) {
+      SCOPED_TRACE(std::string(storage.what) + ", the store " + left.what);
+      const std::string user = "did_" + std::to_string(++account);
+      const auto path = Store::folderFor(user) / "im.sqlite";
+      const auto beside = [&](const char* suffix) {
+        fs::path file = path;
+        file += suffix;
+        return file;
+      };
+      {
+        auto store = Store::open(user);
+        ASSERT_TRUE(store);
+        for (const char* chatter : {"zhangsan", "drli", "mswang"}) ASSERT_TRUE(store->addConversation(chatter, false));
+        std::vector<MessageRecord> records;
+        for (int i = 1; i <= 11; ++i) records.push_back(record(i));
+        ASSERT_TRUE(store->saveMessages(records));
+        if (left.open) {
+          // The process ends with the store open: what it leaves is what was on the disk then.
+          for (const char* file : {"", "-wal", "-shm"}) fs::copy_file(beside(file), beside(file).string() + ".left");
+        }
+      }
+      if (left.open) {
+        for (const char* file : {"", "-wal", "-shm"}) fs::rename(beside(file).string() + ".left", beside(file));
+        ASSERT_GT(fs::file_size(beside("-wal")), 0u) << "the messages are in the WAL";
+      } else {
+        ASSERT_FALSE(fs::exists(beside("-wal")));
+        ASSERT_FALSE(fs::exists(beside("-shm")));
+      }
+      auto trouble = storage.storage();
+      db::Opening opening = db::Opening::Full;
+      auto store = Store::open(user, &opening);
+      ASSERT_TRUE(store) << "the history reads";
+      EXPECT_EQ(opening, db::Opening::Opened);
+      const auto summaries = store->conversationSummaries();
+      ASSERT_EQ(summaries.size(), 3u);
+      const struct {
+        const char* chatter;
+        std::size_t unread;
+        const char* latest;
+        std::size_t messages;
+      } listed[] = {{"drli", 2, "m9", 4}, {"mswang", 2, "m11", 2}, {"zhangsan", 2, "m5", 5}};
+      for (std::size_t i = 0; i < summaries.size(); ++i) {
+        SCOPED_TRACE(listed[i].chatter);
+        EXPECT_EQ(summaries[i].chatter, listed[i].chatter);
+        EXPECT_EQ(summaries[i].unreadCount, listed[i].unread);
+        ASSERT_TRUE(summaries[i].latestMessage);
+        EXPECT_EQ(summaries[i].latestMessage->messageId, listed[i].latest);
+        const auto messages = store->messages(listed[i].chatter, std::numeric_limits<std::int64_t>::max(), 20);
+        ASSERT_EQ(messages.size(), listed[i].messages);
+        EXPECT_EQ(messages.back().bodies.at(0).text, "第" + std::string(listed[i].latest).substr(1) + "条");
+      }
+      EXPECT_EQ(store->totalUnreadCount(), 6u);
+      EXPECT_EQ(store->message("m4")->bodies.at(0).text, "第4条");
+
+      db::Failure why = db::Failure::None;
+      EXPECT_FALSE(store->saveMessage(record(12), &why)) << "a write the storage does not take";
+      EXPECT_EQ(why, storage.refused);
+      EXPECT_EQ(store->markAllRead("drli", true, &why), 0u);
+      EXPECT_EQ(why, storage.refused);
+      EXPECT_EQ(store->conversationSummaries().size(), 3u) << "it reads on";
+
+      trouble.reset();
+      EXPECT_TRUE(store->saveMessage(record(12), &why)) << "room came";
+      EXPECT_EQ(store->markAllRead("drli", true, &why), 2u);
+      EXPECT_EQ(store->totalUnreadCount(), 4u);
+      store.reset();
+      auto again = Store::open(user);
+      ASSERT_TRUE(again);
+      EXPECT_EQ(again->messages("mswang", std::numeric_limits<std::int64_t>::max(), 20).size(), 3u);
+      EXPECT_EQ(again->totalUnreadCount(), 4u);
+    }
+  }
+}
+
+// Makes `folder` take no write for this process, for real: a read-only file system bound over it
+// where the process may make a mount of its own (a mount namespace), else a folder whose rights
+// refuse the write, with the capabilities that pass over rights given up. For a child process:
+// what it does stays with it, but the folder's rights, which the parent gives back.
+bool takeNoWrite(const std::filesystem::path& folder) {
+  if (::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+      ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+      ::mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0)
+    return true;
+  if (::chmod(folder.c_str(), 0500) != 0) return false;
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct none[_LINUX_CAPABILITY_U32S_3] = {};
+  return ::syscall(SYS_capset, &header, none) == 0;
+}
+
+// A folder that really takes no write, as a read-only home is: SQLite cannot make the WAL of a
+// store closed cleanly there, and says only that it found none; the history reads all the same,
+// and a write is told as a condition that lasts, never as one that passes.
+TEST_F(StoreTest, AStoreInAFolderThatReallyTakesNoWriteReadsAndItsWritesAreToldAsLasting) {
+  const std::string user = "did_95";
+  {
+    auto store = Store::open(user);
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->addConversation("zhangsan", false));
+    std::vector<MessageRecord> records;
+    for (int i = 1; i <= 3; ++i) {
+      MessageRecord r;
+      r.messageId = "m" + std::to_string(i);
+      r.conversationChatter = r.from = "zhangsan";
+      r.to = user;
+      r.timestamp = 1700000000000 + i;
+      r.bodies.push_back(MessageBody::makeText("第" + std::to_string(i) + "条"));
+      records.push_back(r);
+    }
+    ASSERT_TRUE(store->saveMessages(records));
+  }
+  const auto folder = Store::folderFor(user);
+  enum Outcome { Read = 0, NotMadeReadOnly, NotOpened, NotRead, WriteNotLasting };
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (!takeNoWrite(folder)) ::_exit(NotMadeReadOnly);
+    auto store = Store::open(user);
+    if (!store) ::_exit(NotOpened);
+    if (store->messages("zhangsan", std::numeric_limits<std::int64_t>::max(), 10).size() != 3) ::_exit(NotRead);
+    MessageRecord r = *store->message("m3");
+    r.messageId = "m4";
+    db::Failure why = db::Failure::None;
+    if (store->saveMessage(r, &why) || why != db::Failure::Lasting) ::_exit(WriteNotLasting);
+    ::_exit(Read);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ::chmod(folder.c_str(), 0700);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  const char* outcomes[] = {"read, its write told as lasting", "the folder was not made read-only",
+                            "the store did not open", "the history did not read", "the write was not told as lasting"};
+  EXPECT_EQ(WEXITSTATUS(status), Read) << outcomes[std::min(WEXITSTATUS(status), 4)];
+}
+
 namespace unstored {
 
 using store_kept::OtherProgram;
@@ -772,23 +960,27 @@ TEST_F(StoreTest, AStoreWriteThatFailsWhileTheClientHandlesAnythingIsToldAsTheSt
   }
 }
 
-// A home that takes no write at all (a read-only one): whatever the chat store meets, opening it at
-// a log-in, messages marked read, the push options kept, the doctor hears a condition that lasts,
-// never one that passes by itself.
+// A home that takes no write at all (a read-only one): the history opens at a log-in, and whatever
+// the chat store cannot then keep, messages marked read, the push options,
+// the doctor hears a condition that lasts, never one that passes by itself.
 TEST_F(StoreTest, AStoreOnAHomeThatTakesNothingIsToldAsLasting) {
-  using base::files::FileCall;
-  const std::vector<base::files::FileCallFault> readOnly = {{EROFS, FileCall::Open},   {EROFS, FileCall::Write},
-                                                            {EROFS, FileCall::Rename}, {EROFS, FileCall::Remove},
-                                                            {EROFS, FileCall::Truncate}, {EROFS, FileCall::Sync}};
+  const auto& readOnly = kReadOnly;
   User peer = loggedIn("did_2");
   {
-    SCOPED_TRACE("a log-in");
+    SCOPED_TRACE("a log-in, and the message read");
     User earlier = loggedIn("did_81");
     ASSERT_FALSE(send(peer, text("did_81", "您好")).has_value());
     ASSERT_FALSE(wait([&](auto done) { earlier.client->asyncLogoff(false, done); }).has_value());
     User user = makeClient("did_81");
     base::files::FailingFileCalls failing(readOnly);
     ASSERT_FALSE(login(user, "pw-did_81").has_value());
+    pump();
+    auto conversation = user.client->conversationForChatter("did_2", false);
+    ASSERT_TRUE(conversation);
+    EXPECT_EQ(conversation->loadNumbersOfMessages(10, std::numeric_limits<std::int64_t>::max()).size(), 1u)
+        << "the history reads";
+    EXPECT_EQ(user.delegate->count("storeLasting"), 0) << "nothing failed yet";
+    conversation->markAllMessagesAsRead(true);
     pump();
     EXPECT_EQ(user.delegate->count("storeNotNow"), 0) << testing::PrintToString(user.delegate->events);
     EXPECT_EQ(user.delegate->count("storeLasting"), 1) << testing::PrintToString(user.delegate->events);
