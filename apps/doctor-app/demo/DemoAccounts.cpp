@@ -410,9 +410,13 @@ base::Value DemoAccounts::loginReply(const net::form::Pairs& parameters) {
 base::Value DemoAccounts::sendCodeReply(const net::form::Pairs& parameters) {
   const std::string phone = key(parameters, "phone");
   if (!isValidPhone(phone)) return refusal("手机号格式不正确");
-  if (parameter(parameters, "from") == "regis") {
+  // No code goes to a phone an account holds on behalf of another: a registration would take it
+  // from him, and a binding's code is asked with nothing that tells the asker, so any holder's
+  // phone is another account's.
+  const std::string from = parameter(parameters, "from");
+  if (from == kCodeForRegistration || from == kCodeForBinding) {
     std::lock_guard lock(mutex_);
-    if (holder(phone)) return refusal(kRegisteredText);
+    if (holder(phone)) return refusal(from == kCodeForRegistration ? kRegisteredText : kBoundElsewhereText);
   }
   return accepted("发送成功");
 }

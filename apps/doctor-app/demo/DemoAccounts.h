@@ -50,6 +50,9 @@ class DemoAccounts {
   static constexpr const char* kRefusalText = "手机号或密码错误";
   static constexpr const char* kRegisteredText = "该手机号已注册";
   static constexpr const char* kBoundElsewhereText = "该手机号已被其他账号绑定";
+  // What a code is asked for ("sendCode" `from`).
+  static constexpr const char* kCodeForRegistration = "regis";
+  static constexpr const char* kCodeForBinding = "bind";
   // The application's convention for doctors' IM user names: this and the doctor's id.
   static constexpr const char* kImPrefix = "did_";
   static constexpr const char* kImPasswordPrefix = "demo-im-";
@@ -80,7 +83,8 @@ class DemoAccounts {
   // The doctor whose phone or account name (`username`, "demo_doctor") was typed as `phone`,
   // with its password, else a refusal with a `msg`.
   base::Value loginReply(const net::form::Pairs& parameters);
-  // Code 0 for a valid phone; registration refuses a phone an account holds.
+  // Code 0 for a valid phone; a registration's or a binding's code is refused for a phone an
+  // account holds, each in its own words.
   base::Value sendCodeReply(const net::form::Pairs& parameters);
   // A new account for a valid phone no account holds, with the SMS code, with its IM account.
   base::Value registerReply(const net::form::Pairs& parameters);

@@ -11,6 +11,7 @@
 #include "ui/Image.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoContacts.h"
+#include "demo/DemoDay.h"
 #include "demo/DemoSession.h"
 #include "demo/DemoStore.h"
 #include "demo/DemoText.h"
@@ -20,6 +21,15 @@
 namespace {
 
 constexpr const char* kVisitor = "0";
+// Kept with a post or notice the demo took: the moment it was taken, in seconds since 1970.
+constexpr const char* kTaken = "taken";
+
+// When a post or notice was made, as shown: the age of the moment the demo took it, else the
+// text it was seeded with under `key`.
+std::string stampOf(const base::Value& entry, const char* key) {
+  const base::Value& taken = base::member(entry, kTaken);
+  return taken.is_number() ? DemoDay::age(taken.get<double>()) : base::stringMember(entry, key);
+}
 // The identities (`isdoctor`) of a student's account, as the application reads them: 12 not yet
 // certified, 13 under review or refused, 14 certified.
 constexpr int kFirstStudentState = 12;
@@ -380,7 +390,7 @@ std::optional<base::Value> DemoCircle::entry(const base::Value& post, const std:
                       {"hospital", base::stringMember(user, "hospital")},
                       {"subject", base::stringMember(user, "subject")},
                       {"content", base::stringMember(post, "content")},
-                      {"createtime", base::stringMember(post, "createtime")},
+                      {"createtime", stampOf(post, "createtime")},
                       {"praiseNum", std::to_string(praises)},
                       {"commentNum", std::to_string(count)},
                       {"is_praise", praised ? "1" : "0"},
@@ -546,7 +556,7 @@ base::Value DemoCircle::commentReply(const net::form::Pairs& parameters) {
                        {"type", kCommentNotice},
                        {"content", kind + content},
                        {"dynamicid", base::stringMember(*post, "id")},
-                       {"nomalDate", kJustNow}};
+                       {kTaken, DemoDay::now()}};
   };
   if (author != who) countNotice(author, realName, notice(kCommentedPost));
   if (touserid != who && touserid != author) countNotice(touserid, realName, notice(kAnswered));
@@ -731,7 +741,7 @@ std::optional<base::Value> DemoCircle::noticeItem(const base::Value& notice, boo
                             {"nickname", base::stringMember(*profile, "nickname")},
                             {"userphoto", base::stringMember(*profile, "photo")}};
   const base::Value* post = dynamicid.empty() ? nullptr : postWithId(dynamicid);
-  base::Value item = {{"nomalDate", base::stringMember(notice, "nomalDate")},
+  base::Value item = {{"nomalDate", stampOf(notice, "nomalDate")},
                       {"content", base::stringMember(notice, "content")},
                       {"dynamic", post ? base::stringMember(*post, "content") : std::string()},
                       {"dynamicid", dynamicid},
@@ -871,7 +881,7 @@ base::Value DemoCircle::addReply(const net::form::Pairs& parameters,
                       {"pictures", 0},
                       {"imgs", std::move(imgs)},
                       {"minimgs", std::move(minimgs)},
-                      {"createtime", kJustNow},
+                      {kTaken, DemoDay::now()},
                       {"praisers", base::Value::array()},
                       {"comments", base::Value::array()},
                       {"praiseNum", 0}};

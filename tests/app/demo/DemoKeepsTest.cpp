@@ -210,6 +210,14 @@ const std::vector<Route>& routes() {
       {"news praise",
        [](DemoRun& run) { return run.news.praiseReply({{"userid", kDoctor}, {"id", "1001"}, {"type", "1"}}); }, 0,
        [](DemoRun& run) { return run.news.stateReply({{"userid", kDoctor}, {"id", "1001"}})["list"]["praise"]; }},
+      {"news comment",
+       [](DemoRun& run) {
+         return run.news.commentReply({{"userid", kDoctor}, {"themeid", "1001"}, {"content", "共识很实用"}, {"pid", "0"}});
+       },
+       0, [](DemoRun& run) { return run.news.commentListReply({{"themeid", "1001"}})["list"]; }},
+      {"news comment praise",
+       [](DemoRun& run) { return run.news.praiseReply({{"userid", kDoctor}, {"id", "3002"}, {"type", "2"}}); }, 0,
+       [](DemoRun& run) { return run.news.commentListReply({{"themeid", "1001"}})["list"][1]["praiseNum"]; }},
       {"news seeded collections", [](DemoRun& run) { return run.news.collectionListReply({{"userid", kDoctor}, {"page", "1"}}); },
        0, [](DemoRun& run) { return run.store->section(DemoNews::kSection); }},
       // The jobs.
