@@ -77,6 +77,22 @@ class DemoStore {
   // memory only, for a change made through update(); whether it changed anything.
   static bool markIn(base::Value& section, const std::string& owner, const char* list, const std::string& id, bool on);
 
+  // A map kept in a section by owner (a doctor's id, a question's), each value read by `read`;
+  // and the map as the section keeps it, each value written by `write`.
+  template <typename T, typename Read>
+  static std::map<std::string, T> mapOf(const base::Value& kept, Read read) {
+    std::map<std::string, T> out;
+    if (kept.is_object())
+      for (const auto& [owner, value] : kept.items()) out[owner] = read(value);
+    return out;
+  }
+  template <typename T, typename Write>
+  static base::Value valueOf(const std::map<std::string, T>& kept, Write write) {
+    base::Value out = base::Value::object();
+    for (const auto& [owner, value] : kept) out[owner] = write(value);
+    return out;
+  }
+
   const std::filesystem::path& file() const { return file_; }
 
  private:
