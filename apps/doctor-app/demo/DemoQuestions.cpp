@@ -294,7 +294,7 @@ base::Value DemoQuestions::checkSign(const net::form::Pairs& parameters, std::in
                                      std::string_view doctorKey) const {
   std::string signed_;
   for (const auto& value : values) signed_ += value;
-  if (parameter(parameters, "sign") != DemoSign::md5(signed_ + apiKey_)) return refusal(kSignRefusal);
+  if (!DemoSign::holds(parameters, signed_, apiKey_)) return DemoSign::refusal();
   // Signed for nobody, or for an id no account has: nobody is signed in.
   if (!session_.doctor(parameters, doctorKey)) return DemoSession::refusal();
   return nullptr;
@@ -616,7 +616,7 @@ base::Value DemoQuestions::templateDelReply(const net::form::Pairs& parameters) 
 base::Value DemoQuestions::checkChatSign(const net::form::Pairs& parameters, const std::string& extra) const {
   const std::string bind = parameter(parameters, "bind");
   const std::string did = parameter(parameters, "did");
-  if (!did.empty() && bind != did + extra) return refusal(kSignRefusal);
+  if (!did.empty() && bind != did + extra) return DemoSign::refusal();
   return checkSign(parameters, {parameter(parameters, "timestamp"), bind}, "did");
 }
 

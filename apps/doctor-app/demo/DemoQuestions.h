@@ -57,7 +57,6 @@ class DemoQuestions {
   static constexpr const char* kExpertOpenRoute = "club/doctorApp.interface.php?command=expertOpen";
   static constexpr const char* kAskPushRoute = "index.interface.php?a=chat&m=getaskpush";
   static constexpr const char* kSetAskPushRoute = "index.interface.php?a=chat&m=setaskpush";
-  static constexpr const char* kSignRefusal = "签名错误";
   static constexpr const char* kNoPhoneQuestion = "暂无电话问题";
   static constexpr int kPageSize = 10;
   // The store's section.
