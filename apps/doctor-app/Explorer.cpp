@@ -385,14 +385,7 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
     // A form begun on an earlier visit, opened again for the fills still due, gets them first:
     // its controls were tried then, and one of them may close it again (a history row that
     // hands its term back), as a user back to finish what he began finishes it.
-    if (typing && !sentOn_.count(screen.get()) && formFills_.count(form()) && formFills_[form()] > 0) {
-      beforeSend.clear();
-      for (const auto& c : candidates) beforeSend.insert(c.key);
-      if (auto exit = typeIn(screen, depth, raiser); exit != Exit::Stayed) return exit;
-      rescan = true;
-      sent = true;
-      continue;
-    }
+    const bool resumed = typing && !sentOn_.count(screen.get()) && formFills_.count(form()) && formFills_[form()] > 0;
     // Others' records before the doctor's own, wherever the list showed them and whatever came
     // new: a doctor answers another's comment, not his own.
     auto next = candidates.end();
@@ -437,7 +430,7 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
       if (auto exit = holdUpCodes(screen, depth); exit != Exit::Stayed) return exit;
       continue;
     }
-    if (next == candidates.end()) {
+    if (next == candidates.end() || resumed) {
       if (!typing) return Exit::Stayed;
       // Typed and sent: what it shows on the screen (results in place) is walked as the rest.
       beforeSend.clear();

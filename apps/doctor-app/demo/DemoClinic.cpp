@@ -163,17 +163,7 @@ bool DemoClinic::keep() const {
 base::Value DemoClinic::changed(base::Value (DemoClinic::*reply)(const net::form::Pairs&),
                                 const net::form::Pairs& parameters) {
   std::lock_guard changing(changeMutex_);
-  Kept before;
-  {
-    std::lock_guard lock(mutex_);
-    before = kept_;
-  }
-  base::Value answered = (this->*reply)(parameters);
-  if (base::intValue(base::member(answered, "code")) != 0) return answered;
-  std::lock_guard lock(mutex_);
-  if (keep()) return answered;
-  kept_ = std::move(before);
-  return DemoStore::notKept();
+  return DemoStore::keepChange(mutex_, kept_, [&] { return (this->*reply)(parameters); }, [this] { return keep(); });
 }
 
 void DemoClinic::install(net::DemoServer& server, const DemoSession& session, std::shared_ptr<DemoStore> store) {

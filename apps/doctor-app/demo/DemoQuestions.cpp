@@ -277,17 +277,7 @@ bool DemoQuestions::keep() const {
 base::Value DemoQuestions::changed(base::Value (DemoQuestions::*reply)(const net::form::Pairs&),
                                    const net::form::Pairs& parameters) {
   std::lock_guard changing(changeMutex_);
-  Kept before;
-  {
-    std::lock_guard lock(mutex_);
-    before = kept_;
-  }
-  base::Value answered = (this->*reply)(parameters);
-  if (base::intValue(base::member(answered, "code")) != 0) return answered;
-  std::lock_guard lock(mutex_);
-  if (keep()) return answered;
-  kept_ = std::move(before);
-  return DemoStore::notKept();
+  return DemoStore::keepChange(mutex_, kept_, [&] { return (this->*reply)(parameters); }, [this] { return keep(); });
 }
 
 base::Value DemoQuestions::checkSign(const net::form::Pairs& parameters, std::initializer_list<std::string> values,

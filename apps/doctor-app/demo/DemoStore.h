@@ -93,6 +93,24 @@ class DemoStore {
     return out;
   }
 
+  // A route's change of `kept` (what a piece of the demo keeps, guarded by `mutex`), made and
+  // answered by `reply`: kept by `write` (under the lock) before it is answered as taken; one that
+  // cannot be kept is undone and answered notKept(). The caller makes one change at a time.
+  template <typename Kept, typename Reply, typename Write>
+  static base::Value keepChange(std::mutex& mutex, Kept& kept, Reply reply, Write write) {
+    Kept before;
+    {
+      std::lock_guard lock(mutex);
+      before = kept;
+    }
+    base::Value answered = reply();
+    if (base::intValue(base::member(answered, "code")) != 0) return answered;
+    std::lock_guard lock(mutex);
+    if (write()) return answered;
+    kept = std::move(before);
+    return notKept();
+  }
+
   const std::filesystem::path& file() const { return file_; }
 
  private:
