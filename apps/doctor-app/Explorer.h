@@ -277,8 +277,9 @@ class Explorer {
   std::vector<std::uint64_t> carryingRequests_;
   // After a fill's send, with what had gone out before it: the fill went out when the service
   // took it (the chat service a message, the feedback service a message to keep, or the API
-  // server the first request the send's own action made, by its reply); else the screen or the
-  // service refused it (in words, or by sending nothing), and nothing of it was taken.
+  // server the send's own action's first request that carries what was typed, else its first, by
+  // its reply); else the screen or the service refused it (in words, or by sending nothing), and
+  // nothing of it was taken.
   void judgeSend(Fill fill, const Outgoing& before);
   // Chooses in each picker the screen shows before a fill is sent (ExplorerForms.cpp).
   Exit chooseInPickers(const std::shared_ptr<ui::ViewController>& screen, int depth);

@@ -360,9 +360,13 @@ void Explorer::endSend() { sending_.reset(); }
 void Explorer::judgeSend(Fill fill, const Outgoing& before) {
   const Outgoing now = outgoing();
   // The service took it: the chat service a message, the feedback service a message to keep, or
-  // the API server the send's own request (the first its action made), by its reply.
+  // the API server the send's own request, by its reply: the first its action made that carries
+  // what was typed (a post goes after a read of the doctor's own posts), else its first.
   const bool asked = !sendRequests_.empty();
-  const auto answer = asked ? answers_.find(sendRequests_.front()) : answers_.end();
+  const auto own = std::find_if(sendRequests_.begin(), sendRequests_.end(), [&](std::uint64_t n) {
+    return std::find(carryingRequests_.begin(), carryingRequests_.end(), n) != carryingRequests_.end();
+  });
+  const auto answer = asked ? answers_.find(own != sendRequests_.end() ? *own : sendRequests_.front()) : answers_.end();
   // Where its own action asked nothing, the request that carries what was typed (the search the
   // screen below makes with it as it comes back) is the one the form was for.
   const bool carried = !asked && std::any_of(carryingRequests_.begin(), carryingRequests_.end(), [&](std::uint64_t n) {

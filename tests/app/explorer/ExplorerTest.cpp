@@ -36,8 +36,10 @@
 #include "base/RunLoop.h"
 #include "base/Value.h"
 #include "media/Camera.h"
+#include "net/Error.h"
 #include "net/FormEncoding.h"
 #include "net/HttpClient.h"
+#include "net/Response.h"
 #include "media/CodeScanner.h"
 #include "media/CodeScannerDelegate.h"
 #include "services/Feedback.h"
@@ -1866,18 +1868,24 @@ TEST_F(ExplorerTest, AFormIsSentOnlyWhenAFillWentOutAndEachOtherWentOutOrWasRefu
 }
 
 // A form counts as sent only when the service took what it sent: a request its reply refuses
-// ("旧密码错误") is no send, and the form is listed unsent with the service's words.
+// ("旧密码错误") is no send, and the form is listed unsent with the service's words. A send that
+// reads first (the doctor's own posts, to know a post of his again) and then posts what was typed
+// is judged by the post, the request that carries it, not by the read.
 TEST_F(ExplorerTest, AFormIsSentOnlyWhenTheServiceTookIt) {
   struct Case {
     const char* name;
+    bool readsFirst;  // the send reads the doctor's own posts before it posts what was typed
     bool taken;
     std::string why;  // "" when sent
   };
+  const std::string refused =
+      "nothing was taken; as it stands, blanks, pasted blanks, drawn blanks: refused in words: \"请输入内容\"; "
+      "5,000 characters, its sample: refused by the service in words: \"旧密码错误\"";
   const std::vector<Case> cases = {
-      {"taken", true, ""},
-      {"refused by the service", false,
-       "nothing was taken; as it stands, blanks, pasted blanks, drawn blanks: refused in words: \"请输入内容\"; "
-       "5,000 characters, its sample: refused by the service in words: \"旧密码错误\""},
+      {"taken", false, true, ""},
+      {"refused by the service", false, false, refused},
+      {"its read taken first, then the post", true, true, ""},
+      {"its read taken first, the post refused", true, false, refused},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1889,9 +1897,23 @@ TEST_F(ExplorerTest, AFormIsSentOnlyWhenTheServiceTookIt) {
       auto field = ui::TextField::create({20, 100, 300, 40});
       form->view()->addSubview(field);
       add(form, "保存", [&, weak = std::weak_ptr<ui::TextField>(field), view = std::weak_ptr<ui::View>(form->view())] {
-        if (exploration::showsNothing(weak.lock()->text())) return showBriefly(view.lock(), "请输入内容");
+        const std::string typed = weak.lock()->text();
+        if (exploration::showsNothing(typed)) return showBriefly(view.lock(), "请输入内容");
         ++asked;
-        goOut(c.taken);
+        if (!c.readsFirst) return goOut(c.taken);
+        net::Request read;
+        read.url = service->url("taken");
+        read.timeout = 5;
+        net::HttpClient::Callbacks then;
+        then.completion = [&c, typed](const net::Response&, const std::optional<net::Error>&) {
+          net::Request post;
+          post.method = "POST";
+          post.url = service->url(c.taken ? "taken" : "refused");
+          post.body = net::form::encode(net::form::Pairs{{"content", typed}});
+          post.timeout = 5;
+          net::HttpClient::shared().start(std::move(post), {});
+        };
+        net::HttpClient::shared().start(std::move(read), std::move(then));
       });
       navigation->pushViewController(form, false);
     });
