@@ -618,11 +618,10 @@ void HttpClient::connectTo(const std::string& host, int port, int toPort) {
 
 std::shared_ptr<HttpTask> HttpClient::start(Request request, Callbacks callbacks) {
   ++started_;
+  if (startHearer_) startHearer_(started_, request);
   if (!isWebAddress(request.url)) {
     auto error = Error::transport(Error::badURL, "Bad URL \"" + request.loggedAddress() + "\": only http and https are served.");
-    auto task = startAnswered(std::move(request), std::move(callbacks), Response{}, std::move(error), started_);
-    if (startHearer_) startHearer_(started_);
-    return task;
+    return startAnswered(std::move(request), std::move(callbacks), Response{}, std::move(error), started_);
   }
   auto task = HttpTask::create(request.method, request.url, [this](HttpTask& t) { cancel(t.identifier()); });
   auto id = task->identifier();
@@ -641,7 +640,6 @@ std::shared_ptr<HttpTask> HttpClient::start(Request request, Callbacks callbacks
   pending_.emplace(id, Pending{task, std::move(callbacks), std::move(deadline), base::activity::begin(kind), started_,
                               base::cause::current()});
   driver_->add(std::move(transfer));
-  if (startHearer_) startHearer_(started_);
   return task;
 }
 

@@ -69,9 +69,10 @@ class HttpClient {
   // the cause current where it was started (base::cause): what its answer starts comes of the same.
   using Hearer = std::function<void(std::uint64_t number, const Response&, const std::optional<Error>&)>;
   void hearCompletions(Hearer hearer) { hearer_ = std::move(hearer); }
-  // Hears each request as it starts, under the cause it is started under, by its number; not an
-  // answer the phone kept. An empty hearer hears nothing.
-  using StartHearer = std::function<void(std::uint64_t number)>;
+  // Hears each request as it starts, under the cause it is started under, by its number and with
+  // what it asks (its address and body); not an answer the phone kept. An empty hearer hears
+  // nothing.
+  using StartHearer = std::function<void(std::uint64_t number, const Request& request)>;
   void hearStarts(StartHearer hearer) { startHearer_ = std::move(hearer); }
   // Requests to `host`:`port` connect to port `toPort` of that host instead, as a server's
   // name leads to it wherever it moved; the address asked for is the one the request names.

@@ -558,6 +558,13 @@ int exploreAll(const Plan& plan) {
   report << "never entered, " << missed.size() << " of " << kScreenClasses.size() << " screen classes:\n";
   for (const auto& screen : missed) report << "  " << screen.name << " (" << screen.folder << "): " << screen.why << "\n";
 
+  // Each form counts once, by the best any start made of it: sent by one, it is sent; taken in
+  // part by one, it is sent in part, whatever another start made of it.
+  for (const auto& form : sent) {
+    inPart.erase(form);
+    unsent.erase(form);
+  }
+  for (const auto& [form, users] : inPart) unsent.erase(form);
   // Forms reached that no fill of went out: their sends are out of the walks' reach.
   report << "sent, " << sent.size() << " forms\n";
   const auto listForms = [&](const std::map<std::string, std::set<std::string>>& forms) {

@@ -382,6 +382,10 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
     // and what sends typed text is kept for the typing, which comes last since sending mostly
     // ends the screen. What puts a form away (its cancel) waits for its fills too.
     const bool typing = formDue(form()) && formHere() && !awayOn_.count(screen.get());
+    // A form begun on an earlier visit, opened again for the fills still due, gets them first:
+    // its controls were tried then, and one of them may close it again (a history row that
+    // hands its term back), as a user back to finish what he began finishes it.
+    const bool resumed = typing && !sentOn_.count(screen.get()) && formFills_.count(form()) && formFills_[form()] > 0;
     // Others' records before the doctor's own, wherever the list showed them and whatever came
     // new: a doctor answers another's comment, not his own.
     auto next = candidates.end();
@@ -426,7 +430,7 @@ Explorer::Exit Explorer::exploreScreen(const std::shared_ptr<ui::ViewController>
       if (auto exit = holdUpCodes(screen, depth); exit != Exit::Stayed) return exit;
       continue;
     }
-    if (next == candidates.end()) {
+    if (next == candidates.end() || resumed) {
       if (!typing) return Exit::Stayed;
       // Typed and sent: what it shows on the screen (results in place) is walked as the rest.
       beforeSend.clear();
@@ -642,8 +646,9 @@ Explorer::Exit Explorer::tapCandidate(const std::shared_ptr<ui::ViewController>&
   const auto mark = walk_.size();
   formAgainKey_.clear();
   letBriefMessagesPass();
-  // From the top of the list, so that the drags down to it are the way to it.
-  toTop();
+  // From the top of the list, so that the drags down to it are the way to it; a form's send goes
+  // where its fill left the screen, the typed text standing beside it.
+  if (!beforeTap_) toTop();
   const auto historyMark = history_.size();
   if (!runAll(candidate.via) || automation::topViewController() != screen || alertStands() ||
       !reachNow(candidate, kind)) {
@@ -691,11 +696,22 @@ Explorer::Exit Explorer::tapCandidate(const std::shared_ptr<ui::ViewController>&
   // The screen it opened was closed by one of its own controls before the rest was tried
   // (once), or by a fill sent while others were due (until none is): the candidate is due once
   // more, to open it again.
-  const bool formAgain = std::exchange(formLeft_, false) && exit == Exit::Stayed;
+  // A form left so with the screen that opened it (a report that closed the question it was
+  // made from) makes due again what opened that screen, on the screen still standing.
+  const bool formAgain = formLeft_ && exit == Exit::Stayed;
+  if (formAgain) formLeft_ = false;
   if ((std::exchange(reopen_, false) && exit == Exit::Stayed && reopened_.insert(triedKey(candidate)).second) ||
       formAgain) {
     reopened_.insert(triedKey(candidate));
     tappedKeys_.erase(triedKey(candidate));
+  }
+  // Due for the form until it is done, on whatever record, however often its kind was tried.
+  if (formAgain || formLeft_) {
+    formOpeners_[openerKey(candidate)] = leftForm_;
+    // The kind of screen it was opened from: the second of the form's names.
+    const auto from = leftForm_.find('|');
+    if (from != std::string::npos)
+      formsLeftFrom_[leftForm_.substr(from + 1, leftForm_.find('|', from + 1) - from - 1)].insert(leftForm_);
   }
   formAgainKey_ = formAgain ? triedKey(candidate) : std::string();
   if (again) return exit;
@@ -805,6 +821,16 @@ bool Explorer::due(const Candidate& candidate, const ui::ViewController* screen)
       !tappedOnForm_.count(triedKey(candidate) + "\n" + form()))
     return true;
   if (tappedKeys_.count(triedKey(candidate))) return false;
+  if (const auto opener = formOpeners_.find(openerKey(candidate)); opener != formOpeners_.end() && formDue(opener->second))
+    return true;
+  // What led to a kind of screen that a form left with fills due is opened from leads there again
+  // (another question, whose report opens the same form), whatever opened that form's screen last.
+  const auto& led = candidate.rowClass.empty() ? controlOutcomes_ : rowOutcomes_;
+  if (const auto outcomes = led.find(openerKey(candidate)); outcomes != led.end())
+    for (const auto& kind : outcomes->second)
+      if (const auto forms = formsLeftFrom_.find(kind); forms != formsLeftFrom_.end())
+        for (const auto& left : forms->second)
+          if (formDue(left)) return true;
   if (!candidate.rowClass.empty()) {
     auto repeats = rowRepeats_.find(candidate.rowClass);
     return repeats == rowRepeats_.end() || repeats->second < kRowRepeats || inMenu(candidate);

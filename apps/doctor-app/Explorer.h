@@ -248,9 +248,10 @@ class Explorer {
     std::uint64_t feedback = 0;
   };
   static Outgoing outgoing();
-  // What has gone out as a send begins; what the screen says from then on is heard for it, and
-  // the send's tap, until endSend(), is the cause (base::cause) of the requests its action makes.
-  Outgoing beginSend();
+  // What has gone out as a send of `typed` (the words typed into the form, or none) begins; what
+  // the screen says from then on is heard for it, and the send's tap, until endSend(), is the
+  // cause (base::cause) of the requests its action makes.
+  Outgoing beginSend(const std::string& typed);
   void endSend();
   // What the service answered a request: it took it (a reply whose `code` is 0, or a file or page
   // answered whole), or not, in its words (a refusal's `msg`) or the failure's.
@@ -269,10 +270,16 @@ class Explorer {
   base::cause::Id sendCause_ = base::cause::kNone;
   std::vector<std::uint64_t> sendRequests_;
   std::optional<base::cause::Scope> sending_;
+  // The words the send being weighed went with, and the requests started since it began, for
+  // whatever cause, that carry them: where its own action made no request, what the form was
+  // for goes out by one of these (a search the screen below makes with them as it comes back).
+  std::string sentWords_;
+  std::vector<std::uint64_t> carryingRequests_;
   // After a fill's send, with what had gone out before it: the fill went out when the service
   // took it (the chat service a message, the feedback service a message to keep, or the API
-  // server the first request the send's own action made, by its reply); else the screen or the
-  // service refused it (in words, or by sending nothing), and nothing of it was taken.
+  // server the send's own action's first request that carries what was typed, else its first, by
+  // its reply); else the screen or the service refused it (in words, or by sending nothing), and
+  // nothing of it was taken.
   void judgeSend(Fill fill, const Outgoing& before);
   // Chooses in each picker the screen shows before a fill is sent (ExplorerForms.cpp).
   Exit chooseInPickers(const std::shared_ptr<ui::ViewController>& screen, int depth);
@@ -465,6 +472,18 @@ class Explorer {
   std::uint64_t thrownSeen_ = 0;
   // Set by a form closed by a fill while others were still due: what opened it is tried again.
   bool formLeft_ = false;
+  // The form it was, when one was left so.
+  std::string leftForm_;
+  // What opened such a form, or a screen it closed as it went (a question its report took away),
+  // by the kind of row or the control as its screen offers it, with the form: due on every
+  // record not yet tried, however often its kind was, while the form has fills due, as a user
+  // comes back to what he had not finished.
+  std::map<std::string, std::string> formOpeners_;
+  // By the kind of screen they are opened from, the forms left so.
+  std::map<std::string, std::set<std::string>> formsLeftFrom_;
+  std::string openerKey(const Candidate& candidate) const {
+    return candidate.rowClass.empty() ? wayKey(candidate) : candidate.rowClass;
+  }
   // The tried key of the control tapped last that is due again for such a form: a panel's
   // button (a share sheet's "名片夹") is then pressed again before the panel is put away.
   std::string formAgainKey_;

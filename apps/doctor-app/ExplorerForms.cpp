@@ -30,7 +30,9 @@
 #include "base/DateFormatter.h"
 #include "base/Text.h"
 #include "net/Error.h"
+#include "net/FormEncoding.h"
 #include "net/HttpClient.h"
+#include "net/Request.h"
 #include "net/Response.h"
 #include "services/Feedback.h"
 #include "services/im/LoopbackHub.h"
@@ -54,7 +56,7 @@ namespace {
 
 // What sends what was typed, where the keyboard's return key does not.
 const std::vector<std::string> kSubmitTexts = {"发送", "发布", "发表", "提交", "保存", "搜索", "回复", "评论",
-                                               "添加", "确定", "确认", "完成", "登录", "下一步"};
+                                               "添加", "确定", "确认", "完成", "登录", "下一步", "绑定"};
 // How the picture of such a button is named.
 const std::vector<std::string> kSubmitPictures = {"save", "submit", "send"};
 
@@ -144,6 +146,18 @@ bool partOfInput(const ui::View& control) {
   return false;
 }
 
+// Whether a request carries `words` in its address or its body, as a form's parameters carry
+// what was typed (escaped or not).
+bool carries(const net::Request& request, const std::string& words) {
+  for (const std::string* text : {&request.url, &request.body})
+    if (text->find(words) != std::string::npos || net::form::unescape(*text).find(words) != std::string::npos)
+      return true;
+  return false;
+}
+
+// Whether the screens on show hold `words` in some text.
+bool showsWords(const std::string& words) { return ui::Inspector::dump().find(words) != std::string::npos; }
+
 // How far apart the days chosen in a form's date pickers stand: one after the other.
 constexpr double kDaySeconds = 24 * 60 * 60;
 
@@ -219,7 +233,10 @@ void Explorer::leftWithFillsDue(const Place& place) {
   // The screen is left, walked or not, and its form, typed into on this visit, still has fills
   // due (its inputs put away by results that took the search's place, its sample to go again):
   // what opened it opens it again for them, as a user comes back to search once more.
-  if (sentOn_.count(place.screen) && formFills_.count(place.form) && formDue(place.form)) formLeft_ = true;
+  if (sentOn_.count(place.screen) && formFills_.count(place.form) && formDue(place.form)) {
+    formLeft_ = true;
+    leftForm_ = place.form;
+  }
 }
 
 Explorer::Exit Explorer::typeInPanel(const std::shared_ptr<ui::ViewController>& screen, const Candidate& trigger,
@@ -311,8 +328,9 @@ void Explorer::hearAnswers() {
       [this](std::uint64_t number, const net::Response& response, const std::optional<net::Error>& error) {
         answers_[number] = answerOf(response, error);
       });
-  net::HttpClient::shared().hearStarts([this](std::uint64_t number) {
+  net::HttpClient::shared().hearStarts([this](std::uint64_t number, const net::Request& request) {
     if (sendCause_ != base::cause::kNone && base::cause::current() == sendCause_) sendRequests_.push_back(number);
+    if (!sentWords_.empty() && carries(request, sentWords_)) carryingRequests_.push_back(number);
   });
 }
 
@@ -322,11 +340,14 @@ std::string Explorer::sampleOf(const ui::View& input, const ui::automation::Inpu
   return sampleFor(traits, form);
 }
 
-Explorer::Outgoing Explorer::beginSend() {
+Explorer::Outgoing Explorer::beginSend(const std::string& typed) {
   said_.clear();
   // What a send is judged by is answered after it began, to the requests it makes itself.
   answers_.clear();
   sendRequests_.clear();
+  carryingRequests_.clear();
+  // Words, not blanks, are what a request can be seen to carry.
+  sentWords_ = exploration::showsNothing(typed) ? std::string() : markOf(typed);
   sendCause_ = base::cause::make();
   sending_.emplace(sendCause_);
   // The rows the form's screen listed before its first fill: a filter lists others.
@@ -339,11 +360,22 @@ void Explorer::endSend() { sending_.reset(); }
 void Explorer::judgeSend(Fill fill, const Outgoing& before) {
   const Outgoing now = outgoing();
   // The service took it: the chat service a message, the feedback service a message to keep, or
-  // the API server the send's own request (the first its action made), by its reply.
+  // the API server the send's own request, by its reply: the first its action made that carries
+  // what was typed (a post goes after a read of the doctor's own posts), else its first.
   const bool asked = !sendRequests_.empty();
-  const auto answer = asked ? answers_.find(sendRequests_.front()) : answers_.end();
+  const auto own = std::find_if(sendRequests_.begin(), sendRequests_.end(), [&](std::uint64_t n) {
+    return std::find(carryingRequests_.begin(), carryingRequests_.end(), n) != carryingRequests_.end();
+  });
+  const auto answer = asked ? answers_.find(own != sendRequests_.end() ? *own : sendRequests_.front()) : answers_.end();
+  // Where its own action asked nothing, the request that carries what was typed (the search the
+  // screen below makes with it as it comes back) is the one the form was for.
+  const bool carried = !asked && std::any_of(carryingRequests_.begin(), carryingRequests_.end(), [&](std::uint64_t n) {
+    const auto carrying = answers_.find(n);
+    return carrying != answers_.end() && carrying->second.taken;
+  });
+  const std::string typed = std::exchange(sentWords_, {});
   const bool taken = now.messages != before.messages || now.feedback != before.feedback ||
-                     (asked && answer != answers_.end() && answer->second.taken);
+                     (asked && answer != answers_.end() && answer->second.taken) || carried;
   // A change of the account's password the service took: the walk's own password from now on.
   if (taken && !passwordSent_.empty()) ownPassword_ = passwordSent_;
   passwordSent_.clear();
@@ -366,8 +398,12 @@ void Explorer::judgeSend(Fill fill, const Outgoing& before) {
   const auto* screen = places_.empty() ? nullptr : places_.back().screen;
   const auto top = automation::topViewController();
   const bool closed = screen && !alive(*screen);
-  // Refused by the service, what became of the screen is the application's answer to it.
-  if (!asked && screen && top.get() != screen && !alertStands())
+  // Refused by the service, what became of the screen is the application's answer to it. Its
+  // words shown on the screen it closed back to were handed back there, not refused: that
+  // screen sends them with its own form.
+  if (!asked && closed && top && !alertStands() && !typed.empty() && showsWords(typed))
+    what = "its send closing it with nothing sent, the text handed back to " + kindOf(*top);
+  else if (!asked && screen && top.get() != screen && !alertStands())
     what += closed ? ", its send closing it with nothing sent"
                    : ", leading to " + (top ? kindOf(*top) : std::string("nothing")) + " with nothing sent";
   else if (!asked && words.empty())
@@ -627,7 +663,10 @@ Explorer::Exit Explorer::typeIn(const std::shared_ptr<ui::ViewController>& scree
     awayVisits_[form] = 0;
     const Exit exit = fillAndSend(screen, depth, fill, opening);
     // Closed by what it sent while other fills are due: what opened it opens it again.
-    if (formDue(form) && !alive(*screen)) formLeft_ = true;
+    if (formDue(form) && !alive(*screen)) {
+      formLeft_ = true;
+      leftForm_ = form;
+    }
     if (exit != Exit::Stayed) return exit;
     // A refusal that asks first, or a screen laid over the form: the walk of the screen
     // answers it, then sends the next fill.
@@ -647,7 +686,10 @@ Explorer::Exit Explorer::typeIn(const std::shared_ptr<ui::ViewController>& scree
     ruled.due = false;
     ++ruled.tries;
     const Exit exit = fillAndSend(screen, depth, Fill::Sample, opening);
-    if (formDue(form) && !alive(*screen)) formLeft_ = true;
+    if (formDue(form) && !alive(*screen)) {
+      formLeft_ = true;
+      leftForm_ = form;
+    }
     if (exit != Exit::Stayed) return exit;
   }
   // A screen whose every input opened a screen of its own (a search bar that leads to the
@@ -694,11 +736,35 @@ Explorer::Exit Explorer::fillAndSend(const std::shared_ptr<ui::ViewController>& 
       return false;
     return !inputsBeside(*view).empty();
   };
+  // A button that stands in a row of the form with some of its inputs but not all of them, with
+  // no send's word (a code's "获取验证码" beside the phone), helps fill the form in: it is none of
+  // its sends where the form has one of its own.
+  auto helper = [&](const Candidate& candidate) {
+    auto view = candidate.view.lock();
+    auto row = view ? view->superview() : nullptr;
+    if (!row || sends(candidate)) return false;
+    // The form's inputs: a panel's own where a panel is typed into, else all within reach.
+    long inRow = 0, all = 0;
+    for (const auto& input : automation::textInputs()) {
+      const bool panel = std::any_of(panelInputs_.begin(), panelInputs_.end(),
+                                     [&](const std::weak_ptr<ui::View>& raised) { return raised.lock() == input; });
+      if (!automation::withinReach(*input) || !automation::tappable(input) || (typingPanel_ && !panel)) continue;
+      ++all;
+      if (input->isDescendantOf(*row)) ++inRow;
+    }
+    return inRow > 0 && inRow < all;
+  };
   // The form's send controls, its first first.
   auto submitsOf = [&](const Look& now) {
+    // A send of its own: a button with a send's word or picture. Where there is one, the form is
+    // judged by it, never by a helper beside a field.
+    const bool ownSend = std::any_of(now.candidates.begin(), now.candidates.end(), [&](const Candidate& candidate) {
+      return sends(candidate) && !skipped(candidate.label, screen.get());
+    });
     std::vector<const Candidate*> out;
     auto add = [&](const Candidate& candidate) {
-      if (!skipped(candidate.label, screen.get()) && std::find(out.begin(), out.end(), &candidate) == out.end())
+      if (!skipped(candidate.label, screen.get()) && !(ownSend && helper(candidate)) &&
+          std::find(out.begin(), out.end(), &candidate) == out.end())
         out.push_back(&candidate);
     };
     // The word's own button beside the inputs first (a comment bar's "评论", not the rows' "评论"
@@ -749,7 +815,7 @@ Explorer::Exit Explorer::fillAndSend(const std::shared_ptr<ui::ViewController>& 
     fillOut(fill);
     const bool anonymous = anonymousForm || label.find(kAnonymous) != std::string::npos;
     const auto before = anonymous ? exploration::rowsShown() : std::vector<std::string>{};
-    const Outgoing gone = beginSend();
+    const Outgoing gone = beginSend(typedWords);
     const bool tapped = tapAndLook(command);
     endSend();
     if (!tapped) {
@@ -893,7 +959,7 @@ Explorer::Exit Explorer::fillAndSend(const std::shared_ptr<ui::ViewController>& 
   fillOut(fill);
   Outgoing gone;
   beforeTap_ = [&] {
-    gone = beginSend();
+    gone = beginSend(typedWords);
     if (anonymous) rowsBefore = exploration::rowsShown();
   };
   const Candidate candidate = **submit;

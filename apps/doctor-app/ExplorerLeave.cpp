@@ -117,8 +117,12 @@ Explorer::Exit Explorer::answerAlert(const std::shared_ptr<ui::ViewController>& 
     const Exit exit = afterAction(screen, {command}, depth);
     walk_.resize(mark);
     // A form the button opened that one of its fills closed while others were due is opened
-    // by it again, the next time the question is asked.
-    if (std::exchange(formLeft_, false)) pressed.erase(button);
+    // by it again, the next time the question is asked; where it closed the screen that asked as
+    // well (a report sent), what opened that screen is due again for it too.
+    if (formLeft_) {
+      pressed.erase(button);
+      if (exit == Exit::Stayed) formLeft_ = false;
+    }
     if (exit == Exit::Left) leavingButtons_[key] = button;
     if (exit != Exit::Stayed) return exit;
     // The other buttons: raise the same alert again, from where it came.

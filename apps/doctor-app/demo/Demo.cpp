@@ -79,10 +79,10 @@ Pieces install(net::DemoServer& server, const std::shared_ptr<services::im::Loop
   const DemoSession session(pieces.accounts);
   DemoUploads::install(server, store, home / kUploadsFolder);
   DemoHospitals::install(server);
-  DemoQuestions::install(server, session);
-  DemoClinic::install(server, session);
+  DemoQuestions::install(server, session, store);
+  DemoClinic::install(server, session, store);
   DemoNews::install(server, store, pieces.accounts);
-  DemoPatients::install(server, session);
+  DemoPatients::install(server, session, store);
   DemoLiterature::install(server);
   DemoJobs::install(server, store, session);
   auto mine = DemoMine::install(server, store, session);

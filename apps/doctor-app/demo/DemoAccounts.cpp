@@ -8,8 +8,10 @@
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/Rsa.h"
+#include "base/Settings.h"
 #include "base/Text.h"
 #include "demo/DemoRoster.h"
+#include "demo/DemoSign.h"
 #include "demo/DemoStore.h"
 #include "demo/DemoText.h"
 #include "net/DemoServer.h"
@@ -233,13 +235,18 @@ std::optional<base::PasswordHash> hashFromValue(const base::Value& value) {
 }  // namespace
 
 DemoAccounts::DemoAccounts(std::shared_ptr<DemoStore> store, std::string privateKeyPEM,
-                           std::shared_ptr<services::im::LoopbackHub> hub)
-    : store_(std::move(store)), privateKeyPEM_(std::move(privateKeyPEM)), hub_(std::move(hub)), nextPid_(kFirstNewPid) {}
+                           std::shared_ptr<services::im::LoopbackHub> hub, std::string apiKey)
+    : store_(std::move(store)),
+      privateKeyPEM_(std::move(privateKeyPEM)),
+      hub_(std::move(hub)),
+      apiKey_(std::move(apiKey)),
+      nextPid_(kFirstNewPid) {}
 
 std::shared_ptr<DemoAccounts> DemoAccounts::create(std::shared_ptr<DemoStore> store, std::string privateKeyPEM,
                                                    base::Value demoPersonal,
-                                                   std::shared_ptr<services::im::LoopbackHub> hub) {
-  auto accounts = std::shared_ptr<DemoAccounts>(new DemoAccounts(std::move(store), std::move(privateKeyPEM), std::move(hub)));
+                                                   std::shared_ptr<services::im::LoopbackHub> hub, std::string apiKey) {
+  auto accounts = std::shared_ptr<DemoAccounts>(
+      new DemoAccounts(std::move(store), std::move(privateKeyPEM), std::move(hub), std::move(apiKey)));
   accounts->load(std::move(demoPersonal));
   return accounts;
 }
@@ -311,6 +318,13 @@ void DemoAccounts::load(base::Value demoPersonal) {
     const base::Value& personal = base::member(kept, "personal");
     byPhone_[phone] = {std::move(*password), doctor, personal.is_object() ? personal : base::Value::object()};
   }
+}
+
+bool DemoAccounts::signs(const net::form::Pairs& parameters, std::initializer_list<std::string_view> values) const {
+  if (apiKey_.empty()) return true;
+  std::string signedText;
+  for (const std::string_view value : values) signedText += value;
+  return DemoSign::holds(parameters, signedText, apiKey_);
 }
 
 bool DemoAccounts::keep(Account& slot, Account changed, int nextPid) {
@@ -410,9 +424,13 @@ base::Value DemoAccounts::loginReply(const net::form::Pairs& parameters) {
 base::Value DemoAccounts::sendCodeReply(const net::form::Pairs& parameters) {
   const std::string phone = key(parameters, "phone");
   if (!isValidPhone(phone)) return refusal("手机号格式不正确");
-  if (parameter(parameters, "from") == "regis") {
+  // No code goes to a phone an account holds on behalf of another: a registration would take it
+  // from him, and a binding's code is asked with nothing that tells the asker, so any holder's
+  // phone is another account's.
+  const std::string from = parameter(parameters, "from");
+  if (from == kCodeForRegistration || from == kCodeForBinding) {
     std::lock_guard lock(mutex_);
-    if (holder(phone)) return refusal(kRegisteredText);
+    if (holder(phone)) return refusal(from == kCodeForRegistration ? kRegisteredText : kBoundElsewhereText);
   }
   return accepted("发送成功");
 }
@@ -467,6 +485,7 @@ base::Value DemoAccounts::backPwdReply(const net::form::Pairs& parameters) {
 }
 
 base::Value DemoAccounts::bindPhoneReply(const net::form::Pairs& parameters) {
+  if (!signs(parameters, {parameter(parameters, "userid"), parameter(parameters, "phone")})) return DemoSign::refusal();
   const std::string phone = key(parameters, "phone");
   if (!isValidPhone(phone)) return refusal("手机号格式不正确");
   if (key(parameters, "code") != kSmsCode) return refusal("验证码错误");
@@ -482,6 +501,8 @@ base::Value DemoAccounts::bindPhoneReply(const net::form::Pairs& parameters) {
 }
 
 base::Value DemoAccounts::infoReply(const net::form::Pairs& parameters) {
+  if (!signs(parameters, {parameter(parameters, "userid"), parameter(parameters, "status")}))
+    return DemoSign::refusal();
   std::lock_guard lock(mutex_);
   Account* account = withPid(parameter(parameters, "userid"));
   if (!account) return refusal("用户不存在");
@@ -499,6 +520,7 @@ base::Value DemoAccounts::infoReply(const net::form::Pairs& parameters) {
 }
 
 base::Value DemoAccounts::certifyReply(const net::form::Pairs& parameters, bool student) {
+  if (!signs(parameters, {parameter(parameters, "userid")})) return DemoSign::refusal();
   std::lock_guard lock(mutex_);
   Account* account = withPid(parameter(parameters, "userid"));
   if (!account) return refusal("用户不存在");
@@ -526,7 +548,7 @@ std::shared_ptr<DemoAccounts> DemoAccounts::install(net::DemoServer& server,
   if (auto file = net::DemoServer::replyFile(server.folder(), "club/doctorApp.interface.php", "command=info")) {
     if (auto text = base::files::read(*file)) personal = base::member(base::parseJson(*text), "data");
   }
-  auto accounts = create(std::move(store), *pem, std::move(personal), std::move(hub));
+  auto accounts = create(std::move(store), *pem, std::move(personal), std::move(hub), base::Settings::shared().apiKey());
   // The server calls these on its own threads; the accounts guard themselves.
   server.answer(kLoginRoute, [accounts](const net::form::Pairs& p) { return accounts->loginReply(p); });
   server.answer(kSendCodeRoute, [accounts](const net::form::Pairs& p) { return accounts->sendCodeReply(p); });

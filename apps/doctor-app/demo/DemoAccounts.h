@@ -7,11 +7,13 @@
 // records and certification states are kept in the demo's store, so a doctor registered
 // in one run logs in again in the next; passwords are kept as salted hashes only.
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/PasswordHash.h"
 #include "base/Value.h"
@@ -50,6 +52,9 @@ class DemoAccounts {
   static constexpr const char* kRefusalText = "手机号或密码错误";
   static constexpr const char* kRegisteredText = "该手机号已注册";
   static constexpr const char* kBoundElsewhereText = "该手机号已被其他账号绑定";
+  // What a code is asked for ("sendCode" `from`).
+  static constexpr const char* kCodeForRegistration = "regis";
+  static constexpr const char* kCodeForBinding = "bind";
   // The application's convention for doctors' IM user names: this and the doctor's id.
   static constexpr const char* kImPrefix = "did_";
   static constexpr const char* kImPasswordPrefix = "demo-im-";
@@ -66,9 +71,12 @@ class DemoAccounts {
 
   // The demo doctors, then what `store` kept, with IM accounts on `hub`;
   // `privateKeyPEM` decrypts the passwords sent, `demoPersonal` is the first demo
-  // doctor's personal record.
+  // doctor's personal record. With `apiKey`, a command about an account that signs its id
+  // (bindPhone, info, job_rz, yixue_rz) is refused (DemoSign::refusal()) unless its sign is
+  // that of the id and the values it signs; without one (a piece tried alone), signs go unchecked.
   static std::shared_ptr<DemoAccounts> create(std::shared_ptr<DemoStore> store, std::string privateKeyPEM,
-                                              base::Value demoPersonal, std::shared_ptr<services::im::LoopbackHub> hub);
+                                              base::Value demoPersonal, std::shared_ptr<services::im::LoopbackHub> hub,
+                                              std::string apiKey = {});
 
   // Reads the demo's private key and the demo doctor's record from the server's folder,
   // then creates the accounts and answers the account routes of `server` with them; null
@@ -80,7 +88,8 @@ class DemoAccounts {
   // The doctor whose phone or account name (`username`, "demo_doctor") was typed as `phone`,
   // with its password, else a refusal with a `msg`.
   base::Value loginReply(const net::form::Pairs& parameters);
-  // Code 0 for a valid phone; registration refuses a phone an account holds.
+  // Code 0 for a valid phone; a registration's or a binding's code is refused for a phone an
+  // account holds, each in its own words.
   base::Value sendCodeReply(const net::form::Pairs& parameters);
   // A new account for a valid phone no account holds, with the SMS code, with its IM account.
   base::Value registerReply(const net::form::Pairs& parameters);
@@ -128,7 +137,9 @@ class DemoAccounts {
   };
 
   DemoAccounts(std::shared_ptr<DemoStore> store, std::string privateKeyPEM,
-               std::shared_ptr<services::im::LoopbackHub> hub);
+               std::shared_ptr<services::im::LoopbackHub> hub, std::string apiKey);
+  // Whether the request's sign is that of `values` (the account's id first), or signs go unchecked.
+  bool signs(const net::form::Pairs& parameters, std::initializer_list<std::string_view> values) const;
   void load(base::Value demoPersonal);
   // Writes every kept account to the store with `changed` (marked kept) in place of `slot`
   // and `nextPid`, and takes them on once written; false, and nothing changed, when they
@@ -149,6 +160,7 @@ class DemoAccounts {
   std::shared_ptr<DemoStore> store_;
   std::string privateKeyPEM_;
   std::shared_ptr<services::im::LoopbackHub> hub_;
+  std::string apiKey_;
   std::mutex mutex_;
   std::map<std::string, Account> byPhone_;
   std::optional<base::PasswordHash> demoPassword_;

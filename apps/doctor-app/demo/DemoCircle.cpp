@@ -7,11 +7,14 @@
 #include "base/CheckedNumber.h"
 #include "base/Files.h"
 #include "base/Log.h"
+#include "base/Settings.h"
 #include "base/Storage.h"
 #include "ui/Image.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoContacts.h"
+#include "demo/DemoDay.h"
 #include "demo/DemoSession.h"
+#include "demo/DemoSign.h"
 #include "demo/DemoStore.h"
 #include "demo/DemoText.h"
 #include "demo/DemoWriters.h"
@@ -20,6 +23,15 @@
 namespace {
 
 constexpr const char* kVisitor = "0";
+// Kept with a post or notice the demo took: the moment it was taken, in seconds since 1970.
+constexpr const char* kTaken = "taken";
+
+// When a post or notice was made, as shown: the age of the moment the demo took it, else the
+// text it was seeded with under `key`.
+std::string stampOf(const base::Value& entry, const char* key) {
+  const base::Value& taken = base::member(entry, kTaken);
+  return taken.is_number() ? DemoDay::age(taken.get<double>()) : base::stringMember(entry, key);
+}
 // The identities (`isdoctor`) of a student's account, as the application reads them: 12 not yet
 // certified, 13 under review or refused, 14 certified.
 constexpr int kFirstStudentState = 12;
@@ -111,30 +123,47 @@ std::shared_ptr<DemoCircle> DemoCircle::install(net::DemoServer& server, std::sh
   const DemoSession session(accounts);
   auto circle = std::make_shared<DemoCircle>(std::move(store), std::move(accounts), std::move(contacts),
                                              seed(kPostsFile), seed(kNoticesFile), server.rootURL());
-  server.answer(kUnreadRoute, [circle](const net::form::Pairs& p) { return circle->unreadReply(p); });
-  server.answer(kListRoute, [circle](const net::form::Pairs& p) { return circle->listReply(p); });
+  // Every circle request signs its `bind`, which begins with the id it names (the asker's, or
+  // the doctor whose real-name posts it lists): one whose sign is not that of its bind, or whose
+  // bind does not begin with that id, is refused before anything of anybody's is answered. A
+  // page of a post's comments signs the post alone.
+  const auto signedFor = [apiKey = base::Settings::shared().apiKey()](const net::form::Pairs& p, bool namesId) {
+    const std::string bind = value(p, "bind");
+    return DemoSign::holds(p, bind, apiKey) && (!namesId || bind.starts_with(value(p, "userid")));
+  };
+  const auto checked = [signedFor](net::DemoServer::Handler handler, bool namesId = true) {
+    return [signedFor, handler = std::move(handler), namesId](const net::form::Pairs& p) {
+      return signedFor(p, namesId) ? handler(p) : DemoSign::refusal();
+    };
+  };
+  server.answer(kUnreadRoute, checked([circle](const net::form::Pairs& p) { return circle->unreadReply(p); }));
+  server.answer(kListRoute, checked([circle](const net::form::Pairs& p) { return circle->listReply(p); }));
   // A doctor's anonymous posts are his alone to list; his real-name ones any reader's.
-  server.answer(kOwnRoute, [circle, session](const net::form::Pairs& p) {
+  server.answer(kOwnRoute, checked([circle, session](const net::form::Pairs& p) {
     const bool anonymous = value(p, "type") == "2";
     return anonymous && !session.doctor(p) ? DemoSession::refusal() : circle->ownReply(p);
-  });
-  server.answer(kPraiseRoute, [circle](const net::form::Pairs& p) { return circle->praiseReply(p); });
-  server.answer(kCommentRoute, [circle](const net::form::Pairs& p) { return circle->commentReply(p); });
-  server.answer(kCommentDelRoute, [circle](const net::form::Pairs& p) { return circle->commentDelReply(p); });
-  server.answer(kDetailRoute, [circle](const net::form::Pairs& p) { return circle->detailReply(p); });
-  server.answer(kCommentPageRoute, [circle](const net::form::Pairs& p) { return circle->commentPageReply(p); });
-  server.answer(kDynamicDelRoute, [circle](const net::form::Pairs& p) { return circle->dynamicDelReply(p); });
-  // The lists of doctors.
-  server.answer(kDoctorListRoute, [circle](const net::form::Pairs& p) { return circle->doctorListReply(p); });
-  // The notices.
-  server.answer(kNoticesRoute, session.guarded("userid", [circle](const net::form::Pairs& p) { return circle->noticesReply(p); }));
-  server.answer(kEarlierNoticesRoute, session.guarded("userid", [circle](const net::form::Pairs& p) {
-    return circle->earlierNoticesReply(p);
   }));
+  server.answer(kPraiseRoute, checked([circle](const net::form::Pairs& p) { return circle->praiseReply(p); }));
+  server.answer(kCommentRoute, checked([circle](const net::form::Pairs& p) { return circle->commentReply(p); }));
+  server.answer(kCommentDelRoute, checked([circle](const net::form::Pairs& p) { return circle->commentDelReply(p); }));
+  server.answer(kDetailRoute, checked([circle](const net::form::Pairs& p) { return circle->detailReply(p); }));
+  server.answer(kCommentPageRoute,
+                checked([circle](const net::form::Pairs& p) { return circle->commentPageReply(p); }, false));
+  server.answer(kDynamicDelRoute, checked([circle](const net::form::Pairs& p) { return circle->dynamicDelReply(p); }));
+  // The lists of doctors.
+  server.answer(kDoctorListRoute, checked([circle](const net::form::Pairs& p) { return circle->doctorListReply(p); }));
+  // The notices.
+  server.answer(kNoticesRoute, checked(session.guarded("userid", [circle](const net::form::Pairs& p) {
+    return circle->noticesReply(p);
+  })));
+  server.answer(kEarlierNoticesRoute, checked(session.guarded("userid", [circle](const net::form::Pairs& p) {
+    return circle->earlierNoticesReply(p);
+  })));
   // Publishing.
   if (!uploads.empty()) circle->keepPicturesIn(std::move(uploads), kUploadsPath);
-  server.answerUploads(kAddRoute, [circle](const net::form::Pairs& p, const std::vector<net::DemoServer::Upload>& files) {
-    return circle->addReply(p, files);
+  server.answerUploads(kAddRoute, [circle, signedFor](const net::form::Pairs& p,
+                                                      const std::vector<net::DemoServer::Upload>& files) {
+    return signedFor(p, true) ? circle->addReply(p, files) : DemoSign::refusal();
   });
   return circle;
 }
@@ -380,7 +409,7 @@ std::optional<base::Value> DemoCircle::entry(const base::Value& post, const std:
                       {"hospital", base::stringMember(user, "hospital")},
                       {"subject", base::stringMember(user, "subject")},
                       {"content", base::stringMember(post, "content")},
-                      {"createtime", base::stringMember(post, "createtime")},
+                      {"createtime", stampOf(post, "createtime")},
                       {"praiseNum", std::to_string(praises)},
                       {"commentNum", std::to_string(count)},
                       {"is_praise", praised ? "1" : "0"},
@@ -546,7 +575,7 @@ base::Value DemoCircle::commentReply(const net::form::Pairs& parameters) {
                        {"type", kCommentNotice},
                        {"content", kind + content},
                        {"dynamicid", base::stringMember(*post, "id")},
-                       {"nomalDate", kJustNow}};
+                       {kTaken, DemoDay::now()}};
   };
   if (author != who) countNotice(author, realName, notice(kCommentedPost));
   if (touserid != who && touserid != author) countNotice(touserid, realName, notice(kAnswered));
@@ -731,7 +760,7 @@ std::optional<base::Value> DemoCircle::noticeItem(const base::Value& notice, boo
                             {"nickname", base::stringMember(*profile, "nickname")},
                             {"userphoto", base::stringMember(*profile, "photo")}};
   const base::Value* post = dynamicid.empty() ? nullptr : postWithId(dynamicid);
-  base::Value item = {{"nomalDate", base::stringMember(notice, "nomalDate")},
+  base::Value item = {{"nomalDate", stampOf(notice, "nomalDate")},
                       {"content", base::stringMember(notice, "content")},
                       {"dynamic", post ? base::stringMember(*post, "content") : std::string()},
                       {"dynamicid", dynamicid},
@@ -871,7 +900,7 @@ base::Value DemoCircle::addReply(const net::form::Pairs& parameters,
                       {"pictures", 0},
                       {"imgs", std::move(imgs)},
                       {"minimgs", std::move(minimgs)},
-                      {"createtime", kJustNow},
+                      {kTaken, DemoDay::now()},
                       {"praisers", base::Value::array()},
                       {"comments", base::Value::array()},
                       {"praiseNum", 0}};

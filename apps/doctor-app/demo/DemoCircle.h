@@ -29,8 +29,10 @@
 // "circle") after each change, so a later run on the same home goes on from them; a change the
 // store cannot keep is taken back and answered DemoStore::notKept(). The seed files are read
 // at the first request of a home that holds none of it.
-// Publishes ("dynamic_add", multipart): a post of a demo account on top of its feed, "刚刚"
-// as its time, with up to nine pictures of the parts "Filedata1" ... kept in the uploads
+// A post, comment notice or comment the demo takes keeps the moment it was taken on the
+// application's clock (DemoDay): a post's `createtime` and a notice's `nomalDate` show its age
+// now ("刚刚", "N小时前", its date).
+// Publishes ("dynamic_add", multipart): a post of a demo account on top of its feed, with up to nine pictures of the parts "Filedata1" ... kept in the uploads
 // folder (and a small copy of each for the grid); a blank text is refused unless the post
 // shares a link (`source` 3), and so is a real-name post or share from an account whose
 // profile is not complete enough (`is_doctor` "0"); a post whose pictures the server's disk
@@ -114,7 +116,6 @@ class DemoCircle {
   static constexpr const char* kAddRoute = "index.interface.php?a=dynamic&m=dynamic_add";
   static constexpr const char* kBlankPost = "发表内容不能为空";
   static constexpr const char* kProfileIncomplete = "请先完善个人资料";
-  static constexpr const char* kJustNow = "刚刚";
   static constexpr int kMostPictures = 9;
   static constexpr int kSmallSide = 200;
   // Pictures of new posts are kept in `folder`, served under `servedPath`.

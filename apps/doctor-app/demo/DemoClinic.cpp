@@ -102,20 +102,22 @@ base::Value pageOf(const std::vector<base::Value>& rows, const net::form::Pairs&
   return shown;
 }
 
+base::Value same(const base::Value& value) { return value; }
+
 }  // namespace
 
-DemoClinic::DemoClinic() {
-  offersByDoctor_[kOpenClinicPid] = {{"maxnum", "20"},
+DemoClinic::DemoClinic(std::shared_ptr<DemoStore> store) : store_(std::move(store)) {
+  kept_.offersByDoctor[kOpenClinicPid] = {{"maxnum", "20"},
                                      {"discount", "8"},
                                      {"category", "4"},
                                      {"timebegin", "2027-01-01"},
                                      {"timeend", "2027-03-31"}};
-  byDoctor_[kOpenClinicPid] = {1, 2, 2, 1};
+  kept_.byDoctor[kOpenClinicPid] = {1, 2, 2, 1};
   // Its family-doctor application was refused.
-  byDoctor_[kClosedClinicPid] = {0, 0, 0, 2};
+  kept_.byDoctor[kClosedClinicPid] = {0, 0, 0, 2};
   // The expert has applied for the phone doctor and waits for the review.
-  byDoctor_[DemoRoster::kExpert] = {0, 0, 1, 5};
-  auto& orders = ordersByDoctor_[kOpenClinicPid];
+  kept_.byDoctor[DemoRoster::kExpert] = {0, 0, 1, 5};
+  auto& orders = kept_.ordersByDoctor[kOpenClinicPid];
   int number = kFirstOrderNumber;
   for (const auto& order : kOrders)
     orders.push_back({order.state,
@@ -127,37 +129,74 @@ DemoClinic::DemoClinic() {
                        {"week", order.week},
                        {"halfday", order.halfday},
                        {"is_confirm", order.confirmed}}});
+  // What earlier runs kept takes the place of the first state, doctor by doctor.
+  const base::Value section = store_ ? store_->section(kSection) : base::Value();
+  for (auto& [pid, state] : DemoStore::mapOf<State>(base::member(section, "states"), base::kv::from<State>))
+    kept_.byDoctor[pid] = state;
+  for (auto& [pid, orders] :
+       DemoStore::mapOf<std::vector<Order>>(base::member(section, "orders"), base::kv::arrayOf<Order>))
+    kept_.ordersByDoctor[pid] = std::move(orders);
+  for (auto& [pid, offer] : DemoStore::mapOf<base::Value>(base::member(section, "offers"), same))
+    kept_.offersByDoctor[pid] = std::move(offer);
+  for (const auto& [pid, stops] : base::member(section, "stops").items())
+    kept_.stopsByDoctor[pid] = stops.is_array() ? std::vector<base::Value>(stops.begin(), stops.end())
+                                                : std::vector<base::Value>();
+  for (auto& [pid, application] : DemoStore::mapOf<base::Value>(base::member(section, "applications"), same))
+    kept_.phoneApplications[pid] = std::move(application);
 }
 
-void DemoClinic::install(net::DemoServer& server, const DemoSession& session) {
-  auto clinic = std::make_shared<DemoClinic>();
+bool DemoClinic::keep() const {
+  if (!store_) return true;
+  const auto orders = [](const std::vector<Order>& list) {
+    base::Value out = base::Value::array();
+    for (const Order& order : list) out.push_back(base::kv::toValue(order));
+    return out;
+  };
+  const auto stops = [](const std::vector<base::Value>& list) { return base::Value(list); };
+  return store_->save(kSection, {{"states", DemoStore::valueOf(kept_.byDoctor, base::kv::toValue<State>)},
+                                 {"orders", DemoStore::valueOf(kept_.ordersByDoctor, orders)},
+                                 {"offers", DemoStore::valueOf(kept_.offersByDoctor, same)},
+                                 {"stops", DemoStore::valueOf(kept_.stopsByDoctor, stops)},
+                                 {"applications", DemoStore::valueOf(kept_.phoneApplications, same)}});
+}
+
+base::Value DemoClinic::changed(base::Value (DemoClinic::*reply)(const net::form::Pairs&),
+                                const net::form::Pairs& parameters) {
+  std::lock_guard changing(changeMutex_);
+  return DemoStore::keepChange(mutex_, kept_, [&] { return (this->*reply)(parameters); }, [this] { return keep(); });
+}
+
+void DemoClinic::install(net::DemoServer& server, const DemoSession& session, std::shared_ptr<DemoStore> store) {
+  auto clinic = std::make_shared<DemoClinic>(std::move(store));
   server.answer(kBannerRoute, [folder = server.folder(), root = server.rootURL()](const net::form::Pairs&) {
     return bannerReply(folder, root);
   });
   server.answer(kOrderMenuRoute, [](const net::form::Pairs&) { return orderMenuReply(); });
   server.answer(kPhoneFeeRoute, [](const net::form::Pairs&) { return phoneFeeReply(); });
   using Reply = base::Value (DemoClinic::*)(const net::form::Pairs&);
-  // The doctor's own clinic, by the id each command names him with.
+  // The doctor's own clinic, by the id each command names him with; whether the route changes it.
   const struct {
     const char* route;
     const char* doctorKey;
     Reply reply;
+    bool changes;
   } own[] = {
-      {kStateRoute, "userid", &DemoClinic::stateReply},
-      {kOrderListRoute, "userid", &DemoClinic::orderListReply},
-      {kOrderSubRoute, "userid", &DemoClinic::orderSubReply},
-      {kSubscribeRoute, "userid", &DemoClinic::subscribeReply},
-      {kStopListRoute, "userid", &DemoClinic::stopListReply},
-      {kAddStopRoute, "userid", &DemoClinic::addStopReply},
-      {kFamilyFormRoute, "uid", &DemoClinic::familyFormReply},
-      {kFamilyOfferRoute, "uid", &DemoClinic::familyOfferReply},
-      {kPhoneSaveRoute, "userid", &DemoClinic::phoneSaveReply},
-      {kFamilyDiscountRoute, "uid", &DemoClinic::familyDiscountReply},
-      {kPhoneSettingsRoute, "userid", &DemoClinic::phoneSettingsReply},
+      {kStateRoute, "userid", &DemoClinic::stateReply, false},
+      {kOrderListRoute, "userid", &DemoClinic::orderListReply, false},
+      {kOrderSubRoute, "userid", &DemoClinic::orderSubReply, true},
+      {kSubscribeRoute, "userid", &DemoClinic::subscribeReply, true},
+      {kStopListRoute, "userid", &DemoClinic::stopListReply, false},
+      {kAddStopRoute, "userid", &DemoClinic::addStopReply, true},
+      {kFamilyFormRoute, "uid", &DemoClinic::familyFormReply, true},
+      {kFamilyOfferRoute, "uid", &DemoClinic::familyOfferReply, true},
+      {kPhoneSaveRoute, "userid", &DemoClinic::phoneSaveReply, true},
+      {kFamilyDiscountRoute, "uid", &DemoClinic::familyDiscountReply, false},
+      {kPhoneSettingsRoute, "userid", &DemoClinic::phoneSettingsReply, false},
   };
   for (const auto& route : own)
-    server.answer(route.route, session.guarded(route.doctorKey, [clinic, reply = route.reply](const net::form::Pairs& p) {
-      return ((*clinic).*reply)(p);
+    server.answer(route.route, session.guarded(route.doctorKey, [clinic, reply = route.reply,
+                                                                 changes = route.changes](const net::form::Pairs& p) {
+      return changes ? clinic->changed(reply, p) : ((*clinic).*reply)(p);
     }));
   server.answer(kSettingsRoute, session.guarded("userid", [](const net::form::Pairs& p) { return settingsReply(p); }));
   server.answer(kPhoneOrderListRoute,
@@ -182,7 +221,7 @@ base::Value DemoClinic::stateReply(const net::form::Pairs& parameters) {
   {
     std::lock_guard lock(mutex_);
     if (userid)
-      if (auto found = byDoctor_.find(*userid); found != byDoctor_.end()) state = found->second;
+      if (auto found = kept_.byDoctor.find(*userid); found != kept_.byDoctor.end()) state = found->second;
   }
   return {{"code", 0},
           {"msg", "获取成功"},
@@ -205,7 +244,7 @@ base::Value DemoClinic::orderListReply(const net::form::Pairs& parameters) {
   {
     std::lock_guard lock(mutex_);
     if (userid)
-      if (auto found = ordersByDoctor_.find(*userid); found != ordersByDoctor_.end())
+      if (auto found = kept_.ordersByDoctor.find(*userid); found != kept_.ordersByDoctor.end())
         for (const auto& order : found->second)
           if (order.state == state) inState.push_back(order.row);
   }
@@ -219,8 +258,8 @@ base::Value DemoClinic::orderSubReply(const net::form::Pairs& parameters) {
   const std::string id = parameter(parameters, "order_id");
   const int decision = base::intValue(parameter(parameters, "state"));
   std::lock_guard lock(mutex_);
-  auto doctor = ordersByDoctor_.find(userid);
-  if (doctor == ordersByDoctor_.end()) return refusal("订单不存在");
+  auto doctor = kept_.ordersByDoctor.find(userid);
+  if (doctor == kept_.ordersByDoctor.end()) return refusal("订单不存在");
   auto& orders = doctor->second;
   auto order = std::find_if(orders.begin(), orders.end(),
                             [&](const Order& candidate) { return base::stringMember(candidate.row, "id") == id; });
@@ -241,7 +280,7 @@ base::Value DemoClinic::subscribeReply(const net::form::Pairs& parameters) {
   const std::string userid = parameter(parameters, "userid");
   if (userid.empty()) return refusal("请先登录");
   std::lock_guard lock(mutex_);
-  auto found = byDoctor_.try_emplace(userid, kNothingOpen).first;
+  auto found = kept_.byDoctor.try_emplace(userid, kNothingOpen).first;
   found->second.yuyue = 1;
   return done("申请已提交");
 }
@@ -269,7 +308,7 @@ base::Value DemoClinic::stopListReply(const net::form::Pairs& parameters) {
   base::Value rows = base::Value::array();
   {
     std::lock_guard lock(mutex_);
-    if (auto found = stopsByDoctor_.find(userid); found != stopsByDoctor_.end())
+    if (auto found = kept_.stopsByDoctor.find(userid); found != kept_.stopsByDoctor.end())
       for (std::size_t i = 0; i < found->second.size() && i < static_cast<std::size_t>(pageSize); ++i)
         rows.push_back(found->second[i]);
   }
@@ -286,7 +325,7 @@ base::Value DemoClinic::addStopReply(const net::form::Pairs& parameters) {
   if (userid.empty() || start.empty() || end.empty() || DemoText::isBlank(reason)) return refusal("请完善信息");
   if (end < start) return refusal("结束时间应该大于开始时间");
   std::lock_guard lock(mutex_);
-  auto& stops = stopsByDoctor_[userid];
+  auto& stops = kept_.stopsByDoctor[userid];
   base::Value stop = {{"startdate", start}, {"enddate", end}, {"reason", reason}, {"state_name", "已发布"}};
   stops.insert(stops.begin(), std::move(stop));
   return done("发布成功");
@@ -297,7 +336,7 @@ base::Value DemoClinic::familyFormReply(const net::form::Pairs& parameters) {
   if (uid.empty()) return refusal("请先登录");
   if (net::form::find(parameters, "week")) {
     std::lock_guard lock(mutex_);
-    auto found = byDoctor_.try_emplace(uid, kNothingOpen).first;
+    auto found = kept_.byDoctor.try_emplace(uid, kNothingOpen).first;
     found->second.family = 0;
     return done("申请已提交");
   }
@@ -306,7 +345,7 @@ base::Value DemoClinic::familyFormReply(const net::form::Pairs& parameters) {
                       {"is_discount", true}};
   {
     std::lock_guard lock(mutex_);
-    data["is_set"] = offersByDoctor_.count(uid) > 0;
+    data["is_set"] = kept_.offersByDoctor.count(uid) > 0;
   }
   if (uid == kOpenClinicPid) {
     data["productinfo"] = {{{"category", 1}, {"price", "30"}}, {{"category", 2}, {"price", "150"}}};
@@ -329,7 +368,7 @@ base::Value DemoClinic::familyOfferReply(const net::form::Pairs& parameters) {
   if (uid.empty() || places.empty() || begin.empty() || end.empty()) return refusal("请完善您的设置！");
   if (end < begin) return refusal("结束时间不能小于开始时间");
   std::lock_guard lock(mutex_);
-  offersByDoctor_[uid] = {{"maxnum", places},
+  kept_.offersByDoctor[uid] = {{"maxnum", places},
                           {"discount", parameter(parameters, "discount")},
                           {"category", parameter(parameters, "category")},
                           {"timebegin", begin},
@@ -358,8 +397,8 @@ base::Value DemoClinic::phoneSaveReply(const net::form::Pairs& parameters) {
       base::stringMember(application, "phoneTime").empty())
     return refusal("请完善您的设置！");
   std::lock_guard lock(mutex_);
-  phoneApplications_[userid] = std::move(application);
-  byDoctor_.try_emplace(userid, kNothingOpen).first->second.phone = 1;
+  kept_.phoneApplications[userid] = std::move(application);
+  kept_.byDoctor.try_emplace(userid, kNothingOpen).first->second.phone = 1;
   return done("申请已提交");
 }
 
@@ -458,8 +497,8 @@ base::Value DemoClinic::familyDiscountReply(const net::form::Pairs& parameters) 
   base::Value offer;
   {
     std::lock_guard lock(mutex_);
-    auto found = offersByDoctor_.find(uid);
-    if (found == offersByDoctor_.end()) return refusal("您还没有设置折扣");
+    auto found = kept_.offersByDoctor.find(uid);
+    if (found == kept_.offersByDoctor.end()) return refusal("您还没有设置折扣");
     offer = found->second;
   }
   base::Value data = base::Value::object();
@@ -524,8 +563,8 @@ base::Value DemoClinic::phoneSettingsReply(const net::form::Pairs& parameters) {
     base::Value application;
     {
       std::lock_guard lock(mutex_);
-      auto found = phoneApplications_.find(userid);
-      if (found == phoneApplications_.end()) return refusal("您还没有申请电话医生");
+      auto found = kept_.phoneApplications.find(userid);
+      if (found == kept_.phoneApplications.end()) return refusal("您还没有申请电话医生");
       application = found->second;
     }
     for (const char* key : {"phone", "phone1", "phone2", "explanation"}) list[key] = application[key];

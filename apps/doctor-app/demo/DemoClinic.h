@@ -1,23 +1,24 @@
 #pragma once
 // The online clinic of the embedded demo server: the services tab's banners, from their
 // reply file with the demo server's own addresses filled in (DemoStore::kRootMark), and the
-// state of each demo doctor's clinic services ("zhensuo"), kept for the run of the
-// application. The first demo doctor has every service open; the second has none open yet
+// state of each demo doctor's clinic services ("zhensuo"), kept with everything a doctor
+// changes here in the demo's store (section "clinic") before the change is answered as taken,
+// so a later run goes on from them. The first demo doctor has every service open; the second has none open yet
 // and was refused the family doctor; the expert's phone doctor is under review and nothing
 // else is open; a doctor the demo does not know has none open yet.
-// The appointment-slot orders ("ordermenu", "orderlist") are kept for the run too: the
+// The appointment-slot orders ("ordermenu", "orderlist") are kept too: the
 // first doctor has twelve waiting, two accepted (one confirmed by the patient), one visited
 // and one no-show; the others have none. A doctor's decision on an order ("ordersub") moves
 // it: agreed to, it is accepted and confirmed; refused, it is gone; then visited or a no-show.
 // An application ("subscribe") puts the doctor's appointment slots under review. The first
 // doctor's stored settings ("yuyuedoc") name a treatment range, a ticket way, the two choices
 // and three clinic half-days; the others have none. The stop-diagnosis notices ("stoplist",
-// "addstop") are kept for the run, newest first.
+// "addstop") are kept, newest first.
 // The family doctor's form ("form_exec") allows weekly fees of 10 to 50 and monthly fees of
 // 100 to 200 and a discount to both doctors; the first doctor's form also carries its fees
 // (30 and 150), message, diseases, answer hours and an offer (20 places at 8折 through the
 // first quarter of 2027). An application (with `week`) puts the family doctor under review;
-// an offer ("open_free_or_discount") is kept for the run.
+// an offer ("open_free_or_discount") is kept.
 // The first doctor's family-doctor orders ("service_list"): three in service (a week, a
 // month and a free one) and two served (a discounted and a single one); its evaluations
 // ("doctor_comment"): an overall 4.5, better than 85% of doctors, and three evaluations
@@ -30,10 +31,13 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "base/KeyValue.h"
 #include "base/Value.h"
 #include "net/FormEncoding.h"
 
@@ -41,6 +45,7 @@ namespace net {
 class DemoServer;
 }
 class DemoSession;
+class DemoStore;
 
 class DemoClinic {
  public:
@@ -63,18 +68,27 @@ class DemoClinic {
   static constexpr const char* kFamilyDiscountRoute = "family/open.interface.php?func=get_discount";
   static constexpr const char* kPhoneSettingsRoute = "club/phoneApp.interface.php?command=phonedoc";
 
+  // The store's section: each doctor's services, orders, notices, offer and application.
+  static constexpr const char* kSection = "clinic";
+
   struct State {
     int dati = 0;
     int yuyue = 0;
     int phone = 0;
     int family = 0;
+    static auto fields() {
+      return std::tuple(base::kv::field("dati", &State::dati), base::kv::field("yuyue", &State::yuyue),
+                        base::kv::field("phone", &State::phone), base::kv::field("family", &State::family));
+    }
   };
 
-  DemoClinic();
+  // What the doctors changed is kept in `store` (for this object alone without one).
+  explicit DemoClinic(std::shared_ptr<DemoStore> store = nullptr);
 
-  // Answers the clinic routes of `server` with a new demo clinic; what is a doctor's own is
-  // answered for a doctor `session` knows signed in, anybody else gets the log-in's refusal.
-  static void install(net::DemoServer& server, const DemoSession& session);
+  // Answers the clinic routes of `server` with a demo clinic kept in `store`; what is a doctor's
+  // own is answered for a doctor `session` knows signed in, anybody else gets the log-in's
+  // refusal.
+  static void install(net::DemoServer& server, const DemoSession& session, std::shared_ptr<DemoStore> store);
 
   // The banner reply file of `folder` with its addresses on `rootURL` ("http://127.0.0.1:PORT/"),
   // read afresh; null when there is none.
@@ -117,16 +131,32 @@ class DemoClinic {
   // The phone-doctor settings of `userid`; refused for a doctor who never applied.
   base::Value phoneSettingsReply(const net::form::Pairs& parameters);
 
+  // A route that changes what a doctor has: its reply, kept before it is answered as taken;
+  // one the store cannot take is undone and answered DemoStore::notKept().
+  base::Value changed(base::Value (DemoClinic::*reply)(const net::form::Pairs&), const net::form::Pairs& parameters);
+
  private:
   struct Order {
     int state = 0;
     base::Value row;
+    static auto fields() {
+      return std::tuple(base::kv::field("state", &Order::state), base::kv::field("row", &Order::row));
+    }
   };
+  // Every doctor's clinic, by pid.
+  struct Kept {
+    std::map<std::string, base::Value> offersByDoctor;
+    std::map<std::string, State> byDoctor;
+    std::map<std::string, std::vector<Order>> ordersByDoctor;
+    std::map<std::string, std::vector<base::Value>> stopsByDoctor;
+    std::map<std::string, base::Value> phoneApplications;
+  };
+  // Writes kept_ to the store; false when it cannot be written. Under mutex_.
+  bool keep() const;
 
+  std::shared_ptr<DemoStore> store_;
   std::mutex mutex_;
-  std::map<std::string, base::Value> offersByDoctor_;
-  std::map<std::string, State> byDoctor_;
-  std::map<std::string, std::vector<Order>> ordersByDoctor_;
-  std::map<std::string, std::vector<base::Value>> stopsByDoctor_;
-  std::map<std::string, base::Value> phoneApplications_;
+  // Over each change, from its reading to its keeping.
+  std::mutex changeMutex_;
+  Kept kept_;
 };

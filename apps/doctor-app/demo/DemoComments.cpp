@@ -1,7 +1,10 @@
 #include "demo/DemoComments.h"
 
 #include <optional>
+#include <utility>
 
+#include "base/CheckedNumber.h"
+#include "demo/DemoDay.h"
 #include "demo/DemoStore.h"
 #include "demo/DemoText.h"
 
@@ -9,8 +12,20 @@ namespace DemoComments {
 
 namespace {
 
-// The day every demo comment carries, so that the transcripts hold on any day.
-constexpr const char* kDate = "2026-12-13";
+// Kept with an entry the demo took: the moment it was taken, in seconds since 1970.
+constexpr const char* kTaken = "taken";
+
+// The entry with its dates as listed: those of the moment it was taken, the one shown as its age
+// now; an entry seeded with its dates written keeps them.
+void dated(base::Value& entry) {
+  const base::Value& taken = base::member(entry, kTaken);
+  if (!taken.is_number()) return;
+  const double at = taken.get<double>();
+  entry["createtime"] = DemoDay::moment(at);
+  entry["normaldate"] = DemoDay::moment(at);
+  entry["nomaldate"] = DemoDay::age(at);
+  entry.erase(kTaken);
+}
 
 std::string text(const net::form::Pairs& parameters, std::string_view name) {
   const std::string* value = net::form::find(parameters, name);
@@ -82,9 +97,11 @@ std::optional<base::Value> listed(base::Value entry, DemoWriters& writers, const
     return true;
   };
   if (!hide(entry)) return std::nullopt;
+  dated(entry);
   if (!entry.contains("list") || !entry["list"].is_array()) return entry;
   for (base::Value& reply : entry["list"]) {
     if (!reply.is_object()) continue;
+    dated(reply);
     if (base::stringMember(reply, kAddresseeLevel) == kAnonymousLevel) {
       std::optional<base::Value> todoc = anonymousPerson(writers, base::stringMember(reply, "toUserid"), thread);
       if (!todoc) return std::nullopt;
@@ -135,14 +152,13 @@ base::Value add(base::Value& thread, const net::form::Pairs& parameters, DemoWri
     const std::optional<base::Value> doc = writer(writers, people, doctor, level, named);
     if (!doc) return DemoStore::notKept();
     if (!thread.is_array()) thread = base::Value::array();
-    base::Value comment = {{"userid", doctor},        {"createtime", kDate},
+    base::Value comment = {{"userid", doctor},        {kTaken, DemoDay::now()},
                            {"themeid", theme},        {"doc", *doc},
-                           {"nomaldate", kDate},      {"content", content},
-                           {"list", base::Value::array()}, {"commentNum", 0},
-                           {"praiseNum", 0},          {"pid", 0},
-                           {"id", id},                {"toUserid", "0"},
-                           {"channel", channel},      {"level", level},
-                           {"userip", "127.0.0.1"},   {"normaldate", kDate}};
+                           {"content", content},      {"list", base::Value::array()},
+                           {"commentNum", 0},         {"praiseNum", 0},
+                           {"pid", 0},                {"id", id},
+                           {"toUserid", "0"},         {"channel", channel},
+                           {"level", level},          {"userip", "127.0.0.1"}};
     thread.insert(thread.begin(), std::move(comment));
     return answer(0, "评论成功");
   }
@@ -151,11 +167,10 @@ base::Value add(base::Value& thread, const net::form::Pairs& parameters, DemoWri
     if (std::to_string(base::intValue(base::member(comment, "id"))) != pid) continue;
     const std::optional<base::Value> doc = writer(writers, people, doctor, level, named);
     if (!doc) return DemoStore::notKept();
-    base::Value reply = {{"id", std::to_string(id)}, {"createtime", kDate},   {"praiseNum", "0"},
-                         {"channel", channel},        {"userid", doctor},     {"userip", "127.0.0.1"},
-                         {"nomaldate", kDate},        {"themeid", theme},     {"level", level},
-                         {"doc", *doc}, {"toUserid", to}, {"pid", pid},
-                         {"content", content}};
+    base::Value reply = {{"id", std::to_string(id)}, {kTaken, DemoDay::now()}, {"praiseNum", "0"},
+                         {"channel", channel},        {"userid", doctor},         {"userip", "127.0.0.1"},
+                         {"themeid", theme},          {"level", level},           {"doc", *doc},
+                         {"toUserid", to},            {"pid", pid},               {"content", content}};
     if (!to.empty() && to != "0") {
       const base::Value* answered = answeredEntry(comment, to, hidden.has_value());
       std::optional<base::Value> todoc = answered ? base::member(*answered, "doc")
@@ -170,6 +185,57 @@ base::Value add(base::Value& thread, const net::form::Pairs& parameters, DemoWri
     return answer(0, "回复成功");
   }
   return answer(4, "评论不存在");
+}
+
+Kept::Kept(std::shared_ptr<DemoStore> store, std::string section, std::string channel, base::Value seeded, int firstId)
+    : store_(std::move(store)),
+      section_(std::move(section)),
+      channel_(std::move(channel)),
+      seeded_(seeded.is_object() ? std::move(seeded) : base::Value::object()),
+      firstId_(firstId) {}
+
+base::Value& Kept::seededIn(base::Value& section, const base::Value& seeded, int firstId) {
+  if (!section.is_object()) section = base::Value::object();
+  if (!section["threads"].is_object()) section["threads"] = seeded;
+  if (!section["next"].is_number_integer()) section["next"] = firstId;
+  return section;
+}
+
+base::Value Kept::kept() const {
+  base::Value section = store_ ? store_->section(section_) : base::Value();
+  return seededIn(section, seeded_, firstId_);
+}
+
+base::Value Kept::thread(const std::string& theme) const { return base::member(kept()["threads"], theme); }
+
+std::optional<base::Value> Kept::page(const std::string& theme, int page, int pageSize, DemoWriters& writers) const {
+  return DemoComments::page(thread(theme), page, pageSize, writers, channel_, theme);
+}
+
+base::Value Kept::add(const net::form::Pairs& parameters, DemoWriters& writers, const base::Value& people) const {
+  const std::string theme = text(parameters, "themeid");
+  // No thread is opened for a request that names nothing to comment on: add() refuses it.
+  base::Value none;
+  base::Value section = kept();
+  const int id = base::checkedNumber<int>(section["next"]).value_or(firstId_);
+  base::Value reply =
+      DemoComments::add(theme.empty() ? none : section["threads"][theme], parameters, writers, people, id, channel_);
+  if (base::intValue(base::member(reply, "code")) != 0) return reply;
+  section["next"] = id + 1;
+  if (!store_ || !store_->save(section_, std::move(section))) return DemoStore::notKept();
+  return reply;
+}
+
+bool Kept::countPraise(DemoStore::Sections& sections, const std::string& id) const {
+  for (auto& [theme, thread] : seededIn(sections[section_], seeded_, firstId_)["threads"].items()) {
+    if (!thread.is_array()) continue;
+    for (auto& comment : thread) {
+      if (std::to_string(base::intValue(base::member(comment, "id"))) != id) continue;
+      comment["praiseNum"] = base::intValue(base::member(comment, "praiseNum")) + 1;
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace DemoComments

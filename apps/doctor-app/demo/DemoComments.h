@@ -10,12 +10,16 @@
 // (DemoWriters); the entry's `userid`, and the `toUserid` of an answer to him, are empty. An
 // answer whose `toUserid` is a handle goes to the writer it stands for, under his anonymous
 // name; his own handle, which the application cannot tell from another's, is refused as the
-// application refuses an answer to oneself. The callers keep the threads and their locks.
+// application refuses an answer to oneself. Each entry keeps the moment it was taken on the
+// application's clock (DemoDay), listed as its `createtime` and `normaldate` and, as its age
+// now, its shown `nomaldate`. The callers keep the threads and their locks.
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "base/Value.h"
+#include "demo/DemoStore.h"
 #include "demo/DemoWriters.h"
 #include "net/FormEncoding.h"
 
@@ -36,5 +40,38 @@ std::optional<base::Value> page(const base::Value& thread, int page, int pageSiz
 // for it cannot be kept, and adds nothing then.
 base::Value add(base::Value& thread, const net::form::Pairs& parameters, DemoWriters& writers,
                 const base::Value& people, int id, const std::string& channel);
+
+// The threads of one channel (the news articles', the guides') as a service keeps them: in a
+// section of the demo's store, {"threads": {theme: [entries, newest first]}, "next": the id the
+// next entry takes}, written before an entry is answered as taken, so what the demo took lasts
+// across its restarts. Until the section is first written it holds the threads `seeded` and
+// the ids from `firstId`. Its caller holds one lock over each read and change.
+class Kept {
+ public:
+  Kept(std::shared_ptr<DemoStore> store, std::string section, std::string channel, base::Value seeded, int firstId);
+
+  // The thread of `theme`: null when it has none.
+  base::Value thread(const std::string& theme) const;
+  // page() of the thread of `theme`.
+  std::optional<base::Value> page(const std::string& theme, int page, int pageSize, DemoWriters& writers) const;
+  // add() to the thread the parameters' `themeid` names, kept with the next id before it is
+  // answered: DemoStore::notKept() when the store cannot take it (or there is none), and
+  // nothing is added then.
+  base::Value add(const net::form::Pairs& parameters, DemoWriters& writers, const base::Value& people) const;
+  // Within a change of the store's sections: one more praise on the comment `id`; false when no
+  // thread holds it.
+  bool countPraise(DemoStore::Sections& sections, const std::string& id) const;
+
+ private:
+  // The section as kept, or as seeded while it is not.
+  base::Value kept() const;
+  static base::Value& seededIn(base::Value& section, const base::Value& seeded, int firstId);
+
+  std::shared_ptr<DemoStore> store_;
+  std::string section_;
+  std::string channel_;
+  base::Value seeded_;
+  int firstId_;
+};
 
 }  // namespace DemoComments

@@ -11,6 +11,7 @@
 #include "base/Clock.h"
 #include "base/Files.h"
 #include "base/Rsa.h"
+#include "demo/DemoDay.h"
 #include "demo/DemoMine.h"
 #include "demo/DemoSession.h"
 #include "demo/DemoStore.h"
@@ -116,6 +117,8 @@ base::Value DemoLiterature::searchReply(const net::form::Pairs& parameters) cons
 namespace {
 
 constexpr const char* kCollectedList = "collected";
+// By record, the moment the doctor collected it.
+constexpr const char* kCollectedAtKey = "collectedAt";
 constexpr const char* kDownloadsKey = "downloads";
 constexpr const char* kWanfangKey = "wanfang";
 
@@ -232,7 +235,18 @@ base::Value DemoLiterature::collectReply(const net::form::Pairs& parameters) con
   if (!recordOf(id).is_object()) return refusal("文献不存在");
   if (!seedCollections(pid)) return DemoStore::notKept();
   const bool remove = text(parameters, "type") == "del";
-  if (store_->mark(kSection, pid, kCollectedList, id, !remove) == DemoStore::Mark::NotKept) return DemoStore::notKept();
+  // Collected with the moment it was taken, which the collected list dates it by.
+  const bool kept = store_->update(kSection, [&](base::Value& section) {
+    if (!DemoStore::markIn(section, pid, kCollectedList, id, !remove)) return false;
+    base::Value& moments = section[pid][kCollectedAtKey];
+    if (!moments.is_object()) moments = base::Value::object();
+    if (remove)
+      moments.erase(id);
+    else
+      moments[id] = DemoDay::now();
+    return true;
+  });
+  if (!kept) return DemoStore::notKept();
   return {{"code", 0}, {"msg", remove ? "取消收藏成功" : "收藏成功"}};
 }
 
@@ -362,7 +376,8 @@ base::Value DemoLiterature::collectedListReply(const net::form::Pairs& parameter
       if (!collected[i].is_string()) continue;
       const std::string lid = collected[i].get<std::string>();
       const base::Value record = recordOf(lid);
-      std::string createtime;
+      const base::Value& taken = base::member(base::member(state, kCollectedAtKey), lid);
+      std::string createtime = taken.is_number() ? DemoDay::moment(taken.get<double>()) : std::string();
       if (seeded.is_array())
         for (const auto& seed : seeded)
           if (base::stringMember(seed, "lid") == lid) createtime = base::stringMember(seed, "createtime");

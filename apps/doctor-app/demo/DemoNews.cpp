@@ -19,6 +19,8 @@ namespace {
 
 // The `channel` of comments on news articles, which names their threads.
 constexpr const char* kCommentChannel = "1";
+// The id of the first comment the demo takes.
+constexpr int kFirstCommentId = 5000;
 
 // A whole number sent by the application, or `otherwise` when it sent none.
 int number(const net::form::Pairs& parameters, std::string_view name, int otherwise) {
@@ -64,10 +66,11 @@ DemoNews::DemoNews(const std::filesystem::path& folder, std::string rootURL, std
       store_(std::move(store)),
       session_(accounts),
       writers_(std::make_shared<DemoWriters>(store_, std::move(accounts))),
+      comments_(store_, kCommentsSection, kCommentChannel, base::member(readJson(folder / kCommentsFile), "comments"),
+                kFirstCommentId),
       collectedFile_(folder / kCollectedFile) {
-  const base::Value seeded = readJson(folder / kCommentsFile);
-  if (base::member(seeded, "comments").is_object()) comments_ = base::member(seeded, "comments");
-  if (base::member(seeded, "people").is_object()) people_ = base::member(seeded, "people");
+  const base::Value people = base::member(readJson(folder / kCommentsFile), "people");
+  if (people.is_object()) people_ = people;
 }
 
 void DemoNews::install(net::DemoServer& server, std::shared_ptr<DemoStore> store,
@@ -142,7 +145,7 @@ base::Value DemoNews::stateReply(const net::form::Pairs& parameters) const {
           comments = base::stringMember(row, "total");
   std::lock_guard lock(mutex_);
   if (!seedCollections(doctor)) return DemoStore::notKept();
-  const base::Value& written = base::member(comments_, article);
+  const base::Value written = comments_.thread(article);
   if (written.is_array()) comments = std::to_string(written.size());
   const bool collected = session_.isDoctor(doctor) && holds(doctor, "collected", article);
   const bool praised = session_.isDoctor(doctor) && holds(doctor, "praised", article);
@@ -188,7 +191,7 @@ base::Value DemoNews::praiseReply(const net::form::Pairs& parameters) {
   const std::string article = text(parameters, "id");
   if (!session_.isDoctor(doctor) || article.empty()) return answer(2, "请先登录");
   const int type = number(parameters, "type", 0);
-  if (type == kCommentPraise) return commentPraiseReply(doctor, number(parameters, "id", 0));
+  if (type == kCommentPraise) return commentPraiseReply(doctor, article);
   if (type != kArticlePraise) return answer(2, "参数错误");
   std::lock_guard lock(mutex_);
   switch (mark(doctor, "praised", article, true)) {
@@ -227,33 +230,31 @@ base::Value DemoNews::commentListReply(const net::form::Pairs& parameters) const
   const int pageSize = std::clamp(number(parameters, "pagesize", kCommentPage), 1, kLargestPage);
   std::lock_guard lock(mutex_);
   const std::string article = text(parameters, "themeid");
-  std::optional<base::Value> list =
-      DemoComments::page(base::member(comments_, article), page, pageSize, *writers_, kCommentChannel, article);
+  std::optional<base::Value> list = comments_.page(article, page, pageSize, *writers_);
   if (!list) return DemoStore::notKept();
   return {{"code", 0}, {"msg", "获取成功"}, {"list", std::move(*list)}};
 }
 
 base::Value DemoNews::commentReply(const net::form::Pairs& parameters) {
-  const std::string article = text(parameters, "themeid");
   std::lock_guard lock(mutex_);
-  // No thread is opened for a request that names no article; it is refused.
-  base::Value none;
-  base::Value& thread = article.empty() ? none : comments_[article];
-  const base::Value reply = DemoComments::add(thread, parameters, *writers_, people_, nextId_, kCommentChannel);
-  if (base::intValue(base::member(reply, "code")) == 0) ++nextId_;
-  return reply;
+  return comments_.add(parameters, *writers_, people_);
 }
 
-base::Value DemoNews::commentPraiseReply(const std::string& doctor, int comment) {
+base::Value DemoNews::commentPraiseReply(const std::string& doctor, const std::string& comment) {
+  if (!store_) return DemoStore::notKept();
   std::lock_guard lock(mutex_);
-  for (auto& [article, thread] : comments_.items())
-    for (auto& each : thread)
-      if (base::intValue(base::member(each, "id")) == comment) {
-        if (!commentPraises_[comment].insert(doctor).second) return answer(-1, "您已经赞过了");
-        each["praiseNum"] = base::intValue(base::member(each, "praiseNum")) + 1;
-        return answer(0, "点赞成功");
-      }
-  return answer(4, "评论不存在");
+  // The doctor's praise and the comment's count, in one write.
+  bool praised = false;
+  bool known = false;
+  const bool kept = store_->updateSections([&](DemoStore::Sections& sections) {
+    praised = DemoStore::markIn(sections[kSection], doctor, "praisedComments", comment, true);
+    known = praised && comments_.countPraise(sections, comment);
+    return known;
+  });
+  if (!kept) return DemoStore::notKept();
+  if (!praised) return answer(-1, "您已经赞过了");
+  if (!known) return answer(4, "评论不存在");
+  return answer(0, "点赞成功");
 }
 
 // ---- My collections ----

@@ -11,24 +11,24 @@
 // - the news search: the articles of every list whose titles hold the query, 20 a page;
 // - the handbook search: the drugs (channel 0), examinations (2) and guides (3) that the
 //   handbooks list (DemoReferences::searchableItems) whose titles hold the query;
-// - the comments of each article, kept in memory from zixun/comments.json (newest first):
-//   the list, 10 a page; a comment (`pid` "0") or a reply added to the `list` of the
-//   comment `pid`, its writer (and a reply's addressee) named as demo/DemoComments.h says, a
-//   blank text refused; the state's `commNum` counts an article's comments; the praise of a
-//   comment (type 2) counts once per doctor;
+// - the comments of each article, kept in the demo's store (section "news-comments") from the
+//   seeds of zixun/comments.json (newest first): the list, 10 a page; a comment (`pid` "0") or
+//   a reply added to the `list` of the comment `pid`, its writer (and a reply's addressee)
+//   named as demo/DemoComments.h says, a blank text refused; the state's `commNum` counts an
+//   article's comments; the praise of a comment (type 2) counts once per doctor (his list
+//   "praisedComments");
 // - my collections: the doctor's collected articles (`c=collection&a=list`), newest first,
 //   `pagesize` (20) a page of `page`; a removal (`actionDel`) takes one id or several joined
 //   with ","; the demo doctor starts with the articles of zixun/collected.json, put in place
 //   the first time a request reads or changes that doctor's state.
 
 #include <filesystem>
-#include <map>
-#include <set>
 #include <memory>
 #include <mutex>
 #include <string>
 
 #include "base/Value.h"
+#include "demo/DemoComments.h"
 #include "demo/DemoSession.h"
 #include "demo/DemoStore.h"
 #include "net/FormEncoding.h"
@@ -57,6 +57,8 @@ class DemoNews {
   static constexpr int kCommentPraise = 2;
   // The store's section: by doctor, the ids of the articles collected and praised.
   static constexpr const char* kSection = "news";
+  // The store's section of the articles' comment threads.
+  static constexpr const char* kCommentsSection = "news-comments";
   static constexpr int kColumnType = 2;
   static constexpr int kSubColumnType = 1;
   static constexpr int kLargestPage = 100;
@@ -104,13 +106,10 @@ class DemoNews {
   std::shared_ptr<DemoWriters> writers_;
   // Over each read-and-change of the store's section and of the comments.
   mutable std::mutex mutex_;
-  // By article id, its comments, newest first; the people who write them, by id.
-  base::Value comments_ = base::Value::object();
+  // The people who write the comments, by id; the articles' comment threads.
   base::Value people_ = base::Value::object();
-  // By comment id, the doctors who praised it.
-  std::map<int, std::set<std::string>> commentPraises_;
-  int nextId_ = 5000;
-  base::Value commentPraiseReply(const std::string& doctor, int comment);
+  DemoComments::Kept comments_;
+  base::Value commentPraiseReply(const std::string& doctor, const std::string& comment);
   // ---- My collections ----
   // Puts the doctor's starting collections in place, once; under mutex_. False when they
   // cannot be kept: the route answers DemoStore::notKept().

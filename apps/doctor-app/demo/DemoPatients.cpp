@@ -5,10 +5,12 @@
 #include <string_view>
 #include <utility>
 
+#include "base/CheckedNumber.h"
 #include "base/Date.h"
 #include "base/DateFormatter.h"
 #include "base/Settings.h"
 #include "demo/DemoSession.h"
+#include "demo/DemoStore.h"
 #include "demo/DemoText.h"
 #include "net/DemoServer.h"
 
@@ -63,10 +65,17 @@ auto findId(std::vector<T>& items, const std::string& id) {
   return std::find_if(items.begin(), items.end(), [&](const T& item) { return item.id == id; });
 }
 
+// The commands that change what a doctor has.
+bool changes(std::string_view m) {
+  return m == "patientdelete" || m == "patientSendmsg" || m == "groupAdd" || m == "groupDelete" ||
+         m == "groupUserEdit" || m == "treatmentSave" || m == "treatDetailEdit" || m == "treatmentEdit";
+}
+
 }  // namespace
 
-DemoPatients::DemoPatients(std::string rootURL) : rootURL_(std::move(rootURL)) {
-  Book& book = books_[kDoctorPid];
+DemoPatients::DemoPatients(std::string rootURL, std::shared_ptr<DemoStore> store)
+    : rootURL_(std::move(rootURL)), store_(std::move(store)) {
+  Book& book = kept_.books[kDoctorPid];
   book.groups = {{"1", "高血压"}, {"2", "糖尿病"}, {"3", "复诊"}};
   book.nextGroupId = 4;
   book.patients = {{"501", "张晓燕", "1", "45", "1"}, {"502", "李建国", "0", "62", "2"}, {"503", "王丽", "1", "33", "1"},
@@ -85,10 +94,23 @@ DemoPatients::DemoPatients(std::string rootURL) : rootURL_(std::move(rootURL)) {
                       {"imgs", Value::array({rootURL_ + "records/100_100_record1.jpg"})}}})},
       {"9002", "501", "10090", "刘医生", kSecondRecordTime, "复查血压140/90mmHg，继续原方案治疗。", "高血压", condition,
        Value::array()}};
+  // What earlier runs kept takes the place of the seeds for the doctors it holds.
+  const Value section = store_ ? store_->section(kSection) : Value();
+  for (auto& [did, book] : DemoStore::mapOf<Book>(base::member(section, "books"), base::kv::from<Book>))
+    kept_.books[did] = std::move(book);
+  kept_.nextRecordId = base::checkedNumber<int>(base::member(section, "nextRecord")).value_or(kept_.nextRecordId);
+  kept_.nextEntryId = base::checkedNumber<int>(base::member(section, "nextEntry")).value_or(kept_.nextEntryId);
 }
 
-void DemoPatients::install(net::DemoServer& server, const DemoSession& session) {
-  auto demo = std::make_shared<DemoPatients>(server.rootURL());
+bool DemoPatients::keep() const {
+  if (!store_) return true;
+  return store_->save(kSection, {{"books", DemoStore::valueOf(kept_.books, base::kv::toValue<Book>)},
+                                 {"nextRecord", kept_.nextRecordId},
+                                 {"nextEntry", kept_.nextEntryId}});
+}
+
+void DemoPatients::install(net::DemoServer& server, const DemoSession& session, std::shared_ptr<DemoStore> store) {
+  auto demo = std::make_shared<DemoPatients>(server.rootURL(), std::move(store));
   // Broken on purpose by a setting: each group is listed under a name of characters that show
   // nothing, as a service that stored such a name would list it (for the explorer's blank rows).
   const bool unseenNames = base::Settings::shared().value("DemoGroupNamesUnseen") == true;
@@ -106,10 +128,20 @@ void DemoPatients::install(net::DemoServer& server, const DemoSession& session) 
   }
 }
 
-DemoPatients::Book& DemoPatients::bookOf(const std::string& did) { return books_[did]; }
+DemoPatients::Book& DemoPatients::bookOf(const std::string& did) { return kept_.books[did]; }
 
 Value DemoPatients::reply(const std::string& m, const net::form::Pairs& parameters) {
   std::lock_guard lock(mutex_);
+  if (!changes(m)) return answer(m, parameters);
+  // A change is kept before it is answered as taken; one the store cannot take is undone.
+  Kept before = kept_;
+  Value answered = answer(m, parameters);
+  if (base::intValue(base::member(answered, "code")) != 0 || keep()) return answered;
+  kept_ = std::move(before);
+  return DemoStore::notKept();
+}
+
+Value DemoPatients::answer(const std::string& m, const net::form::Pairs& parameters) {
   Book& book = bookOf(parameter(parameters, "did"));
   const std::string uid = parameter(parameters, "uid");
   if (auto answered = recordReply(m, book, parameters)) return *answered;
@@ -157,7 +189,7 @@ Value DemoPatients::reply(const std::string& m, const net::form::Pairs& paramete
   if (m == "groupUserEdit") return groupUserEdit(book, parameters);
   if (m == "treatmentList") {
     // The record's own doctor is not sent: any doctor may read a record of a patient.
-    for (const auto& [did, other] : books_)
+    for (const auto& [did, other] : kept_.books)
       for (const auto& record : other.records)
         if (record.id == parameter(parameters, "id") && record.patientId == uid)
           return accepted({{"did", record.did},
@@ -195,7 +227,7 @@ Value DemoPatients::reply(const std::string& m, const net::form::Pairs& paramete
 }
 
 DemoPatients::Record* DemoPatients::recordOf(const std::string& id) {
-  for (auto& [did, book] : books_)
+  for (auto& [did, book] : kept_.books)
     for (auto& record : book.records)
       if (record.id == id) return &record;
   return nullptr;
@@ -211,13 +243,13 @@ std::optional<Value> DemoPatients::recordReply(const std::string& m, Book& book,
     if (DemoText::isBlank(sickname) || DemoText::isBlank(content)) return refused("请填写完整");
     // The patient's basic condition stays what the earlier records say.
     std::string condition;
-    for (const auto& [owner, other] : books_)
+    for (const auto& [owner, other] : kept_.books)
       for (const auto& record : other.records)
         if (record.patientId == uid) condition = record.sickinfo;
-    const std::string id = std::to_string(nextRecordId_++);
+    const std::string id = std::to_string(kept_.nextRecordId++);
     const auto now = static_cast<long long>(base::Date::now().timeIntervalSince1970());
     // The record's text and pictures are its first course entry.
-    Value entries = Value::array({{{"id", std::to_string(nextEntryId_++)},
+    Value entries = Value::array({{{"id", std::to_string(kept_.nextEntryId++)},
                                    {"content", content},
                                    {"addtime", entryTime()},
                                    {"imgs", addressesOf(parameter(parameters, "imgs"))}}});
@@ -240,7 +272,7 @@ std::optional<Value> DemoPatients::recordReply(const std::string& m, Book& book,
     const std::string content = parameter(parameters, "content");
     if (DemoText::isBlank(content) && imgs.empty()) return refused("请填写病程记录");
     record->entries.push_back(
-        {{"id", std::to_string(nextEntryId_++)}, {"content", content}, {"addtime", entryTime()}, {"imgs", std::move(imgs)}});
+        {{"id", std::to_string(kept_.nextEntryId++)}, {"content", content}, {"addtime", entryTime()}, {"imgs", std::move(imgs)}});
     return done("添加成功");
   }
   if (m == "treatmentDetail") {

@@ -9,8 +9,10 @@
 #include "base/PropertyList.h"
 #include "base/Settings.h"
 #include "demo/Demo.h"
+#include "demo/DemoDay.h"
 #include "demo/DemoSession.h"
 #include "demo/DemoSign.h"
+#include "demo/DemoStore.h"
 #include "demo/DemoText.h"
 #include "net/DemoServer.h"
 
@@ -55,8 +57,15 @@ base::Value uidValue(const std::string& uid) {
 
 }  // namespace
 
-DemoQuestions::DemoQuestions(base::Date now, std::string rootURL, std::string apiKey, DemoSession session)
-    : now_(now), rootURL_(std::move(rootURL)), apiKey_(std::move(apiKey)), session_(std::move(session)) {
+DemoQuestions::DemoQuestions(base::Date now, std::string rootURL, std::string apiKey, DemoSession session,
+                             std::shared_ptr<DemoStore> store)
+    : now_(now),
+      rootURL_(std::move(rootURL)),
+      apiKey_(std::move(apiKey)),
+      session_(std::move(session)),
+      store_(std::move(store)) {
+  // The seeded questions and replies came these minutes before the demo started.
+  const auto ago = [&](double minutes) { return now_.timeIntervalSince1970() - minutes * 60; };
   std::map<std::string, std::string> firstNames;
   const base::Value firsts = departmentList("FirstDepartment.plist");
   for (const auto& first : base::member(firsts, "firstDepartment"))
@@ -83,7 +92,7 @@ DemoQuestions::DemoQuestions(base::Date now, std::string rootURL, std::string ap
                           .title = title,
                           .sex = id % 2 ? "男" : "女",
                           .age = std::to_string(20 + ((id + 1) * 7) % 50) + "岁",
-                          .minutesAgo = static_cast<double>(minutes),
+                          .at = ago(static_cast<double>(minutes)),
                           .column = kAll,
                           .detail1 = std::string("想咨询一下：") + title,
                           .subject = subject});
@@ -95,7 +104,7 @@ DemoQuestions::DemoQuestions(base::Date now, std::string rootURL, std::string ap
                         .title = "高血压患者能喝咖啡吗？",
                         .sex = "男",
                         .age = "52岁",
-                        .minutesAgo = 35,
+                        .at = ago(35),
                         .column = kAskToMe,
                         .detail1 = "高血压五年，每天吃一片氨氯地平，血压控制在130/85左右。平时上班习惯每天喝两杯咖啡。",
                         .detail3 = "想知道还能不能继续喝咖啡，每天喝多少合适。",
@@ -105,7 +114,7 @@ DemoQuestions::DemoQuestions(base::Date now, std::string rootURL, std::string ap
                         .title = "体检发现窦性心律不齐要紧吗？",
                         .sex = "女",
                         .age = "28岁",
-                        .minutesAgo = 3 * 24 * 60,
+                        .at = ago(3 * 24 * 60),
                         .column = kAskToMe,
                         .detail1 = "单位体检心电图提示窦性心律不齐，平时没有胸闷心慌。",
                         .detail2 = "没有治疗过，也没有复查。",
@@ -116,22 +125,22 @@ DemoQuestions::DemoQuestions(base::Date now, std::string rootURL, std::string ap
                         .title = "降压药需要长期吃吗？",
                         .sex = "男",
                         .age = "61岁",
-                        .minutesAgo = 2 * 24 * 60 + 90,
+                        .at = ago(2 * 24 * 60 + 90),
                         .column = kFollowUp,
                         .detail1 = "吃了半年降压药，现在血压一直正常。",
                         .subject = "27201",
                         .rid = "9101",
                         .reply = "<b>建议</b>规律服药，不要自行停药，定期监测血压。",
-                        .replyMinutesAgo = 24 * 60 + 30,
-                        .followUps = {{"那我血压正常了还要吃吗？", 50, false, 0},
-                                      {"", 49, false, 2},
-                                      {"需要的，血压正常说明药物起效了。", 30, true, 0},
-                                      {"好的，那多久复查一次？", 12, false, 0}}});
+                        .replyAt = ago(24 * 60 + 30),
+                        .followUps = {{"那我血压正常了还要吃吗？", ago(50), false, 0},
+                                      {"", ago(49), false, 2},
+                                      {"需要的，血压正常说明药物起效了。", ago(30), true, 0},
+                                      {"好的，那多久复查一次？", ago(12), false, 0}}});
   seeds_.push_back({.id = "3201",
                         .title = "电话咨询：胸闷气短",
                         .sex = "女",
                         .age = "45岁",
-                        .minutesAgo = 8,
+                        .at = ago(8),
                         .column = kPhone,
                         .detail1 = "最近爬楼梯时胸闷气短，休息几分钟能缓解，希望电话咨询。",
                         .subject = "27201"});
@@ -140,98 +149,162 @@ DemoQuestions::DemoQuestions(base::Date now, std::string rootURL, std::string ap
                         .title = "孩子发烧38度要去医院吗？",
                         .sex = "男",
                         .age = "3岁",
-                        .minutesAgo = 5 * 24 * 60,
+                        .at = ago(5 * 24 * 60),
                         .detail1 = "孩子昨晚开始发烧，体温38度，精神还好，能吃能玩。",
                         .subject = "27501",
                         .rid = "9001",
                         .reply = "多喝水。",
-                        .replyMinutesAgo = 4 * 24 * 60,
+                        .replyAt = ago(4 * 24 * 60),
                         .replyState = kRejected});
   seeds_.push_back({.id = "3302",
                         .title = "孕早期感冒能吃药吗？",
                         .sex = "女",
                         .age = "30岁",
-                        .minutesAgo = 6 * 24 * 60,
+                        .at = ago(6 * 24 * 60),
                         .detail1 = "怀孕七周，这两天鼻塞流涕，没有发烧。",
                         .subject = "27402",
                         .rid = "9002",
                         .reply = "<b>建议</b>多休息多喝水，症状轻不必用药；发热超过38.5度请及时就医。",
-                        .replyMinutesAgo = 6 * 24 * 60 - 120,
+                        .replyAt = ago(6 * 24 * 60 - 120),
                         .replyState = kAdopted});
   seeds_.push_back({.id = "3303",
                         .title = "颈椎病平时怎么锻炼？",
                         .sex = "女",
                         .age = "41岁",
-                        .minutesAgo = 2 * 24 * 60,
+                        .at = ago(2 * 24 * 60),
                         .detail1 = "长期伏案工作，脖子僵硬酸痛，片子提示颈椎曲度变直。",
                         .subject = "27306",
                         .rid = "9003",
                         .reply = "可以做颈部米字操，每天两次，避免长时间低头。",
-                        .replyMinutesAgo = 2 * 24 * 60 - 60,
+                        .replyAt = ago(2 * 24 * 60 - 60),
                         .replyState = kReplied});
   seeds_.push_back({.id = "3304",
                         .title = "感冒发烧吃什么药好？",
                         .sex = "男",
                         .age = "35岁",
-                        .minutesAgo = 9 * 24 * 60,
+                        .at = ago(9 * 24 * 60),
                         .detail1 = "发烧两天，嗓子疼。",
                         .subject = "27202",
                         .rid = "9004",
                         .reply = "多休息，体温超过38.5度可服退烧药。",
-                        .replyMinutesAgo = 9 * 24 * 60 - 30,
+                        .replyAt = ago(9 * 24 * 60 - 30),
                         .replyState = kDeleted});
+  load();
 }
 
-void DemoQuestions::install(net::DemoServer& server, DemoSession session) {
+void DemoQuestions::install(net::DemoServer& server, DemoSession session, std::shared_ptr<DemoStore> store) {
   auto demo = std::make_shared<DemoQuestions>(base::Date::now(), server.rootURL(), base::Settings::shared().apiKey(),
-                                              std::move(session));
-  const std::pair<const char*, base::Value (DemoQuestions::*)(const net::form::Pairs&)> routes[] = {
-      {kMenuRoute, &DemoQuestions::menuReply},           {kListRoute, &DemoQuestions::listReply},
-      {kMyReplyRoute, &DemoQuestions::myReplyReply},     {kDetailRoute, &DemoQuestions::detailReply},
-      {kReplySaveRoute, &DemoQuestions::replySaveReply}, {kReplyZhuiwenRoute, &DemoQuestions::replyZhuiwenReply},
-      {kPhoneRoute, &DemoQuestions::phoneReply},
-      {kSkipRoute, &DemoQuestions::skipReply},
-      {kReportRoute, &DemoQuestions::reportReply},
-      {kEditSubRoute, &DemoQuestions::editSubReply},
-      {kTemplateListRoute, &DemoQuestions::templateListReply},
-      {kTemplateAddRoute, &DemoQuestions::templateAddReply},
-      {kTemplateDelRoute, &DemoQuestions::templateDelReply},
-      {kPhraseListRoute, &DemoQuestions::phraseListReply},
-      {kPhraseAddRoute, &DemoQuestions::phraseAddReply},
-      {kPhraseDelRoute, &DemoQuestions::phraseDelReply},
-      {kPromotionRoute, &DemoQuestions::promotionReply},
-      {kPaperPhotoRoute, &DemoQuestions::paperPhotoReply},
-      {kExpertOpenRoute, &DemoQuestions::expertOpenReply},
-      {kAskPushRoute, &DemoQuestions::askPushReply},
-      {kSetAskPushRoute, &DemoQuestions::setAskPushReply},
+                                              std::move(session), std::move(store));
+  // Each route, and whether it changes what a doctor has.
+  const struct {
+    const char* route;
+    base::Value (DemoQuestions::*reply)(const net::form::Pairs&);
+    bool changes;
+  } routes[] = {
+      {kMenuRoute, &DemoQuestions::menuReply, false},
+      {kListRoute, &DemoQuestions::listReply, false},
+      {kMyReplyRoute, &DemoQuestions::myReplyReply, false},
+      {kDetailRoute, &DemoQuestions::detailReply, false},
+      {kReplySaveRoute, &DemoQuestions::replySaveReply, true},
+      {kReplyZhuiwenRoute, &DemoQuestions::replyZhuiwenReply, true},
+      {kPhoneRoute, &DemoQuestions::phoneReply, true},
+      {kSkipRoute, &DemoQuestions::skipReply, true},
+      {kReportRoute, &DemoQuestions::reportReply, true},
+      {kEditSubRoute, &DemoQuestions::editSubReply, true},
+      {kTemplateListRoute, &DemoQuestions::templateListReply, false},
+      {kTemplateAddRoute, &DemoQuestions::templateAddReply, true},
+      {kTemplateDelRoute, &DemoQuestions::templateDelReply, true},
+      {kPhraseListRoute, &DemoQuestions::phraseListReply, false},
+      {kPhraseAddRoute, &DemoQuestions::phraseAddReply, true},
+      {kPhraseDelRoute, &DemoQuestions::phraseDelReply, true},
+      {kPromotionRoute, &DemoQuestions::promotionReply, false},
+      {kPaperPhotoRoute, &DemoQuestions::paperPhotoReply, true},
+      {kExpertOpenRoute, &DemoQuestions::expertOpenReply, false},
+      {kAskPushRoute, &DemoQuestions::askPushReply, false},
+      {kSetAskPushRoute, &DemoQuestions::setAskPushReply, true},
   };
   for (const auto& route : routes)
-    server.answer(route.first, [demo, reply = route.second](const net::form::Pairs& parameters) {
-      return ((*demo).*reply)(parameters);
+    server.answer(route.route, [demo, reply = route.reply, changes = route.changes](const net::form::Pairs& parameters) {
+      return changes ? demo->changed(reply, parameters) : ((*demo).*reply)(parameters);
     });
+}
+
+namespace {
+
+template <typename T>
+base::Value listOf(const std::vector<T>& items) {
+  base::Value out = base::Value::array();
+  for (const T& item : items) out.push_back(base::kv::toValue(item));
+  return out;
+}
+
+}  // namespace
+
+void DemoQuestions::load() {
+  const base::Value section = store_ ? store_->section(kSection) : base::Value();
+  if (!section.is_object()) return;
+  kept_.byDoctor =
+      DemoStore::mapOf<std::vector<Question>>(base::member(section, "doctors"), base::kv::arrayOf<Question>);
+  kept_.templates =
+      DemoStore::mapOf<std::vector<QuickReply>>(base::member(section, "templates"), base::kv::arrayOf<QuickReply>);
+  kept_.phrases =
+      DemoStore::mapOf<std::vector<QuickReply>>(base::member(section, "phrases"), base::kv::arrayOf<QuickReply>);
+  const auto text = [](const base::Value& value) { return base::stringValue(value); };
+  kept_.paperPhotos = DemoStore::mapOf<std::string>(base::member(section, "paperPhotos"), text);
+  kept_.askPush = DemoStore::mapOf<std::string>(base::member(section, "askPush"), text);
+  kept_.subjects = DemoStore::mapOf<std::string>(base::member(section, "subjects"), text);
+  for (const auto& id : base::member(section, "phonesTaken")) kept_.phonesTaken.insert(base::stringValue(id));
+  for (auto [key, field] : {std::pair{"nextRid", &Kept::nextRid}, std::pair{"answered", &Kept::answered},
+                            std::pair{"nextQuickReplyId", &Kept::nextQuickReplyId}})
+    kept_.*field = base::checkedNumber<int>(base::member(section, key)).value_or(kept_.*field);
+}
+
+bool DemoQuestions::keep() const {
+  if (!store_) return true;
+  const auto same = [](const std::string& text) { return base::Value(text); };
+  return store_->save(kSection, {{"doctors", DemoStore::valueOf(kept_.byDoctor, listOf<Question>)},
+                                 {"templates", DemoStore::valueOf(kept_.templates, listOf<QuickReply>)},
+                                 {"phrases", DemoStore::valueOf(kept_.phrases, listOf<QuickReply>)},
+                                 {"paperPhotos", DemoStore::valueOf(kept_.paperPhotos, same)},
+                                 {"askPush", DemoStore::valueOf(kept_.askPush, same)},
+                                 {"subjects", DemoStore::valueOf(kept_.subjects, same)},
+                                 {"phonesTaken", kept_.phonesTaken},
+                                 {"nextRid", kept_.nextRid},
+                                 {"answered", kept_.answered},
+                                 {"nextQuickReplyId", kept_.nextQuickReplyId}});
+}
+
+base::Value DemoQuestions::changed(base::Value (DemoQuestions::*reply)(const net::form::Pairs&),
+                                   const net::form::Pairs& parameters) {
+  std::lock_guard changing(changeMutex_);
+  return DemoStore::keepChange(mutex_, kept_, [&] { return (this->*reply)(parameters); }, [this] { return keep(); });
 }
 
 base::Value DemoQuestions::checkSign(const net::form::Pairs& parameters, std::initializer_list<std::string> values,
                                      std::string_view doctorKey) const {
   std::string signed_;
   for (const auto& value : values) signed_ += value;
-  if (parameter(parameters, "sign") != DemoSign::md5(signed_ + apiKey_)) return refusal(kSignRefusal);
+  if (!DemoSign::holds(parameters, signed_, apiKey_)) return DemoSign::refusal();
   // Signed for nobody, or for an id no account has: nobody is signed in.
   if (!session_.doctor(parameters, doctorKey)) return DemoSession::refusal();
   return nullptr;
 }
 
-long long DemoQuestions::timeOf(double minutesAgo) const {
-  return static_cast<long long>(now_.timeIntervalSince1970() - minutesAgo * 60);
-}
 
 std::string DemoQuestions::picture(int index) const {
   return rootURL_ + "photos/photo" + std::to_string(index % kPictureCount + 1) + ".jpg";
 }
 
 std::vector<DemoQuestions::Question>& DemoQuestions::questionsOf(const std::string& pid) {
-  const auto kept = byDoctor_.find(pid);
-  return kept != byDoctor_.end() ? kept->second : byDoctor_.emplace(pid, seeds_).first->second;
+  const auto kept = kept_.byDoctor.find(pid);
+  if (kept != kept_.byDoctor.end()) return kept->second;
+  // The seeds as every doctor's change left them: a phone question another took, a department corrected.
+  std::vector<Question>& questions = kept_.byDoctor.emplace(pid, seeds_).first->second;
+  for (Question& q : questions) {
+    if (kept_.phonesTaken.contains(q.id)) q.column.clear();
+    if (const auto corrected = kept_.subjects.find(q.id); corrected != kept_.subjects.end()) q.subject = corrected->second;
+  }
+  return questions;
 }
 
 DemoQuestions::Question* DemoQuestions::find(std::vector<Question>& questions, const std::string& id) {
@@ -251,7 +324,7 @@ base::Value DemoQuestions::rowOf(const Question& q, const char* idKey, const cha
           {"title", q.title},
           {"age", q.age},
           {"sex", q.sex},
-          {timeKey, written.stringFromDate(base::Date(static_cast<double>(timeOf(q.minutesAgo))))}};
+          {timeKey, written.stringFromDate(base::Date(static_cast<double>(static_cast<long long>(q.at))))}};
 }
 
 base::Value DemoQuestions::page(std::vector<const Question*> questions, const net::form::Pairs& parameters,
@@ -288,7 +361,7 @@ base::Value DemoQuestions::listReply(const net::form::Pairs& parameters) {
   std::vector<const Question*> open;
   for (const auto& q : questionsOf(parameter(parameters, "userid")))
     if (q.column == act) open.push_back(&q);
-  std::stable_sort(open.begin(), open.end(), [](auto a, auto b) { return a->minutesAgo < b->minutesAgo; });
+  std::stable_sort(open.begin(), open.end(), [](auto a, auto b) { return a->at > b->at; });
   return page(std::move(open), parameters, "id");
 }
 
@@ -312,7 +385,7 @@ base::Value DemoQuestions::detailOf(const Question& q, const std::string& pid) c
     base::Value sent = base::Value::array();
     for (int i = 0; i < f.pictures; ++i) sent.push_back(picture(i));
     followUps.push_back({{"content", f.content},
-                         {"intime", timeOf(f.minutesAgo)},
+                         {"intime", static_cast<long long>(f.at)},
                          {"reply_uid", f.byDoctor ? uidValue(pid) : base::Value(kAskerUid)},
                          {"picutres", sent}});
   }
@@ -322,7 +395,7 @@ base::Value DemoQuestions::detailOf(const Question& q, const std::string& pid) c
   const Department named = department != departments_.end() ? department->second : Department{};
   return {{"rid", q.rid},
           {"id", q.id},
-          {"intime", timeOf(q.minutesAgo)},
+          {"intime", static_cast<long long>(q.at)},
           {"age", q.age},
           {"sex", q.sex},
           {"title", q.title},
@@ -342,7 +415,7 @@ base::Value DemoQuestions::detailOf(const Question& q, const std::string& pid) c
           {"suggest", q.reply},
           {"picture", pictures},
           {"rep_content", q.reply},
-          {"rep_intime", q.reply.empty() ? 0 : timeOf(q.replyMinutesAgo)},
+          {"rep_intime", q.reply.empty() ? 0 : static_cast<long long>(q.replyAt)},
           {"doc_photo", ""},
           {"zhuiwen", followUps}};
 }
@@ -360,10 +433,10 @@ base::Value DemoQuestions::detailReply(const net::form::Pairs& parameters) {
 void DemoQuestions::answer(Question& q, const std::string& text) {
   q.column.clear();
   q.reply = text;
-  q.replyMinutesAgo = 0;
+  q.replyAt = DemoDay::now();
   q.replyState = kReplied;
-  q.answeredOrder = ++answered_;
-  if (q.rid.empty()) q.rid = std::to_string(nextRid_++);
+  q.answeredOrder = ++kept_.answered;
+  if (q.rid.empty()) q.rid = std::to_string(kept_.nextRid++);
 }
 
 base::Value DemoQuestions::replySaveReply(const net::form::Pairs& parameters) {
@@ -380,7 +453,7 @@ base::Value DemoQuestions::replySaveReply(const net::form::Pairs& parameters) {
   if (!rid.empty()) {
     if (rid != q->rid || q->replyState.empty()) return refusal("回复不存在");
     q->reply = text;
-    q->replyMinutesAgo = 0;
+    q->replyAt = DemoDay::now();
     return {{"code", 0}, {"msg", "修改成功"}};
   }
   if (q->column.empty() && !q->replyState.empty()) return refusal("该问题已回复");
@@ -399,10 +472,10 @@ base::Value DemoQuestions::replyZhuiwenReply(const net::form::Pairs& parameters)
   Question* q = find(questionsOf(parameter(parameters, "userid")), id);
   if (!q || q->rid.empty() || q->rid != rid) return refusal("回复不存在");
   if (q->column != kFollowUp) return refusal("该追问已回复");
-  q->followUps.push_back({text, 0, true, 0});
+  q->followUps.push_back({text, DemoDay::now(), true, 0});
   q->column.clear();
   q->replyState = kReplied;
-  q->answeredOrder = ++answered_;
+  q->answeredOrder = ++kept_.answered;
   return {{"code", 0}, {"msg", "回复成功"}};
 }
 
@@ -415,8 +488,8 @@ base::Value DemoQuestions::phoneReply(const net::form::Pairs& parameters) {
   for (auto& q : questionsOf(pid)) {
     if (q.column != kPhone) continue;
     // Taken: it waits for this doctor's answer alone, and leaves every other doctor's columns.
-    takeOut(seeds_, q.id);
-    for (auto& [other, questions] : byDoctor_)
+    kept_.phonesTaken.insert(q.id);
+    for (auto& [other, questions] : kept_.byDoctor)
       if (other != pid) takeOut(questions, q.id);
     q.column = kTaken;
     return {{"code", 0}, {"msg", "抢答成功"}, {"data", uidValue(q.id)}};
@@ -468,8 +541,9 @@ base::Value DemoQuestions::editSubReply(const net::form::Pairs& parameters) {
   const auto department = departments_.find(sub2);
   if (department == departments_.end() || department->second.firstId != sub1) return refusal("科室不存在");
   // The question's own department, whoever corrects it: every doctor sees it filed so.
-  find(seeds_, id)->subject = sub2;
-  for (auto& [doctor, questions] : byDoctor_) find(questions, id)->subject = sub2;
+  kept_.subjects[id] = sub2;
+  for (auto& [doctor, questions] : kept_.byDoctor)
+    if (Question* q = find(questions, id)) q->subject = sub2;
   return success("纠正成功");
 }
 
@@ -496,7 +570,7 @@ base::Value DemoQuestions::quickReplyList(std::vector<QuickReply>& replies, cons
 
 base::Value DemoQuestions::addQuickReply(std::vector<QuickReply>& replies, const std::string& text) {
   if (DemoText::isBlank(text)) return refusal("内容不能为空");
-  replies.push_back({std::to_string(nextQuickReplyId_++), text});
+  replies.push_back({std::to_string(kept_.nextQuickReplyId++), text});
   return success("添加成功");
 }
 
@@ -511,14 +585,14 @@ base::Value DemoQuestions::templateListReply(const net::form::Pairs& parameters)
   const std::string pid = parameter(parameters, "userid");
   if (auto refused = checkSign(parameters, {pid}); !refused.is_null()) return refused;
   std::lock_guard lock(mutex_);
-  return quickReplyList(quickReplies(templates_, pid, kStartingTemplates), "content");
+  return quickReplyList(quickReplies(kept_.templates, pid, kStartingTemplates), "content");
 }
 
 base::Value DemoQuestions::templateAddReply(const net::form::Pairs& parameters) {
   const std::string pid = parameter(parameters, "userid");
   if (auto refused = checkSign(parameters, {pid}); !refused.is_null()) return refused;
   std::lock_guard lock(mutex_);
-  return addQuickReply(quickReplies(templates_, pid, kStartingTemplates), parameter(parameters, "content"));
+  return addQuickReply(quickReplies(kept_.templates, pid, kStartingTemplates), parameter(parameters, "content"));
 }
 
 base::Value DemoQuestions::templateDelReply(const net::form::Pairs& parameters) {
@@ -526,26 +600,26 @@ base::Value DemoQuestions::templateDelReply(const net::form::Pairs& parameters) 
   const std::string mid = parameter(parameters, "mid");
   if (auto refused = checkSign(parameters, {pid, mid}); !refused.is_null()) return refused;
   std::lock_guard lock(mutex_);
-  return deleteQuickReply(quickReplies(templates_, pid, kStartingTemplates), mid);
+  return deleteQuickReply(quickReplies(kept_.templates, pid, kStartingTemplates), mid);
 }
 
 base::Value DemoQuestions::checkChatSign(const net::form::Pairs& parameters, const std::string& extra) const {
   const std::string bind = parameter(parameters, "bind");
   const std::string did = parameter(parameters, "did");
-  if (!did.empty() && bind != did + extra) return refusal(kSignRefusal);
+  if (!did.empty() && bind != did + extra) return DemoSign::refusal();
   return checkSign(parameters, {parameter(parameters, "timestamp"), bind}, "did");
 }
 
 base::Value DemoQuestions::phraseListReply(const net::form::Pairs& parameters) {
   if (auto refused = checkChatSign(parameters, ""); !refused.is_null()) return refused;
   std::lock_guard lock(mutex_);
-  return quickReplyList(quickReplies(phrases_, parameter(parameters, "did"), kStartingPhrases), "word");
+  return quickReplyList(quickReplies(kept_.phrases, parameter(parameters, "did"), kStartingPhrases), "word");
 }
 
 base::Value DemoQuestions::phraseAddReply(const net::form::Pairs& parameters) {
   if (auto refused = checkChatSign(parameters, ""); !refused.is_null()) return refused;
   std::lock_guard lock(mutex_);
-  return addQuickReply(quickReplies(phrases_, parameter(parameters, "did"), kStartingPhrases),
+  return addQuickReply(quickReplies(kept_.phrases, parameter(parameters, "did"), kStartingPhrases),
                        parameter(parameters, "word"));
 }
 
@@ -553,14 +627,14 @@ base::Value DemoQuestions::phraseDelReply(const net::form::Pairs& parameters) {
   const std::string id = parameter(parameters, "id");
   if (auto refused = checkChatSign(parameters, id); !refused.is_null()) return refused;
   std::lock_guard lock(mutex_);
-  return deleteQuickReply(quickReplies(phrases_, parameter(parameters, "did"), kStartingPhrases), id);
+  return deleteQuickReply(quickReplies(kept_.phrases, parameter(parameters, "did"), kStartingPhrases), id);
 }
 
 base::Value DemoQuestions::promotionReply(const net::form::Pairs& parameters) {
   const std::string pid = parameter(parameters, "userid");
   if (auto refused = checkSign(parameters, {pid}); !refused.is_null()) return refused;
   std::lock_guard lock(mutex_);
-  const bool applied = paperPhotos_.contains(pid);
+  const bool applied = kept_.paperPhotos.contains(pid);
   return {{"code", 0},
           {"msg", "获取成功"},
           {"data",
@@ -582,7 +656,7 @@ base::Value DemoQuestions::paperPhotoReply(const net::form::Pairs& parameters) {
   const std::string photo = parameter(parameters, "paperphoto");
   if (photo.empty()) return refusal("请上传证件");
   std::lock_guard lock(mutex_);
-  paperPhotos_[pid] = photo;
+  kept_.paperPhotos[pid] = photo;
   return success("提交成功");
 }
 
@@ -597,8 +671,8 @@ base::Value DemoQuestions::expertOpenReply(const net::form::Pairs& parameters) {
 base::Value DemoQuestions::askPushReply(const net::form::Pairs& parameters) {
   if (auto refused = checkChatSign(parameters, ""); !refused.is_null()) return refused;
   std::lock_guard lock(mutex_);
-  const auto kept = askPush_.find(parameter(parameters, "did"));
-  return {{"code", 0}, {"msg", "获取成功"}, {"data", kept == askPush_.end() ? std::string("1") : kept->second}};
+  const auto kept = kept_.askPush.find(parameter(parameters, "did"));
+  return {{"code", 0}, {"msg", "获取成功"}, {"data", kept == kept_.askPush.end() ? std::string("1") : kept->second}};
 }
 
 base::Value DemoQuestions::setAskPushReply(const net::form::Pairs& parameters) {
@@ -606,6 +680,6 @@ base::Value DemoQuestions::setAskPushReply(const net::form::Pairs& parameters) {
   if (auto refused = checkChatSign(parameters, value); !refused.is_null()) return refused;
   if (value != "0" && value != "1") return refusal("参数错误");
   std::lock_guard lock(mutex_);
-  askPush_[parameter(parameters, "did")] = value;
+  kept_.askPush[parameter(parameters, "did")] = value;
   return success("设置成功");
 }

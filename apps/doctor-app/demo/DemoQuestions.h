@@ -3,24 +3,28 @@
 // "对我提问", "对我追问") of patients' questions, their details, the doctor's answers and
 // replies by state, skips, reports and department corrections, and each doctor's quick
 // replies (question-area templates and patient-chat phrases), their grade and its
-// application, and their question-push state, kept for the run of the application, each
-// doctor's apart: every doctor starts from the same columns and replies, and what one answers,
+// application, and their question-push state, kept in the demo's store (section "questions")
+// before a change is answered as taken, so a later run goes on from them, each doctor's apart: every doctor starts from the same columns and replies, and what one answers,
 // skips or reports changes his own alone. An answered question leaves its column and joins the
 // doctor's replies; a skipped or reported one leaves the columns; the one phone question goes
 // to the first doctor who takes it (and leaves the others' columns), and a department
 // corrected is the question's own for everybody. Every command checks its sign as the API
 // server does, so a sign made wrong shows as "签名错误", then that it is made for a doctor
-// signed in (DemoSession): a visitor gets the log-in's refusal. Times are relative to the
-// moment the demo starts.
+// signed in (DemoSession): a visitor gets the log-in's refusal. The seeded questions are dated
+// back from the moment the demo starts; an answer or a follow-up answered carries the moment
+// it was taken on the application's clock (DemoDay).
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "base/Date.h"
+#include "base/KeyValue.h"
 #include "base/Value.h"
 #include "demo/DemoSession.h"
 #include "net/FormEncoding.h"
@@ -28,6 +32,7 @@
 namespace net {
 class DemoServer;
 }
+class DemoStore;
 
 class DemoQuestions {
  public:
@@ -52,17 +57,20 @@ class DemoQuestions {
   static constexpr const char* kExpertOpenRoute = "club/doctorApp.interface.php?command=expertOpen";
   static constexpr const char* kAskPushRoute = "index.interface.php?a=chat&m=getaskpush";
   static constexpr const char* kSetAskPushRoute = "index.interface.php?a=chat&m=setaskpush";
-  static constexpr const char* kSignRefusal = "签名错误";
   static constexpr const char* kNoPhoneQuestion = "暂无电话问题";
   static constexpr int kPageSize = 10;
+  // The store's section.
+  static constexpr const char* kSection = "questions";
 
-  // The questions as they stand at `now`; pictures are addressed on `rootURL`
+  // The questions as they stand at `now`, with what the doctors changed since kept in `store`
+  // (for this object alone without one); pictures are addressed on `rootURL`
   // ("http://127.0.0.1:PORT/"), signs checked with `apiKey`, doctors told by `session`.
   // Departments are named from the application's department lists.
-  DemoQuestions(base::Date now, std::string rootURL, std::string apiKey, DemoSession session = {});
+  DemoQuestions(base::Date now, std::string rootURL, std::string apiKey, DemoSession session = {},
+                std::shared_ptr<DemoStore> store = nullptr);
 
-  // Answers the question routes of `server` with a new demo started now.
-  static void install(net::DemoServer& server, DemoSession session);
+  // Answers the question routes of `server` with a demo started now, kept in `store`.
+  static void install(net::DemoServer& server, DemoSession session, std::shared_ptr<DemoStore> store);
 
   // The replies to each command's parameters. They run on the server's threads.
   base::Value menuReply(const net::form::Pairs& parameters);
@@ -91,20 +99,31 @@ class DemoQuestions {
   base::Value askPushReply(const net::form::Pairs& parameters);
   base::Value setAskPushReply(const net::form::Pairs& parameters);
 
+  // A route that changes what a doctor has: its reply, kept before it is answered as taken;
+  // one the store cannot take is undone and answered DemoStore::notKept().
+  base::Value changed(base::Value (DemoQuestions::*reply)(const net::form::Pairs&), const net::form::Pairs& parameters);
+
  private:
   struct FollowUp {
     std::string content = {};
-    double minutesAgo = 0;
+    // When it was written, in seconds since 1970.
+    double at = 0;
     // The doctor's own follow-up answer; the asker's otherwise.
     bool byDoctor = false;
     int pictures = 0;
+    static auto fields() {
+      return std::tuple(base::kv::field("content", &FollowUp::content), base::kv::field("at", &FollowUp::at),
+                        base::kv::field("byDoctor", &FollowUp::byDoctor),
+                        base::kv::field("pictures", &FollowUp::pictures));
+    }
   };
   struct Question {
     std::string id = {};
     std::string title = {};
     std::string sex = {};
     std::string age = {};
-    double minutesAgo = 0;
+    // When it was asked, in seconds since 1970.
+    double at = 0;
     // The column the question waits in, or "" once the doctor has answered or taken it.
     std::string column = {};
     std::string detail1 = {};
@@ -117,12 +136,25 @@ class DemoQuestions {
     // The doctor's reply and the follow-ups that came after it.
     std::string rid = {};
     std::string reply = {};
-    double replyMinutesAgo = 0;
+    double replyAt = 0;
     std::vector<FollowUp> followUps = {};
     // The doctor's replies column it stands in ("edit", "agree", "reply", "del"), or "".
     std::string replyState = {};
     // The order in which the doctor answered: newer replies first.
     int answeredOrder = 0;
+    static auto fields() {
+      return std::tuple(
+          base::kv::field("id", &Question::id), base::kv::field("title", &Question::title),
+          base::kv::field("sex", &Question::sex), base::kv::field("age", &Question::age),
+          base::kv::field("at", &Question::at), base::kv::field("column", &Question::column),
+          base::kv::field("detail1", &Question::detail1), base::kv::field("detail2", &Question::detail2),
+          base::kv::field("detail3", &Question::detail3), base::kv::field("subject", &Question::subject),
+          base::kv::field("pictures", &Question::pictures), base::kv::field("boxNum", &Question::boxNum),
+          base::kv::field("rid", &Question::rid), base::kv::field("reply", &Question::reply),
+          base::kv::field("replyAt", &Question::replyAt), base::kv::field("followUps", &Question::followUps),
+          base::kv::field("replyState", &Question::replyState),
+          base::kv::field("answeredOrder", &Question::answeredOrder));
+    }
   };
 
   // A second-level department: its first level and both names.
@@ -135,8 +167,26 @@ class DemoQuestions {
   struct QuickReply {
     std::string id;
     std::string text;
+    static auto fields() {
+      return std::tuple(base::kv::field("id", &QuickReply::id), base::kv::field("text", &QuickReply::text));
+    }
   };
   using QuickReplies = std::map<std::string, std::vector<QuickReply>>;
+  // What the doctors changed: each doctor's questions (taken from the seeds at his first
+  // request), quick replies, certificate photo and push state, by pid; the phone questions
+  // taken and the departments corrected, which are every doctor's; the ids and order to deal.
+  struct Kept {
+    std::map<std::string, std::vector<Question>> byDoctor;
+    QuickReplies templates;
+    QuickReplies phrases;
+    std::map<std::string, std::string> paperPhotos;
+    std::map<std::string, std::string> askPush;
+    std::set<std::string> phonesTaken;
+    std::map<std::string, std::string> subjects;
+    int nextRid = 9200;
+    int answered = 0;
+    int nextQuickReplyId = 101;
+  };
 
   // The refusal of a wrong sign, or of a request of nobody signed in (by its `doctorKey`), or null
   // when `sign` is the MD5 of the values and the key, made for a doctor signed in.
@@ -146,7 +196,10 @@ class DemoQuestions {
   base::Value page(std::vector<const Question*> questions, const net::form::Pairs& parameters, const char* idKey,
                    const char* timeKey = "createtime") const;
   base::Value detailOf(const Question& question, const std::string& pid) const;
-  long long timeOf(double minutesAgo) const;
+  // Takes what the store kept from earlier runs.
+  void load();
+  // Writes kept_ to the store; false when it cannot be written. Under mutex_.
+  bool keep() const;
   std::string picture(int index) const;
   // The doctor's questions, taken from the seeds at his first request.
   std::vector<Question>& questionsOf(const std::string& pid);
@@ -172,20 +225,15 @@ class DemoQuestions {
   std::string rootURL_;
   std::string apiKey_;
   DemoSession session_;
+  std::shared_ptr<DemoStore> store_;
   std::mutex mutex_;
-  // The questions as every doctor first sees them, and each doctor's since, by pid.
+  // Over each change, from its reading to its keeping.
+  std::mutex changeMutex_;
+  // The questions as every doctor first sees them.
   std::vector<Question> seeds_;
-  std::map<std::string, std::vector<Question>> byDoctor_;
   std::map<std::string, Department> departments_;
-  QuickReplies templates_;
-  QuickReplies phrases_;
-  int nextRid_ = 9200;
-  int answered_ = 0;
-  int nextQuickReplyId_ = 101;
+  Kept kept_;
   // The quick reply lists answered once, for a demo broken to forget each after (a list of the
   // questions' answered is not the chat's).
   mutable std::set<const std::vector<QuickReply>*> listedOnce_;
-  // By the doctor's pid: the certificate photo of a promotion application, the push state.
-  std::map<std::string, std::string> paperPhotos_;
-  std::map<std::string, std::string> askPush_;
 };

@@ -5,7 +5,6 @@
 #include <set>
 #include <utility>
 
-#include "base/CheckedNumber.h"
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "demo/Demo.h"
@@ -61,7 +60,8 @@ DemoReferences::DemoReferences(const std::filesystem::path& folder, std::string 
       rootURL_(std::move(rootURL)),
       store_(std::move(store)),
       session_(accounts),
-      writers_(std::make_shared<DemoWriters>(store_, std::move(accounts))) {}
+      writers_(std::make_shared<DemoWriters>(store_, std::move(accounts))),
+      comments_(store_, kCommentsSection, kCommentChannel, base::Value::object(), kFirstCommentId) {}
 
 void DemoReferences::install(net::DemoServer& server, std::shared_ptr<DemoStore> store,
                              std::shared_ptr<DemoAccounts> accounts) {
@@ -172,7 +172,7 @@ base::Value DemoReferences::praiseReply(const net::form::Pairs& parameters) cons
   bool praised = false;
   const bool kept = store_->updateSections([&](DemoStore::Sections& sections) {
     praised = DemoStore::markIn(sections[kSection], doctor, guide ? "praised" : "praisedComments", id, true);
-    if (praised && !guide) countPraise(sections[kCommentsSection], id);
+    if (praised && !guide) comments_.countPraise(sections, id);
     return praised;
   });
   if (!kept) return DemoStore::notKept();
@@ -381,11 +381,10 @@ base::Value DemoReferences::checkListReply(const net::form::Pairs& parameters) c
 base::Value DemoReferences::commentListReply(const net::form::Pairs& parameters) const {
   const int page = std::max(1, number(parameters, "page", 1));
   const int pageSize = std::clamp(number(parameters, "pagesize", kCommentPage), 1, kLargestPage);
-  std::lock_guard lock(commentsMutex_);
-  const base::Value section = store_ ? store_->section(kCommentsSection) : base::Value();
   const std::string guide = text(parameters, "themeid");
-  const base::Value& thread = base::member(base::member(section, "threads"), guide);
-  std::optional<base::Value> list = DemoComments::page(thread, page, pageSize, *writers_, kCommentChannel, guide);
+  std::lock_guard lock(commentsMutex_);
+  const base::Value thread = comments_.thread(guide);
+  std::optional<base::Value> list = comments_.page(guide, page, pageSize, *writers_);
   if (!list) return DemoStore::notKept();
   return {{"code", 0},
           {"msg", "获取成功"},
@@ -394,30 +393,7 @@ base::Value DemoReferences::commentListReply(const net::form::Pairs& parameters)
 }
 
 base::Value DemoReferences::commentReply(const net::form::Pairs& parameters) const {
-  const std::string guide = text(parameters, "themeid");
-  if (!store_ || guide.empty()) return {{"code", 2}, {"msg", "请先登录"}};
   const base::Value people = base::member(readJson(folder_ / kPeopleFile), "people");
   std::lock_guard lock(commentsMutex_);
-  base::Value section = store_->section(kCommentsSection);
-  if (!section.is_object()) section = base::Value::object();
-  const base::Value& next = base::member(section, "next");
-  const int id = next.is_number_integer() ? base::checkedNumber<int>(next).value_or(kFirstCommentId) : kFirstCommentId;
-  if (!section["threads"].is_object()) section["threads"] = base::Value::object();
-  base::Value reply = DemoComments::add(section["threads"][guide], parameters, *writers_, people, id, kCommentChannel);
-  if (base::intValue(base::member(reply, "code")) != 0) return reply;
-  section["next"] = id + 1;
-  if (!store_->save(kCommentsSection, std::move(section))) return {{"code", 5}, {"msg", "评论失败"}};
-  return reply;
-}
-
-void DemoReferences::countPraise(base::Value& comments, const std::string& id) {
-  if (!base::member(comments, "threads").is_object()) return;
-  for (auto& [guide, thread] : comments["threads"].items()) {
-    if (!thread.is_array()) continue;
-    for (auto& comment : thread) {
-      if (base::stringMember(comment, "id") != id) continue;
-      comment["praiseNum"] = base::intValue(base::member(comment, "praiseNum")) + 1;
-      return;
-    }
-  }
+  return comments_.add(parameters, *writers_, people);
 }

@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "base/Value.h"
+#include "demo/DemoComments.h"
 #include "demo/DemoSession.h"
 #include "net/FormEncoding.h"
 
@@ -160,10 +161,7 @@ class DemoReferences {
   base::Value commentReply(const net::form::Pairs& parameters) const;
 
  private:
-  // Counts a doctor's first praise of the guide comment `id` on the comment, in the comments'
-  // section `comments`.
-  static void countPraise(base::Value& comments, const std::string& id);
-
+  DemoComments::Kept comments_;
   // Over each read-and-change of the comments' section.
   mutable std::mutex commentsMutex_;
 };

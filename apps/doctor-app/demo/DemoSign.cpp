@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdio>
 
+#include "demo/DemoText.h"
+
 namespace DemoSign {
 
 std::string md5(const std::string& text) {
@@ -19,5 +21,11 @@ std::string md5(const std::string& text) {
   }
   return hex;
 }
+
+bool holds(const net::form::Pairs& parameters, const std::string& signedText, const std::string& apiKey) {
+  return DemoText::parameter(parameters, "sign") == md5(signedText + apiKey);
+}
+
+base::Value refusal() { return {{"code", 1}, {"msg", kRefusalText}}; }
 
 }  // namespace DemoSign

@@ -77,6 +77,40 @@ class DemoStore {
   // memory only, for a change made through update(); whether it changed anything.
   static bool markIn(base::Value& section, const std::string& owner, const char* list, const std::string& id, bool on);
 
+  // A map kept in a section by owner (a doctor's id, a question's), each value read by `read`;
+  // and the map as the section keeps it, each value written by `write`.
+  template <typename T, typename Read>
+  static std::map<std::string, T> mapOf(const base::Value& kept, Read read) {
+    std::map<std::string, T> out;
+    if (kept.is_object())
+      for (const auto& [owner, value] : kept.items()) out[owner] = read(value);
+    return out;
+  }
+  template <typename T, typename Write>
+  static base::Value valueOf(const std::map<std::string, T>& kept, Write write) {
+    base::Value out = base::Value::object();
+    for (const auto& [owner, value] : kept) out[owner] = write(value);
+    return out;
+  }
+
+  // A route's change of `kept` (what a piece of the demo keeps, guarded by `mutex`), made and
+  // answered by `reply`: kept by `write` (under the lock) before it is answered as taken; one that
+  // cannot be kept is undone and answered notKept(). The caller makes one change at a time.
+  template <typename Kept, typename Reply, typename Write>
+  static base::Value keepChange(std::mutex& mutex, Kept& kept, Reply reply, Write write) {
+    Kept before;
+    {
+      std::lock_guard lock(mutex);
+      before = kept;
+    }
+    base::Value answered = reply();
+    if (base::intValue(base::member(answered, "code")) != 0) return answered;
+    std::lock_guard lock(mutex);
+    if (write()) return answered;
+    kept = std::move(before);
+    return notKept();
+  }
+
   const std::filesystem::path& file() const { return file_; }
 
  private:

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "Account/DoctorIdenTool.h"
@@ -10,6 +13,7 @@
 #include "Tool/RSAEncryptor.h"
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "demo/DemoRoster.h"
 #include "demo/DemoStore.h"
 #include "services/im/LoopbackHub.h"
 #include "DemoFixture.h"
@@ -142,6 +146,56 @@ TEST_F(DemoAccountsTest, TheUnverifiedExpertLogsInWithItsVerificationToSend) {
             "钱立群");
 }
 
+// Every number a seeded reply file of the demo holds, as a number or as digits in a text or a
+// key ("did_10086", "card.php?did=10007"): whatever ids its people, posts and threads carry.
+std::set<std::string> seededNumbers() {
+  std::set<std::string> found;
+  const auto digitsIn = [&](const std::string& text) {
+    for (std::size_t at = 0; at < text.size();) {
+      if (!std::isdigit(static_cast<unsigned char>(text[at]))) {
+        ++at;
+        continue;
+      }
+      std::size_t end = at;
+      while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+      found.insert(text.substr(at, end - at));
+      at = end;
+    }
+  };
+  const auto walk = [&](const auto& self, const Value& value) -> void {
+    if (value.is_number_integer()) found.insert(value.dump());
+    if (value.is_string()) digitsIn(value.get<std::string>());
+    if (value.is_object())
+      for (const auto& [key, item] : value.items()) {
+        digitsIn(key);
+        self(self, item);
+      }
+    if (value.is_array())
+      for (const auto& item : value) self(self, item);
+  };
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(base::Bundle::main().resourcePath() / "demo"))
+    if (entry.is_regular_file() && entry.path().extension() == ".json")
+      walk(walk, base::parseJson(base::files::read(entry.path()).value_or("")));
+  return found;
+}
+
+// A new account is nobody else: the ids the demo deals (the account's, which is its IM
+// account's too) are none of its people's, nor any a seeded file uses.
+TEST_F(DemoAccountsTest, NoIdItDealsIsOneASeededFileOrPersonUses) {
+  const std::set<std::string> seeded = seededNumbers();
+  ASSERT_TRUE(seeded.contains("10086")) << "the seeded files were read";
+  const std::pair<const char*, const char*> accountsDealt[] = {
+      {"13912345671", "0"}, {"13912345672", "1"}, {"13912345673", "0"}, {"13912345674", "0"}};
+  for (const auto& [phone, iden] : accountsDealt) {
+    const std::string pid = registered(phone, "abc12345", iden);
+    SCOPED_TRACE(pid);
+    ASSERT_FALSE(pid.empty());
+    EXPECT_FALSE(seeded.contains(pid)) << "a seeded file uses the id";
+    EXPECT_EQ(DemoRoster::person(pid), nullptr) << "a person of the demo has it";
+    EXPECT_TRUE(hub->hasAccount(DemoAccounts::imUsername(pid)));
+  }
+}
+
 TEST_F(DemoAccountsTest, ARegisteredDoctorLogsInAgainInTheNextRun) {
   const std::string pid = registered("13912345678", "abc12345");
   EXPECT_EQ(pid, "20001");
@@ -227,6 +281,14 @@ TEST_F(DemoAccountsTest, APhoneAnAccountHoldsIsRefusedToEveryOther) {
     return accounts->registerReply({{"phone", phone}, {"code", DemoAccounts::kSmsCode},
                                     {"password", encrypted("abc12345")}, {"iden", "2"}});
   };
+  // No code goes to a phone another account holds: the binding's code is refused as the binding is.
+  auto bindingCode = [&](const std::string& phone) {
+    return accounts->sendCodeReply({{"phone", phone}, {"from", DemoAccounts::kCodeForBinding}});
+  };
+  const Value held = bindingCode(DemoAccounts::kClosedClinicPhone);
+  EXPECT_EQ(held["code"], 1);
+  EXPECT_EQ(held["msg"], DemoAccounts::kBoundElsewhereText);
+  EXPECT_EQ(bindingCode("13912340000")["code"], 0) << "a phone nobody holds";
   const Value taken = bind("10086", DemoAccounts::kClosedClinicPhone);
   EXPECT_EQ(taken["code"], 1);
   EXPECT_EQ(taken["msg"], DemoAccounts::kBoundElsewhereText);
@@ -240,6 +302,7 @@ TEST_F(DemoAccountsTest, APhoneAnAccountHoldsIsRefusedToEveryOther) {
     EXPECT_EQ(login("13912340000", DemoAccounts::kPassword)["data"]["pid"], "10086") << "the bound phone logs in";
     EXPECT_EQ(registering("13912340000")["msg"], DemoAccounts::kRegisteredText);
     EXPECT_EQ(accounts->sendCodeReply({{"phone", "13912340000"}, {"from", "regis"}})["msg"], DemoAccounts::kRegisteredText);
+    EXPECT_EQ(bindingCode("13912340000")["msg"], DemoAccounts::kBoundElsewhereText);
     EXPECT_EQ(registering(DemoAccounts::kPhone)["msg"], DemoAccounts::kRegisteredText)
         << "the phone it registered with stays its own";
     EXPECT_EQ(bind("10088", "13912340000")["msg"], DemoAccounts::kBoundElsewhereText);

@@ -16,6 +16,8 @@
 #include "Circle/CircleApi.h"
 #include "Circle/SentPosts.h"
 #include "DemoFixture.h"
+#include "base/Date.h"
+#include "base/DateFormatter.h"
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "net/FormEncoding.h"
@@ -26,6 +28,7 @@
 #include "demo/DemoStore.h"
 #include "net/DemoServer.h"
 #include "services/im/LoopbackHub.h"
+#include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
 #include "ui/Image.h"
 
@@ -609,6 +612,43 @@ TEST_F(DemoPublishTest, APostGoesOnTopOfItsFeedWithItsPicturesKept) {
   EXPECT_EQ(publish("10086", "2", "今晚值班，祝大家平安。")["code"], 0);
   EXPECT_EQ(firstPost("2")["content"], "今晚值班，祝大家平安。");
   EXPECT_EQ(firstPost("1")["content"], "今天参加了心内科病例讨论会，收获很多。") << "each feed its own";
+}
+
+// What the circle took is dated by the moment it took it on the application's clock, shown by
+// its age as the application shows a stamp: "刚刚" within the hour, hours within the day, then
+// its date, in this run and the next; what was seeded keeps the time its file gives.
+TEST_F(DemoPublishTest, APostAndItsNoticeAreDatedByTheMomentTheyWereTaken) {
+  testing_support::ManualClockScope clock{demo_test::kNow};
+  ASSERT_EQ(publish("10086", "1", "今天查房很顺利。")["code"], 0);
+  const std::string id = firstPost("1")["id"];
+  ASSERT_EQ(circle.commentReply({{"userid", "10088"}, {"dynamicid", id}, {"content", "辛苦了"}})["code"], 0);
+  const Value fresh = circle.noticesReply({{"userid", "10086"}, {"type", "1"}})["list"];
+  ASSERT_FALSE(fresh.empty());
+  EXPECT_EQ(fresh[0]["nomalDate"], "刚刚");
+  const std::string day = base::DateFormatter("yyyy年MM月dd日").stringFromDate(base::Date(demo_test::kNow));
+  const struct {
+    double later;
+    std::string shown;
+  } cases[] = {{0, "刚刚"}, {59 * 60, "刚刚"}, {5 * 3600, "5小时前"}, {23 * 3600 + 59 * 60, "23小时前"}, {7 * 86400, day}};
+  double now = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    clock.advance(c.later - now);
+    now = c.later;
+    EXPECT_EQ(firstPost("1")["createtime"], c.shown);
+    EXPECT_EQ(circle.detailReply({{"userid", "10088"}, {"dynamicid", id}})["data"]["createtime"], c.shown);
+    const Value notices = circle.earlierNoticesReply({{"userid", "10086"}, {"type", "1"}, {"page", "1"}})["list"];
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(notices[0]["nomalDate"], c.shown) << notices[0].dump();
+  }
+  DemoCircle restarted{store, accounts, contacts,
+                       Value::parse(base::files::read(base::Bundle::main().resourcePath() / "demo" /
+                                                      DemoCircle::kPostsFile)
+                                        .value_or("{}")),
+                       demo_test::kRoot};
+  const Value feed = restarted.listReply({{"userid", "10086"}, {"type", "1"}, {"page", "1"}})["list"];
+  EXPECT_EQ(feed[0]["createtime"], day) << "the next run";
+  EXPECT_EQ(feed[1]["createtime"], "2026-03-14 09:30") << "a seeded post as its file gives it";
 }
 
 // A post whose answer never reached the phone is read back from the author's own posts of its

@@ -7,9 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "DemoFixture.h"
+#include "base/Date.h"
+#include "base/DateFormatter.h"
 #include "base/Paths.h"
 #include "demo/DemoLiterature.h"
 #include "demo/DemoStore.h"
+#include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
 
 namespace {
@@ -77,6 +81,24 @@ TEST_F(DemoCollectedLiteratureTest, PagesHoldTenAndRemovalsTakeOneOrSeveral) {
   EXPECT_EQ(page("10086", "2")["list"].size(), 0u);
   EXPECT_NE(remove("10086", "", "del")["code"], 0);
   EXPECT_NE(remove("", "qk-demo-003", "del")["code"], 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A record the doctor collects is listed with the moment he collected it on the application's
+// clock, as the server writes it; the seeded ones with theirs.
+TEST_F(DemoCollectedLiteratureTest, ARecordCollectedIsListedWithTheMomentItWasCollected) {
+  testing_support::ManualClockScope clock{demo_test::kNow};
+  clock.advance(90 * 60);
+  ASSERT_EQ(collect("10086", "qk-demo-001")["code"], 0);
+  const Value list = page("10086")["list"];
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[2]["lid"], "qk-demo-001");
+  EXPECT_EQ(list[2]["createtime"],
+            base::DateFormatter("yyyy-MM-dd HH:mm").stringFromDate(base::Date(demo_test::kNow + 90 * 60)));
+  EXPECT_EQ(list[0]["createtime"], "2015-06-02 09:12:40");
 }
 
 }  // namespace

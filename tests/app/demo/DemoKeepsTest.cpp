@@ -22,12 +22,17 @@
 #include "demo/Demo.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoCircle.h"
+#include "demo/DemoClinic.h"
 #include "demo/DemoContacts.h"
 #include "demo/DemoJobs.h"
 #include "demo/DemoLiterature.h"
 #include "demo/DemoMine.h"
 #include "demo/DemoNews.h"
+#include "demo/DemoPatients.h"
+#include "demo/DemoQuestions.h"
 #include "demo/DemoReferences.h"
+#include "demo/DemoSession.h"
+#include "demo/DemoSign.h"
 #include "demo/DemoStore.h"
 #include "demo/DemoUploads.h"
 #include "net/DemoServer.h"
@@ -43,6 +48,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using base::Value;
+using demo_test::at;
 using demo_test::kRoot;
 
 constexpr const char* kDoctor = "10086";
@@ -61,6 +67,24 @@ Value readJsonFile(const fs::path& file) {
 }
 
 std::string sealed(const std::string& password) { return RSAEncryptor::encryptString(password).value_or(""); }
+
+// The API key the question area's signs are made with here.
+constexpr const char* kApiKey = "demo-keeps-key";
+
+// `parameters` signed as the question area's commands are: the MD5 of `values` and the key.
+net::form::Pairs signedBy(net::form::Pairs parameters, std::initializer_list<std::string> values) {
+  std::string text;
+  for (const auto& value : values) text += value;
+  parameters.emplace_back("sign", DemoSign::md5(text + kApiKey));
+  return parameters;
+}
+
+// A patient phrase's request: stamped, bound to the doctor and `extra`, signed.
+net::form::Pairs phrase(net::form::Pairs parameters, const std::string& extra = "") {
+  const std::string bind = kDoctor + extra;
+  parameters.insert(parameters.begin(), {{"timestamp", "1741915800"}, {"did", kDoctor}, {"bind", bind}});
+  return signedBy(std::move(parameters), {"1741915800", bind});
+}
 
 std::string keptPicture() {
   std::vector<std::uint8_t> rgba;
@@ -81,6 +105,9 @@ struct DemoRun {
   DemoReferences references;
   DemoLiterature literature;
   DemoCircle circle;
+  DemoQuestions questions;
+  DemoClinic clinic;
+  DemoPatients patients;
 
   explicit DemoRun(const fs::path& home)
       : uploadsFolder(home / Demo::kUploadsFolder),
@@ -99,7 +126,10 @@ struct DemoRun {
         references(demoFolder(), kRoot, store, accounts),
         literature(demoFolder(), kRoot, store, mine, demoKey()),
         circle(store, accounts, contacts, [] { return readJsonFile(demoFolder() / DemoCircle::kPostsFile); },
-               [] { return readJsonFile(demoFolder() / DemoCircle::kNoticesFile); }, kRoot) {
+               [] { return readJsonFile(demoFolder() / DemoCircle::kNoticesFile); }, kRoot),
+        questions(base::Date(demo_test::kNow), kRoot, kApiKey, DemoSession(accounts), store),
+        clinic(store),
+        patients(kRoot, store) {
     mine->setPasswordCheck([](const net::form::Pairs&, const std::string&) { return true; });
     circle.keepPicturesIn(uploadsFolder, DemoUploads::kServedPath);
   }
@@ -108,6 +138,22 @@ struct DemoRun {
     return accounts->loginReply({{"phone", phone}, {"password", sealed(password)}});
   }
   Value circlePost(const std::string& id) { return circle.detailReply({{"userid", kDoctor}, {"dynamicid", id}}); }
+  // A question-area command that changes what the doctor has, answered as the server answers it.
+  Value question(Value (DemoQuestions::*reply)(const net::form::Pairs&), const net::form::Pairs& parameters) {
+    return questions.changed(reply, parameters);
+  }
+  Value myReplies() {
+    return questions.myReplyReply(signedBy({{"userid", kDoctor}, {"act", "reply"}}, {kDoctor, "reply"}))["data"];
+  }
+  Value menu() { return questions.menuReply(signedBy({{"userid", kDoctor}}, {kDoctor}))["data"]["menu"]; }
+  // A clinic command that changes what the doctor has, answered as the server answers it.
+  Value clinicChange(Value (DemoClinic::*reply)(const net::form::Pairs&), const net::form::Pairs& parameters) {
+    return clinic.changed(reply, parameters);
+  }
+  Value patient(const std::string& m, net::form::Pairs parameters) {
+    parameters.emplace_back("did", kDoctor);
+    return patients.reply(m, parameters);
+  }
 };
 
 // A route that changes the server's state, and what of that state a server shows.
@@ -123,6 +169,129 @@ struct Route {
 
 const std::vector<Route>& routes() {
   static const std::vector<Route> all = {
+      // The question area.
+      {"replySave",
+       [](DemoRun& run) {
+         return run.question(&DemoQuestions::replySaveReply,
+                             signedBy({{"userid", kDoctor}, {"id", "2001"}, {"tag", "1"}, {"suggest", "多喝水"}},
+                                      {kDoctor, "2001", "1"}));
+       },
+       0, [](DemoRun& run) { return run.myReplies(); }},
+      {"replyZhuiwen",
+       [](DemoRun& run) {
+         return run.question(&DemoQuestions::replyZhuiwenReply,
+                             signedBy({{"userid", kDoctor}, {"id", "3101"}, {"rid", "9101"}, {"content", "三个月复查"}},
+                                      {kDoctor, "3101", "9101"}));
+       },
+       0, [](DemoRun& run) { return run.myReplies(); }},
+      {"mobileDetail",
+       [](DemoRun& run) {
+         return run.question(&DemoQuestions::phoneReply, signedBy({{"userid", kDoctor}, {"tag", "1"}}, {kDoctor, "1"}));
+       },
+       0, [](DemoRun& run) { return run.menu(); }},
+      {"skip",
+       [](DemoRun& run) {
+         return run.question(&DemoQuestions::skipReply,
+                             signedBy({{"userid", kDoctor}, {"id", "2002"}, {"act", "all"}}, {kDoctor, "2002", "all"}));
+       },
+       0, [](DemoRun& run) { return run.menu(); }},
+      {"tousu",
+       [](DemoRun& run) {
+         return run.question(&DemoQuestions::reportReply,
+                             signedBy({{"userid", kDoctor}, {"id", "2003"}, {"reason", "广告"}}, {kDoctor, "2003"}));
+       },
+       0, [](DemoRun& run) { return run.menu(); }},
+      {"editSub",
+       [](DemoRun& run) {
+         return run.question(&DemoQuestions::editSubReply,
+                             signedBy({{"userid", kDoctor}, {"id", "2001"}, {"sub1", "272"}, {"sub2", "27202"}},
+                                      {kDoctor, "2001", "272", "27202"}));
+       },
+       0,
+       [](DemoRun& run) {
+         return run.questions.detailReply(signedBy({{"userid", "10088"}, {"id", "2001"}}, {"10088", "2001"}))["data"]
+             ["subject"];
+       }},
+      {"templateAdd",
+       [](DemoRun& run) {
+         return run.question(&DemoQuestions::templateAddReply,
+                             signedBy({{"userid", kDoctor}, {"content", "注意休息"}}, {kDoctor}));
+       },
+       0,
+       [](DemoRun& run) { return run.questions.templateListReply(signedBy({{"userid", kDoctor}}, {kDoctor}))["data"]; }},
+      {"quickReplyDel",
+       [](DemoRun& run) { return run.question(&DemoQuestions::phraseDelReply, phrase({{"id", "1"}}, "1")); }, 0,
+       [](DemoRun& run) { return run.questions.phraseListReply(phrase({}))["data"]; }},
+      {"save_smrenz",
+       [](DemoRun& run) {
+         return run.question(&DemoQuestions::paperPhotoReply,
+                             signedBy({{"userid", kDoctor}, {"paperphoto", at("demo/uploads/picture1.jpg")}}, {kDoctor}));
+       },
+       0,
+       [](DemoRun& run) { return run.questions.promotionReply(signedBy({{"userid", kDoctor}}, {kDoctor}))["data"]; }},
+      {"setaskpush",
+       [](DemoRun& run) { return run.question(&DemoQuestions::setAskPushReply, phrase({{"value", "0"}}, "0")); }, 0,
+       [](DemoRun& run) { return run.questions.askPushReply(phrase({}))["data"]; }},
+      // The clinic.
+      {"ordersub",
+       [](DemoRun& run) {
+         return run.clinicChange(&DemoClinic::orderSubReply, {{"userid", kDoctor}, {"order_id", "1001"}, {"state", "1"}});
+       },
+       0, [](DemoRun& run) { return run.clinic.orderListReply({{"userid", kDoctor}, {"state", "2"}})["data"]; }},
+      {"subscribe", [](DemoRun& run) { return run.clinicChange(&DemoClinic::subscribeReply, {{"userid", "10088"}}); }, 0,
+       [](DemoRun& run) { return run.clinic.stateReply({{"userid", "10088"}})["data"]; }},
+      {"addstop",
+       [](DemoRun& run) {
+         return run.clinicChange(&DemoClinic::addStopReply, {{"userid", kDoctor},
+                                                             {"starttime", "2025-03-20"},
+                                                             {"endtime", "2025-03-21"},
+                                                             {"reason", "外出开会"}});
+       },
+       0, [](DemoRun& run) { return run.clinic.stopListReply({{"userid", kDoctor}})["data"]; }},
+      {"form_exec",
+       [](DemoRun& run) {
+         return run.clinicChange(&DemoClinic::familyFormReply, {{"uid", "10088"}, {"week", "30"}, {"month", "150"}});
+       },
+       0, [](DemoRun& run) { return run.clinic.stateReply({{"userid", "10088"}})["data"]; }},
+      {"open_free_or_discount",
+       [](DemoRun& run) {
+         return run.clinicChange(&DemoClinic::familyOfferReply, {{"uid", "10088"},
+                                                                 {"maxnum", "10"},
+                                                                 {"discount", "9"},
+                                                                 {"category", "4"},
+                                                                 {"timebegin", "2025-04-01"},
+                                                                 {"timeend", "2025-04-30"}});
+       },
+       0, [](DemoRun& run) { return run.clinic.familyDiscountReply({{"uid", "10088"}}); }},
+      {"phonedoc_save",
+       [](DemoRun& run) {
+         return run.clinicChange(&DemoClinic::phoneSaveReply,
+                                 {{"userid", "10088"}, {"phone", "010-1234567"}, {"fee", "1"}, {"phoneTime", "1,8,10,2"}});
+       },
+       0, [](DemoRun& run) { return run.clinic.phoneSettingsReply({{"userid", "10088"}}); }},
+      // The patients.
+      {"groupAdd", [](DemoRun& run) { return run.patient("groupAdd", {{"name", "随访"}}); }, 0,
+       [](DemoRun& run) { return run.patient("groupList", {}); }},
+      {"groupUserEdit",
+       [](DemoRun& run) { return run.patient("groupUserEdit", {{"uid", "501"}, {"lastgid", "1"}, {"newgid", "2"}}); }, 0,
+       [](DemoRun& run) { return run.patient("patientHome", {{"uid", "501"}}); }},
+      {"patientdelete", [](DemoRun& run) { return run.patient("patientdelete", {{"uid", "505"}}); }, 0,
+       [](DemoRun& run) { return run.patient("patientList", {{"cat", "0"}}); }},
+      {"patientSendmsg", [](DemoRun& run) { return run.patient("patientSendmsg", {{"mobile", "13900000701"}}); }, 0,
+       [](DemoRun& run) { return run.patient("patientList", {{"cat", "2"}}); }},
+      {"treatmentSave",
+       [](DemoRun& run) {
+         return run.patient("treatmentSave", {{"uid", "502"}, {"sickname", "2型糖尿病"}, {"content", "血糖控制尚可"}});
+       },
+       0, [](DemoRun& run) { return run.patient("treatmentIndex", {{"uid", "502"}}); }},
+      {"treatmentEdit",
+       [](DemoRun& run) { return run.patient("treatmentEdit", {{"id", "9001"}, {"sickname", "高血压3级"}}); }, 0,
+       [](DemoRun& run) { return run.patient("treatmentList", {{"uid", "501"}, {"id", "9001"}}); }},
+      {"treatDetailEdit",
+       [](DemoRun& run) {
+         return run.patient("treatDetailEdit", {{"treatmentid", "9001"}, {"content", "血压平稳"}});
+       },
+       0, [](DemoRun& run) { return run.patient("treatmentList", {{"uid", "501"}, {"id", "9001"}}); }},
       // The accounts.
       {"register",
        [](DemoRun& run) {
@@ -210,6 +379,14 @@ const std::vector<Route>& routes() {
       {"news praise",
        [](DemoRun& run) { return run.news.praiseReply({{"userid", kDoctor}, {"id", "1001"}, {"type", "1"}}); }, 0,
        [](DemoRun& run) { return run.news.stateReply({{"userid", kDoctor}, {"id", "1001"}})["list"]["praise"]; }},
+      {"news comment",
+       [](DemoRun& run) {
+         return run.news.commentReply({{"userid", kDoctor}, {"themeid", "1001"}, {"content", "共识很实用"}, {"pid", "0"}});
+       },
+       0, [](DemoRun& run) { return run.news.commentListReply({{"themeid", "1001"}})["list"]; }},
+      {"news comment praise",
+       [](DemoRun& run) { return run.news.praiseReply({{"userid", kDoctor}, {"id", "3002"}, {"type", "2"}}); }, 0,
+       [](DemoRun& run) { return run.news.commentListReply({{"themeid", "1001"}})["list"][1]["praiseNum"]; }},
       {"news seeded collections", [](DemoRun& run) { return run.news.collectionListReply({{"userid", kDoctor}, {"page", "1"}}); },
        0, [](DemoRun& run) { return run.store->section(DemoNews::kSection); }},
       // The jobs.

@@ -10,13 +10,17 @@
 
 #include "DemoFixture.h"
 #include "base/Paths.h"
+#include "base/Date.h"
+#include "base/DateFormatter.h"
 #include "base/Files.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoNews.h"
+#include "demo/DemoReferences.h"
 #include "demo/DemoRoster.h"
 #include "demo/DemoStore.h"
 #include "services/im/LoopbackHub.h"
 #include "support/BlankTexts.h"
+#include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
 
 namespace {
@@ -241,7 +245,7 @@ TEST_F(DemoNewsStateTest, CommentsRepliesAndTheirPraise) {
   };
   EXPECT_EQ(outcome(news.commentReply(sent(" \n", "0", "0"))).first, 3) << "a blank text";
   EXPECT_EQ(outcome(news.commentReply(sent("共识很实用", "0", "0"))).first, 0);
-  EXPECT_EQ(outcome(news.commentReply(sent("同意您的看法", "20001", "3002"))).first, 0);
+  EXPECT_EQ(outcome(news.commentReply(sent("同意您的看法", "10001", "3002"))).first, 0);
   EXPECT_EQ(stateOf(news, "10086", "1001")["commNum"], "4");
   const Value now = news.commentListReply({{"themeid", "1001"}, {"page", "1"}})["list"];
   EXPECT_EQ(now[0]["doc"]["name"], "王示例");
@@ -256,6 +260,56 @@ TEST_F(DemoNewsStateTest, CommentsRepliesAndTheirPraise) {
   EXPECT_EQ(outcome(news.praiseReply(praise("10086"))), (Outcome{0, "点赞成功"}));
   EXPECT_EQ(outcome(news.praiseReply(praise("10086"))), (Outcome{-1, "您已经赞过了"}));
   EXPECT_EQ(news.commentListReply({{"themeid", "1001"}})["list"][2]["praiseNum"], 6);
+}
+
+// A comment and an answer the demo took, on a news article and on a guide, last across its
+// restarts beside the seeded ones, each dated by the moment it was taken on the application's
+// clock: its `createtime` that moment, its shown `nomaldate` its age now, as the application
+// shows a stamp ("刚刚", hours, then the date).
+TEST_F(DemoNewsStateTest, ACommentTakenLastsDatedByTheMomentItWasTaken) {
+  testing_support::ManualClockScope clock{demo_test::kNow};
+  const auto sent = [](const std::string& theme, const std::string& pid, const std::string& to) {
+    return net::form::Pairs{{"content", "共识很实用"}, {"toUserid", to}, {"userid", "10086"},
+                            {"pid", pid},            {"themeid", theme}, {"level", "0"}};
+  };
+  auto references = std::make_unique<DemoReferences>(folder, demo_test::kRoot, store);
+  ASSERT_EQ(news.commentReply(sent("1001", "0", "0"))["code"], 0);
+  ASSERT_EQ(news.commentReply(sent("1001", "3002", "10001"))["code"], 0);
+  ASSERT_EQ(references->commentReply(sent("8", "0", "0"))["code"], 0);
+  const std::string guideComment = std::to_string(DemoReferences::kFirstCommentId);
+  ASSERT_EQ(references->commentReply(sent("8", guideComment, "10086"))["code"], 0);
+  const std::string moment = base::DateFormatter("yyyy-MM-dd HH:mm").stringFromDate(base::Date(demo_test::kNow));
+  const std::string day = base::DateFormatter("yyyy年MM月dd日").stringFromDate(base::Date(demo_test::kNow));
+  DemoNews* newsNow = &news;
+  std::unique_ptr<DemoNews> restarted;
+  const struct {
+    double later;
+    bool restart;
+    std::string shown;
+  } cases[] = {{0, false, "刚刚"}, {3 * 3600, false, "3小时前"}, {3 * 3600, true, "3小时前"}, {2 * 86400, true, day}};
+  double now = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown + (c.restart ? ", restarted" : ""));
+    clock.advance(c.later - now);
+    now = c.later;
+    if (c.restart) {
+      const auto kept = std::make_shared<DemoStore>(storeFile, demo_test::kRoot);
+      restarted = std::make_unique<DemoNews>(folder, demo_test::kRoot, kept);
+      newsNow = restarted.get();
+      references = std::make_unique<DemoReferences>(folder, demo_test::kRoot, kept);
+    }
+    const Value articles = newsNow->commentListReply({{"themeid", "1001"}, {"page", "1"}})["list"];
+    ASSERT_EQ(articles.size(), 4u) << "the three seeded and the one taken";
+    const Value guides = references->commentListReply({{"themeid", "8"}, {"page", "1"}})["list"];
+    ASSERT_EQ(guides.size(), 1u);
+    for (const Value& taken : {articles[0], articles[2]["list"].back(), guides[0], guides[0]["list"][0]}) {
+      EXPECT_EQ(taken["content"], "共识很实用");
+      EXPECT_EQ(taken["createtime"], moment);
+      EXPECT_EQ(taken["nomaldate"], c.shown);
+    }
+    EXPECT_EQ(articles[1]["nomaldate"], "2026-12-12 20:15") << "a seeded comment as its file dates it";
+    EXPECT_EQ(stateOf(*newsNow, "10086", "1001")["commNum"], "4");
+  }
 }
 
 // What the news' comment routes are sent: a comment (`pid` "0") or an answer, named or anonymous.
@@ -324,13 +378,13 @@ TEST_F(DemoNewsStateTest, AnAnswerNamesItsAddresseeAsTheEntryItAnswersDoes) {
   const std::string anonymous = comment["doc"]["name"];
   const std::string handle = comment["doc"]["id"];
   // 李明 answers the anonymous comment; 陈明 answers it anonymously; 李明 answers 陈明's reply.
-  ASSERT_EQ(news.commentReply(commentSent("20001", "1001", "0", handle, pid))["code"], 0);
+  ASSERT_EQ(news.commentReply(commentSent("10001", "1001", "0", handle, pid))["code"], 0);
   ASSERT_EQ(news.commentReply(commentSent("10088", "1001", "2", handle, pid))["code"], 0);
   const std::string chenHandle =
       news.commentListReply({{"themeid", "1001"}, {"page", "1"}})["list"][0]["list"][1]["doc"]["id"];
-  ASSERT_EQ(news.commentReply(commentSent("20001", "1001", "0", chenHandle, pid))["code"], 0);
+  ASSERT_EQ(news.commentReply(commentSent("10001", "1001", "0", chenHandle, pid))["code"], 0);
   // 王示例 answers 李明's comment 3002 under his name.
-  ASSERT_EQ(news.commentReply(commentSent("10086", "1001", "0", "20001", "3002"))["code"], 0);
+  ASSERT_EQ(news.commentReply(commentSent("10086", "1001", "0", "10001", "3002"))["code"], 0);
 
   const Value list = news.commentListReply({{"themeid", "1001"}, {"page", "1"}})["list"];
   const Value& replies = list[0]["list"];
@@ -352,8 +406,8 @@ TEST_F(DemoNewsStateTest, AnAnswerNamesItsAddresseeAsTheEntryItAnswersDoes) {
   const Value& named = list[2]["list"].back();
   EXPECT_EQ(named["doc"]["name"], "王示例");
   EXPECT_EQ(named["todoc"]["name"], "李明");
-  EXPECT_EQ(named["todoc"]["id"], "20001");
-  EXPECT_EQ(named["toUserid"], "20001");
+  EXPECT_EQ(named["todoc"]["id"], "10001");
+  EXPECT_EQ(named["toUserid"], "10001");
 }
 
 // A named comment names its writer by his account's real name, as the circle does; the
@@ -370,7 +424,7 @@ TEST_F(DemoNewsStateTest, ANamedCommentNamesItsWriterByHisAccountsRealName) {
     const char* doctor;
     const char* shown;
   } cases[] = {{"10086", "王示例"}, {"10088", "陈明"}, {"10089", "赵新名"}, {"10001", "李明"},
-               {"20002", "王芳"},   {"30001", "医生30001"}};
+               {"10050", "张华"},   {"30001", "医生30001"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.doctor);
     ASSERT_EQ(named.commentReply(commentSent(c.doctor, "1002", "0"))["code"], 0);

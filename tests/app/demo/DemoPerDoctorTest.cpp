@@ -180,7 +180,9 @@ const Kind kKinds[] = {
      "中国高血压防治指南"},
     {"the circle's own posts", nullptr,
      [](const net::DemoServer& d) {
-       return ask(d, "index.interface.php?a=dynamic&m=my_dynamic", {{"userid", pid()}, {"type", "2"}, {"page", "1"}});
+       return ask(d, "index.interface.php?a=dynamic&m=my_dynamic",
+                  {{"userid", pid()}, {"type", "2"}, {"page", "1"}, {"bind", pid() + "2"},
+                   {"sign", ApiSign::bind(pid() + "2")}});
      },
      "又一次被患者家属感谢，值了。"},
     {"the job applications",
@@ -230,7 +232,7 @@ TEST_F(DemoPerDoctorTest, TheDemoRefusesWhatTheServiceRefuses) {
        [](const net::DemoServer& d) {
          return ask(d, "club/doctorApp.interface.php?command=bindPhone",
                     {{"userid", pid()}, {"phone", DemoAccounts::kClosedClinicPhone}, {"code", DemoAccounts::kSmsCode},
-                     {"sign", ApiSign::user(pid())}});
+                     {"sign", ApiSign::of({pid(), DemoAccounts::kClosedClinicPhone})}});
        },
        DemoAccounts::kBoundElsewhereText},
       {"a registration's code for a registered phone",
@@ -239,6 +241,12 @@ TEST_F(DemoPerDoctorTest, TheDemoRefusesWhatTheServiceRefuses) {
                     {{"phone", DemoAccounts::kUncertifiedPhone}, {"from", "regis"}});
        },
        DemoAccounts::kRegisteredText},
+      {"a binding's code for a phone an account holds",
+       [](const net::DemoServer& d) {
+         return ask(d, "club/doctorApp.interface.php?command=sendCode",
+                    {{"phone", DemoAccounts::kClosedClinicPhone}, {"from", "bind"}});
+       },
+       DemoAccounts::kBoundElsewhereText},
       {"a group of a name the doctor has",
        [](const net::DemoServer& d) {
          return ask(d, "index.interface.php?a=chat&m=groupAdd", with(chat(), {{"name", " 高血压 "}}));
@@ -272,6 +280,61 @@ TEST_F(DemoPerDoctorTest, TheDemoRefusesWhatTheServiceRefuses) {
   EXPECT_EQ(pid(), "10088");
   signIn(DemoAccounts::kPhone);
   EXPECT_EQ(ask(*demo, "index.interface.php?a=chat&m=patientSendmsg", with(chat("13900000701"), {{"mobile", "13900000701"}}))["code"], 0);
+}
+
+// What a doctor has is answered only to a request whose sign covers his id, as the service
+// checks it: his own anonymous posts, his notices, his account's record, its phone and its
+// certification. Signed for another doctor, or not signed at all, the same request is refused
+// ("签名错误") and nothing of his is shown or changed.
+TEST_F(DemoPerDoctorTest, WhatIsADoctorsOwnIsAnsweredOnlyToARequestSignedForHisId) {
+  signIn(DemoAccounts::kPhone);
+  const std::string own = pid();
+  const std::string other = "10088";
+  // A request naming the doctor, signed as `signer`'s would be.
+  const struct {
+    const char* name;
+    std::function<net::form::Pairs(const std::string& signer)> made;
+    const char* route;
+    const char* mark;
+  } cases[] = {
+      {"his anonymous posts",
+       [&](const std::string& signer) {
+         return net::form::Pairs{{"userid", own}, {"type", "2"}, {"page", "1"}, {"bind", signer + "2"},
+                                 {"sign", ApiSign::bind(signer + "2")}};
+       },
+       "index.interface.php?a=dynamic&m=my_dynamic", "又一次被患者家属感谢，值了。"},
+      {"his notices",
+       [&](const std::string& signer) {
+         return net::form::Pairs{{"userid", own}, {"type", "1"}, {"bind", signer + "1"}, {"sign", ApiSign::bind(signer + "1")}};
+       },
+       "index.interface.php?a=dcMsg&m=my_message", "\"code\":0"},
+      {"his record",
+       [&](const std::string& signer) {
+         return net::form::Pairs{{"userid", own}, {"status", "get"}, {"sign", ApiSign::userWord(signer, "get")}};
+       },
+       "club/doctorApp.interface.php?command=info", "13800000000"},
+      {"his phone",
+       [&](const std::string& signer) {
+         return net::form::Pairs{{"userid", own}, {"phone", "13912340000"}, {"code", DemoAccounts::kSmsCode},
+                                 {"sign", ApiSign::of({signer, "13912340000"})}};
+       },
+       "club/doctorApp.interface.php?command=bindPhone", "绑定成功"},
+      {"his certification",
+       [&](const std::string& signer) { return net::form::Pairs{{"userid", own}, {"sign", ApiSign::user(signer)}}; },
+       "club/doctorApp.interface.php?command=job_rz", "提交成功"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& signer : {other, std::string("")}) {
+      net::form::Pairs made = c.made(signer);
+      if (signer.empty()) std::erase_if(made, [](const auto& pair) { return pair.first == "sign"; });
+      const Value refused = ask(*demo, c.route, made);
+      EXPECT_EQ(refused["msg"], "签名错误") << refused.dump();
+      EXPECT_EQ(refused.dump().find(c.mark), std::string::npos) << refused.dump();
+    }
+    const std::string answered = ask(*demo, c.route, c.made(own)).dump();
+    EXPECT_NE(answered.find(c.mark), std::string::npos) << answered;
+  }
 }
 
 }  // namespace

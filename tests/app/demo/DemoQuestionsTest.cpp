@@ -14,6 +14,7 @@
 #include "Tool/ApiSign.h"
 #include "Tool/Md5.h"
 #include "demo/DemoQuestions.h"
+#include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
 
 namespace {
@@ -127,6 +128,9 @@ TEST_F(DemoQuestionsTest, DetailsHoldPicturesFollowUpsFromBothSidesAndTheReply) 
 }
 
 TEST_F(DemoQuestionsTest, AnAnswerTakesTheQuestionOutOfItsColumnIntoTheDoctorsReplies) {
+  // Each answer carries the moment it was taken on the application's clock, not the demo's start.
+  testing_support::ManualClockScope clock{kNow};
+  clock.advance(2 * 3600);
   ASSERT_EQ(answer("3001", "asktome", "少量饮用。")["code"], 0);
   EXPECT_EQ(count("asktome"), 1);
   EXPECT_EQ(titles(list("asktome")), (std::vector<std::string>{"体检发现窦性心律不齐要紧吗？"}));
@@ -136,11 +140,14 @@ TEST_F(DemoQuestionsTest, AnAnswerTakesTheQuestionOutOfItsColumnIntoTheDoctorsRe
   Value answered = detail("3001")["data"];
   EXPECT_EQ(answered["rep_content"], "少量饮用。");
   EXPECT_EQ(answered["isEdit"], "1");
+  EXPECT_EQ(answered["rep_intime"], static_cast<long long>(kNow) + 2 * 3600);
   EXPECT_EQ(answer("3001", "asktome", "又一次")["code"], 1) << "answered once";
 
+  clock.advance(3600);
   const std::string rid = answered["rid"];
   ASSERT_EQ(answer("3001", "reply", "每天不超过一杯。", rid)["code"], 0);
   EXPECT_EQ(detail("3001")["data"]["rep_content"], "每天不超过一杯。");
+  EXPECT_EQ(detail("3001")["data"]["rep_intime"], static_cast<long long>(kNow) + 3 * 3600);
   EXPECT_EQ(answer("3001", "reply", "x", "1")["code"], 1) << "another reply's id changes nothing";
 
   Value followUp = demo.replyZhuiwenReply({{"userid", kPid},
@@ -149,6 +156,7 @@ TEST_F(DemoQuestionsTest, AnAnswerTakesTheQuestionOutOfItsColumnIntoTheDoctorsRe
                                            {"content", "三个月复查。"},
                                            {"sign", sign({kPid, "3101", "9101"})}});
   ASSERT_EQ(followUp["code"], 0);
+  EXPECT_EQ(detail("3101")["data"]["zhuiwen"].back()["intime"], static_cast<long long>(kNow) + 3 * 3600);
   EXPECT_EQ(count("zhuiwen"), 0);
   EXPECT_EQ(replies("reply")["data"]["data"].size(), 3u);
 }

@@ -352,7 +352,7 @@ TEST_F(DemoReferencesTest, AGuidesCommentsAndRepliesAreKeptInTheCommentsShape) {
 
   // A reply goes inside its comment, addressed; the guide's count stays with its comments.
   const std::string id = std::to_string(DemoReferences::kFirstCommentId);
-  const Value replied = references.commentReply(written("20001", "8", "同意", "10086", id));
+  const Value replied = references.commentReply(written("10001", "8", "同意", "10086", id));
   EXPECT_EQ(replied["code"], 0);
   EXPECT_EQ(replied["msg"], "回复成功");
   one = comments(references, "8", "1");
@@ -367,7 +367,7 @@ TEST_F(DemoReferencesTest, AGuidesCommentsAndRepliesAreKeptInTheCommentsShape) {
   // Refused, and nothing kept: a visitor, a blank text, a comment that is not there.
   EXPECT_EQ(references.commentReply(written("0", "8", "访客"))["code"], 2);
   EXPECT_EQ(references.commentReply(written("10086", "8", " \n"))["code"], 3);
-  EXPECT_EQ(references.commentReply(written("10086", "8", "回复", "20001", "99"))["code"], 4);
+  EXPECT_EQ(references.commentReply(written("10086", "8", "回复", "10001", "99"))["code"], 4);
   EXPECT_EQ(comments(references, "8", "1")["commentNum"], 1);
 
   // Ten a page, newest first; the store keeps them for the next run.
@@ -416,7 +416,7 @@ TEST_F(DemoReferencesTest, AnAnonymousGuideCommentStaysAnonymousAfterARestart) {
 }
 
 TEST_F(DemoReferencesTest, APraisedGuideCommentCountsOncePerDoctor) {
-  ASSERT_EQ(references.commentReply(written("20001", "8", "很实用"))["code"], 0);
+  ASSERT_EQ(references.commentReply(written("10001", "8", "很实用"))["code"], 0);
   const std::string id = std::to_string(DemoReferences::kFirstCommentId);
   const auto praise = [&](const std::string& doctor) {
     return references.praiseReply({{"c", "comment"}, {"a", "praise"}, {"id", id}, {"type", "2"}, {"userid", doctor}});

@@ -357,6 +357,35 @@ TEST_F(ExplorationRunTest, AFormTakenInPartIsListedApartFromThoseNeverSent) {
       << report;
 }
 
+// Each form counts once, by the best a start made of it: one start sent it, another reached it
+// and sent nothing (a visitor's comment box, refused for want of a log-in), and it is sent; one
+// start sent it in part, another not at all, and it is sent in part.
+TEST_F(ExplorationRunTest, EachFormCountsOnceByTheBestAStartMadeOfIt) {
+  const std::string first =
+      "\"unsent\":[{\"form\":\"Part|List|举报\",\"walk\":[],\"why\":\"its sample: never tried\",\"taken\":true},"
+      "{\"form\":\"Never|List|写\",\"walk\":[],\"why\":\"refused\"}],\"sent\":[\"Sent|List|评论\"]";
+  const std::string again =
+      "\"unsent\":[{\"form\":\"Sent|List|评论\",\"walk\":[],\"why\":\"refused in words: 请先登录\"},"
+      "{\"form\":\"Part|List|举报\",\"walk\":[],\"why\":\"refused\"}],\"sent\":[]";
+  auto with = [](const std::string& report, const std::string& entries) {
+    return report.substr(0, report.size() - 1) + "," + entries + "}";
+  };
+  standIn("case $1 in\n"
+          "--explore-as) echo '" + with(reportOf("\"MineViewController\"", "[]", ""), first) + "' > \"$4/$2.json\" ;;\n"
+          "--explore-again) echo '" + with(reportOf("\"MineViewController\"", "[]", ""), again) +
+          "' > \"$4/$2-again.json\" ;;\n"
+          "esac\n");
+  std::string report;
+  EXPECT_EQ(run(report), 0) << report;
+  EXPECT_NE(report.find("sent, 1 forms\n"
+                        "sent in part, 1 forms:\n"
+                        "  Part|List|举报 (as visitor): its sample: never tried\n"
+                        "reached and never sent, 1 forms:\n"
+                        "  Never|List|写 (as visitor): refused\n"),
+            std::string::npos)
+      << report;
+}
+
 TEST_F(ExplorationRunTest, AScreenHeldOutOfReachThatAWalkEntersIsAFault) {
   const std::string held = "MineViewController";
   standIn("case $1 in\n"

@@ -36,7 +36,10 @@
 #include "base/RunLoop.h"
 #include "base/Value.h"
 #include "media/Camera.h"
+#include "net/Error.h"
+#include "net/FormEncoding.h"
 #include "net/HttpClient.h"
+#include "net/Response.h"
 #include "media/CodeScanner.h"
 #include "media/CodeScannerDelegate.h"
 #include "services/Feedback.h"
@@ -1068,6 +1071,39 @@ TEST_F(ExplorerTest, ASheetWhoseAnswersCloseTheScreenHasItsNextAnswerOnTheNextRe
   EXPECT_TRUE(explorer->kinds().count("FormScreen"));
 }
 
+// A search page that hands its term back to the list below and closes, keeping each term it
+// was sent in its history, a button that hands that term back too: opened again for the fills
+// still due, it gets them before its controls, which would close it again.
+TEST_F(ExplorerTest, AFormOpenedAgainForItsFillsStillDueGetsThemBeforeItsControls) {
+  auto home = make<HomeScreen>("文献");
+  auto navigation = host(home);
+  std::vector<std::string> history, searched;
+  add(home, "修改检索条件", [&] {
+    auto form = make<FormScreen>("医学文献");
+    for (const auto& term : history)
+      add(form, term.substr(0, 9), [&, term] {
+        searched.push_back(term);
+        navigation->popViewControllerAnimated(false);
+      });
+    auto field = ui::TextField::create({20, 500, 335, 40});
+    form->view()->addSubview(field);
+    add(form, "搜索", [&, input = std::weak_ptr<ui::TextField>(field), view = std::weak_ptr<ui::View>(form->view())] {
+      const std::string typed = input.lock()->text();
+      if (exploration::showsNothing(typed)) return showBriefly(view.lock(), "请输入检索词");
+      history.push_back(typed);
+      searched.push_back(typed);
+      navigation->popViewControllerAnimated(false);
+      goOut(true);
+    });
+    navigation->pushViewController(form, false);
+  });
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  EXPECT_NE(std::find(searched.begin(), searched.end(), "糖尿病"), searched.end()) << "the sample was searched";
+  EXPECT_EQ(explorer->sentForms(), std::vector<std::string>{"FormScreen|HomeScreen|修改检索条件"});
+}
+
 // A colleague's request to be friends, the one row of its list: its accept button answers it
 // and takes the row away, so the row is opened first, to read the request.
 TEST_F(ExplorerTest, ARecordIsOpenedBeforeTheControlsOfItsRow) {
@@ -1832,18 +1868,24 @@ TEST_F(ExplorerTest, AFormIsSentOnlyWhenAFillWentOutAndEachOtherWentOutOrWasRefu
 }
 
 // A form counts as sent only when the service took what it sent: a request its reply refuses
-// ("旧密码错误") is no send, and the form is listed unsent with the service's words.
+// ("旧密码错误") is no send, and the form is listed unsent with the service's words. A send that
+// reads first (the doctor's own posts, to know a post of his again) and then posts what was typed
+// is judged by the post, the request that carries it, not by the read.
 TEST_F(ExplorerTest, AFormIsSentOnlyWhenTheServiceTookIt) {
   struct Case {
     const char* name;
+    bool readsFirst;  // the send reads the doctor's own posts before it posts what was typed
     bool taken;
     std::string why;  // "" when sent
   };
+  const std::string refused =
+      "nothing was taken; as it stands, blanks, pasted blanks, drawn blanks: refused in words: \"请输入内容\"; "
+      "5,000 characters, its sample: refused by the service in words: \"旧密码错误\"";
   const std::vector<Case> cases = {
-      {"taken", true, ""},
-      {"refused by the service", false,
-       "nothing was taken; as it stands, blanks, pasted blanks, drawn blanks: refused in words: \"请输入内容\"; "
-       "5,000 characters, its sample: refused by the service in words: \"旧密码错误\""},
+      {"taken", false, true, ""},
+      {"refused by the service", false, false, refused},
+      {"its read taken first, then the post", true, true, ""},
+      {"its read taken first, the post refused", true, false, refused},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1855,9 +1897,23 @@ TEST_F(ExplorerTest, AFormIsSentOnlyWhenTheServiceTookIt) {
       auto field = ui::TextField::create({20, 100, 300, 40});
       form->view()->addSubview(field);
       add(form, "保存", [&, weak = std::weak_ptr<ui::TextField>(field), view = std::weak_ptr<ui::View>(form->view())] {
-        if (exploration::showsNothing(weak.lock()->text())) return showBriefly(view.lock(), "请输入内容");
+        const std::string typed = weak.lock()->text();
+        if (exploration::showsNothing(typed)) return showBriefly(view.lock(), "请输入内容");
         ++asked;
-        goOut(c.taken);
+        if (!c.readsFirst) return goOut(c.taken);
+        net::Request read;
+        read.url = service->url("taken");
+        read.timeout = 5;
+        net::HttpClient::Callbacks then;
+        then.completion = [&c, typed](const net::Response&, const std::optional<net::Error>&) {
+          net::Request post;
+          post.method = "POST";
+          post.url = service->url(c.taken ? "taken" : "refused");
+          post.body = net::form::encode(net::form::Pairs{{"content", typed}});
+          post.timeout = 5;
+          net::HttpClient::shared().start(std::move(post), {});
+        };
+        net::HttpClient::shared().start(std::move(read), std::move(then));
       });
       navigation->pushViewController(form, false);
     });
@@ -1866,6 +1922,109 @@ TEST_F(ExplorerTest, AFormIsSentOnlyWhenTheServiceTookIt) {
     EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
     EXPECT_GE(asked, 1);
     expectSentOrWhy(*explorer, "FormScreen|HomeScreen|写", c.why);
+  }
+}
+
+// A form with a send of its own ("绑定") is judged by it, never by a helper beside one of its
+// fields: the code a button beside the phone asks for is taken, the binding refused, and the form
+// is not sent.
+TEST_F(ExplorerTest, AFormIsJudgedByItsOwnSendNotByAHelperBesideAField) {
+  auto home = make<HomeScreen>("账号");
+  auto navigation = host(home);
+  int bindings = 0;
+  add(home, "更换手机号", [&] {
+    auto form = make<FormScreen>("绑定手机号");
+    auto phoneRow = ui::View::create({0, 80, 375, 44});
+    auto phone = ui::TextField::create({20, 2, 220, 40});
+    phone->setPlaceholder("请输入手机号");
+    phoneRow->addSubview(phone);
+    auto code = ui::Button::create(ui::Button::Type::Custom, {250, 2, 110, 40});
+    code->setTitle("获取验证码");
+    code->addAction([](ui::Control&) { goOut(true); }, ui::Control::TouchUpInside);
+    phoneRow->addSubview(code);
+    form->view()->addSubview(phoneRow);
+    auto codeRow = ui::View::create({0, 130, 375, 44});
+    auto codeField = ui::TextField::create({20, 2, 220, 40});
+    codeField->setPlaceholder("请输入验证码");
+    codeRow->addSubview(codeField);
+    form->view()->addSubview(codeRow);
+    auto bind = ui::Button::create(ui::Button::Type::Custom, {20, 200, 335, 40});
+    bind->setTitle("绑定");
+    bind->addAction([&, input = std::weak_ptr<ui::TextField>(phone), view = std::weak_ptr<ui::View>(form->view())](
+                        ui::Control&) {
+      if (exploration::showsNothing(input.lock()->text())) return showBriefly(view.lock(), "请输入手机号");
+      ++bindings;
+      goOut(false);
+    }, ui::Control::TouchUpInside);
+    form->view()->addSubview(bind);
+    navigation->pushViewController(form, false);
+  });
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  EXPECT_EQ(bindings, 1) << "the sample went by the form's own send";
+  expectSentOrWhy(*explorer, "FormScreen|HomeScreen|更换手机号",
+                  "nothing was taken; as it stands: refused in words: \"请输入手机号\"; its sample: refused by the "
+                  "service in words: \"旧密码错误\"");
+}
+
+// A screen below a page that hands it a term: with `searches`, it asks the service for what the
+// term finds each time it comes back, as a list reloads with its search conditions.
+struct ConditionsScreen : ui::ViewController {
+  bool searches = false;
+  std::string term;
+  void viewWillAppear(bool animated) override {
+    ui::ViewController::viewWillAppear(animated);
+    if (!searches || term.empty()) return;
+    net::Request request;
+    request.url = service->url("taken") + "?" + net::form::encode(net::form::Pairs{{"title", term}});
+    request.timeout = 5;
+    net::HttpClient::shared().start(std::move(request), {});
+  }
+};
+
+// A page that hands what was typed back to the screen below and closes sends nothing itself:
+// the text is taken there, not refused. Where that screen then asks the service with it (a
+// search it makes as it comes back), that request carries the form's purpose, and the form is
+// sent once the service takes it.
+TEST_F(ExplorerTest, ATextHandedBackToTheScreenBelowIsTakenThereNotRefused) {
+  struct Case {
+    const char* name;
+    bool searches;
+    std::string why;  // "" when sent
+  };
+  const std::vector<Case> cases = {
+      {"kept by the screen below for its own form", false,
+       "nothing was taken; as it stands, blanks, pasted blanks, drawn blanks: refused in words: \"请输入内容\"; "
+       "5,000 characters, its sample: its send closing it with nothing sent, the text handed back to "
+       "ConditionsScreen"},
+      {"searched by the screen below as it comes back", true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto home = make<ConditionsScreen>("文献");
+    home->searches = c.searches;
+    auto navigation = host(home);
+    auto value = ui::Label::create({20, 400, 335, 40});
+    home->view()->addSubview(value);
+    add(home, "检索条件", [&, weak = std::weak_ptr<ConditionsScreen>(home), label = std::weak_ptr<ui::Label>(value)] {
+      auto form = make<FormScreen>("检索条件");
+      auto field = ui::TextField::create({20, 300, 335, 40});
+      form->view()->addSubview(field);
+      add(form, "保存", [&, weak, label, input = std::weak_ptr<ui::TextField>(field),
+                         view = std::weak_ptr<ui::View>(form->view())] {
+        const std::string typed = input.lock()->text();
+        if (exploration::showsNothing(typed)) return showBriefly(view.lock(), "请输入内容");
+        label.lock()->setText(typed);
+        weak.lock()->term = typed;
+        navigation->popViewControllerAnimated(false);
+      });
+      navigation->pushViewController(form, false);
+    });
+
+    const auto explorer = explore();
+    EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+    expectSentOrWhy(*explorer, "FormScreen|ConditionsScreen|检索条件", c.why);
   }
 }
 

@@ -165,7 +165,11 @@ TEST_F(HttpClientTest, AHearerHearsEachCompletionByTheNumberItStartedUnder) {
 TEST_F(HttpClientTest, WhatAnAnswerStartsComesOfWhatItsRequestCameOf) {
   server.on("pages/a.html", FakeReply::text("<html>a</html>", "text/html"));
   std::vector<std::pair<std::uint64_t, base::cause::Id>> started, heard;
-  client.hearStarts([&](std::uint64_t number) { started.emplace_back(number, base::cause::current()); });
+  std::vector<std::string> asked;
+  client.hearStarts([&](std::uint64_t number, const net::Request& request) {
+    started.emplace_back(number, base::cause::current());
+    asked.push_back(request.url);
+  });
   client.hearCompletions([&](std::uint64_t number, const Response&, const std::optional<Error>&) {
     heard.emplace_back(number, base::cause::current());
   });
@@ -195,6 +199,7 @@ TEST_F(HttpClientTest, WhatAnAnswerStartsComesOfWhatItsRequestCameOf) {
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return *done; }, testing_support::hangGuard()));
   }
   ASSERT_TRUE(second && waitFor(second));
+  for (const auto& url : asked) EXPECT_TRUE(url.ends_with("pages/a.html")) << url << ": each start is heard with what it asks";
   client.hearStarts({});
   client.hearCompletions({});
   EXPECT_EQ(answeredUnder, sending);
