@@ -1,29 +1,18 @@
 #include "base/FileWatch.h"
 
-#include <pthread.h>
+#include "base/Forks.h"
+
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <iterator>
 #include <cerrno>
-#include <mutex>
 
 namespace base {
 
 namespace {
-
-// The forks this process made children by: a child shares its parent's notice queue, and what
-// one of them reads the other never sees.
-std::atomic<unsigned> forks{0};
-
-unsigned forksSoFar() {
-  static std::once_flag counting;
-  std::call_once(counting, [] { ::pthread_atfork(nullptr, nullptr, [] { forks.fetch_add(1); }); });
-  return forks.load();
-}
 
 constexpr std::uint32_t kFileNotices = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVE_SELF | IN_DELETE_SELF |
                                        IN_DONT_FOLLOW;

@@ -6,8 +6,8 @@
 // What must last lasts a power cut too, which keeps of a file only the bytes last synced and of a
 // folder only the names it held when last synced: a record is written whole (its bytes synced,
 // renamed over its name, its folder synced), a folder made here is synced into the folder
-// holding it, and removals that must last are synced by LastingChanges. Only a cache's entry,
-// which a cut may take back, leaves its folder unsynced.
+// holding it, and removals that must last are synced by LastingChanges. Only what must outlast
+// the process alone (a cache's entry and index) is synced not at all.
 //
 // The write rule. What lies in the home may have been put there by others, so whatever these
 // make, write, move or remove in the home is reached one name at a time from the home, each
@@ -36,9 +36,10 @@ namespace fs = std::filesystem;
 inline constexpr fs::perms kPrivateFile = fs::perms::owner_read | fs::perms::owner_write;
 inline constexpr fs::perms kPrivateFolder = fs::perms::owner_all;
 
-// What a write must outlast. A record, a setting, a kept file: a power cut, its folder synced once
-// it has its name. A cache's entry: only the process; a cut may take its name back, but never
-// leaves it holding other bytes.
+// What a write must outlast. A record, a setting, a kept file: a power cut, its bytes synced before
+// it takes its name and its folder synced once it has it. A cache's entry and its index: only the
+// process, so nothing of them is synced; a cut may take the name back, or leave it holding fewer
+// or other bytes, which their reader tells by what it kept of them (net::CacheFolder's index).
 enum class Outlasts { PowerCut, Process };
 
 // The one helper that writes a file whole: its bytes synced, renamed over its name, its folder
@@ -65,8 +66,9 @@ class PendingFile {
   // The file open for reading and writing; null when it could not be made (errno says why). Its
   // writes are made again when interrupted or cut short (FileCalls.h).
   std::FILE* file() const { return file_; }
-  // Flushes it to the disk and gives it its name, then syncs its folder when it must outlast a
-  // power cut; false on failure, errno saying why (the file gone unless it failed at the folder).
+  // Gives it its name, its bytes flushed and synced to the disk and then its folder synced when it
+  // must outlast a power cut (only flushed to the system when it must outlast the process alone);
+  // false on failure, errno saying why (the file gone unless it failed at the folder).
   bool commit(Outlasts outlasts = Outlasts::PowerCut);
 
  private:

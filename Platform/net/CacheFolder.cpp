@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cerrno>
 #include <system_error>
 #include <vector>
@@ -59,10 +60,17 @@ std::filesystem::path CacheFolder::indexFile() const {
   return folder_.parent_path() / (folder_.filename().string() + ".index");
 }
 
+void CacheFolder::replay() {
+  if (replayed_) return;
+  replayed_ = true;
+  replayedWhole_ = replayIndex();
+}
+
 void CacheFolder::load() {
   if (loaded_) return;
+  replay();
   loaded_ = true;
-  bool whole = replayIndex();
+  bool whole = replayedWhole_;
   // The folder's names say which entries are there: one listing, and no call for a file the
   // index knows.
   struct Found {
@@ -86,6 +94,11 @@ void CacheFolder::load() {
         continue;
       if (known) {
         known->second.listed = true;
+        continue;
+      }
+      // An empty file is no entry: what a power cut leaves of one whose bytes it took.
+      if (info.st_size == 0) {
+        base::files::removeFileInHome(folder_ / std::string(name));
         continue;
       }
       unknown.push_back({std::string(name), static_cast<std::uint64_t>(info.st_size),
@@ -203,42 +216,53 @@ void CacheFolder::clear() {
   oldest_ = newest_ = nullptr;
   usage_ = 0;
   loaded_ = false;
+  replayed_ = false;
 }
 
 std::optional<std::string> CacheFolder::read(const std::string& key) {
-  // Until a write, a trim or a count needs the index, the folder answers a read: it costs the
-  // entry's own file, and its use is told to the index for later.
-  if (!loaded_) {
-    auto bytes = isSha256Hex(key) ? base::files::read(folder_ / key) : std::nullopt;
-    if (bytes) note(lineOf(key, bytes->size()));
-    return bytes;
-  }
-  if (!find(key)) return std::nullopt;
+  if (!isSha256Hex(key)) return std::nullopt;
+  // Until a write, a trim or a count needs the folder listed, a read costs the index (read
+  // whole, once) and the entry's own file.
+  replay();
+  const Node* known = find(key);
+  if (!known && loaded_) return std::nullopt;
   auto bytes = base::files::read(folder_ / key);
-  if (!bytes) {
-    std::string lines;
+  // Nothing of an entry is synced: a power cut may leave it shorter, longer or empty, which the
+  // size its index keeps tells; one the index does not know (its line lost with the cut, or put
+  // there by another hand) is taken at its size, but never empty.
+  const std::uint64_t size = bytes ? bytes->size() : 0;
+  const bool whole = bytes && (known ? size == known->second.size : size > 0);
+  std::string lines;
+  if (whole) {
+    use(key, size);
+    lines = lineOf(key, size);
+  } else if (known) {
     forget(key, lines);
-    note(lines);
-    return std::nullopt;
+  } else if (base::files::standsAsFile(folder_ / key)) {
+    base::files::removeFileInHome(folder_ / key);
+    lines = goneLineOf(key);
   }
-  use(key, bytes->size());
-  note(lineOf(key, bytes->size()));
-  return bytes;
+  note(lines);
+  return whole ? bytes : std::nullopt;
 }
 
 bool CacheFolder::write(const std::string& key, std::string_view bytes) {
   // A folder removed whole by another hand (a memory warning's) holds none of what the index
   // names: it is read again.
-  if (loaded_ && !base::files::isDirectory(folder_)) clear();
+  const bool folderStands = base::files::isDirectory(folder_);
+  if (loaded_ && !folderStands) clear();
   load();
   std::string lines;
   forget(key, lines);
   bool written = false;
   if (isSha256Hex(key) && bytes.size() <= capacity_) {
     if (usage_ + bytes.size() > capacity_) trimTo(trimmedTo_ > bytes.size() ? trimmedTo_ - bytes.size() : 0, lines);
-    // An entry a power cut takes back is fetched again: its folder is not synced for it.
-    written = base::files::writeAtomically(folder_ / key, bytes, base::files::kPrivateFile,
-                                           base::files::Outlasts::Process);
+    if (!folderStands) base::files::createDirectories(folder_);
+    // Nothing of it is synced: an entry a power cut takes back, or leaves other than it was, is
+    // fetched again.
+    base::files::PendingFile pending(folder_ / key);
+    written = pending.file() && (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), pending.file()) == bytes.size()) &&
+              pending.commit(base::files::Outlasts::Process);
   }
   if (written) {
     use(key, bytes.size());
@@ -284,7 +308,7 @@ bool CacheFolder::rewriteIndex() {
   text.reserve(kIndexHeader.size() + entries_.size() * (kKeyLength + 12));
   for (const Node* node = oldest_; node; node = node->second.newer)
     text += lineOf(std::string(node->first.data(), kKeyLength), node->second.size);
-  // An index a power cut takes back is read from the folder at the next start.
+  // An index a power cut takes back, or leaves cut short, is read from the folder at the next start.
   indexed_ = base::files::writeAtomically(indexFile(), text, base::files::kPrivateFile,
                                           base::files::Outlasts::Process);
   indexLines_ = entries_.size();
@@ -294,6 +318,7 @@ bool CacheFolder::rewriteIndex() {
 void CacheFolder::remove(const std::string& key) {
   if (!loaded_) {
     base::files::removeFileInHome(folder_ / key);
+    if (Node* node = find(key)) drop(*node);
     return note(goneLineOf(key));
   }
   std::string lines;
@@ -314,6 +339,8 @@ bool CacheFolder::removeFolder() {
   emptied.note(base::files::removeFileInHome(indexFile()));
   base::files::createDirectories(folder_);
   clear();
+  replayed_ = true;
+  replayedWhole_ = false;
   indexed_ = false;
   indexLines_ = 0;
   return emptied.answer();
