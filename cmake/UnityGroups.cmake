@@ -19,10 +19,9 @@ set(DOCTOR_UNITY_base_1
   FileWatch.cpp
   Files.cpp
   FolderWatch.cpp
-  Forks.cpp
+  HomeClaim.cpp
 )
 set(DOCTOR_UNITY_base_2
-  HomeClaim.cpp
   IcuSupport.cpp
   InsertionOrderedMap.cpp
   JsonDepth.cpp
@@ -30,11 +29,12 @@ set(DOCTOR_UNITY_base_2
   KeyedArchiver.cpp
   LinkDetector.cpp
   Locale.cpp
+  LocalizedStrings.cpp
 )
 set(DOCTOR_UNITY_base_3
-  LocalizedStrings.cpp
   Log.cpp
   Memory.cpp
+  NoticeQueue.cpp
   NotificationCenter.cpp
   NumberFormatter.cpp
   PasswordHash.cpp

@@ -4,10 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <utility>
 
-#include "base/Forks.h"
+#include "base/NoticeQueue.h"
 
 namespace base {
 
@@ -63,25 +62,17 @@ FolderWatch::Changes FolderWatch::take() {
     changes.complete = false;
     return changes;
   }
-  alignas(inotify_event) char buffer[16384];
-  for (;;) {
-    const ssize_t read = ::read(fd_, buffer, sizeof buffer);
-    if (read < 0 && errno == EINTR) continue;
-    if (read <= 0) break;
-    for (ssize_t at = 0; at < read;) {
-      const auto* notice = reinterpret_cast<const inotify_event*>(buffer + at);
-      at += static_cast<ssize_t>(sizeof(inotify_event) + notice->len);
-      const auto folder = folderOf_.find(notice->wd);
-      if ((notice->mask & IN_Q_OVERFLOW) || (notice->mask & kWatchEnds) || folder == folderOf_.end()) {
-        changes.complete = false;
-        continue;
-      }
-      if (notice->len == 0) continue;
-      std::pair<std::size_t, std::string> name{folder->second, std::string(notice->name)};
-      if (std::find(changes.names.begin(), changes.names.end(), name) == changes.names.end())
-        changes.names.push_back(std::move(name));
+  readNotices(fd_, [&](const inotify_event& notice) {
+    const auto folder = folderOf_.find(notice.wd);
+    if ((notice.mask & IN_Q_OVERFLOW) || (notice.mask & kWatchEnds) || folder == folderOf_.end()) {
+      changes.complete = false;
+      return;
     }
-  }
+    if (notice.len == 0) return;
+    std::pair<std::size_t, std::string> name{folder->second, std::string(notice.name)};
+    if (std::find(changes.names.begin(), changes.names.end(), name) == changes.names.end())
+      changes.names.push_back(std::move(name));
+  });
   // A watch that ended tells nothing more: every later answer is incomplete until it watches anew.
   if (!changes.complete) blind_ = true;
   return changes;
