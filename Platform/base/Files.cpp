@@ -43,15 +43,20 @@ bool inside(const fs::path& path, const fs::path& folder) {
 // costs a call a component of its path, and every file call of the home starts there. Resolved
 // again only where it is not there any more (`stale`: the place given last did not open).
 fs::path realHomeOf(const fs::path& home, std::error_code& ec, const fs::path& stale = {}) {
-  static std::mutex mutex;
-  static fs::path asked, resolved;
-  std::lock_guard lock(mutex);
+  struct Resolved {
+    std::mutex mutex;
+    fs::path asked, real;
+  };
+  // Never destroyed: the settings' exit handler (UserDefaults.h) writes through it after the
+  // objects of the process have gone.
+  static auto* const resolved = new Resolved;
+  std::lock_guard lock(resolved->mutex);
   ec.clear();
-  if (asked == home && !resolved.empty() && resolved != stale) return resolved;
+  if (resolved->asked == home && !resolved->real.empty() && resolved->real != stale) return resolved->real;
   fs::path real = fs::canonical(home, ec);
   if (ec) return {};
-  asked = home;
-  resolved = real;
+  resolved->asked = home;
+  resolved->real = real;
   return real;
 }
 
