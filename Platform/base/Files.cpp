@@ -713,9 +713,13 @@ void logWriteFailure(const fs::path& path, int failure) {
 
 }  // namespace
 
-PendingFile::PendingFile(const fs::path& path, fs::perms permissions) : path_(path) {
-  bool missing = false;
-  folder_ = openHolder(path, false, missing);
+PendingFile::PendingFile(const fs::path& path, fs::perms permissions)
+    : PendingFile(openHolderFolder(path), path, permissions) {
+  ownsFolder_ = true;
+}
+
+PendingFile::PendingFile(int folder, const fs::path& path, fs::perms permissions)
+    : path_(path), folder_(folder), ownsFolder_(false) {
   if (folder_ < 0) {
     const int failure = errno;
     logError() << "cannot write " << path.string();
@@ -761,7 +765,7 @@ PendingFile::~PendingFile() {
   if (file_) std::fclose(file_);
   if (!temp_.empty()) ::unlinkat(folder_, temp_.c_str(), 0);
   if (recorded_) releaseTemporary(path_);
-  if (folder_ >= 0) ::close(folder_);
+  if (ownsFolder_ && folder_ >= 0) ::close(folder_);
   // What a failed write said stays for its caller to read.
   errno = failure;
 }
@@ -963,6 +967,11 @@ std::optional<fs::path> resolvedPath(const fs::path& path) {
 int openHolderFolder(const fs::path& path) {
   bool missing = false;
   return openHolder(path, false, missing);
+}
+
+int openFolderForWrites(const fs::path& path) {
+  bool missing = false;
+  return openFolder(path, true, missing);
 }
 
 std::uint64_t freeSpace(const fs::path& path) {
@@ -1175,6 +1184,8 @@ bool removeRecordedTemporary(std::string_view entry) {
 std::vector<fs::path> ownFolders() { return {paths::preferences(), paths::library() / "SecureStore"}; }
 
 }  // namespace
+
+bool removeFileAt(int dir, const std::string& name) { return removeFileOrLinkAt(dir, name); }
 
 bool rewriteInPlace(const fs::path& path, std::string_view bytes) {
   bool missing = false;

@@ -59,6 +59,9 @@ std::optional<std::string> read(const fs::path& path, std::size_t maxBytes);
 class PendingFile {
  public:
   explicit PendingFile(const fs::path& path, fs::perms permissions = kPrivateFile);
+  // The same in `folder`, the folder of `path` open (openFolderForWrites), which its caller keeps
+  // open for many files: no call reaches the folder again from the home.
+  PendingFile(int folder, const fs::path& path, fs::perms permissions = kPrivateFile);
   ~PendingFile();
   PendingFile(const PendingFile&) = delete;
   PendingFile& operator=(const PendingFile&) = delete;
@@ -74,6 +77,7 @@ class PendingFile {
  private:
   fs::path path_;
   int folder_ = -1;
+  bool ownsFolder_ = true;  // closed with it, else its caller's
   std::string temp_;
   bool recorded_ = false;  // in the record of temporaries a start reads (removeLeftTemporaries)
   int fd_ = -1;
@@ -148,6 +152,10 @@ std::optional<fs::path> resolvedPath(const fs::path& path);
 // when refused. For a library that opens by a name of bounded length: under the open folder
 // ("/proc/self/fd/<descriptor>/<name>") the file's name is short wherever the home lies.
 int openHolderFolder(const fs::path& path);
+// The folder at `path`, open (close-on-exec) as the write rule reaches it, its missing folders
+// made private: for a writer that keeps it open and makes, renames and removes many files in it
+// (PendingFile, removeFileAt) at the cost of the calls on each file alone. -1 when refused.
+int openFolderForWrites(const fs::path& path);
 // Bytes free on the file system holding `path`.
 std::uint64_t freeSpace(const fs::path& path);
 
@@ -180,6 +188,8 @@ std::optional<std::uint64_t> sizeInHome(const fs::path& path);
 // Removes the one entry at `path`, a file or a link (never what a link leads to, never a
 // folder), when its folder lies inside the home as resolved; true when nothing is left there.
 bool removeFileInHome(const fs::path& path);
+// The same for the entry `name` of the folder open at `dir` (openFolderForWrites).
+bool removeFileAt(int dir, const std::string& name);
 // Removes the regular file at `path` when it has other names (hard links), so what is written
 // there next starts a file of its own; what the other names hold stays. Whether it was removed.
 bool removeHardLinkedInHome(const fs::path& path);

@@ -14,6 +14,7 @@
 #include "base/CheckedNumber.h"
 #include "base/Files.h"
 #include "base/FirstFailure.h"
+#include "base/Storage.h"
 #include "base/ReadLimits.h"
 #include "net/Digest.h"
 
@@ -54,6 +55,19 @@ CacheFolder::CacheFolder(std::filesystem::path folder, std::uint64_t capacity, s
     : folder_(std::move(folder)), capacity_(capacity), trimmedTo_(std::min(trimmedTo, capacity)) {
   if (!folder_.has_filename()) folder_ = folder_.parent_path();
   base::files::createDirectories(folder_);
+}
+
+CacheFolder::~CacheFolder() { closeFiles(); }
+
+void CacheFolder::closeFiles() {
+  if (folderFd_ >= 0) ::close(folderFd_);
+  if (indexFd_ >= 0) ::close(indexFd_);
+  folderFd_ = indexFd_ = -1;
+}
+
+int CacheFolder::openFolder() {
+  if (folderFd_ < 0) folderFd_ = base::files::openFolderForWrites(folder_);
+  return folderFd_;
 }
 
 std::filesystem::path CacheFolder::indexFile() const {
@@ -98,7 +112,7 @@ void CacheFolder::load() {
       }
       // An empty file is no entry: what a power cut leaves of one whose bytes it took.
       if (info.st_size == 0) {
-        base::files::removeFileInHome(folder_ / std::string(name));
+        base::files::removeFileAt(::dirfd(listing), std::string(name));
         continue;
       }
       unknown.push_back({std::string(name), static_cast<std::uint64_t>(info.st_size),
@@ -247,29 +261,41 @@ std::optional<std::string> CacheFolder::read(const std::string& key) {
 }
 
 bool CacheFolder::write(const std::string& key, std::string_view bytes) {
-  // A folder removed whole by another hand (a memory warning's) holds none of what the index
-  // names: it is read again.
-  const bool folderStands = base::files::isDirectory(folder_);
-  if (loaded_ && !folderStands) clear();
-  load();
-  std::string lines;
-  forget(key, lines);
-  bool written = false;
-  if (isSha256Hex(key) && bytes.size() <= capacity_) {
-    if (usage_ + bytes.size() > capacity_) trimTo(trimmedTo_ > bytes.size() ? trimmedTo_ - bytes.size() : 0, lines);
-    if (!folderStands) base::files::createDirectories(folder_);
-    // Nothing of it is synced: an entry a power cut takes back, or leaves other than it was, is
-    // fetched again.
-    base::files::PendingFile pending(folder_ / key);
-    written = pending.file() && (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), pending.file()) == bytes.size()) &&
-              pending.commit(base::files::Outlasts::Process);
+  int failure = ENOENT;
+  for (int attempt = 0; attempt < 2 && failure == ENOENT; ++attempt) {
+    // A folder removed whole by another hand (a memory warning's) holds none of what the index
+    // names: it is read again, from what stands.
+    if (attempt > 0) {
+      closeFiles();
+      clear();
+    }
+    load();
+    std::string lines;
+    forget(key, lines);
+    failure = EINVAL;
+    if (isSha256Hex(key) && bytes.size() <= capacity_) {
+      if (usage_ + bytes.size() > capacity_) trimTo(trimmedTo_ > bytes.size() ? trimmedTo_ - bytes.size() : 0, lines);
+      failure = writeEntry(key, bytes);
+    }
+    if (failure == 0) {
+      use(key, bytes.size());
+      lines += lineOf(key, bytes.size());
+    }
+    note(lines);
   }
-  if (written) {
-    use(key, bytes.size());
-    lines += lineOf(key, bytes.size());
-  }
-  note(lines);
-  return written;
+  return failure == 0;
+}
+
+int CacheFolder::writeEntry(const std::string& key, std::string_view bytes) {
+  const int folder = openFolder();
+  if (folder < 0) return errno;
+  // Nothing of it is synced: an entry a power cut takes back, or leaves other than it was, is
+  // fetched again.
+  base::files::PendingFile pending(folder, folder_ / key);
+  if (pending.file() && (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), pending.file()) == bytes.size()) &&
+      pending.commit(base::files::Outlasts::Process))
+    return 0;
+  return errno != 0 ? errno : EIO;
 }
 
 void CacheFolder::trimTo(std::uint64_t bytes, std::string& lines) {
@@ -280,7 +306,7 @@ void CacheFolder::forget(std::string_view key, std::string& lines) {
   Node* node = find(key);
   if (!node) return;
   const std::string name(key);
-  base::files::removeFileInHome(folder_ / name);
+  if (const int folder = openFolder(); folder >= 0) base::files::removeFileAt(folder, name);
   lines += goneLineOf(name);
   drop(*node);
 }
@@ -292,13 +318,18 @@ void CacheFolder::note(const std::string& lines) {
     rewriteIndex();
     return;
   }
-  const int fd = base::files::openInHome(indexFile(), true);
-  // One begun here, before the index was read (a read's use), begins as every index does: the
-  // entries it does not name yet are older than the ones it does. An index that missed lines is
-  // read from the folder at the next start, and written anew.
-  const bool begun = loaded_ || fd < 0 || ::lseek(fd, 0, SEEK_END) != 0 || appendAll(fd, kIndexHeader);
-  const bool appended = fd >= 0 && begun && appendAll(fd, lines);
-  if (fd >= 0) ::close(fd);
+  bool begun = indexFd_ >= 0;
+  if (!begun) {
+    indexFd_ = base::files::openInHome(indexFile(), true);
+    // One begun here, before the index was read (a read's use), begins as every index does: the
+    // entries it does not name yet are older than the ones it does. An index that missed lines is
+    // read from the folder at the next start, and written anew.
+    begun = indexFd_ >= 0 && (loaded_ || ::lseek(indexFd_, 0, SEEK_END) != 0 || appendAll(indexFd_, kIndexHeader));
+    if (!begun && indexFd_ >= 0) ::close(indexFd_);
+    if (!begun) indexFd_ = -1;
+  }
+  // On a full phone its lines find no room, as every write's.
+  const bool appended = begun && (!base::storage::isFull() || base::storage::refuse()) && appendAll(indexFd_, lines);
   indexed_ = indexed_ && appended;
   indexLines_ += added;
 }
@@ -309,6 +340,9 @@ bool CacheFolder::rewriteIndex() {
   for (const Node* node = oldest_; node; node = node->second.newer)
     text += lineOf(std::string(node->first.data(), kKeyLength), node->second.size);
   // An index a power cut takes back, or leaves cut short, is read from the folder at the next start.
+  // The file kept open to append to is the one this replaces.
+  if (indexFd_ >= 0) ::close(indexFd_);
+  indexFd_ = -1;
   indexed_ = base::files::writeAtomically(indexFile(), text, base::files::kPrivateFile,
                                           base::files::Outlasts::Process);
   indexLines_ = entries_.size();
@@ -334,6 +368,7 @@ void CacheFolder::removeAll() {
 }
 
 bool CacheFolder::removeFolder() {
+  closeFiles();
   base::FirstFailure emptied;
   emptied.note(base::files::remove(folder_));
   emptied.note(base::files::removeFileInHome(indexFile()));
