@@ -17,7 +17,12 @@
 // where names. A walk that does not go through (a command the console refuses, the app ending) stops the
 // benchmark with an error. HOME_LIFE_BENCH_WALKS sets the checkpoints ("10,100,1000"),
 // HOME_LIFE_BENCH_DELETIONS the pictures and the conversations (1000); an argument names another
-// app.
+// app. Then, in the same process, S walks that each end a session (S = 10, 100 and 1,000;
+// HOME_LIFE_BENCH_SESSIONS): signed in by turns as the two first demo accounts, a text and a
+// picture sent to 张三, the guide downloaded and deleted, a news article read, the log-out and the
+// other account's log-in; the resident memory after each S, which must not grow from the second
+// largest S to the largest by more than a tenth and 4 MiB (each session's end empties the memory
+// caches).
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -161,6 +166,11 @@ std::vector<std::string> logIn() {
   return {"page 3", "tap 进入Calyra >>", "field 0 13800000000", "field 1 demo1234", "tap 登录", "wait 1"};
 }
 
+// The log-in of the demo account of `phone` on the log-in screen a session's end left.
+std::vector<std::string> logIn(const std::string& phone) {
+  return {"field 0 " + phone, "field 1 demo1234", "tap 登录", "wait 1"};
+}
+
 // The guide's first download, from the services tab back to it.
 std::vector<std::string> downloadGuide() {
   return {"tap 临床指南", "wait 1", "tap 中国高血压防治指南", "wait 1", "tap 下载", "wait 2", "back", "back"};
@@ -182,6 +192,26 @@ std::vector<std::string> walk(int n) {
   // A literature search.
   for (const char* command : {"tap 医学文献", "tap @SearchBar", "field 0 糖尿病", "return", "wait 1", "back", "back"})
     commands.emplace_back(command);
+  return commands;
+}
+
+// A walk of a doctor's day that ends his session, from the services tab back to it, signed in
+// as the other demo account: a text and a picture sent to 张三 (on the first account's, whose
+// patient he is), the guide downloaded and deleted in "我的下载", a news article read, the log-out
+// and the log-in of the account of `next` (a demo account's phone).
+std::vector<std::string> sessionWalk(int n, bool withZhangSan, const std::string& next) {
+  std::vector<std::string> commands;
+  if (withZhangSan)
+    commands = {"tab 1", "tap 张三", "field 0 第" + std::to_string(n) + "次会话", "return", "wait 2",
+                "tap ~chatBar_more", "tap 图片", "tap photo2.jpg", "wait 1", "back", "tab 0"};
+  for (auto& command : downloadGuide()) commands.push_back(std::move(command));
+  for (const char* command :
+       {"tab 3", "tap 我的下载", "tap 临床指南", "wait 1", "swipe 中国高血压防治指南", "tap 删除", "back", "back", "tab 0",
+        "tap 医学资讯", "wait 1", "tap 2型糖尿病血糖管理专家共识发布", "wait 1", "back", "back", "tab 3", "scroll 200",
+        "tap 设置", "tap 退出登录", "wait 1"})
+    commands.emplace_back(command);
+  for (auto& command : logIn(next)) commands.push_back(std::move(command));
+  commands.emplace_back("tab 0");
   return commands;
 }
 
@@ -317,8 +347,8 @@ bool noMoreThan(std::uint64_t later, std::uint64_t earlier, std::uint64_t slack)
   return later <= earlier + earlier / 10 + slack;
 }
 
-std::vector<int> walkCounts() {
-  const char* setting = std::getenv("HOME_LIFE_BENCH_WALKS");
+std::vector<int> walkCounts(const char* variable = "HOME_LIFE_BENCH_WALKS") {
+  const char* setting = std::getenv(variable);
   std::vector<int> counts;
   std::stringstream list(setting && *setting ? setting : "10,100,1000");
   for (std::string item; std::getline(list, item, ',');)
@@ -332,6 +362,8 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
   const std::string program = argc > 1 ? argv[1] : DOCTOR_APP_PATH;
   const std::vector<int> counts = walkCounts();
+  const std::vector<int> sessionCounts = walkCounts("HOME_LIFE_BENCH_SESSIONS");
+  std::vector<std::pair<int, std::uint64_t>> sessions;  // sessions ended, resident memory
   const char* deletionsSetting = std::getenv("HOME_LIFE_BENCH_DELETIONS");
   const int deletions = deletionsSetting ? std::max(1, std::atoi(deletionsSetting)) : 1000;
   if (counts.empty()) bench::fail("HOME_LIFE_BENCH_WALKS names no walk count");
@@ -359,6 +391,21 @@ int main(int argc, char** argv) {
     columns.emplace_back("+pictures", measure(home, app));
     for (int i = 0; i < deletions; ++i) app.run(conversationDeleted());
     columns.emplace_back("+chats", measure(home, app));
+    // Sessions that end, across the two accounts: each end empties the memory caches, so what
+    // the process holds after one is what it shows and keeps, whatever came before.
+    // Neither account keeps the guide as a session begins: each downloads and deletes it.
+    app.run({"tab 3", "tap 我的下载", "tap 临床指南", "wait 1", "swipe 中国高血压防治指南", "tap 删除", "back", "back",
+             "tab 0"});
+    int ended = 0;
+    for (const int count : sessionCounts) {
+      while (ended < count) {
+        ++ended;
+        app.run(sessionWalk(ended, ended % 2 == 1, ended % 2 == 1 ? "13800000001" : "13800000000"));
+      }
+      sessions.emplace_back(count, app.residentBytes());
+      std::printf("  %d sessions ended\n", ended);
+      std::fflush(stdout);
+    }
     bench::require(app.quit(), "the app did not end well");
   }
 
@@ -404,6 +451,21 @@ int main(int argc, char** argv) {
          {"resident memory", "Library/IM (stores)", "Library/IM (attachments)", "Library/Caches/analytics.jsonl"})
       std::printf("  %-38s %+8.1f KiB\n", row,
                   (static_cast<double>(later.at(row)) - static_cast<double>(earlier.at(row))) / walked / kKiB);
+  }
+  // The sessions' rule: what one process holds after S sessions it holds after ten times as many,
+  // a tenth and 4 MiB aside (each end empties the memory caches).
+  std::printf("\nresident memory after the sessions ended across two accounts:");
+  for (const auto& [count, bytes] : sessions) std::printf(" %s at S=%d", shown("resident memory", bytes).c_str(), count);
+  std::printf("\n");
+  if (sessions.size() >= 2) {
+    const auto& [fromCount, before] = sessions[sessions.size() - 2];
+    const auto& [toCount, after] = sessions.back();
+    std::printf("  a session from S=%d to S=%d: %+8.1f KiB\n", fromCount, toCount,
+                (static_cast<double>(after) - static_cast<double>(before)) / (toCount - fromCount) / kKiB);
+    if (!noMoreThan(after, before, 4 * kMiB))
+      faults.push_back("resident memory grows with the sessions: " + shown("resident memory", before) + " at S=" +
+                       std::to_string(fromCount) + ", " + shown("resident memory", after) + " at S=" +
+                       std::to_string(toCount));
   }
   std::error_code ec;
   fs::remove_all(scratch, ec);

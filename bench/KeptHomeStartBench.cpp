@@ -9,11 +9,15 @@
 // stood), and left alone again; then per home, the median of the runs:
 //   - the system calls of a start to the first screen and `quit` (every thread, traced),
 //   - the CPU of all its threads and its peak resident memory (an untraced start);
-// and the kept home's calls over the empty one's (goal: at most 1.2). The benchmark stops with an
-// error when a start fails, or when the kept home's downloads list does not show its guides.
+// and the kept home's calls over the empty one's (goal: at most 1.2). Then, on the kept home, a
+// session as a doctor's day has one (the guide deleted in "我的下载" and downloaded again, then
+// `quit`), and the system calls of the start right after it: over the kept home's unchanged start,
+// at most 1.2 too. The benchmark stops with an error when a start or
+// a session fails, or when the kept home's downloads list does not show its guides.
 // KEPT_HOME_BENCH_GUIDES sets N, KEPT_HOME_BENCH_RUNS the runs (5); an argument names another app.
 
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -75,6 +79,29 @@ void emptyCaches(const fs::path& home) {
     fs::create_directories(cacheFolder(home, cache));
     fs::permissions(cacheFolder(home, cache), fs::perms::owner_all);
   }
+}
+
+// Whether the home's store records the guide `title` done once, its document there.
+bool downloadedAgain(const fs::path& home, const std::string& title) {
+  sqlite3* db = nullptr;
+  const fs::path store = home / "Documents" / "downloadfile.sqlite";
+  if (sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return false;
+  }
+  sqlite3_stmt* rows = nullptr;
+  sqlite3_prepare_v2(db, "select filePath from downloadFile where title = ? and state = 2", -1, &rows, nullptr);
+  if (rows) sqlite3_bind_text(rows, 1, title.c_str(), -1, SQLITE_TRANSIENT);
+  int found = 0;
+  bool there = true;
+  while (rows && sqlite3_step(rows) == SQLITE_ROW) {
+    ++found;
+    const auto* file = sqlite3_column_text(rows, 0);
+    there = there && file && fs::is_regular_file(reinterpret_cast<const char*>(file));
+  }
+  sqlite3_finalize(rows);
+  sqlite3_close(db);
+  return found == 1 && there;
 }
 
 // The system calls of a start of `app` on `home` to its first screen and `quit`.
@@ -150,11 +177,26 @@ int main(int argc, char** argv) {
     fs::remove_all(scratch);
     bench::fail("the kept home's downloads list did not show its guides");
   }
+  // The doctor's own day: what he deletes and downloads, the next start need not read again.
+  const std::string session =
+      "tab 3\ntap 我的下载\ntap 临床指南\nwait 1\nswipe " + guide->title + "\ntap 删除\nback\nback\ntab 0\n" +
+      "tap 临床指南\nwait 1\ntap " + guide->title + "\nwait 1\ntap 下载\nwait 2\nback\nback\nquit\n";
+  const bench::Usage day = bench::launch(app, kept, session, scratch);
+  if (!day.ok || !downloadedAgain(kept, guide->title)) {
+    fs::remove_all(scratch);
+    bench::fail("the session did not delete and download the guide again");
+  }
+  const auto afterSession = startCalls(app, kept, scratch);
+  if (!afterSession) bench::fail("the start after a session did not go through");
+  const double sessionCalls = static_cast<double>(*afterSession);
   fs::remove_all(scratch);
   for (const auto& [name, figures] : {std::pair{"empty", none}, std::pair{"kept", full}})
     std::printf("  %-6s home: %8.0f system calls, %7.1f ms CPU, peak %6.1f MiB\n", name, figures.calls,
                 figures.cpuMs, figures.peakMiB);
   std::printf("kept over empty: %.2f times the system calls (goal 1.2 at most), %.2f times the CPU\n",
               full.calls / none.calls, full.cpuMs / none.cpuMs);
+  std::printf("  kept home after a session that deleted and downloaded a guide: %8.0f system calls\n", sessionCalls);
+  std::printf("after a session over unchanged: %.2f times the system calls (goal 1.2 at most)\n",
+              sessionCalls / full.calls);
   return 0;
 }

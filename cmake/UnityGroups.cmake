@@ -4,53 +4,61 @@
 set(DOCTOR_UNITY_base_0
   Activity.cpp
   Calendar.cpp
+  Cause.cpp
   CheckedNumber.cpp
   Clock.cpp
   Date.cpp
   Dispatch.cpp
   DurableSteps.cpp
-  FileCalls.cpp
 )
 set(DOCTOR_UNITY_base_1
   DateFormatter.cpp
+  FileCalls.cpp
   FileNames.cpp
+  FileStamp.cpp
   FileWatch.cpp
   Files.cpp
+  FolderWatch.cpp
   HomeClaim.cpp
+)
+set(DOCTOR_UNITY_base_2
   IcuSupport.cpp
   InsertionOrderedMap.cpp
   JsonDepth.cpp
-)
-set(DOCTOR_UNITY_base_2
   KeyValue.cpp
   KeyedArchiver.cpp
   LinkDetector.cpp
   Locale.cpp
   LocalizedStrings.cpp
-  Log.cpp
-  NotificationCenter.cpp
-  NumberFormatter.cpp
 )
 set(DOCTOR_UNITY_base_3
+  Log.cpp
+  Memory.cpp
+  NoticeQueue.cpp
+  NotificationCenter.cpp
+  NumberFormatter.cpp
   PasswordHash.cpp
   Paths.cpp
+  PowerCut.cpp
+)
+set(DOCTOR_UNITY_base_4
   PropertyList.cpp
   PropertyListBinary.cpp
   PropertyListXml.cpp
   Reachability.cpp
   Rsa.cpp
   RunLoop.cpp
-)
-set(DOCTOR_UNITY_base_4
   SecureStore.cpp
   Settings.cpp
+)
+set(DOCTOR_UNITY_base_5
   Storage.cpp
   Text.cpp
   TimeZone.cpp
   UserDefaults.cpp
   Value.cpp
 )
-set(DOCTOR_UNITY_base_GROUPS 5)
+set(DOCTOR_UNITY_base_GROUPS 6)
 
 set(DOCTOR_UNITY_db_0
   Database.cpp
@@ -348,291 +356,292 @@ set(DOCTOR_UNITY_app_7
   Circle/PostPictures.cpp
   Circle/PublishDrafts.cpp
   Circle/PublishInforMationViewController.cpp
+  Circle/SentPosts.cpp
   Clinic/AddServiceTableViewCell.cpp
   Clinic/AddServiceViewController.cpp
-  Clinic/CallDoctorInfoViewController.cpp
 )
 set(DOCTOR_UNITY_app_8
   Circle/FalseReDetailViewController.cpp
   Clinic/AddStopDiagnosisViewController.cpp
+  Clinic/CallDoctorInfoViewController.cpp
   Clinic/CallDoctorListModel.cpp
   Clinic/CallDoctorTableView.cpp
   Clinic/CallDoctorViewController.cpp
   Clinic/ChatPlusCollectionViewCell.cpp
   Clinic/ClinicApi.cpp
-  Clinic/ClinicRowsViewController.cpp
 )
 set(DOCTOR_UNITY_app_9
   Circle/FalseRelaNameTableViewCell.cpp
   Clinic/BeginEndTimeViewController.cpp
+  Clinic/ClinicRowsViewController.cpp
   Clinic/ClinicScreens.cpp
   Clinic/ClinicServiceState.cpp
   Clinic/ClinicStack.cpp
   Clinic/ClinicTime.cpp
   Clinic/DiscountInfoViewController.cpp
-  Clinic/DoctorOneDayViewController.cpp
 )
 set(DOCTOR_UNITY_app_10
   Circle/InterestedCell.cpp
   Clinic/ChatPlusViewController.cpp
+  Clinic/DoctorOneDayViewController.cpp
   Clinic/FamilyDoctorApplyForViewController.cpp
   Clinic/FamilyDoctorEvaluteModel.cpp
   Clinic/FamilyDoctorInfoModel.cpp
   Clinic/FamilyDoctorOrderModel.cpp
   Clinic/FamilyDoctorOrderView.cpp
-  Clinic/FamilyDoctorPageView.cpp
 )
 set(DOCTOR_UNITY_app_11
   Circle/InterestedViewController.cpp
   Circle/MySelffViewController.cpp
   Circle/NotificationTableViewCell.cpp
   Clinic/DiscouyntInfoTableViewCell.cpp
+  Clinic/FamilyDoctorPageView.cpp
   Clinic/FamilyDoctorPriceOption.cpp
   Clinic/FamilyDoctorSetPriceViewController.cpp
   Clinic/FamilyDoctorSettingViewController.cpp
-  Clinic/FamilyDoctorViewController.cpp
 )
 set(DOCTOR_UNITY_app_12
   Circle/NotificationViewController.cpp
   Circle/RelaDetailCell.cpp
   Clinic/CallDoctorTableViewCell.cpp
+  Clinic/FamilyDoctorViewController.cpp
   Clinic/MyClinicFailedViewController.cpp
   Clinic/MyClinicTimeInfoViewController.cpp
   Clinic/MyClinicViewController.cpp
   Clinic/NewServiceViewController.cpp
-  Clinic/OrderColumnTableView.cpp
 )
 set(DOCTOR_UNITY_app_13
   Circle/RelaNameDetailHeaderView.cpp
   Circle/RelaNameView.cpp
   Clinic/FamilyDoctorEvaluateTableViewCell.cpp
   Clinic/MyClinicIngViewController.cpp
+  Clinic/OrderColumnTableView.cpp
   Clinic/OrderColumnsViewController.cpp
   Clinic/PhoneDoctorApplyForViewController.cpp
   Clinic/PhoneDoctorFeeInfoViewController.cpp
-  Clinic/PhoneDoctorFeeModel.cpp
 )
 set(DOCTOR_UNITY_app_14
   Circle/RelaNameDetailViewController.cpp
   Clinic/FamilyDoctorEvaluateView.cpp
+  Clinic/PhoneDoctorFeeModel.cpp
   Clinic/PhoneDoctorFeeTableViewCell.cpp
   Clinic/PhoneDoctorFeeViewController.cpp
   Clinic/PhoneDoctorSettingViewController.cpp
   Clinic/PhoneDoctorTimeCollectionViewCell.cpp
   Clinic/PhoneDoctorTimeViewController.cpp
-  Clinic/QuestionAreaTimeViewController.cpp
 )
 set(DOCTOR_UNITY_app_15
   Circle/RelaNameTableCell.cpp
   Clinic/FamilyDoctorSetDeskPhoneViewController.cpp
+  Clinic/QuestionAreaTimeViewController.cpp
   Clinic/ReservationCollectionTimeInfoCollectionViewCell.cpp
   Clinic/ReservationPlusApplyForViewController.cpp
   Clinic/ReservationPlusInfoEditViewController.cpp
   Clinic/ReservationPlusInfoModel.cpp
   Clinic/ReservationPlusListModel.cpp
-  Clinic/ReservationPlusSettingViewController.cpp
 )
 set(DOCTOR_UNITY_app_16
   Circle/RelaPraiseCell.cpp
   Clinic/MyClinicInfoTextViewController.cpp
+  Clinic/ReservationPlusSettingViewController.cpp
   Clinic/ReservationPlusTableView.cpp
   Clinic/ReservationPlusTimeCollectionViewCell.cpp
   Clinic/ReservationPlusTimeInfoViewController.cpp
   Clinic/ReservationPlusTimeViewController.cpp
   Clinic/ReservationPlusViewController.cpp
-  Clinic/ReservationRangeViewController.cpp
 )
 set(DOCTOR_UNITY_app_17
   Circle/YCButton.cpp
   Clinic/MyClinicTimeInfoTableViewCell.cpp
+  Clinic/ReservationRangeViewController.cpp
   Clinic/SecondDoctorOneDayViewController.cpp
   Clinic/ServiceMidCollectionViewCell.cpp
   Clinic/ServiceMidTableViewCell.cpp
   Clinic/ServiceSelectManage.cpp
   Clinic/ServiceTableManage.cpp
-  Clinic/ServiceViewController.cpp
 )
 set(DOCTOR_UNITY_app_18
   Clinic/FamilyDoctorOrderTableViewCell.cpp
+  Clinic/ServiceViewController.cpp
   Clinic/SetFamilyDoctorViewController.cpp
   Clinic/StopDiagnosisListModel.cpp
   Clinic/StopDiagnosisListViewController.cpp
   Clinic/SureReservationViewController.cpp
   Clinic/TimeCollectionViewCell.cpp
   Clinic/TimeGridCell.cpp
-  Clinic/TopImageInfoViewController.cpp
 )
 set(DOCTOR_UNITY_app_19
   Clinic/PhoneDoctorSelectTimeViewController.cpp
   Clinic/ServiceTopTableViewCell.cpp
   Clinic/SetPhoneDoctorViewController.cpp
+  Clinic/TopImageInfoViewController.cpp
   Clinic/TopImageModel.cpp
   Clinic/TopImageView.cpp
   Clinic/WeekGrid.cpp
   Clinic/WeekGridViewController.cpp
-  Contacts/ApplyEntity.cpp
 )
 set(DOCTOR_UNITY_app_20
   Clinic/PhoneDoctorSetServiceCallViewController.cpp
   Clinic/SetReservationViewController.cpp
   Contacts/AddFriendCell.cpp
+  Contacts/ApplyEntity.cpp
   Contacts/ApplyFriendCell.cpp
   Contacts/ApplyFriendWaitConfirmViewController.cpp
   Contacts/ApplyViewController.cpp
   Contacts/ContactsApi.cpp
-  Contacts/ContactsScreens.cpp
 )
 set(DOCTOR_UNITY_app_21
   Clinic/ReservationOrderPage.cpp
   Contacts/AddFriendViewController.cpp
+  Contacts/ContactsScreens.cpp
   Contacts/DoctorCardViews.cpp
   Contacts/FindColleaguesMenu.cpp
   Contacts/FriendAddressBookStateTableViewCell.cpp
   Contacts/FriendGreeting.cpp
   Contacts/FriendSearchMenuViewController.cpp
-  Contacts/InputAuthViewController.cpp
 )
 set(DOCTOR_UNITY_app_22
   Clinic/ReservationPlusTableViewCell.cpp
   Contacts/ContactsViewController.cpp
   Contacts/FriendAddressBookStateViewController.cpp
   Contacts/FriendListTableViewCell.cpp
+  Contacts/InputAuthViewController.cpp
   Contacts/InvitationManager.cpp
   Contacts/InviteFriendViewController.cpp
   Contacts/NameCardInfoViewController.cpp
-  Contacts/NameCardTableViewCell.cpp
 )
 set(DOCTOR_UNITY_app_23
   Clinic/ReservationPlusTreatmentRangeViewController.cpp
   Contacts/InviteFriendTableViewCell.cpp
+  Contacts/NameCardTableViewCell.cpp
   Contacts/NameCardViewController.cpp
   Contacts/NewFirendTableViewCell.cpp
   Contacts/QRCodeResultHtmlViewController.cpp
   Contacts/QRCodeResultTextViewController.cpp
   Contacts/QRCodeViewController.cpp
-  Contacts/SameDepartmentViewController.cpp
 )
 set(DOCTOR_UNITY_app_24
   Clinic/SelectTimeViewController.cpp
+  Contacts/SameDepartmentViewController.cpp
   Contacts/SearchFriendInfoViewController.cpp
   Jobs/AreaViewController.cpp
   Jobs/CompanyDetailViewController.cpp
   Jobs/EmployCenterViewController.cpp
   Jobs/EmployMyDeliveViewController.cpp
   Jobs/EmploymentViewController.cpp
-  Jobs/JobsApi.cpp
 )
 set(DOCTOR_UNITY_app_25
   Clinic/ServiceIntroductionPage.cpp
   Jobs/EmployCenterCells.cpp
   Jobs/EmploymentViewTableViewCell.cpp
   Jobs/HIghSearchEmployViewSetController.cpp
+  Jobs/JobsApi.cpp
   Jobs/JobsScreens.cpp
   Jobs/MyAttentionCompanyViewController.cpp
   Jobs/MyOwnResumeViewController.cpp
-  Jobs/MyResumeViewController.cpp
 )
 set(DOCTOR_UNITY_app_26
   Clinic/SetDiscountViewController.cpp
   Jobs/MyJobsCells.cpp
+  Jobs/MyResumeViewController.cpp
   Jobs/PositionController.cpp
   Jobs/PositionThreeController.cpp
   Jobs/SalaryViewController.cpp
   Jobs/SearchResultController.cpp
   Literature/ArticleCollectController.cpp
-  Literature/ArticleDataBase.cpp
 )
 set(DOCTOR_UNITY_app_27
   Clinic/SetPriceHeadTableViewCell.cpp
   Jobs/MySendResumeViewController.cpp
+  Literature/ArticleDataBase.cpp
   Literature/ArticleSearchRow.cpp
   Literature/ArticleSecViewController.cpp
   Literature/BlobDownloadManager.cpp
   Literature/BlobDownloader.cpp
   Literature/ClinicGuideDownloadShareContent.cpp
-  Literature/CollectedController.cpp
 )
 set(DOCTOR_UNITY_app_28
   Clinic/StopDiagnosisTableViewCell.cpp
   Literature/ArticleTableViewCell.cpp
+  Literature/CollectedController.cpp
   Literature/CollectionMessage.cpp
   Literature/ComboBoxScrollView.cpp
   Literature/DataBase.cpp
   Literature/DownLoadedTableViewCell.cpp
   Literature/DownloadRecordStore.cpp
-  Literature/GuideTitle.cpp
 )
 set(DOCTOR_UNITY_app_29
   Clinic/SureReservationTableViewCell.cpp
   Literature/ArticleViewController.cpp
+  Literature/GuideTitle.cpp
   Literature/HistoryTableViewCell.cpp
   Literature/LiterTableViewCell.cpp
   Literature/LiteratureApi.cpp
   Literature/LiteratureScreens.cpp
   Literature/LiteratureViewController.cpp
-  Literature/LoadedViewController.cpp
 )
 set(DOCTOR_UNITY_app_30
   Jobs/HighSearchEmploySetTableViewCell.cpp
   Literature/CollectedCell.cpp
   Literature/LoadMenuCell.cpp
+  Literature/LoadedViewController.cpp
   Literature/MyCollectController.cpp
   Literature/MyLoadController.cpp
   Literature/OpenPdfViewController.cpp
   Literature/RecordDownloader.cpp
-  Literature/StoreNotice.cpp
 )
 set(DOCTOR_UNITY_app_31
   Jobs/ResultEmployCell.cpp
   Literature/ComboBoxView.cpp
   Literature/LoadedViewTableViewCell.cpp
+  Literature/StoreNotice.cpp
   Literature/ZVProgressView.cpp
   Literature/articleDetailMode.cpp
   Messaging/CallSessionViewController.cpp
   Messaging/ChatListCell.cpp
-  Messaging/ChatListViewController.cpp
 )
 set(DOCTOR_UNITY_app_32
   Literature/DownLoadViewController.cpp
+  Messaging/ChatListViewController.cpp
   Messaging/ChatRows.cpp
   Messaging/ChatSendHelper.cpp
   Messaging/ChatToolMoreCollectionViewCell.cpp
   Messaging/ChatToolMoreView.cpp
   Messaging/ChatViewController.cpp
   Messaging/ChatViewControllerActions.cpp
-  Messaging/ChatViewControllerTools.cpp
 )
 set(DOCTOR_UNITY_app_33
   Literature/MedicineViewController.cpp
+  Messaging/ChatViewControllerTools.cpp
   Messaging/ConvertToCommonEmoticonsHelper.cpp
   Messaging/DXChatBarMoreView.cpp
   Messaging/DXFaceView.cpp
   Messaging/DXMessageToolBar.cpp
   Messaging/DXRecordView.cpp
   Messaging/EMAudioPlayerUtil.cpp
-  Messaging/EMAudioRecorderUtil.cpp
 )
 set(DOCTOR_UNITY_app_34
   Messaging/ChooseFriendViewController.cpp
+  Messaging/EMAudioRecorderUtil.cpp
   Messaging/EMCDDeviceManager.cpp
   Messaging/EMChatAudioBubbleView.cpp
   Messaging/EMChatBaseBubbleView.cpp
   Messaging/EMChatImageBubbleView.cpp
   Messaging/EMChatLocationBubbleView.cpp
   Messaging/EMChatShareBubbleView.cpp
-  Messaging/EMChatTimeCell.cpp
 )
 set(DOCTOR_UNITY_app_35
   Messaging/EMChatTextBubbleView.cpp
+  Messaging/EMChatTimeCell.cpp
   Messaging/EMChatVideoBubbleView.cpp
   Messaging/EMChatViewBaseCell.cpp
   Messaging/EMChatViewCell.cpp
   Messaging/EMChooseViewController.cpp
   Messaging/EMNavigationController.cpp
   Messaging/EMTextView.cpp
-  Messaging/EMVoiceConverter.cpp
 )
 set(DOCTOR_UNITY_app_36
+  Messaging/EMVoiceConverter.cpp
   Messaging/EMVoiceError.cpp
   Messaging/Emoji.cpp
   Messaging/EmojiEmoticons.cpp
@@ -640,9 +649,9 @@ set(DOCTOR_UNITY_app_36
   Messaging/ImName.cpp
   Messaging/LastMessageText.cpp
   Messaging/ListTimeText.cpp
-  Messaging/LocationViewController.cpp
 )
 set(DOCTOR_UNITY_app_37
+  Messaging/LocationViewController.cpp
   Messaging/MessageAssistantInfoViewController.cpp
   Messaging/MessageAssitantInfoTableViewCell.cpp
   Messaging/MessageAssitantViewController.cpp
@@ -650,9 +659,9 @@ set(DOCTOR_UNITY_app_37
   Messaging/MessageModel.cpp
   Messaging/MessageModelManager.cpp
   Messaging/MessageReadManager.cpp
-  Messaging/MessageSettingViewController.cpp
 )
 set(DOCTOR_UNITY_app_38
+  Messaging/MessageSettingViewController.cpp
   Messaging/MessageViewController.cpp
   Messaging/MessagingApi.cpp
   Messaging/MessagingScreens.cpp
@@ -660,37 +669,36 @@ set(DOCTOR_UNITY_app_38
   Messaging/NotificationInfoTableViewCell.cpp
   Messaging/ShareAlertView.cpp
   Mine/AboutMeHtmlViewController.cpp
-  Mine/CacheClearer.cpp
 )
 set(DOCTOR_UNITY_app_39
   Messaging/RightSlideView.cpp
   Messaging/UnreadCounter.cpp
   Mine/AboutMeViewController.cpp
+  Mine/CacheClearer.cpp
   Mine/CopyableLabel.cpp
   Mine/ExpertWalletViewController.cpp
   Mine/HospitalController.cpp
   Mine/MajorViewController.cpp
-  Mine/MineApi.cpp
 )
 set(DOCTOR_UNITY_app_40
   Mine/BuyScoreCell.cpp
+  Mine/MineApi.cpp
   Mine/MineScreens.cpp
   Mine/MineViewController.cpp
   Mine/MyWalletTableViewCell.cpp
   Mine/OfficeViewController.cpp
   Mine/PickerViewController.cpp
   Mine/PrivacyViewController.cpp
-  Mine/SchoolCityController.cpp
 )
 set(DOCTOR_UNITY_app_41
   Mine/IconCell.cpp
   Mine/MySourceController.cpp
   Mine/MyWalletController.cpp
   Mine/OtherStationCell.cpp
+  Mine/SchoolCityController.cpp
   Mine/ScoreRuleController.cpp
   Mine/SendMoneyCollectionCell.cpp
   Mine/SendMoneyController.cpp
-  Mine/SendMoneyHeaderView.cpp
 )
 set(DOCTOR_UNITY_app_42
   Mine/LogoutTableViewCell.cpp
@@ -698,79 +706,79 @@ set(DOCTOR_UNITY_app_42
   Mine/PersonalStyleController.cpp
   Mine/ScoreChangeController.cpp
   Mine/SendMoneyFirstCell.cpp
+  Mine/SendMoneyHeaderView.cpp
   Mine/VersionTool.cpp
   Mine/WalletSections.cpp
-  News/CommentDraft.cpp
 )
 set(DOCTOR_UNITY_app_43
   Mine/ModifyNameController.cpp
   Mine/ProfessController.cpp
   Mine/ScoreOverController.cpp
   Mine/SendMoneyFourthCell.cpp
+  News/CommentDraft.cpp
   News/CommentListController.cpp
   News/CommentModel.cpp
-  News/ConsultShareController.cpp
-  News/NewsApi.cpp
+  News/CommentSends.cpp
 )
 set(DOCTOR_UNITY_app_44
   Mine/OutstandingController.cpp
   Mine/PointsHud.cpp
   Mine/SendMoneyFriendNumberCell.cpp
   Mine/SignView.cpp
+  News/ConsultShareController.cpp
+  News/NewsApi.cpp
   News/NewsScreens.cpp
   News/SearchCell.cpp
-  News/SearchController.cpp
-  News/ShareButtom.cpp
 )
 set(DOCTOR_UNITY_app_45
   Mine/PersonalProfileController.cpp
   Mine/ProvinceViewController.cpp
   Mine/SendMoneySecondCell.cpp
+  News/SearchController.cpp
+  News/ShareButtom.cpp
   Patients/AddGroupTableViewCell.cpp
   Patients/CustomMedicalRecordInfoTableViewCell.cpp
   Patients/FirstMedicalRecordInfoTableViewCell.cpp
-  Patients/MedicalRecordInfoViewController.cpp
-  Patients/MedicalRecordViewController.cpp
 )
 set(DOCTOR_UNITY_app_46
   Mine/ProfileViewController.cpp
   Mine/ScoreListCell.cpp
   Mine/StationCell.cpp
+  Patients/MedicalRecordInfoViewController.cpp
+  Patients/MedicalRecordViewController.cpp
   Patients/PatientsApi.cpp
   Patients/PatientsGroupSetViewController.cpp
   Patients/PatientsScreens.cpp
-  Patients/PhotoSelectCollectionViewCell.cpp
-  Patients/RecordPictures.cpp
 )
 set(DOCTOR_UNITY_app_47
   Mine/SettingViewController.cpp
   Mine/SourceCell.cpp
+  Patients/PhotoSelectCollectionViewCell.cpp
+  Patients/RecordPictures.cpp
   Patients/ServicePatientViewController.cpp
   Patients/UpdateGroupViewController.cpp
   Questions/AboutPerformanceViewController.cpp
   Questions/BadgeView.cpp
-  Questions/FisrtDepartmentTableViewCell.cpp
-  Questions/MyReplyListViewController.cpp
 )
 set(DOCTOR_UNITY_app_48
   Mine/StationViewController.cpp
   Mine/TwoColumnPicker.cpp
   Patients/AddMedicalRecordDetailViewController.cpp
+  Questions/FisrtDepartmentTableViewCell.cpp
+  Questions/MyReplyListViewController.cpp
   Questions/PhoneReplyView.cpp
   Questions/PromotionInfoModel.cpp
   Questions/PromotionView.cpp
-  Questions/QuestionActionPanel.cpp
-  Questions/QuestionAreaExpertsReplyViewController.cpp
 )
 set(DOCTOR_UNITY_app_49
   Mine/TradeScoreController.cpp
   Patients/AddMedicalRecordViewController.cpp
   Questions/FindViewController.cpp
+  Questions/QuestionActionPanel.cpp
+  Questions/QuestionAreaExpertsReplyViewController.cpp
   Questions/QuestionAreaFromReplyTableViewCell.cpp
   Questions/QuestionAreaImageTableViewCell.cpp
   Questions/QuestionAreaQuickReplyViewController.cpp
-  Questions/QuestionAreaTableView.cpp
-  Questions/QuestionAreaTableViewCell.cpp
 )
 set(DOCTOR_UNITY_app_50
   News/CommenView.cpp
@@ -778,178 +786,183 @@ set(DOCTOR_UNITY_app_50
   Questions/QuestionAreaInfoViewController.cpp
   Questions/QuestionAreaReplyTableViewCell.cpp
   Questions/QuestionAreaSecondViewController.cpp
+  Questions/QuestionAreaTableView.cpp
+  Questions/QuestionAreaTableViewCell.cpp
   Questions/QuestionAreaViewController.cpp
-  Questions/QuestionBubbleCell.cpp
-  Questions/QuestionColumnBar.cpp
 )
 set(DOCTOR_UNITY_app_51
   News/CommentCell.cpp
+  Questions/QuestionBubbleCell.cpp
+  Questions/QuestionColumnBar.cpp
   Questions/QuestionDetail.cpp
   Questions/QuestionDetailInfoTableViewCell.cpp
   Questions/QuestionDetailRows.cpp
   Questions/QuestionDetailTable.cpp
   Questions/QuestionInfoCollectionViewCell.cpp
-  Questions/QuestionSelectDepartmentViewController.cpp
-  Questions/QuestionStack.cpp
 )
 set(DOCTOR_UNITY_app_52
   News/CommentComposer.cpp
   Patients/AddPatientsByPhoneViewController.cpp
+  Questions/QuestionSelectDepartmentViewController.cpp
+  Questions/QuestionStack.cpp
   Questions/QuestionTextLayout.cpp
   Questions/QuestionsApi.cpp
   Questions/QuestionsKeys.cpp
   Questions/QuestionsScreens.cpp
-  Questions/QuickReplyModel.cpp
-  Questions/QuickReplyStore.cpp
 )
 set(DOCTOR_UNITY_app_53
   News/CommentController.cpp
   Patients/AddPatientsViewController.cpp
+  Questions/QuickReplyModel.cpp
+  Questions/QuickReplyStore.cpp
   References/CheckBookController.cpp
   References/CheckCell.cpp
   References/ClinicDepartSecondTableViewCell.cpp
   References/ClinicGuideModel.cpp
-  References/ClinicGuideSelectDepartViewController.cpp
-  References/ClinicGuideViewController.cpp
 )
 set(DOCTOR_UNITY_app_54
   News/ConsultCell.cpp
   Patients/CourseRecordTableViewCell.cpp
   Questions/TimeTableViewCell.cpp
   References/ClinicGuideSelectDepartTableViewCell.cpp
+  References/ClinicGuideSelectDepartViewController.cpp
+  References/ClinicGuideViewController.cpp
   References/GuideTaskSetUp.cpp
   References/HandbookItemList.cpp
-  References/HandbookItemPage.cpp
-  References/HandbookRows.cpp
 )
 set(DOCTOR_UNITY_app_55
   News/ConsultController.cpp
   Patients/ManagePatientsTableViewCell.cpp
+  References/HandbookItemPage.cpp
+  References/HandbookRows.cpp
   References/HandbookTabs.cpp
   References/HandbookTabsController.cpp
   References/PhaSecondaryController.cpp
   References/PharmaCell.cpp
-  References/PharmaController.cpp
-  References/ReferencesApi.cpp
 )
 set(DOCTOR_UNITY_app_56
   News/ConsultDetailController.cpp
   Patients/ManagePatientsViewController.cpp
+  References/PharmaController.cpp
+  References/ReferencesApi.cpp
   References/ReferencesScreens.cpp
   References/SecondCheckController.cpp
   References/SubListCell.cpp
   Shell/AppDelegate.cpp
-  Shell/ChooseControllerTool.cpp
-  Shell/GuideViewController.cpp
 )
 set(DOCTOR_UNITY_app_57
   News/ShareView.cpp
   Patients/MedicalDeatailSecondInfoViewController.cpp
+  Shell/ChooseControllerTool.cpp
+  Shell/GuideViewController.cpp
   Shell/ShellApi.cpp
   Shell/SilentRelogin.cpp
   Shell/ZVTabBar.cpp
   Shell/ZVTabBarButton.cpp
-  Shell/ZVTabBarController.cpp
-  Tool/ApiOperationManager.cpp
 )
 set(DOCTOR_UNITY_app_58
   Patients/MedicalRecordTableViewCell.cpp
   References/ReplyClinicGuideViewController.cpp
+  Shell/ZVTabBarController.cpp
+  Tool/ApiOperationManager.cpp
   Tool/ApiPaths.cpp
   Tool/ApiReply.cpp
   Tool/ApiSession.cpp
   Tool/ApiSessionManager.cpp
-  Tool/ApiSign.cpp
-  Tool/BadgeValueButton.cpp
 )
 set(DOCTOR_UNITY_app_59
   Patients/NewPatientViewController.cpp
+  Tool/ApiSign.cpp
+  Tool/BadgeValueButton.cpp
   Tool/BaseTableViewCell.cpp
   Tool/BaseViewController.cpp
   Tool/BasicFunctions.cpp
   Tool/BasicViewController.cpp
   Tool/BrowserPhotoController.cpp
-  Tool/CellLineTool.cpp
-  Tool/ChineseToPinyin.cpp
 )
 set(DOCTOR_UNITY_app_60
   Patients/PatientInfoViewController.cpp
+  Tool/CellLineTool.cpp
+  Tool/ChineseToPinyin.cpp
   Tool/CommonTool.cpp
   Tool/EMSearchBar.cpp
   Tool/EMSearchDisplayController.cpp
   Tool/HudHelper.cpp
   Tool/ImageViewLoader.cpp
-  Tool/JpegEncoding.cpp
-  Tool/ListPaging.cpp
 )
 set(DOCTOR_UNITY_app_61
   Patients/ServicePatientTableViewCell.cpp
+  Tool/JpegEncoding.cpp
+  Tool/ListPaging.cpp
   Tool/Md5.cpp
   Tool/NSArrayLog.cpp
   Tool/NSDateCategory.cpp
   Tool/NSDateCommon.cpp
   Tool/NSDateFormatterCategory.cpp
-  Tool/NSDictionaryLog.cpp
-  Tool/NSStringDateCommon.cpp
 )
 set(DOCTOR_UNITY_app_62
   Patients/UpdateDiagnosisViewController.cpp
+  Tool/NSDictionaryLog.cpp
+  Tool/NSStringDateCommon.cpp
   Tool/NSStringExtension.cpp
   Tool/NSStringValid.cpp
   Tool/NSStringZV.cpp
   Tool/NoPictureViewController.cpp
   Tool/PhotoBrowser.cpp
-  Tool/PhotoBrowserToolbar.cpp
-  Tool/PhotoBrowserView.cpp
 )
 set(DOCTOR_UNITY_app_63
   Questions/AddQuickReplyViewController.cpp
+  Tool/PhotoBrowserToolbar.cpp
+  Tool/PhotoBrowserView.cpp
   Tool/PickerBrowserViewController.cpp
   Tool/PickerItems.cpp
   Tool/PictureSource.cpp
   Tool/PlaceholderTextView.cpp
   Tool/PraiseButton.cpp
-  Tool/RSAEncryptor.cpp
-  Tool/RealtimeSearchUtil.cpp
 )
 set(DOCTOR_UNITY_app_64
   Questions/ApplyForPromotionViewController.cpp
   Tool/NoDataView.cpp
+  Tool/RSAEncryptor.cpp
+  Tool/RealtimeSearchUtil.cpp
   Tool/RemoteBytes.cpp
   Tool/SaveImageTool.cpp
   Tool/ScreenButtons.cpp
   Tool/ScreenMessage.cpp
-  Tool/ScreenStack.cpp
-  Tool/SearchText.cpp
 )
 set(DOCTOR_UNITY_app_65
   Questions/CustomReportViewController.cpp
+  Tool/ScreenStack.cpp
+  Tool/SearchText.cpp
   Tool/ServicePhones.cpp
   Tool/SideDrawer.cpp
   Tool/StateChangingRequests.cpp
   Tool/StoredPictures.cpp
   Tool/StudentCertifyCollectionViewCell.cpp
-  Tool/TabBarControls.cpp
-  Tool/TimeText.cpp
 )
 set(DOCTOR_UNITY_app_66
   Questions/FindOneTableViewCell.cpp
+  Tool/TabBarControls.cpp
+  Tool/TimeText.cpp
   Tool/TwoColumnTables.cpp
   Tool/UIBarButtonItemZV.cpp
   Tool/UIColorExtension.cpp
   Tool/UIColorHelper.cpp
   Tool/UIImageSmall.cpp
-  Tool/UIImageZV.cpp
-  Tool/UIResponderRouter.cpp
 )
 set(DOCTOR_UNITY_app_67
   Questions/FindTwoTableViewCell.cpp
+  Tool/UIImageZV.cpp
+  Tool/UIResponderRouter.cpp
   Tool/UIViewControllerDismissKeyboard.cpp
   Tool/UIViewControllerHUD.cpp
   Tool/UIViewExtension.cpp
   Tool/WebPageViewController.cpp
   Tool/YcKeyBoardView.cpp
+)
+set(DOCTOR_UNITY_app_68
+  Questions/PromotionHomeViewController.cpp
   Tool/ZVImageTool.cpp
   Tool/ZVNavigationController.cpp
 )
-set(DOCTOR_UNITY_app_GROUPS 68)
+set(DOCTOR_UNITY_app_GROUPS 69)

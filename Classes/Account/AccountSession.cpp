@@ -32,7 +32,9 @@
 #include "base/Dispatch.h"
 #include "base/Files.h"
 #include "base/Log.h"
+#include "base/Memory.h"
 #include "base/NotificationCenter.h"
+#include "base/RunLoop.h"
 #include "base/SandboxScoped.h"
 #include "base/SecureStore.h"
 #include "base/Storage.h"
@@ -157,6 +159,8 @@ void forgetInMemory() {
   net::ImageLoader::shared()->clearMemory();
   ui::ImagePipeline::shared()->forgetAll();
   MessagingScreens::forgetShownMedia();
+  // Once the end is through and its screens are gone, what they freed goes back to the system.
+  base::RunLoop::main().post(base::memory::giveBack);
 }
 
 // A record of the session, gone with what was set aside of it or left half-written.

@@ -40,11 +40,6 @@ bool escapes(const std::string& part) {
          part.find('\0') != std::string::npos;
 }
 
-bool isOnLiteratureHost(const std::string& url) {
-  const std::string host = base::Settings::shared().string("LiteratureHostURL");
-  return !host.empty() && url.starts_with(host);
-}
-
 net::Error notEnoughSpace() {
   return net::Error{BlobDownloader::kErrorDomain, BlobDownloader::NotEnoughFreeDiskSpace, "Not enough free disk space",
                     0};
@@ -78,9 +73,15 @@ BlobDownloader::~BlobDownloader() { stopTimer(); }
 
 std::filesystem::path BlobDownloader::downloadFolder() { return base::paths::caches() / kFolder; }
 
+std::string BlobDownloader::literatureHost() { return base::Settings::shared().string("LiteratureHostURL"); }
+
 std::optional<std::string> BlobDownloader::fileNameOf(const std::string& url) {
+  return fileNameOf(url, literatureHost());
+}
+
+std::optional<std::string> BlobDownloader::fileNameOf(const std::string& url, const std::string& literatureHost) {
   const auto parts = partsOf(url);
-  const std::size_t from = isOnLiteratureHost(url) ? 4 : 2;
+  const std::size_t from = !literatureHost.empty() && url.starts_with(literatureHost) ? 4 : 2;
   if (parts.size() < from) return std::nullopt;
   const std::string& a = parts[parts.size() - from];
   const std::string& b = parts.back();

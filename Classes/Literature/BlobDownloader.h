@@ -67,6 +67,10 @@ class BlobDownloader : public std::enable_shared_from_this<BlobDownloader> {
   // would lead out of the folder ("/", "\", a NUL, an empty A). A name longer than the file
   // system takes is fitted (base::files::fittedName).
   static std::optional<std::string> fileNameOf(const std::string& url);
+  // The same, the literature host given: a pass over many addresses reads the setting once.
+  static std::optional<std::string> fileNameOf(const std::string& url, const std::string& literatureHost);
+  // The setting "LiteratureHostURL" as it stands.
+  static std::string literatureHost();
   // Whether the file is a whole PDF: its head, and its end marker in its last kilobyte (a
   // partial one waits there for its download to resume). Only such a file ends a download well.
   static bool isWholePdf(const std::filesystem::path& file);

@@ -13,6 +13,7 @@
 #include "Literature/LiteratureScreens.h"
 #include "Literature/StoreNotice.h"
 #include "base/FileStamp.h"
+#include "base/FolderWatch.h"
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "base/UserDefaults.h"
@@ -54,33 +55,127 @@ unsigned& generationOf(std::string_view file) {
   return found->second;
 }
 
-// A store and the folder of its files as the launch's steps last left them, checked whole and
-// listed, kept in the settings under the store's file name: a launch that finds both as they were
-// reads neither the whole store again (its check) nor the whole folder (the files no record
-// names). Any hand that writes either since (a file added to the folder or taken out of it, the
-// store replaced, removed or written) changes its stamp, and the launch reads them again.
-class LaunchStamp {
+// What the process knows of a store and of the folder of its files since the launch's steps read
+// them whole (the store's check, the folder's listing against the records). Their stamps as they
+// stood then are kept in the settings under the store's file name: a launch that finds both as
+// they were reads neither again. From the launch on the kernel tells each name that changes in the
+// store's folder and in the folder of its files (base::FolderWatch), so the stamps are kept anew
+// after each of the application's own writes and at its end: its own writes leave the store as it
+// was checked, and a file of the folder told changed is looked at alone against its records
+// (`holds`). A start after the doctor's own downloads and deletions so reads neither whole. A
+// write to the store by another hand, a file its records no longer match, or what the watch could
+// not tell (its queue overflowed, a folder moved) forgets the stamps, and the next launch reads
+// both whole. Where nothing is watched (no watch to be had, a forked child), the stamps are kept
+// only by a launch and only once settled (base::files::Stamp), as nothing tells what another hand
+// does in the moment after.
+class KeptStamps {
  public:
-  LaunchStamp(std::string_view file, std::filesystem::path store, std::filesystem::path folder)
-      : key_("launchStamp:" + std::string(file)), store_(std::move(store)), folder_(std::move(folder)) {
+  using Holds = std::function<bool(db::Database&, const std::set<std::string>& names)>;
+
+  // The stamps of the store `file`, for the store at `store` and its files' `folder`: those of
+  // this home, made anew for another.
+  static KeptStamps& of(std::string_view file, const std::filesystem::path& store,
+                        const std::filesystem::path& folder) {
+    auto& kept = all()[std::string(file)];
+    if (!kept || kept->store_ != store || kept->folder_ != folder)
+      kept = std::unique_ptr<KeptStamps>(new KeptStamps(file, store, folder));
+    return *kept;
+  }
+  // Those of the store `file` when a launch made them; null before.
+  static KeptStamps* find(std::string_view file) {
+    const auto found = all().find(file);
+    return found == all().end() ? nullptr : found->second.get();
+  }
+  static void settleAll() {
+    for (auto& [file, kept] : all()) kept->settle();
+  }
+
+  // A launch begins: what changed since the last settle is settled, the folders are watched from
+  // now on (before the stamps are compared, so that nothing between goes untold), and the stamps
+  // compared.
+  void beginLaunch(Holds holds) {
+    holds_ = std::move(holds);
+    settle();
+    if (!watching_) {
+      std::vector<std::filesystem::path> folders{store_.parent_path()};
+      if (!folder_.empty()) folders.push_back(folder_);
+      watching_ = watch_.watch(folders);
+      verified_ = false;
+    }
     const auto kept = base::UserDefaults::standard().dictionaryForKey(key_);
     storeUnchanged_ = kept && matches(*kept, "store", store_);
     folderUnchanged_ = kept && (folder_.empty() || matches(*kept, "folder", folder_));
   }
-
   // Whether the store stands as the last launch left it.
   bool storeUnchanged() const { return storeUnchanged_; }
   // Whether the store and the folder both do.
   bool unchanged() const { return storeUnchanged_ && folderUnchanged_; }
+  // The launch's steps read both whole, or not.
+  void launched(bool whole) {
+    verified_ = whole;
+    if (watching_) return settle();
+    whole ? keep() : forget();
+  }
 
-  // Keeps what the store and the folder are now (after the launch's own writes), once a later
-  // change must show; forgets them otherwise, so that the next launch reads them again.
+  // The application's own write to the store begins: what the store was told to have become
+  // before is another hand's.
+  void beginOwnWrite() { absorb(false); }
+  // It ended: what since, its own; then settled.
+  void endOwnWrite() {
+    absorb(true);
+    settle();
+  }
+
+  // Looks at what changed since the last settle: kept anew where the store and the folder stand as
+  // checked (the files told changed matching their records), forgotten otherwise.
+  void settle() {
+    if (!watching_) return;
+    absorb(false);
+    // Nothing watched from here on (a forked child): the stamps as kept tell.
+    if (!watching_) return;
+    if (verified_ && !names_.empty()) {
+      auto database = db::Database::openExistingAtPath(store_);
+      verified_ = database && holds_ && holds_(*database, names_);
+    }
+    names_.clear();
+    verified_ ? keep() : forget();
+  }
+
+ private:
+  KeptStamps(std::string_view file, std::filesystem::path store, std::filesystem::path folder)
+      : key_("launchStamp:" + std::string(file)), store_(std::move(store)), folder_(std::move(folder)) {}
+
+  static std::map<std::string, std::unique_ptr<KeptStamps>, std::less<>>& all() {
+    static std::map<std::string, std::unique_ptr<KeptStamps>, std::less<>> stamps;
+    return stamps;
+  }
+
+  // Takes what the watch told: the store written (by this process's own write, or another
+  // hand's), the names of the folder that changed.
+  void absorb(bool ownWrite) {
+    if (!watching_) return;
+    const auto changes = watch_.take();
+    if (!changes.watched) {
+      // A child of a fork, or a watch that ended: the stamps alone tell from now on.
+      watching_ = false;
+      return;
+    }
+    if (!changes.complete) verified_ = false;
+    const std::string storeName = store_.filename().string();
+    for (const auto& [folder, name] : changes.names) {
+      if (folder == 0 && name == storeName && !ownWrite) verified_ = false;
+      if (folder == 1) names_.insert(name);
+    }
+  }
+
   void keep() const {
-    const auto now = base::files::realNowNs();
     const auto store = base::files::stampOf(store_);
     const auto folder = folder_.empty() ? std::nullopt : base::files::stampOf(folder_);
-    if (!store || !store->settledAt(now) || (!folder_.empty() && (!folder || !folder->settledAt(now))))
-      return forget();
+    if (!store || (!folder_.empty() && !folder)) return forget();
+    // Unwatched, a stamp whose content changed within the file clock's step may hide the next
+    // change.
+    const auto now = base::files::realNowNs();
+    if (!watching_ && (!store->settledAt(now) || (folder && !folder->settledAt(now)))) return forget();
     base::Value stamps = {{"store", store->text()}};
     if (folder) stamps["folder"] = folder->text();
     if (base::UserDefaults::standard().objectForKey(key_) != stamps) base::UserDefaults::standard().setObject(stamps, key_);
@@ -89,7 +184,6 @@ class LaunchStamp {
     if (!base::UserDefaults::standard().objectForKey(key_).is_null()) base::UserDefaults::standard().removeObjectForKey(key_);
   }
 
- private:
   static bool matches(const base::Value& kept, const char* name, const std::filesystem::path& path) {
     const auto stamp = base::files::stampOf(path);
     const auto found = kept.find(name);
@@ -99,14 +193,23 @@ class LaunchStamp {
   std::string key_;
   std::filesystem::path store_;
   std::filesystem::path folder_;
+  Holds holds_;
+  base::FolderWatch watch_;
+  bool watching_ = false;
+  // The store and the folder stand as the launch read them, but for the application's own writes
+  // and the names told since.
+  bool verified_ = false;
+  std::set<std::string> names_;  // of the folder, told changed since the last settle
   bool storeUnchanged_ = false;
   bool folderUnchanged_ = false;
 };
 
 // Whether a record names the file `name`: its stored path ends in it, or its address is
-// fetched into it (whatever host and port the address holds).
-bool namesFile(const std::string& fileUrl, const std::string& filePath, const std::string& name) {
-  return std::filesystem::path(filePath).filename() == name || BlobDownloader::fileNameOf(fileUrl) == name;
+// fetched into it (whatever host and port the address holds), the literature host given.
+bool namesFile(const std::string& fileUrl, const std::string& filePath, const std::string& name,
+               const std::string& literatureHost) {
+  return std::filesystem::path(filePath).filename() == name ||
+         BlobDownloader::fileNameOf(fileUrl, literatureHost) == name;
 }
 
 // The records that may name the file `name`, told by the store itself so that a search reads
@@ -136,22 +239,27 @@ std::optional<std::vector<std::int64_t>> DownloadRecordStore::recordsOf(db::Data
                                                                         const std::string& url,
                                                                         const std::string& userid) {
   // An address that names no file has no file to find its record by: only its own does.
-  const auto name = BlobDownloader::fileNameOf(url);
+  const std::string host = BlobDownloader::literatureHost();
+  const auto name = BlobDownloader::fileNameOf(url, host);
   const std::string select = "select rowid as record, fileUrl, filePath from " + std::string(table) + " where userid = ? AND ";
   auto rows = name ? database.query(select + kMayNameFile, joined({userid}, mayNameFile(*name)))
                    : database.query(select + "fileUrl = ?", userid, url);
   std::vector<std::int64_t> found;
   while (rows.next())
-    if (!name || namesFile(rows.text("fileUrl"), rows.text("filePath"), *name)) found.push_back(rows.integer("record"));
+    if (!name || namesFile(rows.text("fileUrl"), rows.text("filePath"), *name, host))
+      found.push_back(rows.integer("record"));
   if (!rows.ok()) return std::nullopt;
   return found;
 }
 
 db::OpenedStore DownloadRecordStore::createDownFieldDb(const Statements& statements,
                                                        const std::filesystem::path& folder,
-                                                       const std::function<bool(db::Database&)>& relist) {
+                                                       const std::function<bool(db::Database&)>& relist,
+                                                       const FilesHold& holds) {
   const std::string table(statements.table);
-  const LaunchStamp stamp(statements.file, pathOf(statements.file), folder);
+  KeptStamps& stamp = KeptStamps::of(statements.file, pathOf(statements.file), folder);
+  stamp.beginLaunch(holds);
+  std::optional<OwnWrite> launching(std::in_place, statements.file);
   auto prepare = [&](db::Database& database, bool isNew) {
     // A file that was there already is a store: without its table (even empty) it is damaged.
     if (!database.hasTable(table) && (!isNew || !database.execute(std::string(statements.create)))) return false;
@@ -173,7 +281,8 @@ db::OpenedStore DownloadRecordStore::createDownFieldDb(const Statements& stateme
   bool whole = opened.database != nullptr;
   if (whole && relist && !(stamp.unchanged() && opened.opening == db::Opening::Opened))
     whole = relist(*opened.database);
-  whole ? stamp.keep() : stamp.forget();
+  launching.reset();
+  stamp.launched(whole);
   if (auto aside = setAsideFiles().find(statements.file); aside != setAsideFiles().end()) {
     setAsideFiles().erase(aside);
     if (opened.opening == db::Opening::Opened) opened.opening = db::Opening::StartedAnew;
@@ -187,6 +296,16 @@ db::OpenedStore DownloadRecordStore::createDownFieldDb(const Statements& stateme
     unreadyFiles().insert(store);
   StoreNotice::note(StoreNotice::Kind::Downloads, store, opened.opening);
   return opened;
+}
+
+void DownloadRecordStore::keepStamps() { KeptStamps::settleAll(); }
+
+DownloadRecordStore::OwnWrite::OwnWrite(std::string_view file) : file_(file) {
+  if (auto* kept = KeptStamps::find(file_)) kept->beginOwnWrite();
+}
+
+DownloadRecordStore::OwnWrite::~OwnWrite() {
+  if (auto* kept = KeptStamps::find(file_)) kept->endOwnWrite();
 }
 
 std::shared_ptr<db::Database> DownloadRecordStore::db() {
@@ -276,6 +395,7 @@ int DownloadRecordStore::updateOrInsertUrl(const std::string& fileUrl, const std
 }
 
 void DownloadRecordStore::keep(const Record& record) {
+  const OwnWrite own(statements_.file);
   auto written = write(record);
   if (written == Written::RefusedByTheFile && startAnew()) written = write(record);
   if (written == Written::Yes) return;
@@ -375,6 +495,7 @@ std::string DownloadRecordStore::fileOf(const std::string& stored) {
 void DownloadRecordStore::pauseStopped(const std::function<bool(const std::string& url)>& runs) {
   auto database = db();
   if (!database) return;
+  const OwnWrite own(statements_.file);
   const std::string table(statements_.table);
   std::set<std::string> stopped;
   // Through the index of the records under way: a launch reads those alone.
@@ -452,11 +573,13 @@ bool DownloadRecordStore::deleteRecord(const std::string& key, bool byAddress, c
   ready();
   auto database = db::Database::openExistingAtPath(getPath());
   if (!database) return false;
+  const OwnWrite own(statements_.file);
   const std::string table(statements_.table);
   // A row of the lists names its file as fileOf found it; the record keeps it as stored. An
   // address leads to the file it is fetched into, whatever host and port it holds: every record
   // of the doctor's of that file is the row's.
-  const auto name = byAddress ? BlobDownloader::fileNameOf(key) : std::nullopt;
+  const std::string host = BlobDownloader::literatureHost();
+  const auto name = byAddress ? BlobDownloader::fileNameOf(key, host) : std::nullopt;
   // The store hands only the records that may be the row's: those of its file's name.
   const std::string keyName = std::filesystem::path(key).filename().string();
   const bool byName = !byAddress && !keyName.empty() && keyName != "." && keyName != "..";
@@ -471,7 +594,7 @@ bool DownloadRecordStore::deleteRecord(const std::string& key, bool byAddress, c
     std::string file = rows.text("filePath");
     const std::string url = rows.text("fileUrl");
     const bool ofTheRow = !byAddress ? file == key || fileOf(file) == key
-                          : name     ? namesFile(url, file, *name)
+                          : name     ? namesFile(url, file, *name, host)
                                      : url == key;
     if (!ofTheRow) continue;
     records.insert(rows.integer("record"));
@@ -480,11 +603,12 @@ bool DownloadRecordStore::deleteRecord(const std::string& key, bool byAddress, c
   if (!rows.ok()) return false;
   for (const std::int64_t record : records)
     if (!database->execute("delete from " + table + " where rowid = ?", record)) return false;
-  for (const auto& file : files) removeUnrecordedFile(*database, file);
+  for (const auto& file : files) removeUnrecordedFile(*database, file, host);
   return true;
 }
 
-void DownloadRecordStore::removeUnrecordedFile(db::Database& database, const std::string& file) {
+void DownloadRecordStore::removeUnrecordedFile(db::Database& database, const std::string& file,
+                                               const std::string& literatureHost) {
   // Only a file of the download folder goes, only when no other record (of any doctor) still
   // names it, and only a regular file lying inside the home as resolved: a link put in the way
   // never leads the removal out of it, and a folder is never taken for a file.
@@ -496,7 +620,9 @@ void DownloadRecordStore::removeUnrecordedFile(db::Database& database, const std
                                joined({file, path.string()}, mayNameFile(name)));
   while (others.next()) {
     const std::string other = others.text("filePath");
-    if (other == file || fileOf(other) == path.string() || namesFile(others.text("fileUrl"), other, name)) return;
+    if (other == file || fileOf(other) == path.string() ||
+        namesFile(others.text("fileUrl"), other, name, literatureHost))
+      return;
   }
   if (!others.ok()) return;
   // What the doctor deleted stays deleted after a power cut: a whole file found again with its

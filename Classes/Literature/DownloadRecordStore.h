@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,6 +72,10 @@ class DownloadRecordStore {
   // its records' absolute paths of the old place) is only ever the file of its name in the
   // download folder, there or not, never the other home's file.
   static std::string fileOf(const std::string& stored);
+
+  // What changed in the stores and the download folder since the last launch or write is looked at
+  // once more, and their stamps kept for the next launch where they hold: at the application's end.
+  static void keepStamps();
 
   // Marks paused (state 0) every record that says its download runs (state 1) where `runs`
   // says no download of its address does: a download the application was stopped in the middle
@@ -133,6 +138,21 @@ class DownloadRecordStore {
   };
 
   explicit DownloadRecordStore(const Statements& statements);
+  // While one stands, the store of `file` is written by the application itself: what the kernel
+  // tells of the store meanwhile is its own, and what changed is settled when it goes (KeptStamps).
+  class OwnWrite {
+   public:
+    explicit OwnWrite(std::string_view file);
+    ~OwnWrite();
+    OwnWrite(const OwnWrite&) = delete;
+    OwnWrite& operator=(const OwnWrite&) = delete;
+
+   private:
+    std::string file_;
+  };
+  // Whether the records still match the files of the download folder that the names given (of
+  // files there, or of what stands beside them) belong to, as they stand.
+  using FilesHold = std::function<bool(db::Database&, const std::set<std::string>& names)>;
   // Opens (and so creates) a new file with its table, so later launches find it and change
   // nothing; the open connection, or null. An empty file is no store: it is made anew in its
   // place without a word. A damaged file (no database, damaged pages, a database that was there
@@ -141,11 +161,15 @@ class DownloadRecordStore {
   // doctor (StoreNotice); a store that set its file aside for a write it refused is found
   // started anew. Then `relist` lists again what the download folder `folder` holds.
   // What a launch's steps read whole is read again only once it changed: the store's pages are
-  // checked, and `relist` runs, unless the store (and the folder) stand as the last launch's steps
-  // left them, checked and listed (LaunchStamp); a launch on a home where nothing changed costs
-  // what an empty one costs, however many records and files it keeps.
+  // checked, and `relist` runs, unless the store (and the folder) stand as the launch's steps left
+  // them, checked and listed, but for the application's own writes since and the files of the
+  // folder that changed since, each of which `holds` looked at alone (KeptStamps); a launch on a
+  // home where nothing changed, or only by the doctor's own downloads and deletions, costs what an
+  // empty one costs, however many records and files it keeps.
   static db::OpenedStore createDownFieldDb(const Statements& statements, const std::filesystem::path& folder = {},
-                                           const std::function<bool(db::Database&)>& relist = {});
+                                           const std::function<bool(db::Database&)>& relist = {},
+                                           const FilesHold& holds = {});
+
   // The whole list of the signed-in doctor's finished or unfinished records (as Listing reads
   // it); none when the file cannot be opened.
   std::vector<Row> rows(bool finished);
@@ -175,7 +199,7 @@ class DownloadRecordStore {
   // kept for later and told.
   void keep(const Record& record);
   bool startAnew();
-  void removeUnrecordedFile(db::Database& database, const std::string& file);
+  void removeUnrecordedFile(db::Database& database, const std::string& file, const std::string& literatureHost);
 
   const Statements& statements_;
   std::shared_ptr<db::Database> db_;

@@ -58,6 +58,8 @@ void createArticleStores() {
   StoreNotice::tellSoon();
 }
 
+void keepDownloadStamps() { DownloadRecordStore::keepStamps(); }
+
 bool forgetSearchHistory() { return DataBase::sharedDemoDB()->deleteEveryArticle(); }
 
 std::optional<base::Value> downloadRecord(const std::string& url, const std::string& pid) {

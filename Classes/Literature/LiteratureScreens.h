@@ -39,6 +39,9 @@ void createDownloadRecords();
 // The reading history and the articles' store, created at launch (a damaged articles' store
 // likewise, and a download left running as paused).
 void createArticleStores();
+// At the application's end: the download stores' and folder's changes since their last write are
+// looked at once more, so that the next start reads again only what another hand changed.
+void keepDownloadStamps();
 // The search history goes with the session of the doctor who searched; whether none is left.
 bool forgetSearchHistory();
 // The record of the doctor `pid`'s download of the file `url` is fetched into, from whatever

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <system_error>
 #include <unordered_set>
+#include <vector>
 #include <utility>
 
 #include "Literature/BlobDownloader.h"
@@ -15,6 +16,7 @@
 #include "Literature/StoreNotice.h"
 #include "References/ReferencesScreens.h"
 #include "base/CheckedNumber.h"
+#include "base/Files.h"
 #include "base/Text.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
@@ -28,7 +30,8 @@ std::shared_ptr<RecordDownloader> RecordDownloader::create() {
 }
 
 std::shared_ptr<db::Database> RecordDownloader::createDownFieldDb() {
-  return DownloadRecordStore::createDownFieldDb(statements(), LiteratureScreens::downloadFolder(), relistFolder)
+  return DownloadRecordStore::createDownFieldDb(statements(), LiteratureScreens::downloadFolder(), relistFolder,
+                                                filesHold)
       .database;
 }
 
@@ -49,48 +52,111 @@ std::optional<std::pair<std::string, std::string>> guideAndDoctorOf(std::string_
 
 bool RecordDownloader::relistFolder(db::Database& database) {
   // The files the records name, by doctor ("doctor\0file"): the table read once and the folder
-  // once, matched by name, however many guides they hold.
+  // once, matched by name, however many guides they hold; the literature host read once.
+  const std::string host = BlobDownloader::literatureHost();
+  const std::string table(statements().table);
   std::unordered_set<std::string> recorded;
-  auto records = database.query("select fileUrl, filePath, userid from " + std::string(statements().table));
+  struct Done {
+    std::int64_t record;
+    std::string file;
+    std::optional<std::string> fetchedInto;
+  };
+  std::vector<Done> done;
+  auto records = database.query("select rowid as record, fileUrl, filePath, userid, state from " + table);
   while (records.next()) {
     const std::string doctor = records.text("userid") + '\0';
-    recorded.insert(doctor + std::filesystem::path(records.text("filePath")).filename().string());
-    if (const auto name = BlobDownloader::fileNameOf(records.text("fileUrl"))) recorded.insert(doctor + *name);
+    std::string file = records.text("filePath");
+    auto fetchedInto = BlobDownloader::fileNameOf(records.text("fileUrl"), host);
+    recorded.insert(doctor + std::filesystem::path(file).filename().string());
+    if (fetchedInto) recorded.insert(doctor + *fetchedInto);
+    if (records.integer("state") == static_cast<int>(ClinicGuideModel::Done))
+      done.push_back({records.integer("record"), std::move(file), std::move(fetchedInto)});
   }
   if (!records.ok()) return false;
-  // The records the pass adds take effect together, each statement prepared once.
+  // The records the pass adds or changes take effect together, each statement prepared once.
   std::optional<db::Transaction> together;
-  bool added = true;
+  bool written = true;
+  std::unordered_set<std::string> files;
   std::error_code listing;
   for (const auto& entry : std::filesystem::directory_iterator(LiteratureScreens::downloadFolder(), listing)) {
     // A guide's file is named "id=<guide>&userid=<doctor>.pdf" after its address.
     const std::string name = entry.path().filename().string();
+    std::error_code failed;
+    if (entry.is_symlink(failed) || !entry.is_regular_file(failed)) continue;
+    files.insert(name);
     const auto guide = guideAndDoctorOf(name);
     // A guide recorded already keeps its record, whatever address it was fetched from: told by
     // its name alone, before anything else of it is asked.
-    std::error_code failed;
-    if (!guide || recorded.contains(guide->second + '\0' + name) || entry.is_symlink(failed) ||
-        !entry.is_regular_file(failed))
-      continue;
+    if (!guide || recorded.contains(guide->second + '\0' + name)) continue;
     const std::string& pid = guide->second;
     const std::string address = ReferencesScreens::guideDownloadAddress(guide->first, pid);
     // Only a name that the guide's own address gives back is that guide's; a file is a whole
     // guide only on the word of its download's record, whatever end marker an earlier revision
     // of it left in its last kilobyte: one without a record is a partial one, resumed or fetched
     // again.
-    if (BlobDownloader::fileNameOf(address) != name || !BlobDownloader::isWholePdf(entry.path()) ||
+    if (BlobDownloader::fileNameOf(address, host) != name || !BlobDownloader::isWholePdf(entry.path()) ||
         !net::ResumeRecord::vouchesWhole(entry.path()))
       continue;
     if (!together) together.emplace(database);
     // The title kept beside the file; a file of an older start kept none, and is named by its
     // file until the server's list names it.
-    added = database.execute(std::string(statements().insert), address, entry.path().string(), 1.0,
-                             static_cast<int>(ClinicGuideModel::Done),
-                             GuideTitle::read(entry.path()).value_or(name), pid) &&
-            added;
+    written = database.execute(std::string(statements().insert), address, entry.path().string(), 1.0,
+                               static_cast<int>(ClinicGuideModel::Done),
+                               GuideTitle::read(entry.path()).value_or(name), pid) &&
+              written;
+  }
+  // A guide whose document went (removed by another hand) is no longer done: it may be fetched
+  // again, from nothing. Told only by a whole listing.
+  for (const auto& record : listing ? std::vector<Done>() : done) {
+    const std::string name = std::filesystem::path(record.file).filename().string();
+    if (files.contains(name) || (record.fetchedInto && files.contains(*record.fetchedInto)) ||
+        base::files::standsAsFile(fileOf(record.file)))
+      continue;
+    if (!together) together.emplace(database);
+    written = database.execute("update " + table + " set state = ?, progree = 0 where rowid = ?",
+                               static_cast<int>(ClinicGuideModel::Idle), record.record) &&
+              written;
   }
   const bool committed = !together || together->commit();
-  return !listing && added && committed;
+  return !listing && written && committed;
+}
+
+bool RecordDownloader::filesHold(db::Database& database, const std::set<std::string>& names) {
+  const std::string host = BlobDownloader::literatureHost();
+  std::set<std::string> documents;
+  for (const auto& name : names) {
+    // What stands beside a document is named after it: ".NAME.resume", ".NAME.title", and the
+    // temporaries "…#tmp.PID.N" of each (no name from outside holds "#").
+    std::string_view document = std::string_view(name).substr(0, name.find('#'));
+    for (const std::string_view beside : {".resume", ".title"})
+      if (document.starts_with('.') && document.ends_with(beside))
+        document = document.substr(1, document.size() - 1 - beside.size());
+    documents.emplace(document);
+  }
+  for (const auto& document : documents) {
+    const auto guide = guideAndDoctorOf(document);
+    // Not a guide's document: no record of this store names it.
+    if (!guide) continue;
+    const std::filesystem::path file = LiteratureScreens::downloadFolder() / document;
+    const std::string address = ReferencesScreens::guideDownloadAddress(guide->first, guide->second);
+    if (BlobDownloader::fileNameOf(address, host) != document) continue;
+    const auto records = recordsOf(database, statements().table, address, guide->second);
+    if (!records) return false;
+    std::error_code failed;
+    const auto status = std::filesystem::symlink_status(file, failed);
+    if (std::filesystem::is_regular_file(status)) {
+      // A whole guide is recorded; a part of one needs no record.
+      if (records->empty() && BlobDownloader::isWholePdf(file) && net::ResumeRecord::vouchesWhole(file)) return false;
+      continue;
+    }
+    // A guide whose document is not there is not recorded done.
+    for (const std::int64_t record : *records) {
+      auto state = database.query("select state from " + std::string(statements().table) + " where rowid = ?", record);
+      if (!state.ok() || (state.next() && state.integer("state") == static_cast<int>(ClinicGuideModel::Done)))
+        return false;
+    }
+  }
+  return true;
 }
 
 void RecordDownloader::keepTitle(const std::string& filePath, const std::string& title) {
@@ -114,6 +180,7 @@ void RecordDownloader::retitle(const std::string& url, const std::string& title,
   if (!name || base::text::isBlank(title) || !database) return;
   const auto records = recordsOf(*database, statements().table, url, userid);
   if (!records) return;
+  const OwnWrite own(statements().file);
   bool retitled = false;
   for (const std::int64_t record : *records) {
     auto found = database->query(

@@ -45,6 +45,10 @@ class RecordDownloader : public DownloadRecordStore {
  private:
   RecordDownloader();
   static const Statements& statements();
-  // Whether the folder was listed again whole: its names read, and what it added recorded.
+  // Whether the folder was listed again whole: its names read, what it added recorded, and the
+  // guides recorded done whose document it no longer holds made idle (progress 0).
   static bool relistFolder(db::Database& database);
+  // Whether the records still match the guides' documents the names of the folder belong to: a
+  // whole one (its resume record vouching for it) recorded, one not there recorded done by none.
+  static bool filesHold(db::Database& database, const std::set<std::string>& names);
 };

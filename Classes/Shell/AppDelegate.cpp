@@ -174,7 +174,11 @@ void AppDelegate::applicationDidBecomeActive(ui::Application& app) {
   app.setApplicationIconBadgeNumber(0);
 }
 
-void AppDelegate::applicationWillTerminate(ui::Application&) { imClient()->applicationWillTerminate(); }
+void AppDelegate::applicationWillTerminate(ui::Application&) {
+  imClient()->applicationWillTerminate();
+  // What the doctor downloaded and deleted this run is what the next start need not read again.
+  LiteratureScreens::keepDownloadStamps();
+}
 
 void AppDelegate::applicationDidReceiveMemoryWarning(ui::Application&) {
   auto images = net::ImageLoader::shared();

@@ -1,29 +1,18 @@
 #include "base/FileWatch.h"
 
-#include <pthread.h>
+#include "base/NoticeQueue.h"
+
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <iterator>
 #include <cerrno>
-#include <mutex>
 
 namespace base {
 
 namespace {
-
-// The forks this process made children by: a child shares its parent's notice queue, and what
-// one of them reads the other never sees.
-std::atomic<unsigned> forks{0};
-
-unsigned forksSoFar() {
-  static std::once_flag counting;
-  std::call_once(counting, [] { ::pthread_atfork(nullptr, nullptr, [] { forks.fetch_add(1); }); });
-  return forks.load();
-}
 
 constexpr std::uint32_t kFileNotices = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVE_SELF | IN_DELETE_SELF |
                                        IN_DONT_FOLLOW;
@@ -110,28 +99,20 @@ bool FileWatch::watchPath(const std::filesystem::path& path, int links) {
 
 bool FileWatch::drain() {
   bool told = false;
-  alignas(inotify_event) char buffer[8192];
-  for (;;) {
-    const ssize_t read = ::read(fd_, buffer, sizeof buffer);
-    if (read < 0 && errno == EINTR) continue;
-    if (read <= 0) break;
-    for (ssize_t at = 0; at < read;) {
-      const auto* notice = reinterpret_cast<const inotify_event*>(buffer + at);
-      at += static_cast<ssize_t>(sizeof(inotify_event) + notice->len);
-      if (notice->mask & IN_Q_OVERFLOW) {
-        told = true;
-        continue;
-      }
-      const auto found = watched_.find(notice->wd);
-      if (found == watched_.end()) continue;
-      const Watched& what = found->second;
-      // A folder's notice of another name in it is not of a watched file.
-      if (what.folder && notice->len > 0 &&
-          std::find(what.names.begin(), what.names.end(), std::string(notice->name)) == what.names.end())
-        continue;
+  readNotices(fd_, [&](const inotify_event& notice) {
+    if (notice.mask & IN_Q_OVERFLOW) {
       told = true;
+      return;
     }
-  }
+    const auto found = watched_.find(notice.wd);
+    if (found == watched_.end()) return;
+    const Watched& what = found->second;
+    // A folder's notice of another name in it is not of a watched file.
+    if (what.folder && notice.len > 0 &&
+        std::find(what.names.begin(), what.names.end(), std::string(notice.name)) == what.names.end())
+      return;
+    told = true;
+  });
   return told;
 }
 

@@ -39,6 +39,27 @@ bool inside(const fs::path& path, const fs::path& folder) {
   return true;
 }
 
+// Where the home asked for really lies, its links resolved, once a process and home: resolving it
+// costs a call a component of its path, and every file call of the home starts there. Resolved
+// again only where it is not there any more (`stale`: the place given last did not open).
+fs::path realHomeOf(const fs::path& home, std::error_code& ec, const fs::path& stale = {}) {
+  struct Resolved {
+    std::mutex mutex;
+    fs::path asked, real;
+  };
+  // Never destroyed: the settings' exit handler (UserDefaults.h) writes through it after the
+  // objects of the process have gone.
+  static auto* const resolved = new Resolved;
+  std::lock_guard lock(resolved->mutex);
+  ec.clear();
+  if (resolved->asked == home && !resolved->real.empty() && resolved->real != stale) return resolved->real;
+  fs::path real = fs::canonical(home, ec);
+  if (ec) return {};
+  resolved->asked = home;
+  resolved->real = real;
+  return real;
+}
+
 // The open file, when it is a regular file that may be read from `path`; -1 otherwise.
 int openRegular(const fs::path& path) {
   std::error_code ec;
@@ -57,7 +78,7 @@ int openRegular(const fs::path& path) {
   const fs::path bundle = fs::absolute(Bundle::main().resourcePath(), ec).lexically_normal();
   if (inside(asked, home) && !(!bundle.empty() && inside(asked, bundle))) {
     const fs::path opened = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
-    const fs::path realHome = fs::canonical(home, ec);
+    const fs::path realHome = ec ? fs::path() : realHomeOf(home, ec);
     if (ec || !inside(opened, realHome)) {
       ::close(fd);
       logWarning() << "not reading " << path.string() << ": it leads out of the home";
@@ -77,9 +98,22 @@ constexpr int kReadTries = 4;
 // bytes (its size, where known) is made at once, so a large file is not copied as it grows.
 std::optional<std::string> readUpTo(int fd, std::uint64_t limit, std::uint64_t expected = 0) {
   std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(std::min(expected, limit)));
-  char buffer[64 * 1024];
   int tries = 0;
+  // What the file holds by its size is read straight into its place, in as few calls as the
+  // system takes: a file costs its own read, whatever its size.
+  bytes.resize(static_cast<std::size_t>(std::min(expected, limit)));
+  for (std::size_t read = 0; read < bytes.size();) {
+    const ssize_t n = readAt(fd, bytes.data() + read, bytes.size() - read, read);
+    if (n < 0 && errno == EIO && ++tries < kReadTries) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) {
+      bytes.resize(read);
+      return bytes;
+    }
+    tries = 0;
+    read += static_cast<std::size_t>(n);
+  }
+  char buffer[64 * 1024];
   while (bytes.size() < limit) {
     const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof buffer, limit - bytes.size()));
     const ssize_t n = readAt(fd, buffer, want, bytes.size());
@@ -411,10 +445,15 @@ int openFolderInHome(const fs::path& folder, bool make, bool moveLinksAside, boo
     errno = EPERM;
     return -1;
   }
-  // The home is made as named: where it lies is the user's choice, links and all.
-  if (make) createDirectoriesAsNamed(home);
-  const fs::path realHome = fs::canonical(home, ec);
+  fs::path realHome = realHomeOf(home, ec);
   int dir = ec ? -1 : retryInterrupted([&] { return ::open(realHome.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+  if (dir < 0) {
+    // A home not there (yet, or any more) is made as named, where it lies being the user's
+    // choice, links and all, and resolved anew.
+    if (make) createDirectoriesAsNamed(home);
+    realHome = realHomeOf(home, ec, realHome);
+    dir = ec ? -1 : retryInterrupted([&] { return ::open(realHome.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+  }
   if (dir < 0) {
     // A home that is not there is missing; one the system will not reach (a path past its limit,
     // rights refused) says why, so its writers tell a lasting state as lasting.
@@ -426,9 +465,13 @@ int openFolderInHome(const fs::path& folder, bool make, bool moveLinksAside, boo
   for (const auto& step : asked.lexically_relative(home)) {
     if (step.empty() || step == ".") continue;
     const char* name = step.c_str();
-    int next = retryInterrupted([&] { return ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    // A folder that is no link lies where the folder holding it lies: only a link is followed
+    // and its place asked.
+    int next = retryInterrupted([&] { return ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); });
+    const bool followed = next < 0 && (errno == ELOOP || errno == ENOTDIR);
+    if (followed) next = retryInterrupted([&] { return ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     int failure = errno;
-    bool leadsOut = next >= 0 && !inside(placeOf(next), realHome);
+    bool leadsOut = followed && next >= 0 && !inside(placeOf(next), realHome);
     if (leadsOut) {
       ::close(next);
       next = -1;
@@ -496,10 +539,11 @@ int openHolder(const fs::path& path, bool make, bool& missing) {
 }
 
 // The record of the temporaries this process makes in the home. Before each is made, its place
-// ("<folder relative to the home>/<name>", ended by a NUL) is appended to "tmp/temporaries#PID.N"
-// (N drawn at random, since a process number comes again after a restart of the device),
-// and the record is emptied whenever none is pending, so it holds no more than the temporaries
-// that are. A start reads what dead processes recorded instead of listing the home: it finds
+// ("<folder relative to the home>/<name>", ended by a NUL) is written into "tmp/temporaries#PID.N"
+// (N drawn at random, since a process number comes again after a restart of the device) after
+// those before it, followed by an empty name that ends the record; whenever none is pending, the
+// record is ended at its start (one byte written, no truncation), so it tells no more than the
+// temporaries that are. A start reads what dead processes recorded instead of listing the home: it finds
 // every temporary they left, wherever they wrote, at the cost of what they left. The record is
 // bookkeeping, no write of the doctor's: no durable step, written as the system takes it.
 constexpr const char* kTemporariesRecord = "temporaries#";
@@ -511,6 +555,7 @@ struct TemporariesRecord {
   fs::path home;      // whose tmp/ holds it: a process's home may change (a test's does)
   std::string name;   // in tmp/, once made
   std::size_t pending = 0;
+  std::uint64_t end = 0;  // where the next entry goes: over the empty name that ends the record
 };
 
 // Never destroyed: the settings' exit handler (UserDefaults.h) writes through it after the
@@ -533,12 +578,14 @@ std::string ownTemporariesRecord() {
   return record.pid == ::getpid() && record.home == homeAsAsked() ? record.name : std::string();
 }
 
-// Writes every byte, taken again where a signal interrupted the write or cut it short.
-bool appendWhole(int fd, std::string_view bytes) {
+// Writes every byte at `offset`, taken again where a signal interrupted the write or cut it short.
+bool writeWholeAt(int fd, std::string_view bytes, std::uint64_t offset) {
   while (!bytes.empty()) {
-    const ssize_t n = retryInterrupted([&] { return ::write(fd, bytes.data(), bytes.size()); });
+    const ssize_t n =
+        retryInterrupted([&] { return ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset)); });
     if (n <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(n));
+    offset += static_cast<std::uint64_t>(n);
   }
   return true;
 }
@@ -566,7 +613,7 @@ bool recordTemporary(const fs::path& folder, const std::string& name) {
     if (tmp < 0) return false;
     const std::string file = newTemporariesRecordName(pid);
     record.fd = retryInterrupted([&] {
-      return ::openat(tmp, file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC,
+      return ::openat(tmp, file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                       static_cast<mode_t>(kPrivateFile));
     });
     if (record.fd >= 0) record.name = file;
@@ -580,8 +627,9 @@ bool recordTemporary(const fs::path& folder, const std::string& name) {
   }
   std::error_code ec;
   std::string entry = (fs::absolute(folder, ec).lexically_normal() / name).lexically_relative(home).string();
-  entry += '\0';
-  if (!appendWhole(record.fd, entry)) return false;
+  entry += std::string_view("\0\0", 2);
+  if (!writeWholeAt(record.fd, entry, record.end)) return false;
+  record.end += entry.size() - 1;
   ++record.pending;
   return true;
 }
@@ -593,7 +641,9 @@ void releaseTemporary(const fs::path& path) {
   std::error_code ec;
   if (record.pid != ::getpid() || record.pending == 0 || !inside(fs::absolute(path, ec).lexically_normal(), record.home))
     return;
-  if (--record.pending == 0) retryInterrupted([&] { return ::ftruncate(record.fd, 0); });
+  if (--record.pending > 0) return;
+  record.end = 0;
+  writeWholeAt(record.fd, std::string_view("\0", 1), 0);
 }
 
 // Removes the entry `name` of the open folder: a folder with all it holds (each opened without
@@ -663,9 +713,13 @@ void logWriteFailure(const fs::path& path, int failure) {
 
 }  // namespace
 
-PendingFile::PendingFile(const fs::path& path, fs::perms permissions) : path_(path) {
-  bool missing = false;
-  folder_ = openHolder(path, false, missing);
+PendingFile::PendingFile(const fs::path& path, fs::perms permissions)
+    : PendingFile(openHolderFolder(path), path, permissions) {
+  ownsFolder_ = true;
+}
+
+PendingFile::PendingFile(int folder, const fs::path& path, fs::perms permissions)
+    : path_(path), folder_(folder), ownsFolder_(false) {
   if (folder_ < 0) {
     const int failure = errno;
     logError() << "cannot write " << path.string();
@@ -711,7 +765,7 @@ PendingFile::~PendingFile() {
   if (file_) std::fclose(file_);
   if (!temp_.empty()) ::unlinkat(folder_, temp_.c_str(), 0);
   if (recorded_) releaseTemporary(path_);
-  if (folder_ >= 0) ::close(folder_);
+  if (ownsFolder_ && folder_ >= 0) ::close(folder_);
   // What a failed write said stays for its caller to read.
   errno = failure;
 }
@@ -720,7 +774,7 @@ bool PendingFile::commit(Outlasts outlasts) {
   if (!file_) return false;
   // On a full phone the file's bytes find no room: it never takes its name.
   bool ok = (!storage::isFull() || storage::refuse()) && std::fflush(file_) == 0 && !std::ferror(file_) &&
-            syncFile(fd_);
+            (outlasts == Outlasts::Process || syncFile(fd_));
   int failure = errno;
   // Closing a file is never made again: the descriptor is gone whatever it says.
   if (std::fclose(file_) != 0 && ok) {
@@ -797,7 +851,8 @@ bool makeLasting(const fs::path& path) {
 }
 
 bool writeAtomically(const fs::path& path, std::string_view bytes, fs::perms permissions, Outlasts outlasts) {
-  if (path.has_parent_path()) createDirectories(path.parent_path());
+  // Its folders are made where missing; where it stands, the pending file reaches it by the rule.
+  if (path.has_parent_path() && !isDirectory(path.parent_path())) createDirectories(path.parent_path());
   PendingFile pending(path, permissions);
   if (!pending.file()) return false;
   if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), pending.file()) != bytes.size()) {
@@ -914,6 +969,11 @@ int openHolderFolder(const fs::path& path) {
   return openHolder(path, false, missing);
 }
 
+int openFolderForWrites(const fs::path& path) {
+  bool missing = false;
+  return openFolder(path, true, missing);
+}
+
 std::uint64_t freeSpace(const fs::path& path) {
   std::error_code ec;
   auto info = fs::space(path, ec);
@@ -969,7 +1029,7 @@ int openInHome(const fs::path& path, bool append) {
     errno = refused;
     return -1;
   }
-  ::fchmod(fd, static_cast<mode_t>(kPrivateFile));
+  if ((st.st_mode & 07777) != static_cast<mode_t>(kPrivateFile)) ::fchmod(fd, static_cast<mode_t>(kPrivateFile));
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
@@ -1125,6 +1185,8 @@ std::vector<fs::path> ownFolders() { return {paths::preferences(), paths::librar
 
 }  // namespace
 
+bool removeFileAt(int dir, const std::string& name) { return removeFileOrLinkAt(dir, name); }
+
 bool rewriteInPlace(const fs::path& path, std::string_view bytes) {
   bool missing = false;
   const int dir = openHolder(path, false, missing);
@@ -1168,8 +1230,9 @@ std::size_t removeLeftTemporaries() {
         struct stat st {};
         if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
           if (const auto recorded = readUpTo(fd, kLongestTemporariesRecord)) {
+            // An empty name ends what the record tells; what lies after it was released.
             std::string_view rest = *recorded;
-            for (auto end = rest.find('\0'); end != std::string_view::npos; end = rest.find('\0')) {
+            for (auto end = rest.find('\0'); end != std::string_view::npos && end > 0; end = rest.find('\0')) {
               if (removeRecordedTemporary(rest.substr(0, end))) ++removed;
               rest.remove_prefix(end + 1);
             }

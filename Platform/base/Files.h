@@ -6,8 +6,8 @@
 // What must last lasts a power cut too, which keeps of a file only the bytes last synced and of a
 // folder only the names it held when last synced: a record is written whole (its bytes synced,
 // renamed over its name, its folder synced), a folder made here is synced into the folder
-// holding it, and removals that must last are synced by LastingChanges. Only a cache's entry,
-// which a cut may take back, leaves its folder unsynced.
+// holding it, and removals that must last are synced by LastingChanges. Only what must outlast
+// the process alone (a cache's entry and index) is synced not at all.
 //
 // The write rule. What lies in the home may have been put there by others, so whatever these
 // make, write, move or remove in the home is reached one name at a time from the home, each
@@ -36,9 +36,10 @@ namespace fs = std::filesystem;
 inline constexpr fs::perms kPrivateFile = fs::perms::owner_read | fs::perms::owner_write;
 inline constexpr fs::perms kPrivateFolder = fs::perms::owner_all;
 
-// What a write must outlast. A record, a setting, a kept file: a power cut, its folder synced once
-// it has its name. A cache's entry: only the process; a cut may take its name back, but never
-// leaves it holding other bytes.
+// What a write must outlast. A record, a setting, a kept file: a power cut, its bytes synced before
+// it takes its name and its folder synced once it has it. A cache's entry and its index: only the
+// process, so nothing of them is synced; a cut may take the name back, or leave it holding fewer
+// or other bytes, which their reader tells by what it kept of them (net::CacheFolder's index).
 enum class Outlasts { PowerCut, Process };
 
 // The one helper that writes a file whole: its bytes synced, renamed over its name, its folder
@@ -58,6 +59,9 @@ std::optional<std::string> read(const fs::path& path, std::size_t maxBytes);
 class PendingFile {
  public:
   explicit PendingFile(const fs::path& path, fs::perms permissions = kPrivateFile);
+  // The same in `folder`, the folder of `path` open (openFolderForWrites), which its caller keeps
+  // open for many files: no call reaches the folder again from the home.
+  PendingFile(int folder, const fs::path& path, fs::perms permissions = kPrivateFile);
   ~PendingFile();
   PendingFile(const PendingFile&) = delete;
   PendingFile& operator=(const PendingFile&) = delete;
@@ -65,13 +69,15 @@ class PendingFile {
   // The file open for reading and writing; null when it could not be made (errno says why). Its
   // writes are made again when interrupted or cut short (FileCalls.h).
   std::FILE* file() const { return file_; }
-  // Flushes it to the disk and gives it its name, then syncs its folder when it must outlast a
-  // power cut; false on failure, errno saying why (the file gone unless it failed at the folder).
+  // Gives it its name, its bytes flushed and synced to the disk and then its folder synced when it
+  // must outlast a power cut (only flushed to the system when it must outlast the process alone);
+  // false on failure, errno saying why (the file gone unless it failed at the folder).
   bool commit(Outlasts outlasts = Outlasts::PowerCut);
 
  private:
   fs::path path_;
   int folder_ = -1;
+  bool ownsFolder_ = true;  // closed with it, else its caller's
   std::string temp_;
   bool recorded_ = false;  // in the record of temporaries a start reads (removeLeftTemporaries)
   int fd_ = -1;
@@ -146,6 +152,10 @@ std::optional<fs::path> resolvedPath(const fs::path& path);
 // when refused. For a library that opens by a name of bounded length: under the open folder
 // ("/proc/self/fd/<descriptor>/<name>") the file's name is short wherever the home lies.
 int openHolderFolder(const fs::path& path);
+// The folder at `path`, open (close-on-exec) as the write rule reaches it, its missing folders
+// made private: for a writer that keeps it open and makes, renames and removes many files in it
+// (PendingFile, removeFileAt) at the cost of the calls on each file alone. -1 when refused.
+int openFolderForWrites(const fs::path& path);
 // Bytes free on the file system holding `path`.
 std::uint64_t freeSpace(const fs::path& path);
 
@@ -178,6 +188,8 @@ std::optional<std::uint64_t> sizeInHome(const fs::path& path);
 // Removes the one entry at `path`, a file or a link (never what a link leads to, never a
 // folder), when its folder lies inside the home as resolved; true when nothing is left there.
 bool removeFileInHome(const fs::path& path);
+// The same for the entry `name` of the folder open at `dir` (openFolderForWrites).
+bool removeFileAt(int dir, const std::string& name);
 // Removes the regular file at `path` when it has other names (hard links), so what is written
 // there next starts a file of its own; what the other names hold stays. Whether it was removed.
 bool removeHardLinkedInHome(const fs::path& path);

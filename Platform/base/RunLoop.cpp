@@ -4,6 +4,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <exception>
 #include <optional>
@@ -87,6 +88,13 @@ std::shared_ptr<Timer> RunLoop::addTimer(std::shared_ptr<Timer> timer, TimePoint
   {
     std::lock_guard lock(mutex_);
     timers_.emplace(TimerKey{fireTime, nextSeq_++}, timer);
+    // A timer invalidated long before its time (a deadline met, a screen left) goes with what it
+    // holds at the latest when the timers have doubled since: a process alive through thousands
+    // of walks holds no more timers than it runs.
+    if (timers_.size() >= sweepAt_) {
+      std::erase_if(timers_, [&](const auto& entry) { return entry.second != timer && !entry.second->isValid(); });
+      sweepAt_ = std::max(kFirstSweep, 2 * timers_.size());
+    }
     sleeping = sleeping_;
   }
   wakeIfSleeping(sleeping);

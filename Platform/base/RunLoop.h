@@ -138,6 +138,10 @@ class RunLoop {
   mutable std::mutex mutex_;
   std::deque<Task> tasks_;
   std::map<TimerKey, std::shared_ptr<Timer>> timers_;
+  // Timers invalidated (or whose owner went) wait in timers_ until their time comes, what they
+  // hold with them: once it holds this many, those are let go, and it is set to twice those left.
+  std::size_t sweepAt_ = kFirstSweep;
+  static constexpr std::size_t kFirstSweep = 64;
   std::uint64_t nextSeq_ = 0;
   bool stopped_ = false;
   bool sleeping_ = false;  // in epoll_wait, so a post must signal wakeFd_

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cerrno>
 #include <system_error>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "base/CheckedNumber.h"
 #include "base/Files.h"
 #include "base/FirstFailure.h"
+#include "base/Storage.h"
 #include "base/ReadLimits.h"
 #include "net/Digest.h"
 
@@ -55,14 +57,34 @@ CacheFolder::CacheFolder(std::filesystem::path folder, std::uint64_t capacity, s
   base::files::createDirectories(folder_);
 }
 
+CacheFolder::~CacheFolder() { closeFiles(); }
+
+void CacheFolder::closeFiles() {
+  if (folderFd_ >= 0) ::close(folderFd_);
+  if (indexFd_ >= 0) ::close(indexFd_);
+  folderFd_ = indexFd_ = -1;
+}
+
+int CacheFolder::openFolder() {
+  if (folderFd_ < 0) folderFd_ = base::files::openFolderForWrites(folder_);
+  return folderFd_;
+}
+
 std::filesystem::path CacheFolder::indexFile() const {
   return folder_.parent_path() / (folder_.filename().string() + ".index");
 }
 
+void CacheFolder::replay() {
+  if (replayed_) return;
+  replayed_ = true;
+  replayedWhole_ = replayIndex();
+}
+
 void CacheFolder::load() {
   if (loaded_) return;
+  replay();
   loaded_ = true;
-  bool whole = replayIndex();
+  bool whole = replayedWhole_;
   // The folder's names say which entries are there: one listing, and no call for a file the
   // index knows.
   struct Found {
@@ -86,6 +108,11 @@ void CacheFolder::load() {
         continue;
       if (known) {
         known->second.listed = true;
+        continue;
+      }
+      // An empty file is no entry: what a power cut leaves of one whose bytes it took.
+      if (info.st_size == 0) {
+        base::files::removeFileAt(::dirfd(listing), std::string(name));
         continue;
       }
       unknown.push_back({std::string(name), static_cast<std::uint64_t>(info.st_size),
@@ -203,49 +230,72 @@ void CacheFolder::clear() {
   oldest_ = newest_ = nullptr;
   usage_ = 0;
   loaded_ = false;
+  replayed_ = false;
 }
 
 std::optional<std::string> CacheFolder::read(const std::string& key) {
-  // Until a write, a trim or a count needs the index, the folder answers a read: it costs the
-  // entry's own file, and its use is told to the index for later.
-  if (!loaded_) {
-    auto bytes = isSha256Hex(key) ? base::files::read(folder_ / key) : std::nullopt;
-    if (bytes) note(lineOf(key, bytes->size()));
-    return bytes;
-  }
-  if (!find(key)) return std::nullopt;
+  if (!isSha256Hex(key)) return std::nullopt;
+  // Until a write, a trim or a count needs the folder listed, a read costs the index (read
+  // whole, once) and the entry's own file.
+  replay();
+  const Node* known = find(key);
+  if (!known && loaded_) return std::nullopt;
   auto bytes = base::files::read(folder_ / key);
-  if (!bytes) {
-    std::string lines;
+  // Nothing of an entry is synced: a power cut may leave it shorter, longer or empty, which the
+  // size its index keeps tells; one the index does not know (its line lost with the cut, or put
+  // there by another hand) is taken at its size, but never empty.
+  const std::uint64_t size = bytes ? bytes->size() : 0;
+  const bool whole = bytes && (known ? size == known->second.size : size > 0);
+  std::string lines;
+  if (whole) {
+    use(key, size);
+    lines = lineOf(key, size);
+  } else if (known) {
     forget(key, lines);
-    note(lines);
-    return std::nullopt;
+  } else if (base::files::standsAsFile(folder_ / key)) {
+    base::files::removeFileInHome(folder_ / key);
+    lines = goneLineOf(key);
   }
-  use(key, bytes->size());
-  note(lineOf(key, bytes->size()));
-  return bytes;
+  note(lines);
+  return whole ? bytes : std::nullopt;
 }
 
 bool CacheFolder::write(const std::string& key, std::string_view bytes) {
-  // A folder removed whole by another hand (a memory warning's) holds none of what the index
-  // names: it is read again.
-  if (loaded_ && !base::files::isDirectory(folder_)) clear();
-  load();
-  std::string lines;
-  forget(key, lines);
-  bool written = false;
-  if (isSha256Hex(key) && bytes.size() <= capacity_) {
-    if (usage_ + bytes.size() > capacity_) trimTo(trimmedTo_ > bytes.size() ? trimmedTo_ - bytes.size() : 0, lines);
-    // An entry a power cut takes back is fetched again: its folder is not synced for it.
-    written = base::files::writeAtomically(folder_ / key, bytes, base::files::kPrivateFile,
-                                           base::files::Outlasts::Process);
+  int failure = ENOENT;
+  for (int attempt = 0; attempt < 2 && failure == ENOENT; ++attempt) {
+    // A folder removed whole by another hand (a memory warning's) holds none of what the index
+    // names: it is read again, from what stands.
+    if (attempt > 0) {
+      closeFiles();
+      clear();
+    }
+    load();
+    std::string lines;
+    forget(key, lines);
+    failure = EINVAL;
+    if (isSha256Hex(key) && bytes.size() <= capacity_) {
+      if (usage_ + bytes.size() > capacity_) trimTo(trimmedTo_ > bytes.size() ? trimmedTo_ - bytes.size() : 0, lines);
+      failure = writeEntry(key, bytes);
+    }
+    if (failure == 0) {
+      use(key, bytes.size());
+      lines += lineOf(key, bytes.size());
+    }
+    note(lines);
   }
-  if (written) {
-    use(key, bytes.size());
-    lines += lineOf(key, bytes.size());
-  }
-  note(lines);
-  return written;
+  return failure == 0;
+}
+
+int CacheFolder::writeEntry(const std::string& key, std::string_view bytes) {
+  const int folder = openFolder();
+  if (folder < 0) return errno;
+  // Nothing of it is synced: an entry a power cut takes back, or leaves other than it was, is
+  // fetched again.
+  base::files::PendingFile pending(folder, folder_ / key);
+  if (pending.file() && (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), pending.file()) == bytes.size()) &&
+      pending.commit(base::files::Outlasts::Process))
+    return 0;
+  return errno != 0 ? errno : EIO;
 }
 
 void CacheFolder::trimTo(std::uint64_t bytes, std::string& lines) {
@@ -256,7 +306,7 @@ void CacheFolder::forget(std::string_view key, std::string& lines) {
   Node* node = find(key);
   if (!node) return;
   const std::string name(key);
-  base::files::removeFileInHome(folder_ / name);
+  if (const int folder = openFolder(); folder >= 0) base::files::removeFileAt(folder, name);
   lines += goneLineOf(name);
   drop(*node);
 }
@@ -268,13 +318,18 @@ void CacheFolder::note(const std::string& lines) {
     rewriteIndex();
     return;
   }
-  const int fd = base::files::openInHome(indexFile(), true);
-  // One begun here, before the index was read (a read's use), begins as every index does: the
-  // entries it does not name yet are older than the ones it does. An index that missed lines is
-  // read from the folder at the next start, and written anew.
-  const bool begun = loaded_ || fd < 0 || ::lseek(fd, 0, SEEK_END) != 0 || appendAll(fd, kIndexHeader);
-  const bool appended = fd >= 0 && begun && appendAll(fd, lines);
-  if (fd >= 0) ::close(fd);
+  bool begun = indexFd_ >= 0;
+  if (!begun) {
+    indexFd_ = base::files::openInHome(indexFile(), true);
+    // One begun here, before the index was read (a read's use), begins as every index does: the
+    // entries it does not name yet are older than the ones it does. An index that missed lines is
+    // read from the folder at the next start, and written anew.
+    begun = indexFd_ >= 0 && (loaded_ || ::lseek(indexFd_, 0, SEEK_END) != 0 || appendAll(indexFd_, kIndexHeader));
+    if (!begun && indexFd_ >= 0) ::close(indexFd_);
+    if (!begun) indexFd_ = -1;
+  }
+  // On a full phone its lines find no room, as every write's.
+  const bool appended = begun && (!base::storage::isFull() || base::storage::refuse()) && appendAll(indexFd_, lines);
   indexed_ = indexed_ && appended;
   indexLines_ += added;
 }
@@ -284,7 +339,10 @@ bool CacheFolder::rewriteIndex() {
   text.reserve(kIndexHeader.size() + entries_.size() * (kKeyLength + 12));
   for (const Node* node = oldest_; node; node = node->second.newer)
     text += lineOf(std::string(node->first.data(), kKeyLength), node->second.size);
-  // An index a power cut takes back is read from the folder at the next start.
+  // An index a power cut takes back, or leaves cut short, is read from the folder at the next start.
+  // The file kept open to append to is the one this replaces.
+  if (indexFd_ >= 0) ::close(indexFd_);
+  indexFd_ = -1;
   indexed_ = base::files::writeAtomically(indexFile(), text, base::files::kPrivateFile,
                                           base::files::Outlasts::Process);
   indexLines_ = entries_.size();
@@ -294,6 +352,7 @@ bool CacheFolder::rewriteIndex() {
 void CacheFolder::remove(const std::string& key) {
   if (!loaded_) {
     base::files::removeFileInHome(folder_ / key);
+    if (Node* node = find(key)) drop(*node);
     return note(goneLineOf(key));
   }
   std::string lines;
@@ -309,11 +368,14 @@ void CacheFolder::removeAll() {
 }
 
 bool CacheFolder::removeFolder() {
+  closeFiles();
   base::FirstFailure emptied;
   emptied.note(base::files::remove(folder_));
   emptied.note(base::files::removeFileInHome(indexFile()));
   base::files::createDirectories(folder_);
   clear();
+  replayed_ = true;
+  replayedWhole_ = false;
   indexed_ = false;
   indexLines_ = 0;
   return emptied.answer();

@@ -15,6 +15,7 @@
 #include "base/Clock.h"
 #include "base/Files.h"
 #include "base/HomeClaim.h"
+#include "base/Memory.h"
 #include "base/Paths.h"
 #include "base/Rsa.h"
 #include "base/Value.h"
@@ -63,6 +64,8 @@ std::string serverKeyRefusal(const std::string& apiBase) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before any thread: what one thread frees, another reuses.
+  base::memory::shareArenas();
   // Before anything is written: the explorer's drivers write too, before any application starts.
   base::storage::refuseWritesPastTheFileSizeLimit();
   std::string script, home, apiBase, explore, exploreAs, exploreAgain, exploreOut, exploreUntil;

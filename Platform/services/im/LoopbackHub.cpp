@@ -223,6 +223,27 @@ void LoopbackHub::handOn(const std::string& username, Account& account, ServerEv
     account.waiting.push_back(shared);
     if (message) account.waitingMessages.emplace(shared->message.messageId, std::prev(account.waiting.end()));
   }
+  // An account the hub answers for and nobody logs in as holds no more than the newest messages
+  // it was sent: a process alive through thousands of walks holds what it shows.
+  if (!message || live || !handlers_.contains(username)) return;
+  std::vector<std::string> dropped;
+  for (auto oldest = account.waiting.begin();
+       account.waitingMessages.size() > kMostWaitingForTheHubsOwn && oldest != account.waiting.end();) {
+    if ((*oldest)->kind != ServerEvent::Kind::Message) {
+      ++oldest;
+      continue;
+    }
+    const std::string id = (*oldest)->message.messageId;
+    const auto [first, last] = account.waitingMessages.equal_range(id);
+    for (auto entry = first; entry != last; ++entry)
+      if (entry->second == oldest) {
+        account.waitingMessages.erase(entry);
+        break;
+      }
+    oldest = account.waiting.erase(oldest);
+    dropped.push_back(id);
+  }
+  if (!dropped.empty() && keeper_.acknowledged) keeper_.acknowledged(username, dropped);
 }
 
 bool LoopbackHub::keepWhatWaits(const std::string& username, Account& account, bool refuseNewest) {

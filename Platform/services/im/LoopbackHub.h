@@ -64,7 +64,10 @@ class LoopbackHub : public std::enable_shared_from_this<LoopbackHub> {
   // receiver's next log-in.
   std::optional<Error> deliverMessage(MessageRecord message);
   // Tells `handler`, on the main run loop, of every message sent to `username` from then
-  // on (a demo patient who answers); an empty handler stops it.
+  // on (a demo patient who answers); an empty handler stops it. The hub answers for such an
+  // account, which no client may ever log in as: of the messages it was sent, it keeps waiting
+  // for a log-in only the newest kMostWaitingForTheHubsOwn, the older ones taken as acknowledged.
+  static constexpr std::size_t kMostWaitingForTheHubsOwn = 200;
   using MessageHandler = std::function<void(const MessageRecord& message)>;
   void setMessageHandler(const std::string& username, MessageHandler handler);
   // A buddy request from `from` to `to` with its message, as addBuddy from `from` makes it.

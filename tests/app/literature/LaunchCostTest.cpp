@@ -23,6 +23,7 @@
 #include "References/ClinicGuideModel.h"
 #include "References/ReferencesScreens.h"
 #include "base/Paths.h"
+#include "base/Value.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
 #include "net/Digest.h"
@@ -174,6 +175,102 @@ TEST_F(LaunchCostTest, WhatChangedSinceTheLastLaunchIsFound) {
     launch();
     EXPECT_EQ(listedSet(), c.listed);
   }
+}
+
+// The doctor's own downloads and deletions keep the stamps current: the launch after a run that
+// downloaded a guide and deleted another costs what a launch on the home unchanged costs, and a
+// launch that itself recorded what it found leaves nothing for the next to read again.
+TEST_F(LaunchCostTest, ALaunchAfterTheDoctorsOwnDownloadsAndDeletionsCostsWhatAnUnchangedOneCosts) {
+  useHome(sandbox.home());
+  launch();
+  keepGuides(1000, 300);
+  settledLaunches();
+  const auto unchanged = testing_support::systemCallsOf(launch);
+  // Downloaded (its file and resume record written, then its record) and deleted.
+  keepGuide(7);
+  ASSERT_TRUE(RecordDownloader::create()->deleteRecord(
+      (LiteratureScreens::downloadFolder() / guideTask(1000).taskName).string(), false, "10086"));
+  const auto afterOwn = testing_support::systemCallsOf(launch);
+  // A guide found without its record is recorded by the launch; the one after reads nothing again.
+  keepGuide(8, false);
+  launch();
+  const auto afterRecording = testing_support::systemCallsOf(launch);
+  ASSERT_TRUE(unchanged && afterOwn && afterRecording) << "the launches could not be traced";
+  EXPECT_LE(*afterOwn, *unchanged + 8) << "after a download and a deletion " << *afterOwn << " system calls, unchanged "
+                                       << *unchanged;
+  EXPECT_LE(*afterRecording, *unchanged + 8)
+      << "after a launch that recorded a guide " << *afterRecording << " system calls, unchanged " << *unchanged;
+  EXPECT_EQ(listed().size(), 301u);
+}
+
+// A launch after another hand changed the folder reads it again at the cost of its names and
+// records, not a call a record: the literature host is read once a pass.
+TEST_F(LaunchCostTest, ALaunchThatListsTheFolderAgainReadsTheSettingsOnce) {
+  const auto relistCalls = [&](int guides) {
+    useHome(sandbox.home() / ("relist" + std::to_string(guides)));
+    launch();
+    keepGuides(1000, guides);
+    settledLaunches();
+    // The launch in the child finds the guide put there by hand, as a launch after a restart.
+    keepGuide(5, false);
+    return testing_support::systemCallsOf(launch);
+  };
+  const auto few = relistCalls(10);
+  const auto many = relistCalls(400);
+  ASSERT_TRUE(few && many) << "the launches could not be traced";
+  EXPECT_LE(*many - *few, 400 / 8) << "listing again 400 guides made " << *many << " system calls, 10 " << *few;
+}
+
+// What another hand changes in the moment after the application's own write is found by the next
+// launch, as what it changes at any other moment.
+TEST_F(LaunchCostTest, WhatAnotherHandChangesRightAfterTheApplicationsOwnWriteIsFound) {
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    std::set<std::string> listed;
+  };
+  const Case cases[] = {
+      {"a whole guide put into the folder", [] { keepGuide(3, false); }, {"指南1", "指南2", "指南4", "临床指南(编号3)"}},
+      {"a guide's document removed", [] { fs::remove(LiteratureScreens::downloadFolder() / guideTask(1).taskName); },
+       {"指南2", "指南4"}},
+      {"the store's pages damaged",
+       [] {
+         std::fstream bytes(store(), std::ios::in | std::ios::out | std::ios::binary);
+         bytes.seekp(4096 + 100);
+         bytes << std::string(2000, '\x5a');
+       },
+       {"指南1", "指南2", "指南4"}},
+  };
+  int home = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    useHome(sandbox.home() / ("hand" + std::to_string(++home)));
+    launch();
+    keepGuide(1);
+    keepGuide(2);
+    settledLaunches();
+    keepGuide(4);
+    c.change();
+    launch();
+    EXPECT_EQ(listedSet(), c.listed);
+  }
+}
+
+// A guide whose document was removed by another hand is no longer recorded done: its page offers
+// it for download again, from nothing, and the downloads list no longer shows it.
+TEST_F(LaunchCostTest, AGuideWhoseDocumentWasRemovedByHandIsNoLongerDone) {
+  useHome(sandbox.home());
+  launch();
+  keepGuide(1);
+  keepGuide(2);
+  settledLaunches();
+  fs::remove(LiteratureScreens::downloadFolder() / guideTask(1).taskName);
+  launch();
+  EXPECT_EQ(listed(), (std::vector<std::string>{"指南2"}));
+  const auto record = LiteratureScreens::downloadRecord(guideTask(1).downloadurl, "10086");
+  ASSERT_TRUE(record) << "the record stays, idle";
+  EXPECT_EQ(base::intValue(base::member(*record, "state")), static_cast<int>(ClinicGuideModel::Idle));
+  EXPECT_EQ(base::member(*record, "progree"), base::Value(0.0));
 }
 
 // A launch that leaves the folder within the file clock's step of now keeps nothing that a

@@ -1,3 +1,4 @@
+#include "base/FileCalls.h"
 #include "base/FileVersion.h"
 #include "base/Files.h"
 #include "base/Paths.h"
@@ -16,10 +17,12 @@
 #include <iterator>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "support/Sandbox.h"
+#include "support/SystemCalls.h"
 
 namespace fs = std::filesystem;
 namespace files = base::files;
@@ -575,6 +578,28 @@ TEST_F(PathsTest, LinksThatStayInsideTheHomeAreFollowed) {
   EXPECT_EQ(files::resolvedPath(linked / "Documents" / "x.sqlite"), fs::canonical(real / "elsewhere") / "x.sqlite");
   EXPECT_TRUE(files::remove(paths::documents() / "userInfo.arch"));
   EXPECT_FALSE(fs::exists(real / "elsewhere" / "userInfo.arch"));
+}
+
+// Every file call of the home starts from the home as resolved once a process: a home deep down
+// (resolved a call a component of its path) costs a write, a read, an append and a removal not
+// one call more than a home near the root.
+TEST_F(PathsTest, AFileCallOfTheHomeCostsTheSameCallsHoweverDeepTheHomeLies) {
+  const auto calls = [](const fs::path& home) {
+    paths::setHome(home);
+    const fs::path file = paths::caches() / "Entries" / "entry";
+    EXPECT_TRUE(files::writeAtomically(file, "first", files::kPrivateFile, files::Outlasts::Process));
+    return testing_support::systemCallsOf([&] {
+      const int fd = files::openInHome(file, true);
+      if (fd < 0 || !files::writeAll(fd, "-appended") || ::close(fd) != 0 || files::read(file) != "first-appended" ||
+          !files::writeAtomically(file, "bytes", files::kPrivateFile, files::Outlasts::Process) ||
+          !files::removeFileInHome(file))
+        throw std::runtime_error("a file call failed");
+    });
+  };
+  const auto near = calls(sandbox.home() / "home");
+  const auto deep = calls(sandbox.home() / "a" / "b" / "c" / "d" / "e" / "f" / "g" / "h" / "i" / "j" / "home");
+  ASSERT_TRUE(near && deep) << "the calls could not be traced";
+  EXPECT_EQ(*deep, *near) << "near the root " << *near << " system calls, twelve folders deeper " << *deep;
 }
 
 TEST_F(PathsTest, CopyFilesAndFolders) {

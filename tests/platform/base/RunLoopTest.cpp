@@ -5,6 +5,8 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -73,6 +75,25 @@ TEST_F(RunLoopTest, TimerWhoseOwnerDiedDoesNothing) {
   owner.reset();
   clock.advance(5);
   EXPECT_EQ(fired, 2);
+  EXPECT_EQ(loop.timerCount(), 0u);
+}
+
+// A timer invalidated long before its time, or whose owner went, is let go with what it holds well
+// before that time comes: thousands of deadlines met early leave no more timers than run.
+TEST_F(RunLoopTest, TimersEndedLongBeforeTheirTimeAreLetGoWithWhatTheyHold) {
+  std::vector<std::weak_ptr<int>> held;
+  for (int i = 0; i < 10000; ++i) {
+    auto token = std::make_shared<int>(i);
+    held.push_back(token);
+    if (i % 2 == 0) {
+      loop.scheduleTimer(seconds(3600), false, [token] {})->invalidate();
+    } else {
+      auto owner = std::make_shared<int>(i);
+      loop.scheduleTimer(owner, seconds(3600), false, [token] {});
+    }
+  }
+  const auto alive = std::count_if(held.begin(), held.end(), [](const auto& token) { return !token.expired(); });
+  EXPECT_LE(alive, 200) << "of 10000 timers ended an hour before their time";
   EXPECT_EQ(loop.timerCount(), 0u);
 }
 

@@ -259,6 +259,25 @@ TEST_F(ActingForAccountsTest, AHandlerHearsWhatIsSentToItsAccountAndMayAnswer) {
   EXPECT_EQ(heard.size(), 1u) << "the handler is gone";
 }
 
+// An account the hub answers for, which no client logs in as, holds only the newest messages it
+// was sent: thousands of walks that write to a demo patient leave the hub holding no more.
+TEST_F(ActingForAccountsTest, AnAccountTheHubAnswersForHoldsOnlyItsNewestMessages) {
+  User doctor = loggedIn("did_10086");
+  int heard = 0;
+  hub->setMessageHandler("uid_3001", [&](const MessageRecord&) { ++heard; });
+  const std::size_t sent = LoopbackHub::kMostWaitingForTheHubsOwn + 300;
+  for (std::size_t i = 0; i < sent; ++i)
+    ASSERT_FALSE(send(doctor, text("uid_3001", "第" + std::to_string(i) + "次随访")).has_value());
+  pump();
+  EXPECT_EQ(heard, static_cast<int>(sent)) << "the handler hears every one";
+  hub->setMessageHandler("uid_3001", nullptr);
+  User patient = makeClient("uid_3001");
+  ASSERT_FALSE(login(patient, "pw-uid_3001").has_value());
+  ASSERT_EQ(patient.delegate->offline.size(), LoopbackHub::kMostWaitingForTheHubsOwn);
+  EXPECT_EQ(patient.delegate->offline.front()->bodies().at(0).text, "第300次随访");
+  EXPECT_EQ(patient.delegate->offline.back()->bodies().at(0).text, "第" + std::to_string(sent - 1) + "次随访");
+}
+
 TEST_F(ActingForAccountsTest, ABuddyRequestLeftForAnAccountReachesItAsFromThatAccount) {
   ASSERT_FALSE(hub->createAccount("did_10087", "pw-did_10087").has_value());
   ASSERT_FALSE(hub->leaveBuddyRequest("did_10087", "uid_3001", "我是李医生").has_value());

@@ -15,8 +15,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/DurableSteps.h"
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "base/PowerCut.h"
 #include "net/Digest.h"
 #include "support/Sandbox.h"
 #include "support/SystemCalls.h"
@@ -136,6 +138,62 @@ TEST_F(CacheFolderTest, TheFolderSaysWhatIsThere) {
     const auto written = base::files::read(index());
     ASSERT_TRUE(written);
     EXPECT_TRUE(written->starts_with("cache index 1\n")) << "written anew where it did not read";
+  }
+}
+
+// A cache's entry and its index outlast the process, not a power cut: nothing of them is synced,
+// however many entries are written, trimmed and rewritten into the index.
+TEST_F(CacheFolderTest, AnEntryAndItsIndexAreWrittenWithNoSync) {
+  CacheFolder cache(folder(), 3500, 1000);
+  ASSERT_TRUE(cache.write(key(0), "first"));
+  base::durable::PowerCut power;
+  for (int i = 1; i < 600; ++i) ASSERT_TRUE(cache.write(key(i % 7), std::string(1000, 'a')));
+  ASSERT_TRUE(cache.read(key(3)));
+  int renames = 0;
+  for (const auto& step : power.steps()) {
+    EXPECT_NE(step.kind, base::durable::Kind::Sync) << "a sync of " << step.file;
+    if (step.kind == base::durable::Kind::Rename && step.file == "Library/Caches/Pictures.index") ++renames;
+  }
+  EXPECT_GT(renames, 0) << "the index was written anew on the way";
+}
+
+// Nothing of an entry being synced, a power cut may leave it shorter, longer or empty: a read
+// tells it by the size its index keeps (or, where the cut took its line too, by its being empty),
+// drops it with its file, and a later start counts it no more. The other entries read as written.
+TEST_F(CacheFolderTest, AnEntryACutLeftOtherThanItWasIsDroppedWhenRead) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& entry)> cut;
+    bool afterACount;  // read once the folder was listed, else before
+  };
+  const Case cases[] = {
+      {"cut short", [](const fs::path& entry) { fs::resize_file(entry, 300); }, false},
+      {"cut short, read after a count", [](const fs::path& entry) { fs::resize_file(entry, 300); }, true},
+      {"emptied", [](const fs::path& entry) { fs::resize_file(entry, 0); }, false},
+      {"longer", [](const fs::path& entry) { std::ofstream(entry, std::ios::app) << "other bytes"; }, true},
+      {"empty, its line lost with it",
+       [](const fs::path& entry) {
+         fs::resize_file(entry, 0);
+         std::ofstream(index(), std::ios::trunc);
+       },
+       false},
+  };
+  int home = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    base::paths::setHome(sandbox.home() / std::to_string(++home));
+    {
+      CacheFolder cache(folder(), 1 << 20, 1 << 19);
+      for (int i = 0; i < 3; ++i) ASSERT_TRUE(cache.write(key(i), std::string(1000, 'a' + i)));
+    }
+    c.cut(folder() / key(1));
+    CacheFolder cache(folder(), 1 << 20, 1 << 19);
+    if (c.afterACount) cache.usage();
+    EXPECT_FALSE(cache.read(key(1)));
+    EXPECT_FALSE(fs::exists(folder() / key(1))) << "its file goes with it";
+    EXPECT_EQ(cache.read(key(0)), std::string(1000, 'a'));
+    EXPECT_EQ(cache.read(key(2)), std::string(1000, 'c'));
+    EXPECT_EQ(CacheFolder(folder(), 1 << 20, 1 << 19).usage(), 2000u) << "the next start counts it no more";
   }
 }
 
