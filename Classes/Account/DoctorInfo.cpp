@@ -144,6 +144,14 @@ bool DoctorInfo::recordUnreadable() {
   return foundUnreadable();
 }
 
+std::string DoctorInfo::pidOfRecord() {
+  if (const auto& held = heldRecord()) return held->pid;
+  const auto path = recordPath();
+  if (!base::files::version(path)) return {};
+  const auto stored = base::KeyedArchiver::unarchiveObjectWithFile<DoctorInfo>(path);
+  return stored ? stored->pid : std::string();
+}
+
 bool DoctorInfo::removeDoctorInfo() {
   heldRecord().reset();
   foundUnreadable() = false;

@@ -73,6 +73,10 @@ struct DoctorInfo : base::Archivable {
   // a program whose archive this reader refuses): the doctor it held reads as signed out,
   // which the log-in screen says.
   static bool recordUnreadable();
+  // The pid of the record that stands, also while a session's end is under way (an end the
+  // doctor did not ask for keeps what he typed for him, and needs to know whose it is); empty
+  // when none stands or it does not read.
+  static std::string pidOfRecord();
   // A new record from a reply's data (same-named keys; missing keys stay empty) replaces
   // the stored one. Both saves use only their argument; false when nothing was written, and
   // then the record is held for this run and the doctor told, once, that it is not kept.

@@ -62,6 +62,7 @@ std::size_t unfinishedTail(std::string_view bytes) {
 std::string textFileName(Kind kind) { return kind == Kind::RealName ? "aa.txt" : "bb.txt"; }
 std::string picturesFileName(Kind kind) { return kind == Kind::RealName ? "a.txt" : "b.txt"; }
 std::string sentFileName(Kind kind) { return kind == Kind::RealName ? "aa.sent.plist" : "bb.sent.plist"; }
+std::vector<std::string> files(Kind kind) { return {textFileName(kind), picturesFileName(kind), sentFileName(kind)}; }
 
 bool holds(std::string_view text, std::size_t pictures, const Sent& sent) {
   return pictures == sent.pictures && base::text::trimmingBlank(text) == base::text::trimmingBlank(sent.text);
@@ -194,9 +195,10 @@ bool removeAll() {
   settle();
   base::FirstFailure gone;
   for (const auto kind : {Kind::RealName, Kind::Anonymous})
-    for (const auto& file :
-         {inDocuments(textFileName(kind)), inDocuments(picturesFileName(kind)), inDocuments(sentFileName(kind))})
+    for (const auto& name : files(kind)) {
+      const auto file = inDocuments(name);
       gone.note(base::files::remove(file) && base::files::removeCopiesOf(file));
+    }
   return gone.answer();
 }
 

@@ -84,6 +84,9 @@ void unmarkSent(Kind kind);
 // Deletes every draft now, once the file operations asked before it have run, with what was set
 // aside of them or left half-written (a session's end); whether none of it stays.
 bool removeAll();
+// Every file a draft of `kind` is made of, in the documents folder: what moves or goes with the
+// draft as one (its text, its pictures, the mark of its send).
+std::vector<std::string> files(Kind kind);
 // The files of `kind`, in the documents folder.
 std::string textFileName(Kind kind);
 std::string picturesFileName(Kind kind);

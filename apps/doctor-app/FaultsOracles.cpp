@@ -465,8 +465,10 @@ std::vector<std::string> underWayLeft(const fs::path& home) {
     for (const auto& row : rowsOf(store, "SELECT title FROM " + std::string(table) + " WHERE state = 1"))
       out.push_back(store.lexically_relative(home).string() + ": the download of \"" + row.at(0) + "\" still running");
   }
-  const fs::path ending = home / "Library" / std::string(AccountKeys::kSessionEndingFile);
-  if (fs::exists(ending, failed)) out.push_back(ending.lexically_relative(home).string() + ": a session's end still begun");
+  for (const auto mark : {AccountKeys::kSessionEndingFile, AccountKeys::kUnaskedSessionEndingFile}) {
+    const fs::path ending = home / "Library" / std::string(mark);
+    if (fs::exists(ending, failed)) out.push_back(ending.lexically_relative(home).string() + ": a session's end still begun");
+  }
   return out;
 }
 

@@ -106,9 +106,9 @@ std::vector<std::string> sessionLeft(const std::filesystem::path& home, const st
 // What the home still says is under way once a start is done with it (`home`, the start ended):
 // a chat message being sent (a row of a chat store, Library/IM/<account>/im.sqlite, whose
 // `delivery` is 1), a download running (a record of Documents/downloadfile.sqlite or
-// articledownloadfile.sqlite whose `state` is 1), a session's end begun (Library/SessionEnding),
-// each "FILE: what". No process does any of it any more: the start finishes, fails or resumes
-// each such record.
+// articledownloadfile.sqlite whose `state` is 1), a session's end begun (Library/SessionEnding
+// or Library/UnaskedSessionEnding), each "FILE: what". No process does any of it any more: the
+// start finishes, fails or resumes each such record.
 std::vector<std::string> underWayLeft(const std::filesystem::path& home);
 // What of a signed-in doctor's session the home holds, each by its name with what tells it whole:
 // a record of Documents (userInfo.arch, personalInfo.arch, clinicInfo.arch; what was set aside
