@@ -228,7 +228,7 @@ int dropSession() {
   // The device leaves the account's push notices with it.
   services::im::Client::shared()->signOutLocally(true);
   errno = 0;
-  if (kept) step(DoctorInfo::removeDoctorInfo(), "the doctor's record");
+  step(kept ? DoctorInfo::removeDoctorInfo() : DoctorInfo::forgetSecrets(), "the doctor's record");
   PersonalInfo::removePersonInfo();
   step(removeRecord(AccountKeys::kPersonalInfoFile), "the personal record");
   ClinicInfo::removeClinicInfo();

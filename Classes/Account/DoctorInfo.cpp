@@ -152,14 +152,20 @@ std::string DoctorInfo::pidOfRecord() {
   return stored ? stored->pid : std::string();
 }
 
-bool DoctorInfo::removeDoctorInfo() {
-  heldRecord().reset();
-  foundUnreadable() = false;
+bool DoctorInfo::forgetSecrets() {
   auto& secrets = base::SecureStore::shared();
   base::FirstFailure gone;
   gone.note(secrets.remove(std::string(AccountKeys::kPassword)));
   base::UserDefaults::standard().removeObjectForKey(AccountKeys::kPhone);
   gone.note(secrets.remove(kImPasswordSecret));
+  return gone.answer();
+}
+
+bool DoctorInfo::removeDoctorInfo() {
+  heldRecord().reset();
+  foundUnreadable() = false;
+  base::FirstFailure gone;
+  gone.note(forgetSecrets());
   decodedRecord().reset();
   const auto path = recordPath();
   gone.note(base::files::remove(path));

@@ -86,6 +86,10 @@ struct DoctorInfo : base::Archivable {
   // set aside of it or left half-written; false when any of it stays (the phone is a user
   // default, gone once the defaults are written).
   static bool removeDoctorInfo();
+  // What of it signs the doctor in, its file kept: the typed password and the IM password, the
+  // phone among the settings (an end that must still name whose his drafts are drops these);
+  // false when a secret stays.
+  static bool forgetSecrets();
 
   XiaoZhan xiaoZhan() const;
 };

@@ -535,6 +535,9 @@ std::vector<std::string> writeFaults(const WriteOutcome& outcome) {
                   ", left before him with no word that names storage");
   if (outcome.loggedInBefore && outcome.loggedOutAfter && !keptTold && (interrupted || outcome.toldAtStart.empty()))
     out.push_back("the next start asks the doctor to log in again with no word");
+  else if (outcome.signedOutByHisChange && !keptTold)
+    out.push_back("a change of his own account signs the doctor out at the next start" +
+                  (outcome.toldAtStart.empty() ? std::string() : ", which says " + quoted(outcome.toldAtStart)));
   for (const auto& left : outcome.sessionLeft) out.push_back("the ended session is still in the home: " + left);
   for (const auto& left : outcome.temporariesLeft)
     out.push_back("a temporary a dead process left stands after the next start: " + left);

@@ -152,6 +152,9 @@ struct WriteOutcome {
   bool logInWentThrough = true;  // the run's log-in brought the doctor in
   bool loggedInBefore = false;  // the doctor was logged in before the run ended (his log-in done)
   bool loggedOutAfter = false;  // the next start asked him to log in
+  // He changed his own password (or had begun to) while signed in, his session not ended since,
+  // and the next start asked him to log in.
+  bool signedOutByHisChange = false;
   // What the doctor typed and was shown in the run and the next start does not show: `typed`
   // (a text he sent, a draft he kept), `shown` (a conversation, a received message, a guide
   // offered "打开"), and `kept` (a setting he changed: a state the run may tell it could not keep).
@@ -191,7 +194,9 @@ struct WriteOutcome {
 // failed for a local cause told as a network failure, or in words that name no storage; what the
 // doctor typed or was shown lost; a setting, his log-in, or a text left before him unkept, lost
 // with no word (none told in words that name storage when the write failed, nor, for the log-in,
-// at the next start); a session ended and still in the home; a temporary of a dead process left
+// at the next start); a change of his own account (his password) that signs him out at the next
+// start with no word that names storage, whatever the start says; a session ended and still in
+// the home; a temporary of a dead process left
 // after a start; a log-out that left the doctor signed in with no word; a record still under way
 // after the next start, or a message it shows sending; a file of an ended session written after
 // its end; a record naming a file that is not there whole; a session back at the next start

@@ -27,6 +27,7 @@
 #include "Mine/SettingViewController.h"
 #include "RelaunchFixture.h"
 #include "Tool/AllocDeallocViewController.h"
+#include "base/FileCalls.h"
 #include "base/FileNames.h"
 #include "base/Files.h"
 #include "base/Paths.h"
@@ -288,7 +289,11 @@ TEST_F(AccountChangesTest, APhoneBoundAnewKeepsHimSignedInAtTheNextStartWithWhat
 // signs him in, with what he typed, whether the cut came before the service took the new
 // password, after, or between its answer and the remembered log-in's save (the change that waited
 // is tried once the old password is refused).
-TEST_F(AccountChangesTest, APasswordChangeCutAtAnyStepLeavesHimSignedInAtTheNextStart) {
+// The starts after the power cuts are suites of their own, so that they run beside the others.
+using PowerCutDuringAPasswordChangeTest = AccountChangesTest;
+using PowerCutDuringAnEndHeDidNotAskForTest = AccountChangesTest;
+
+TEST_F(PowerCutDuringAPasswordChangeTest, EveryCutLeavesHimSignedInAtTheNextStart) {
   ASSERT_NO_FATAL_FAILURE(firstLogIn());
   settle();
   type();
@@ -483,6 +488,47 @@ TEST_F(AccountChangesTest, AnEndHeDidNotAskForKeepsWhatHeTypedForHimAlone) {
   }
 }
 
+// The server ends the session while the device fails to keep one of his drafts (its rename):
+// what could not be kept stays where it is with his record, which names whose it is, and the end
+// is told unfinished; nobody logs in meanwhile, and the next start that can finishes it, keeping
+// the draft for him.
+TEST_F(AccountChangesTest, AnEndThatCannotKeepADraftYetKeepsItWhenItCan) {
+  ASSERT_NO_FATAL_FAILURE(firstLogIn());
+  settle();
+  type();
+  endProcess();
+  service.setPassword("10086", "elsewhere1");
+  const std::vector<base::files::FileCallFault> draftStays = {{EIO, base::files::FileCall::Rename, "aa.txt"}};
+  {
+    base::files::FailingFileCalls failing(draftStays);
+    ASSERT_NO_FATAL_FAILURE(startAndSettle());
+    ASSERT_FALSE(shellIsRoot());
+    std::vector<std::string> told;
+    for (const auto& alert : harness->alerts()) told.push_back(alert->message());
+    EXPECT_EQ(told, (std::vector<std::string>{kRefusal, "手机存储暂时无法写入,退出登录未能完成,下次打开应用时将继续完成"}));
+    for (const auto& alert : harness->alerts()) alert->dismissWithClickedButtonIndex(0, false);
+    EXPECT_TRUE(fs::exists(base::paths::documents() / "userInfo.arch")) << "it names whose the draft is";
+    EXPECT_FALSE(base::SecureStore().get("pwd").has_value()) << "nothing that signs him in stays";
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000001"));
+    EXPECT_FALSE(shellIsRoot()) << "nobody logs in before the end is whole";
+    for (const auto& alert : harness->alerts()) alert->dismissWithClickedButtonIndex(0, false);
+  }
+  endProcess();
+  ASSERT_NO_FATAL_FAILURE(startAndSettle());
+  EXPECT_FALSE(shellIsRoot());
+  EXPECT_TRUE(harness->alerts().empty());
+  EXPECT_EQ(typedShown(), std::vector<std::string>{}) << "nobody signed in";
+  ASSERT_NO_FATAL_FAILURE(logIn("13800000001"));
+  ASSERT_TRUE(shellIsRoot());
+  settle();
+  EXPECT_EQ(typedShown(), std::vector<std::string>{}) << "another account";
+  ASSERT_NO_FATAL_FAILURE(logOutWhole());
+  ASSERT_NO_FATAL_FAILURE(logIn("13800000000", "elsewhere1"));
+  ASSERT_TRUE(shellIsRoot());
+  settle();
+  EXPECT_EQ(typedShown(), allTyped());
+}
+
 // A log-out he asks for that would discard an unsent post of his asks first: "取消" leaves him
 // signed in with it, "退出登录" logs him out and it goes with the session. Without one, the log-out
 // goes at once.
@@ -526,7 +572,7 @@ TEST_F(AccountChangesTest, ALogOutThatDiscardsADraftAsksFirst) {
 // The server ends the session at the next start, and the power is cut at any step of that end:
 // what he typed is his at the start after, never shown while nobody is signed in, and back when
 // he signs in.
-TEST_F(AccountChangesTest, AnEndHeDidNotAskForCutAtAnyStepLosesNothingHeTyped) {
+TEST_F(PowerCutDuringAnEndHeDidNotAskForTest, EveryCutLosesNothingHeTyped) {
   ASSERT_NO_FATAL_FAILURE(firstLogIn());
   settle();
   type();
@@ -537,11 +583,7 @@ TEST_F(AccountChangesTest, AnEndHeDidNotAskForCutAtAnyStepLosesNothingHeTyped) {
   ASSERT_NO_FATAL_FAILURE(startAndSettle());
   ASSERT_FALSE(shellIsRoot());
   const testing_support::OutsideFolder outside(sandbox);
-  std::vector<std::pair<int, fs::path>> cuts;
-  for (const int number : power->changes()) {
-    cuts.emplace_back(number, outside.path / std::to_string(number));
-    ASSERT_TRUE(power->writeHomeAfter(number, cuts.back().second));
-  }
+  const auto cuts = outside.homesLeftByEachCut(*power);
   ASSERT_GT(cuts.size(), 2u);
   power.reset();
   durable::disarm();
