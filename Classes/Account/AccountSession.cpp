@@ -375,6 +375,7 @@ void continueSignedIn(const RoadPtr& road) {
 
 void send(const RoadPtr& road);
 
+// Whether the road sends `pair`'s phone (as the road trims it) and password.
 bool sends(const Road& road, const LogoutInfo& pair) {
   return NSStringExtension::trim(pair.phone) == road.phone && pair.password == road.password;
 }
