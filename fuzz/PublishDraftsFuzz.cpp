@@ -2,8 +2,8 @@
 // give at most nine pictures' data, each of them data of the archive, and what they give
 // archives again and reads back the same; as a text file ("aa.txt", "bb.txt") they give no
 // text (not UTF-8) or UTF-8 of at most the limit, and a text read back reads the same; as the
-// mark of a post on its way ("aa.sent.plist", "bb.sent.plist") they give no mark or one that
-// marks again and reads back the same.
+// mark of a post on its way ("aa.sent.plist", "bb.sent.plist") they give no mark or one of at
+// most nine pictures that marks again and reads back the same.
 
 #include <cstdint>
 #include <cstdlib>
@@ -26,9 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!again || PublishDrafts::picturesOf(*again) != pictures) std::abort();
   }
 
-  if (const std::optional<PublishDrafts::Sent> sent = PublishDrafts::sentOf(bytes)) {
-    const auto again = PublishDrafts::markOf(*sent);
-    if (!again || PublishDrafts::sentOf(*again) != sent) std::abort();
+  if (const std::optional<PublishDrafts::Mark> mark = PublishDrafts::markFrom(bytes)) {
+    if (mark->jpegs && mark->jpegs->size() > PublishDrafts::kMostPictures) std::abort();
+    const auto again = PublishDrafts::markOf(*mark);
+    if (!again || PublishDrafts::markFrom(*again) != mark) std::abort();
   }
 
   for (std::size_t limit : {std::size_t{140}, std::size_t{2000}}) {

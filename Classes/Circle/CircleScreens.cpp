@@ -64,7 +64,7 @@ namespace {
 std::vector<std::string> draftFiles() {
   std::vector<std::string> all;
   for (const auto kind : {PublishDrafts::Kind::RealName, PublishDrafts::Kind::Anonymous})
-    for (auto& file : PublishDrafts::files(kind)) all.push_back(std::move(file));
+    for (auto& file : PublishDrafts::fileNames(kind)) all.push_back(std::move(file));
   return all;
 }
 

@@ -48,10 +48,13 @@ inline constexpr const char* kPostNotMarkedFull = "手机存储空间不足，�
 inline constexpr const char* kPostNotMarkedLasting = "手机存储无法写入，动态未能发表";
 inline constexpr const char* kPostNotMarkedNotNow = "手机存储暂时无法写入，请稍后重新发表";
 // A draft whose post went out without an answer, when the service cannot be asked whether it
-// holds it, or holds it while the draft has changed since: with the list of the doctor's own
-// posts of its kind (kMyRealNamePosts, kMyAnonymousPosts).
+// holds it, or cannot tell it from an earlier post with its words: with the list of the
+// doctor's own posts of its kind (kMyRealNamePosts, kMyAnonymousPosts).
 inline constexpr const char* kMayBePublishedFormat =
     "这条动态上次发表时没有收到回复，可能已经发表，请先到“%s”中查看，以免重复发表";
+// A post whose send's answer never came, found among the doctor's own posts made since its mark
+// (at the next start, or as he sends it again): its draft goes.
+inline constexpr const char* kPublishedBefore = "上次发表的动态已发表成功";
 // With the count of unread notices.
 inline constexpr const char* kNoticesFormat = "%s条消息通知";
 inline constexpr const char* kManyNotices = "99+条消息通知";

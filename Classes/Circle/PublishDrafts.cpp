@@ -16,6 +16,7 @@
 #include "base/PropertyList.h"
 #include "base/ReadLimits.h"
 #include "base/Text.h"
+#include "net/Digest.h"
 #include "ui/Image.h"
 
 namespace PublishDrafts {
@@ -57,12 +58,120 @@ std::size_t unfinishedTail(std::string_view bytes) {
   return 0;
 }
 
+// The data items of a list, the first nine.
+std::vector<std::string> dataIn(const base::Value& list) {
+  std::vector<std::string> out;
+  for (const base::Value& item : list) {
+    if (out.size() == kMostPictures) {
+      base::logWarning() << "circle draft: " << list.size() << " items kept, the first " << kMostPictures << " read";
+      break;
+    }
+    if (!base::isData(item)) continue;
+    const auto& data = item.get_binary();
+    out.emplace_back(reinterpret_cast<const char*>(data.data()), data.size());
+  }
+  return out;
+}
+
+base::Value dataList(const std::vector<std::string>& jpegs) {
+  base::Value list = base::Value::array();
+  for (const std::string& jpeg : jpegs) {
+    const auto* first = reinterpret_cast<const std::uint8_t*>(jpeg.data());
+    list.push_back(base::dataValue(base::Bytes(first, first + jpeg.size())));
+  }
+  return list;
+}
+
+// The pictures as JPEG, those that could not be encoded left out.
+std::vector<std::string> encoded(const Images& pictures) {
+  std::vector<std::string> jpegs = JpegEncoding::encode(pictures, kJpegQuality);
+  std::erase_if(jpegs, [](const std::string& jpeg) { return jpeg.empty(); });
+  return jpegs;
+}
+
+Images decoded(const std::vector<std::string>& jpegs) {
+  Images pictures;
+  for (const std::string& jpeg : jpegs)
+    if (auto picture = ui::Image::withData(jpeg); picture && !picture->isEmpty()) pictures.push_back(std::move(picture));
+  return pictures;
+}
+
+struct Files {
+  std::filesystem::path text, pictures, saving, sent;
+};
+
+Files filesOf(Kind kind) {
+  return {inDocuments(textFileName(kind)), inDocuments(picturesFileName(kind)), inDocuments(savingFileName(kind)),
+          inDocuments(sentFileName(kind))};
+}
+
+// The record of a draft on its way to its files: its text (none: no text file) and the digest
+// of the picture file it goes with ("": no picture file).
+struct Saving {
+  std::optional<std::string> text;
+  std::string pictures;
+
+  // Whether the picture file that stands (its bytes; none when there is none) is the one it
+  // goes with: then the draft is this one, whatever the text file holds yet.
+  bool names(const std::optional<std::string>& archive) const {
+    return pictures == (archive ? net::sha256Hex(*archive) : std::string());
+  }
+};
+
+std::optional<Saving> savingIn(const std::filesystem::path& file) {
+  const auto bytes = base::files::read(file, base::files::SizeCap::Record);
+  const std::optional<base::Value> root = bytes ? base::propertyListFromBytes(*bytes) : std::nullopt;
+  if (!root || !root->is_object()) return std::nullopt;
+  const base::Value& text = base::member(*root, "text");
+  const base::Value& pictures = base::member(*root, "pictures");
+  if (!(text.is_null() || text.is_string()) || !pictures.is_string()) return std::nullopt;
+  return Saving{text.is_string() ? std::optional<std::string>(text.get<std::string>()) : std::nullopt,
+                pictures.get<std::string>()};
+}
+
+// Gives the text file what a write cut short past its picture file was to leave there, and drops
+// the record of one cut short before it; whether no record stands any more.
+bool settleSaving(const Files& files) {
+  const std::optional<Saving> saving = savingIn(files.saving);
+  if (saving && saving->names(base::files::read(files.pictures, base::files::SizeCap::Record))) {
+    const bool done = saving->text ? base::files::writeAtomically(files.text, *saving->text)
+                                   : base::files::remove(files.text);
+    if (!done) return false;
+  }
+  return base::files::remove(files.saving);
+}
+
+// Makes the draft `text` with the picture file `archive` (none of either: no draft) last as one:
+// the record of what it is to become first, then the picture file, then the text. False when one
+// of them could not be written: the earlier draft stands then, or, past the picture file, this
+// one as the record holds it.
+bool save(const Files& files, const std::optional<std::string>& text, const std::optional<std::string>& archive) {
+  base::Value record = {{"pictures", archive ? net::sha256Hex(*archive) : std::string()}};
+  if (text) record["text"] = *text;
+  const std::optional<std::string> bytes = base::binaryPropertyList(record);
+  if (!bytes || !base::files::writeAtomically(files.saving, *bytes)) return false;
+  const bool pictures = archive ? base::files::writeAtomically(files.pictures, *archive) : base::files::remove(files.pictures);
+  if (!pictures) {
+    // The earlier draft stands whole: a record that names another picture file reads as none.
+    base::files::remove(files.saving);
+    return false;
+  }
+  // The record's draft it is from here on; the text file takes it, and the record goes.
+  if (!(text ? base::files::writeAtomically(files.text, *text) : base::files::remove(files.text))) return false;
+  base::files::remove(files.saving);
+  return true;
+}
+
 }  // namespace
 
 std::string textFileName(Kind kind) { return kind == Kind::RealName ? "aa.txt" : "bb.txt"; }
 std::string picturesFileName(Kind kind) { return kind == Kind::RealName ? "a.txt" : "b.txt"; }
 std::string sentFileName(Kind kind) { return kind == Kind::RealName ? "aa.sent.plist" : "bb.sent.plist"; }
-std::vector<std::string> files(Kind kind) { return {textFileName(kind), picturesFileName(kind), sentFileName(kind)}; }
+std::string savingFileName(Kind kind) { return kind == Kind::RealName ? "aa.saving.plist" : "bb.saving.plist"; }
+
+std::vector<std::string> fileNames(Kind kind) {
+  return {textFileName(kind), picturesFileName(kind), savingFileName(kind), sentFileName(kind)};
+}
 
 bool holds(std::string_view text, std::size_t pictures, const Sent& sent) {
   return pictures == sent.pictures && base::text::trimmingBlank(text) == base::text::trimmingBlank(sent.text);
@@ -70,17 +179,27 @@ bool holds(std::string_view text, std::size_t pictures, const Sent& sent) {
 
 bool Draft::isSame(const Sent& other) const { return holds(text.value_or(std::string()), pictures.size(), other); }
 
-std::optional<std::string> markOf(const Sent& sent) {
-  return base::binaryPropertyList({{"text", sent.text}, {"pictures", static_cast<std::int64_t>(sent.pictures)}});
+std::optional<std::string> markOf(const Mark& mark) {
+  base::Value root = {{"text", mark.sent.text}, {"pictures", static_cast<std::int64_t>(mark.sent.pictures)}};
+  if (mark.sent.newest) root["newest"] = *mark.sent.newest;
+  if (mark.jpegs) root["images"] = dataList(*mark.jpegs);
+  return base::binaryPropertyList(root);
 }
 
-std::optional<Sent> sentOf(std::string_view mark) {
-  const std::optional<base::Value> root = base::propertyListFromBytes(mark);
+std::optional<Mark> markFrom(std::string_view bytes) {
+  const std::optional<base::Value> root = base::propertyListFromBytes(bytes);
   if (!root || !root->is_object()) return std::nullopt;
   const base::Value& text = base::member(*root, "text");
   const auto pictures = base::checkedNumber<std::size_t>(base::member(*root, "pictures"), base::NumberReading::Integer);
-  if (!text.is_string() || !pictures) return std::nullopt;
-  return Sent{text.get<std::string>(), *pictures};
+  const base::Value& newest = base::member(*root, "newest");
+  const base::Value& images = base::member(*root, "images");
+  if (!text.is_string() || !pictures || !(newest.is_null() || newest.is_string()) ||
+      !(images.is_null() || images.is_array()))
+    return std::nullopt;
+  Mark mark{{text.get<std::string>(), *pictures, std::nullopt}, std::nullopt};
+  if (newest.is_string()) mark.sent.newest = newest.get<std::string>();
+  if (images.is_array()) mark.jpegs = dataIn(images);
+  return mark;
 }
 
 std::optional<std::string> textOf(std::string_view bytes, std::size_t limit) {
@@ -90,83 +209,74 @@ std::optional<std::string> textOf(std::string_view bytes, std::size_t limit) {
 }
 
 std::vector<std::string> picturesOf(std::string_view archive) {
-  std::vector<std::string> jpegs;
   const base::Bytes bytes(archive.begin(), archive.end());
   const std::optional<base::Value> root = base::KeyedArchiver::unarchiveValueWithData(bytes);
-  if (!root || !root->is_array()) return jpegs;
-  for (const base::Value& item : *root) {
-    if (jpegs.size() == kMostPictures) {
-      base::logWarning() << "circle draft: " << root->size() << " items kept, the first " << kMostPictures << " read";
-      break;
-    }
-    if (!base::isData(item)) continue;
-    const auto& data = item.get_binary();
-    jpegs.emplace_back(reinterpret_cast<const char*>(data.data()), data.size());
-  }
-  return jpegs;
+  if (!root || !root->is_array()) return {};
+  return dataIn(*root);
 }
 
 std::optional<std::string> archiveOf(const std::vector<std::string>& jpegs) {
-  base::Value list = base::Value::array();
-  for (const std::string& jpeg : jpegs) {
-    const auto* first = reinterpret_cast<const std::uint8_t*>(jpeg.data());
-    list.push_back(base::dataValue(base::Bytes(first, first + jpeg.size())));
-  }
-  const std::optional<base::Bytes> archive = base::KeyedArchiver::archivedDataWithRootObject(list);
+  const std::optional<base::Bytes> archive = base::KeyedArchiver::archivedDataWithRootObject(dataList(jpegs));
   if (!archive) return std::nullopt;
   return std::string(reinterpret_cast<const char*>(archive->data()), archive->size());
 }
 
 void read(Kind kind, std::size_t textLimit, std::function<void(Draft draft)> done) {
-  onFiles([textFile = inDocuments(textFileName(kind)), picturesFile = inDocuments(picturesFileName(kind)),
-           sentFile = inDocuments(sentFileName(kind)), textLimit,
-           done = std::move(done)]() mutable -> std::function<void()> {
+  onFiles([files = filesOf(kind), textLimit, done = std::move(done)]() mutable -> std::function<void()> {
     Draft draft;
-    // A text longer than the limit is never read whole.
-    if (auto bytes = base::files::read(textFile, textLimit * kBytesPerUnit + kBytesPerUnit))
+    const std::optional<std::string> archive = base::files::read(files.pictures, base::files::SizeCap::Record);
+    if (const std::optional<Saving> saving = savingIn(files.saving); saving && saving->names(archive)) {
+      if (saving->text) draft.text = textOf(*saving->text, textLimit);
+    } else if (auto bytes = base::files::read(files.text, textLimit * kBytesPerUnit + kBytesPerUnit)) {
+      // A text longer than the limit is never read whole.
       draft.text = textOf(*bytes, textLimit);
-    if (auto archive = base::files::read(picturesFile, base::files::SizeCap::Record))
-      for (const std::string& jpeg : picturesOf(*archive))
-        if (auto picture = ui::Image::withData(jpeg); picture && !picture->isEmpty())
-          draft.pictures.push_back(std::move(picture));
-    if (auto mark = base::files::read(sentFile, base::files::SizeCap::Record)) draft.sent = sentOf(*mark);
+    }
+    if (archive) draft.pictures = decoded(picturesOf(*archive));
+    if (auto bytes = base::files::read(files.sent, base::files::SizeCap::Record))
+      if (std::optional<Mark> mark = markFrom(*bytes)) {
+        draft.sent = std::move(mark->sent);
+        if (mark->jpegs) draft.sentPictures = decoded(*mark->jpegs);
+      }
     if (!done) return {};
     return [draft = std::move(draft), done = std::move(done)]() mutable { done(std::move(draft)); };
   });
 }
 
 void write(Kind kind, std::string text, Images pictures, std::function<void(bool kept)> done) {
-  onFiles([textFile = inDocuments(textFileName(kind)), picturesFile = inDocuments(picturesFileName(kind)),
-           text = std::move(text), pictures = std::move(pictures),
+  onFiles([files = filesOf(kind), text = std::move(text), pictures = std::move(pictures),
            done = std::move(done)]() mutable -> std::function<void()> {
-    std::vector<std::string> jpegs = JpegEncoding::encode(pictures, kJpegQuality);
-    std::erase_if(jpegs, [](const std::string& jpeg) { return jpeg.empty(); });
-    bool kept = base::files::writeAtomically(textFile, text);
-    if (!kept) base::logError() << "circle draft: the text was not written";
-    const std::optional<std::string> archive = archiveOf(jpegs);
-    if (!archive || !base::files::writeAtomically(picturesFile, *archive)) {
-      base::logError() << "circle draft: the pictures were not written";
-      kept = false;
-    }
+    const std::optional<std::string> archive = archiveOf(encoded(pictures));
+    const bool kept = archive && save(files, text, *archive);
+    if (!kept) base::logError() << "circle draft: not written";
+    // The draft kept is the doctor's newer text: the mark of a send of other words or pictures
+    // goes, or its text would be offered over the draft.
+    if (kept)
+      if (auto bytes = base::files::read(files.sent, base::files::SizeCap::Record))
+        if (const std::optional<Mark> mark = markFrom(*bytes); mark && !holds(text, pictures.size(), mark->sent))
+          base::files::remove(files.sent);
     if (!done) return {};
     return [kept, done = std::move(done)] { done(kept); };
   });
 }
 
 void remove(Kind kind) {
-  onFiles([textFile = inDocuments(textFileName(kind)), picturesFile = inDocuments(picturesFileName(kind)),
-           sentFile = inDocuments(sentFileName(kind))]() -> std::function<void()> {
+  onFiles([files = filesOf(kind)]() -> std::function<void()> {
+    // With no room for the record, the files go all the same, the pictures first.
+    const bool gone = save(files, std::nullopt, std::nullopt) ||
+                      (base::files::remove(files.pictures) && base::files::remove(files.text) &&
+                       base::files::remove(files.saving));
     // The mark goes last: a draft the process ended beside is still one whose post may be held.
-    if (base::files::remove(textFile) && base::files::remove(picturesFile)) base::files::remove(sentFile);
+    if (gone) base::files::remove(files.sent);
     return {};
   });
 }
 
-void markSent(Kind kind, Sent sent, std::function<void(std::optional<base::storage::WriteFault> refused)> done) {
-  onFiles([sentFile = inDocuments(sentFileName(kind)), sent = std::move(sent),
+void markSent(Kind kind, Sent sent, Images pictures,
+              std::function<void(std::optional<base::storage::WriteFault> refused)> done) {
+  onFiles([sentFile = inDocuments(sentFileName(kind)), sent = std::move(sent), pictures = std::move(pictures),
            done = std::move(done)]() mutable -> std::function<void()> {
     std::optional<base::storage::WriteFault> refused;
-    const std::optional<std::string> mark = markOf(sent);
+    const std::optional<std::string> mark = markOf({std::move(sent), encoded(pictures)});
     if (!mark || !base::files::writeAtomically(sentFile, *mark)) {
       refused = base::storage::writeFaultOf(mark ? errno : EIO);
       base::logError() << "circle draft: the mark of a post on its way was not written";
@@ -184,8 +294,9 @@ void unmarkSent(Kind kind) {
 }
 
 void removePictures(Kind kind) {
-  onFiles([picturesFile = inDocuments(picturesFileName(kind))]() -> std::function<void()> {
-    base::files::remove(picturesFile);
+  onFiles([files = filesOf(kind)]() -> std::function<void()> {
+    // A write cut short is finished first: its text must not be read beside no picture file.
+    if (settleSaving(files)) base::files::remove(files.pictures);
     return {};
   });
 }
@@ -195,7 +306,7 @@ bool removeAll() {
   settle();
   base::FirstFailure gone;
   for (const auto kind : {Kind::RealName, Kind::Anonymous})
-    for (const auto& name : files(kind)) {
+    for (const std::string& name : fileNames(kind)) {
       const auto file = inDocuments(name);
       gone.note(base::files::remove(file) && base::files::removeCopiesOf(file));
     }

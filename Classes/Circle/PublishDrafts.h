@@ -5,10 +5,17 @@
 // picture, in order). Every file operation runs on one serial queue away from the main
 // thread, in the order asked, so the draft written as a composer closes is the one the
 // next composer reads; the console and the tests wait for them as for requests.
+// A draft is written as one: what it is to become is kept first ("aa.saving.plist",
+// "bb.saving.plist": its text, or none, and the SHA-256 of the picture file it goes with, or none
+// for no file), then the picture file, then the text file, then that record goes; a process
+// ended on the way leaves the earlier pair, or the picture file the record names beside its
+// text, which is read as the later pair.
 // Beside them, from before a post of the kind leaves until the service's answer says whether
 // it took it, the mark of that send ("aa.sent.plist", "bb.sent.plist": a property list of its
-// text and its number of pictures), so that a draft whose post the service may hold is never
-// offered again as unsent.
+// text, its number of pictures, the JPEG data of its pictures and the id of the newest of the
+// doctor's own posts of the kind as the mark was written), so that a draft whose post the
+// service may hold is never offered again as unsent, and what was sent stays the doctor's until
+// the service holds it. An earlier version's mark kept neither the pictures nor the id.
 
 #include <cstddef>
 #include <functional>
@@ -32,11 +39,23 @@ using Images = std::vector<std::shared_ptr<const ui::Image>>;
 inline constexpr std::size_t kMostPictures = 9;
 inline constexpr double kJpegQuality = 1.0;
 
-// What a send of a post took out, as its mark keeps it.
+// What a send of a post took out, as its mark keeps it: what tells it among the doctor's posts.
 struct Sent {
   std::string text;
   std::size_t pictures = 0;
+  // The newest of his own posts of the kind when the mark was written: its id, "" when he had
+  // none; nothing when they could not be read (or an earlier version wrote the mark). Only a
+  // post above it in his list can be this send.
+  std::optional<std::string> newest;
   friend bool operator==(const Sent&, const Sent&) = default;
+};
+
+// A mark as its file keeps it: the send and the JPEG data of its pictures (nothing when an
+// earlier version wrote it).
+struct Mark {
+  Sent sent;
+  std::optional<std::vector<std::string>> jpegs;
+  friend bool operator==(const Mark&, const Mark&) = default;
 };
 
 struct Draft {
@@ -46,6 +65,9 @@ struct Draft {
   // The mark of a send of the kind whose answer never said whether the service took it;
   // nothing when no such send is marked (or its mark does not read).
   std::optional<Sent> sent;
+  // The pictures of that send as its mark keeps them (those that decode); nothing when an
+  // earlier version wrote the mark.
+  std::optional<Images> sentPictures;
 
   // Whether it holds what `sent` took out (holds).
   bool isSame(const Sent& other) const;
@@ -65,35 +87,40 @@ std::vector<std::string> picturesOf(std::string_view archive);
 // The picture file's bytes for `jpegs`.
 std::optional<std::string> archiveOf(const std::vector<std::string>& jpegs);
 
-// Reads the draft of `kind`, the text cut to `textLimit`, its pictures decoded (those that do
-// not decode left out); `done` gets it on the main queue.
+// Reads the draft of `kind` (the later pair where a write of it was cut short past its picture
+// file), the text cut to `textLimit`, its pictures and its mark's decoded (those that do not
+// decode left out); `done` gets it on the main queue. It writes nothing.
 void read(Kind kind, std::size_t textLimit, std::function<void(Draft draft)> done);
-// Writes both files of `kind`, the pictures encoded there; `done` learns on the main queue
-// whether both were kept (a file the device refused leaves the draft in the composer only).
+// Writes the draft of `kind` as one, the pictures encoded there; `done` learns on the main queue
+// whether it was kept (one the device refused leaves the earlier draft, and this one in the
+// composer only). A mark of a send that holds other words or pictures goes: the draft kept
+// after it is the doctor's newer text.
 void write(Kind kind, std::string text, Images pictures, std::function<void(bool kept)> done = {});
-// Deletes both files of `kind` and then the mark of its send, or only its pictures.
+// Deletes the draft of `kind` as one and then the mark of its send, or only its pictures.
 void remove(Kind kind);
 void removePictures(Kind kind);
-// Keeps, whole, the mark that a send of `kind` goes out with `sent` (replacing any earlier one),
-// after the file operations asked before it; `done` learns on the main queue what of the
-// storage refused it, nothing when it is kept (a send whose mark the device refused does not
-// leave).
-void markSent(Kind kind, Sent sent, std::function<void(std::optional<base::storage::WriteFault> refused)> done);
+// Keeps, whole, the mark that a send of `kind` goes out with `sent` and `pictures` (replacing
+// any earlier one), after the file operations asked before it; `done` learns on the main queue
+// what of the storage refused it, nothing when it is kept (a send whose mark the device refused
+// does not leave).
+void markSent(Kind kind, Sent sent, Images pictures,
+              std::function<void(std::optional<base::storage::WriteFault> refused)> done);
 // Deletes the mark of `kind`: the service said it did not take the post.
 void unmarkSent(Kind kind);
 // Deletes every draft now, once the file operations asked before it have run, with what was set
 // aside of them or left half-written (a session's end); whether none of it stays.
 bool removeAll();
-// Every file a draft of `kind` is made of, in the documents folder: what moves or goes with the
-// draft as one (its text, its pictures, the mark of its send).
-std::vector<std::string> files(Kind kind);
 // The files of `kind`, in the documents folder.
 std::string textFileName(Kind kind);
 std::string picturesFileName(Kind kind);
 std::string sentFileName(Kind kind);
-// The mark's file bytes for `sent`, and back; nothing when the bytes are no such mark.
-std::optional<std::string> markOf(const Sent& sent);
-std::optional<Sent> sentOf(std::string_view mark);
+std::string savingFileName(Kind kind);
+// Every file that makes the draft of `kind`: its text, its pictures, the record of a write of
+// them on its way and the mark of its send. What moves or removes a draft takes all of them.
+std::vector<std::string> fileNames(Kind kind);
+// The mark's file bytes, and back; nothing when the bytes are no such mark.
+std::optional<std::string> markOf(const Mark& mark);
+std::optional<Mark> markFrom(std::string_view bytes);
 // Blocks until every file operation asked so far has run (for tests and benchmarks).
 void settle();
 

@@ -372,23 +372,33 @@ void PublishInforMationViewController::restoreDraft() {
       if (auto self = weak.lock()) self->showDraft(std::move(draft), false);
       return;
     }
-    // A mark beside no draft guards nothing.
-    if (draft.text.value_or(std::string()).empty() && draft.pictures.empty()) return PublishDrafts::unmarkSent(kind);
     const PublishDrafts::Sent sent = *draft.sent;
     // The draft of a post that went out without an answer shows only once the service said
     // whether it took the post.
     SentPosts::fateOf(feed, DoctorInfo::doctorInfo().pid, sent,
-                      [weak, kind, draft = std::move(draft)](SendFate fate) mutable {
-                        const bool same = draft.isSame(*draft.sent);
-                        if (fate == SendFate::Taken && same) return PublishDrafts::remove(kind);
-                        if (fate == SendFate::NotTaken) {
+                      [weak, kind, sent, draft = std::move(draft)](SendFate fate) mutable {
+                        if (fate == SendFate::Taken) {
+                          // The service holds that very post: its draft goes, as after its answer.
+                          PublishDrafts::remove(kind);
+                          if (weak.lock()) showBriefly(circleTexts::kPublishedBefore, true);
+                          return;
+                        }
+                        // What the doctor sent is offered where the draft does not hold it: none
+                        // was kept, or the one kept came before the send (one kept after it took
+                        // a mark of other words away). Its mark stays then, the one copy of it.
+                        const bool blank = base::text::trimmingBlank(draft.text.value_or(std::string())).empty() &&
+                                           draft.pictures.empty();
+                        const bool offersSent = !draft.isSame(sent) && (blank || draft.sentPictures);
+                        if (offersSent) {
+                          draft.text = sent.text;
+                          draft.pictures = std::move(draft.sentPictures).value_or(PublishDrafts::Images{});
+                        } else if (fate == SendFate::NotTaken) {
                           PublishDrafts::unmarkSent(kind);
-                          draft.sent.reset();
                         }
                         auto self = weak.lock();
                         if (!self) return;
-                        self->outstanding_ = draft.sent;
-                        self->showDraft(std::move(draft), fate != SendFate::NotTaken);
+                        if (fate == SendFate::Unknown) self->outstanding_ = sent;
+                        self->showDraft(std::move(draft), fate == SendFate::Unknown);
                       });
   });
 }
@@ -495,28 +505,32 @@ void PublishInforMationViewController::sendMessageButton() {
   if (isRelaNmae_ && base::intValue(is_doctor_) == 0) return showProfileAlert();
   sending_ = true;
   HudHelper::showMessage(kSending);
-  // The same post again, after a send whose answer never came: the service is asked first, so
-  // that it never holds the post twice.
-  if (!isShare_ && outstanding_ && PublishDrafts::holds(text, arrImage_.size(), *outstanding_)) {
-    auto weak = weakSelf<PublishInforMationViewController>();
-    const auto feed = isRelaNmae_ ? CircleApi::Feed::RealName : CircleApi::Feed::Anonymous;
-    const auto kind = draftKind();
-    const bool realName = isRelaNmae_;
-    SentPosts::fateOf(feed, DoctorInfo::doctorInfo().pid, *outstanding_, [weak, text, kind, realName](SendFate fate) {
-      if (fate == SendFate::Taken) {
-        HudHelper::hideHUD();
-        if (auto self = weak.lock()) self->sending_ = false;
-        return postTaken(weak, kind, false, realName);
-      }
-      if (auto self = weak.lock()) return self->post(text);
-      HudHelper::hideHUD();
-    });
-    return;
-  }
-  post(text);
+  // A share keeps no draft to mark.
+  if (isShare_) return post(text, std::nullopt);
+  // His own posts are read first: the mark keeps the newest of them, and the same post again,
+  // after a send whose answer never came, is looked for above the newest its mark kept, so that
+  // the service never holds it twice. A post with its words that was there before is another.
+  auto weak = weakSelf<PublishInforMationViewController>();
+  const auto feed = isRelaNmae_ ? CircleApi::Feed::RealName : CircleApi::Feed::Anonymous;
+  const auto kind = draftKind();
+  const bool realName = isRelaNmae_;
+  std::optional<PublishDrafts::Sent> before;
+  if (outstanding_ && PublishDrafts::holds(text, arrImage_.size(), *outstanding_)) before = outstanding_;
+  SentPosts::look(feed, DoctorInfo::doctorInfo().pid,
+                  [weak, text, kind, realName, before](std::optional<CircleApi::FeedPage> page) {
+                    if (page && before && SentPosts::fateIn(*page, *before) == SendFate::Taken) {
+                      HudHelper::hideHUD();
+                      if (auto self = weak.lock()) self->sending_ = false;
+                      showBriefly(circleTexts::kPublishedBefore, true);
+                      return postTaken(weak, kind, false, realName);
+                    }
+                    auto self = weak.lock();
+                    if (!self) return HudHelper::hideHUD();
+                    self->post(text, page ? SentPosts::newestIn(*page) : std::nullopt);
+                  });
 }
 
-void PublishInforMationViewController::post(const std::string& text) {
+void PublishInforMationViewController::post(const std::string& text, const std::optional<std::string>& newest) {
   CircleApi::NewPost post;
   post.feed = isRelaNmae_ ? CircleApi::Feed::RealName : CircleApi::Feed::Anonymous;
   post.content = text;
@@ -529,7 +543,7 @@ void PublishInforMationViewController::post(const std::string& text) {
   const bool realName = isRelaNmae_;
   const auto kind = draftKind();
   const std::string pid = DoctorInfo::doctorInfo().pid;
-  const PublishDrafts::Sent sent{text, post.pictures.size()};
+  const PublishDrafts::Sent sent{text, post.pictures.size(), newest};
   auto send = [weak, share, realName, kind, pid, post, sent] {
     CircleApi::dynamicAdd(pid, post, [weak, share, realName, kind, sent](const ApiAnswer<bool>& answer) {
       HudHelper::hideHUD();
@@ -550,7 +564,8 @@ void PublishInforMationViewController::post(const std::string& text) {
   };
   // A share keeps no draft to mark.
   if (share) return send();
-  PublishDrafts::markSent(kind, sent, [weak, send = std::move(send)](std::optional<base::storage::WriteFault> refused) {
+  PublishDrafts::markSent(kind, sent, post.pictures,
+                         [weak, send = std::move(send)](std::optional<base::storage::WriteFault> refused) {
     if (!refused) return send();
     HudHelper::hideHUD();
     if (auto self = weak.lock()) self->sending_ = false;

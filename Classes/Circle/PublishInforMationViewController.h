@@ -111,8 +111,9 @@ class PublishInforMationViewController : public BasicViewController,
   void restoreDraft();
   // Shows a draft read back, saying when its post may already be published.
   void showDraft(PublishDrafts::Draft draft, bool mayBePublished);
-  // Sends the post of `text` and the pictures: a share at once, a post once its mark is kept.
-  void post(const std::string& text);
+  // Sends the post of `text` and the pictures: a share at once, a post once its mark is kept,
+  // with the newest of the doctor's own posts of its kind as they were read before it.
+  void post(const std::string& text, const std::optional<std::string>& newest);
   // The service holds the post: the circle reloads its feed, the draft goes and the composer
   // closes (when it still stands).
   static void postTaken(const std::weak_ptr<PublishInforMationViewController>& weak, PublishDrafts::Kind kind,

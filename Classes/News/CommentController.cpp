@@ -137,12 +137,14 @@ void CommentController::viewWillAppear(bool animated) {
   BasicViewController::viewWillAppear(animated);
   CommentSends::dropIfTakenElsewhere(*nonameView_, articleModel_.id, pid(), restoredDraft_);
   const auto draft = commentDraft(articleModel_.id, pid());
-  if (draft && !NSStringZV::empty(*draft)) {
-    nonameView_->tvComment()->setText(*draft);
-    nonameView_->showCount(base::text::utf16Length(*draft));
-    restoredDraft_ = *draft;
-    CommentSends::settleRestored(nonameView_, articleModel_.id, pid(), *draft, toldMayBePublished_);
+  const std::string restored = draft && !NSStringZV::empty(*draft) ? *draft : std::string();
+  if (!restored.empty()) {
+    nonameView_->tvComment()->setText(restored);
+    nonameView_->showCount(base::text::utf16Length(restored));
+    restoredDraft_ = restored;
   }
+  // Where no draft holds it, a comment sent without an answer is offered in its place.
+  CommentSends::settleRestored(nonameView_, articleModel_.id, pid(), restored, toldMayBePublished_);
 }
 
 void CommentController::viewWillDisappear(bool animated) {

@@ -39,17 +39,29 @@ std::optional<SentComment> sentComment(const std::string& articleId, const std::
   if (!stored.is_object()) return std::nullopt;
   const base::Value& text = base::member(stored, "text");
   const auto level = base::checkedNumber<int>(base::member(stored, "level"), base::NumberReading::Integer);
-  if (!text.is_string() || !level) return std::nullopt;
-  return SentComment{text.get<std::string>(), *level};
+  const base::Value& newest = base::member(stored, "newest");
+  if (!text.is_string() || !level || !(newest.is_null() || newest.is_string())) return std::nullopt;
+  SentComment sent{text.get<std::string>(), *level, std::nullopt};
+  if (newest.is_string()) sent.newest = newest.get<std::string>();
+  return sent;
 }
 
 bool markCommentSent(const std::string& articleId, const std::string& pid, const SentComment& sent) {
   auto& defaults = base::UserDefaults::standard();
   const std::string key = sentKey(articleId, pid);
+  const std::string draftKey = commentDraftKey(articleId, pid);
   const base::Value before = defaults.objectForKey(key);
-  if (defaults.setObject({{"text", sent.text}, {"level", sent.level}}, key) && defaults.synchronize()) return true;
+  const base::Value draftBefore = defaults.objectForKey(draftKey);
+  base::Value mark = {{"text", sent.text}, {"level", sent.level}};
+  if (sent.newest) mark["newest"] = *sent.newest;
+  // The draft holds what was sent: a draft that differs from the mark is one the doctor wrote
+  // after it.
+  if (defaults.setObject(std::move(mark), key) && defaults.setObject(base::Value(sent.text), draftKey) &&
+      defaults.synchronize())
+    return true;
   // A mark of a comment that never left would speak of a send that did not happen.
   defaults.setObject(before, key);
+  defaults.setObject(draftBefore, draftKey);
   return false;
 }
 

@@ -23,12 +23,16 @@ void removeCommentDraft(const std::string& articleId, const std::string& pid);
 struct SentComment {
   std::string text;
   int level = 0;
+  // The newest comment on the article when the mark was written: its id, "" when it had none;
+  // nothing when they could not be read (or an earlier version wrote the mark). Only a comment
+  // above it can be this send.
+  std::optional<std::string> newest;
 };
 // The mark of a send on the article whose answer never said whether the service took it;
 // nothing when none is kept (or what is kept is no mark).
 std::optional<SentComment> sentComment(const std::string& articleId, const std::string& pid);
-// Keeps the mark at once (replacing an earlier one); false when the user defaults could not
-// write it, and the comment does not leave.
+// Keeps the mark at once (replacing an earlier one), and the draft as what was sent, in one
+// write; false when the user defaults could not write them, and the comment does not leave.
 bool markCommentSent(const std::string& articleId, const std::string& pid, const SentComment& sent);
 // Removes the mark: the service said it did not take the comment.
 void unmarkCommentSent(const std::string& articleId, const std::string& pid);

@@ -7,7 +7,9 @@
 #include "News/CommentComposer.h"
 #include "News/NewsApi.h"
 #include "News/NewsTexts.h"
+#include "Tool/HudHelper.h"
 #include "Tool/ScreenMessage.h"
+#include "base/Dispatch.h"
 #include "base/Storage.h"
 #include "base/Text.h"
 #include "net/HttpClient.h"
@@ -16,6 +18,9 @@
 namespace CommentSends {
 
 namespace {
+
+// A brief result, as the screens' own.
+constexpr double kToldSeconds = 0.5;
 
 bool sameText(const std::string& one, const std::string& other) {
   return base::text::trimmingBlank(one) == base::text::trimmingBlank(other);
@@ -36,17 +41,17 @@ bool onItsWay(const std::string& key) {
   return it != sends.end() && it->second == net::HttpClient::shared().session();
 }
 
-void markAndSend(const std::string& articleId, const std::string& pid, const std::string& text, int level,
+void markAndSend(const std::string& articleId, const std::string& pid, const SentComment& sent,
                  const std::string& refused, const std::string& failed,
                  const std::function<void(bool taken, const std::string& words)>& done) {
-  if (!markCommentSent(articleId, pid, {text, level}))
+  if (!markCommentSent(articleId, pid, sent))
     return done(false, base::storage::isFull() ? NewsTexts::Comments::kNotMarkedFull : NewsTexts::Comments::kNotMarked);
   const std::string key = commentDraftKey(articleId, pid);
   const std::uint64_t session = net::HttpClient::shared().session();
   std::erase_if(onTheirWay(), [session](const auto& send) { return send.second != session; });
   onTheirWay()[key] = session;
   const auto target = CommentTarget::article();
-  NewsApi::comment(CommentBoard::Articles, text, target.toUserid, pid, target.pid, articleId, level,
+  NewsApi::comment(CommentBoard::Articles, sent.text, target.toUserid, pid, target.pid, articleId, sent.level,
                    [articleId, pid, key, refused, failed, done](const ApiAnswer<std::string>& answer) {
                      onTheirWay().erase(key);
                      switch (sendFateOf(answer)) {
@@ -63,71 +68,104 @@ void markAndSend(const std::string& articleId, const std::string& pid, const std
                    });
 }
 
+// The article's first page of comments as the service lists it now, on the main run loop;
+// nothing when it gave none.
+void look(const std::string& articleId, std::function<void(std::optional<CommentPage> page)> done) {
+  NewsApi::commentList(CommentBoard::Articles, articleId, 1,
+                       [done = std::move(done)](const ApiAnswer<CommentPage>& answer) {
+                         if (!answer.isAccepted()) return done(std::nullopt);
+                         done(answer.value());
+                       });
+}
+
+std::string idOf(const CommentModel& comment) { return comment.hasId ? std::to_string(comment.id) : std::string(); }
+
 }  // namespace
 
 SendFate fateIn(const CommentPage& page, const std::string& pid, const SentComment& sent) {
-  for (const CommentModel& comment : page.rows)
-    if ((comment.userid == pid || comment.author().id == pid) && sameText(comment.content, sent.text))
-      return SendFate::Taken;
-  return page.rows.size() < static_cast<std::size_t>(NewsApi::kCommentPageSize) ? SendFate::NotTaken
-                                                                                : SendFate::Unknown;
+  // A page that ends the comments would hold it.
+  const bool ends = page.rows.size() < static_cast<std::size_t>(NewsApi::kCommentPageSize);
+  return fateAmong(
+      page.rows, sent.newest, idOf,
+      [&](const CommentModel& comment) {
+        return (comment.userid == pid || comment.author().id == pid) && sameText(comment.content, sent.text);
+      },
+      ends);
 }
+
+std::optional<std::string> newestIn(const CommentPage& page) { return newestAmong(page.rows, idOf); }
 
 void fateOf(const std::string& articleId, const std::string& pid, const SentComment& sent,
             std::function<void(SendFate fate)> done) {
   if (sent.level == CommentComposer::kAnonymousLevel) return done(SendFate::Unknown);
-  NewsApi::commentList(CommentBoard::Articles, articleId, 1,
-                       [pid, sent, done = std::move(done)](const ApiAnswer<CommentPage>& answer) {
-                         done(answer.isAccepted() ? fateIn(answer.value(), pid, sent) : SendFate::Unknown);
-                       });
+  look(articleId, [pid, sent, done = std::move(done)](std::optional<CommentPage> page) {
+    done(page ? fateIn(*page, pid, sent) : SendFate::Unknown);
+  });
 }
 
 void send(const std::string& articleId, const std::string& pid, const std::string& text, int level,
           const std::string& refused, const std::string& failed,
           std::function<void(bool taken, const std::string& words)> done) {
-  const std::optional<SentComment> before = sentComment(articleId, pid);
-  if (!before || before->level != level || !sameText(before->text, text))
-    return markAndSend(articleId, pid, text, level, refused, failed, done);
-  fateOf(articleId, pid, *before, [articleId, pid, text, level, refused, failed, done](SendFate fate) {
-    if (fate != SendFate::Taken) return markAndSend(articleId, pid, text, level, refused, failed, done);
-    removeCommentDraft(articleId, pid);
-    done(true, {});
+  // An anonymous comment names no writer: nothing the comments show tells of it.
+  if (level == CommentComposer::kAnonymousLevel)
+    return markAndSend(articleId, pid, {text, level, std::nullopt}, refused, failed, done);
+  // The comments are read first: the mark keeps the newest of them, and the same comment again,
+  // after a send whose answer never came, is looked for above the newest its mark kept, so that
+  // the service never holds it twice. A comment with its words that was there before is another.
+  std::optional<SentComment> before = sentComment(articleId, pid);
+  if (before && (before->level != level || !sameText(before->text, text))) before.reset();
+  look(articleId, [articleId, pid, text, level, refused, failed, done, before](std::optional<CommentPage> page) {
+    if (page && before && fateIn(*page, pid, *before) == SendFate::Taken) {
+      removeCommentDraft(articleId, pid);
+      return done(true, {});
+    }
+    markAndSend(articleId, pid, {text, level, page ? newestIn(*page) : std::nullopt}, refused, failed, done);
   });
 }
 
 void settle(const std::string& articleId, const std::string& pid, const std::string& draft,
             std::function<void(Offer offer)> done) {
   const std::optional<SentComment> sent = sentComment(articleId, pid);
-  if (!sent || onItsWay(commentDraftKey(articleId, pid))) return done(Offer::AsBefore);
-  // A mark beside no draft guards nothing.
-  if (base::text::trimmingBlank(draft).empty()) {
-    unmarkCommentSent(articleId, pid);
-    return done(Offer::AsBefore);
-  }
+  if (!sent || onItsWay(commentDraftKey(articleId, pid))) return done({draft});
   fateOf(articleId, pid, *sent, [articleId, pid, draft, sent = *sent, done = std::move(done)](SendFate fate) {
-    if (fate == SendFate::Taken && sameText(draft, sent.text)) {
-      removeCommentDraft(articleId, pid);
-      return done(Offer::Dropped);
+    const bool blank = base::text::trimmingBlank(draft).empty();
+    if (fate == SendFate::Taken) {
+      // The service holds that very comment: the mark goes, and the draft with it where it holds
+      // the same; one of other words the doctor wrote after it stays.
+      if (blank || sameText(draft, sent.text)) {
+        removeCommentDraft(articleId, pid);
+        return done({"", true});
+      }
+      unmarkCommentSent(articleId, pid);
+      return done({draft, true});
     }
+    // What the doctor sent is offered where no draft holds it (an earlier version kept the mark
+    // alone): its mark stays, the one copy of it until the draft holds it.
+    if (blank) return done({sent.text, false, fate == SendFate::Unknown});
     if (fate == SendFate::NotTaken) {
       unmarkCommentSent(articleId, pid);
-      return done(Offer::AsBefore);
+      return done({draft});
     }
-    done(Offer::MayBePublished);
+    done({draft, false, true});
   });
 }
 
 void settleRestored(const std::shared_ptr<CommentComposer>& composer, const std::string& articleId,
                     const std::string& pid, const std::string& draft, std::shared_ptr<bool> told) {
   std::weak_ptr<CommentComposer> weak = composer;
-  settle(articleId, pid, draft, [weak, draft, told = std::move(told)](Offer offer) {
+  settle(articleId, pid, draft, [weak, draft, told = std::move(told)](const Offer& offer) {
     auto shown = weak.lock();
     if (!shown) return;
-    if (offer == Offer::Dropped && shown->tvComment()->text() == draft) {
-      shown->tvComment()->setText("");
-      shown->showCount(0);
+    // The composer offers it where it still shows the draft as restored.
+    if (offer.text != draft && shown->tvComment()->text() == draft) {
+      shown->tvComment()->setText(offer.text);
+      shown->showCount(base::text::utf16Length(offer.text));
     }
-    if (offer != Offer::MayBePublished || std::exchange(*told, true)) return;
+    if (offer.published) {
+      HudHelper::showSuccess(NewsTexts::Comments::kPublishedBefore);
+      base::dispatch::after(kToldSeconds, [] { HudHelper::hideHUD(); });
+    }
+    if (!offer.mayBePublished || std::exchange(*told, true)) return;
     ScreenMessage::showMessage(NewsTexts::Comments::kMayBePublished);
   });
 }

@@ -1,15 +1,19 @@
 #pragma once
 // The doctor's comments on an article as the article page and its comment list send them, with
-// the mark of their draft (CommentDraft.h): a comment leaves only once its mark is kept; the
-// answer settles the mark (an accepted comment takes its draft with it, whether or not the
-// screen that sent it still stands; a refusal takes the mark; a failure or a reply that said
-// nothing keeps it). A draft restored beside a mark is dropped when the service holds its
-// comment, offered as before when it does not, and offered with words that it may already be
-// published when nobody can tell; the same comment sent again first asks the service, so that
-// it never holds the comment twice.
+// the mark of their draft (CommentDraft.h): a comment in his name leaves once the article's first
+// page of comments was read (the mark keeps the newest of them) and its mark is kept; the answer
+// settles the mark (an accepted comment takes its draft with it, whether or not the screen that
+// sent it still stands; a refusal takes the mark; a failure or a reply that said nothing keeps
+// it). A comment is known taken only by one of his above the newest its mark kept: the same
+// words on an earlier one are not this send. A draft restored beside a mark is dropped, in
+// words, when the service holds its comment, offered as before when it does not, and offered
+// with words that it may already be published when nobody can tell; where no draft holds what
+// was sent, the mark's text is offered in its place. The same comment sent again first looks
+// for it so, and it goes again unless the service holds it.
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "News/CommentDraft.h"
@@ -18,19 +22,22 @@
 
 class CommentComposer;
 
-class CommentComposer;
-
 namespace CommentSends {
 
 // Whether the service holds the doctor `pid`'s comment `sent` on the article `articleId`: a
 // comment in his name is looked for on the article's first page of comments (newest first),
-// under his id with the same text, blanks around it aside; not there, on a page that ends the
-// comments, it was not taken. An anonymous comment names no writer, so that nobody can tell it
-// from another's: unknown at once, as is every page that could not be read.
+// above the newest one its mark kept, under his id with the same text, blanks around it aside;
+// not there, on a page that shows that newest one or ends the comments, it was not taken. An
+// anonymous comment names no writer, so that nobody can tell it from another's: unknown at once,
+// as is every page that could not be read, and one with his words whose place against the mark
+// the page does not show.
 void fateOf(const std::string& articleId, const std::string& pid, const SentComment& sent,
             std::function<void(SendFate fate)> done);
 // What the first page of the comments says of `sent`.
 SendFate fateIn(const CommentPage& page, const std::string& pid, const SentComment& sent);
+// What a mark written now keeps of the first page: its newest comment's id ("" for none);
+// nothing when that one names no id.
+std::optional<std::string> newestIn(const CommentPage& page);
 
 // Sends the doctor `pid`'s comment `text` at `level` on the article `articleId`. `done` hears,
 // on the main queue, whether the service holds it now (sent now, or found held from a send
@@ -41,16 +48,25 @@ void send(const std::string& articleId, const std::string& pid, const std::strin
           std::function<void(bool taken, const std::string& words)> done);
 
 // What becomes of a draft restored beside a mark.
-enum class Offer { AsBefore, Dropped, MayBePublished };
-// Settles the mark beside the draft `draft` of the article at its restore: the draft and its
-// mark go when the service holds the comment as the draft still has it (Dropped); the mark goes
-// when the service did not take it (AsBefore); otherwise the draft is offered with words
-// (MayBePublished). On the main run loop: at once without a mark, or for an anonymous comment.
+struct Offer {
+  // What the composer offers: the draft, nothing once it went with its comment, or what the
+  // doctor sent where the draft is blank.
+  std::string text;
+  // The service holds the comment: the doctor hears so.
+  bool published = false;
+  // Nobody can tell whether it does: the doctor hears that it may.
+  bool mayBePublished = false;
+};
+// Settles the mark beside the draft `draft` of the article at its restore: when the service
+// holds the comment, the mark goes, and the draft with it where it is blank or holds the same;
+// when it did not take it, the mark goes unless it is what is offered; otherwise what is offered
+// comes with words. On the main run loop: at once without a mark, or for an anonymous comment.
 void settle(const std::string& articleId, const std::string& pid, const std::string& draft,
             std::function<void(Offer offer)> done);
-// The same for the draft `draft` just restored into `composer`: a dropped draft leaves the
-// composer empty where it still shows it, and a draft offered with words says so, in the alert
-// "提示", the first time `told` (the screen's own flag) is clear.
+// The same for the draft `draft` just restored into `composer` (blank for none): the composer
+// offers what is offered where it still shows the draft; a comment the service holds says so
+// in a brief message, and a draft offered with words says so, in the alert "提示", the first time
+// `told` (the screen's own flag) is clear.
 void settleRestored(const std::shared_ptr<CommentComposer>& composer, const std::string& articleId,
                     const std::string& pid, const std::string& draft, std::shared_ptr<bool> told);
 // The article page and its comment list share the draft: a comment one of them sent took it

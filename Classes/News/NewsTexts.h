@@ -66,10 +66,13 @@ inline constexpr const char* kSendFailed = "对不起！网络原因发送失败
 inline constexpr const char* kNotMarkedFull = "手机存储空间不足，评论未能发送";
 inline constexpr const char* kNotMarked = "手机存储无法写入，评论未能发送";
 // The article's draft, when the comment it went out as got no answer and the service cannot
-// tell (an anonymous comment names no writer; the comments could not be read) or holds it while
-// the draft has changed since.
+// tell (an anonymous comment names no writer; the comments could not be read, or do not show
+// where the newest of them stood as it went).
 inline constexpr const char* kMayBePublished =
     "这条评论上次发送时没有收到回复，可能已经发表，请先查看评论列表，以免重复发表";
+// A comment whose answer never came, found among the article's comments made since its mark:
+// its draft goes.
+inline constexpr const char* kPublishedBefore = "上次发送的评论已发表成功";
 }  // namespace Comments
 
 // CommentCell

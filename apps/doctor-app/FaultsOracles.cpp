@@ -17,6 +17,7 @@
 #include "base/DurableSteps.h"
 #include "base/FileNames.h"
 #include "base/Files.h"
+#include "base/PropertyList.h"
 #include "base/SecureStore.h"
 #include "base/Value.h"
 #include "net/Digest.h"
@@ -488,6 +489,15 @@ std::vector<std::string> writtenAfterTheEnd(const fs::path& home, fs::file_time_
   return out;
 }
 
+std::optional<std::string> sentMarkIn(const fs::path& home) {
+  const auto bytes = base::files::read(home / "Documents" / "bb.sent.plist");
+  const std::optional<base::Value> mark = bytes ? base::propertyListFromBytes(*bytes) : std::nullopt;
+  if (!mark) return std::nullopt;
+  const base::Value& text = base::member(*mark, "text");
+  if (!text.is_string()) return std::nullopt;
+  return text.get<std::string>();
+}
+
 std::vector<std::string> temporariesLeft(const fs::path& home, long living) {
   std::vector<std::string> out;
   const std::string own = base::files::temporaryName("", living, 0);
@@ -557,6 +567,9 @@ std::vector<std::string> writeFaults(const WriteOutcome& outcome) {
   if (!outcome.loggedOutAfter && !outcome.sessionInPart.empty())
     out.push_back("a session comes back in part after its end began: the next start signed the doctor in without " +
                   joined(outcome.sessionInPart, "; "));
+  if (!outcome.sentLost.empty())
+    out.push_back("what the doctor sent is lost: " + joined(outcome.sentLost, ", ") +
+                  ", neither held by the service as a post of that send nor offered at the next start");
   return out;
 }
 

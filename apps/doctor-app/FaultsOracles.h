@@ -134,6 +134,10 @@ std::vector<std::string> recordsNamingMissingFiles(const std::filesystem::path& 
 // Library/IM, the replies kept under Library/Caches/URLCache) written after that moment, relative
 // to the home: an answer that came after the end stored something of it.
 std::vector<std::string> writtenAfterTheEnd(const std::filesystem::path& home, std::filesystem::file_time_type ended);
+// The text of the mark of an anonymous post on its way in `home` (Documents/bb.sent.plist, a
+// property list with its "text"): what the doctor sent and the service may not hold; nothing when
+// none stands or it holds no text.
+std::optional<std::string> sentMarkIn(const std::filesystem::path& home);
 // The temporaries of pending files under `home` that a process other than `living` left (a
 // start removes every one before it reads what they stood beside), relative to the home.
 std::vector<std::string> temporariesLeft(const std::filesystem::path& home, long living);
@@ -188,6 +192,9 @@ struct WriteOutcome {
   // when its process ended during the log-out or after it (sessionInPart): a start that signs the
   // doctor in then is a state neither before the end nor after it.
   std::vector<std::string> sessionInPart;
+  // What the doctor sent (a post's text its mark kept as the run ended) that the service holds
+  // no post of that send for and the next start does not offer.
+  std::vector<std::string> sentLost;
 };
 // The faults it is: a store not whole; a start that died or hung; an interrupted write told as a
 // failure or losing anything (an interrupted call is written again, never a failure); a write
@@ -201,7 +208,7 @@ struct WriteOutcome {
 // after the next start, or a message it shows sending; a file of an ended session written after
 // its end; a record naming a file that is not there whole; a session back at the next start
 // after its end was shown done or begun; a session back at the next start with some of what it
-// held as its end began gone.
+// held as its end began gone; what the doctor sent neither held by the service nor offered.
 std::vector<std::string> writeFaults(const WriteOutcome& outcome);
 
 }  // namespace exploration

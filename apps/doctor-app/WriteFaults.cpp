@@ -40,6 +40,7 @@
 #include "demo/Demo.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoChats.h"
+#include "demo/DemoCircle.h"
 #include "demo/DemoContacts.h"
 #include "demo/DemoHubKeeper.h"
 #include "demo/DemoReferences.h"
@@ -110,10 +111,10 @@ constexpr const char* kActionsVariable = "DOCTOR_EXPLORE_ACTIONS";
 constexpr std::chrono::seconds kStartTime{180};
 
 // The walk's steps, in their order.
-enum class Stage { LogIn, Receive, Chat, Send, Picture, Download, Setting, Draft, Post, Password, LogOut, Quit };
-constexpr std::array kStages = {Stage::LogIn, Stage::Receive, Stage::Chat,     Stage::Send,   Stage::Picture,
-                                Stage::Download, Stage::Setting, Stage::Draft, Stage::Post, Stage::Password,
-                                Stage::LogOut, Stage::Quit};
+enum class Stage { LogIn, Receive, Chat, Send, Picture, Download, Setting, SameWords, Draft, Post, Password, LogOut, Quit };
+constexpr std::array kStages = {Stage::LogIn,    Stage::Receive,   Stage::Chat,  Stage::Send, Stage::Picture,
+                                Stage::Download, Stage::Setting,   Stage::SameWords, Stage::Draft, Stage::Post,
+                                Stage::Password, Stage::LogOut,    Stage::Quit};
 const char* nameOf(Stage stage) {
   switch (stage) {
     case Stage::LogIn:
@@ -130,6 +131,8 @@ const char* nameOf(Stage stage) {
       return "a guide downloaded";
     case Stage::Setting:
       return "a setting changed";
+    case Stage::SameWords:
+      return "the same words posted before";
     case Stage::Draft:
       return "a post kept as a draft";
     case Stage::Post:
@@ -305,6 +308,26 @@ bool openPasswordChange(Driver& driver) {
 bool composerOnTop() {
   const auto top = automation::topViewController();
   return top && ui::Inspector::className(*top) == kComposerScreen;
+}
+
+// How many rows of the screen show the post the walk writes (the feed's, newest first).
+int postsShown() {
+  int shown = 0;
+  std::istringstream lines(everythingShown());
+  for (std::string line; std::getline(lines, line);)
+    if (line == kDraft) ++shown;
+  return shown;
+}
+
+// How many posts of the doctor's own in the anonymous feed hold the walk's words on the demo's
+// disk in `home`: what the service took of his sends.
+int postsHeld(const fs::path& home) {
+  const base::Value circle = DemoStore(home / DemoStore::kFileName, {}).section(DemoCircle::kSection);
+  int held = 0;
+  for (const auto& post : base::member(circle, "anonymous"))
+    if (base::stringMember(post, "userid") == DemoChats::kDoctorPid && base::stringMember(post, "content") == kDraft)
+      ++held;
+  return held;
 }
 
 // Whether this process is the counting run, which is told what the walk tells when nothing
@@ -521,6 +544,20 @@ int exploreWriteFaultsRun(const std::string& folder, net::DemoServer&, services:
     const auto after = std::dynamic_pointer_cast<ui::Switch>(automation::findTarget("@Switch", nullptr));
     if (after && after->isOn() != *before) record["setting"] = after->isOn();
   });
+  // Sends the post the composer holds: what the service held of its words kept first, since
+  // the process may end at the touch; then whether it closed on the feed, the post on top.
+  const auto sendPost = [&] {
+    record["heldBeforeSend"] = postsHeld(base::paths::home());
+    writeReport(report, record);
+    if (!driver.steps({std::string("tap ") + kSendPost, "wait 1"})) return false;
+    if (!composerOnTop()) record["postsShown"] = postsShown();
+    return !composerOnTop();
+  };
+  walk(Stage::SameWords, [&] {
+    // A week before, as each duty night: the same words as the post he keeps and sends below.
+    if (!openComposer(driver) || !driver.step("field 0 " + std::string(kDraft))) return;
+    record["sameWordsPosted"] = sendPost();
+  });
   walk(Stage::Draft, [&] {
     if (!openComposer(driver) || !driver.steps({"field 0 " + std::string(kDraft), "back"})) return;
     if (!driver.step("alert 保存")) return;
@@ -532,12 +569,12 @@ int exploreWriteFaultsRun(const std::string& folder, net::DemoServer&, services:
     // The draft kept, sent: the composer opens with it (he types it again where it did not).
     if (!openComposer(driver)) return;
     if (everythingShown().find(kDraft) == std::string::npos && !driver.step("field 0 " + std::string(kDraft))) return;
-    if (!driver.steps({std::string("tap ") + kSendPost, "wait 1"})) return;
-    // Taken, the composer closes on the feed the post went to, the post on top; refused, it
-    // stays open with the text.
-    const bool shown = everythingShown().find(kDraft) != std::string::npos;
-    record["posted"] = !composerOnTop() && shown;
-    record["postLeftShown"] = composerOnTop() && shown;
+    const int before = base::intValue(base::member(record, "postsShown"));
+    // Taken, the composer closes on the feed the post went to, one more post of its words on
+    // top; refused, it stays open with the text.
+    const bool closed = sendPost();
+    record["posted"] = closed && base::intValue(base::member(record, "postsShown")) > before;
+    record["postLeftShown"] = composerOnTop() && everythingShown().find(kDraft) != std::string::npos;
   });
   walk(Stage::Password, [&] {
     // His own change of his account, which the service takes: the next start signs him in with it.
@@ -619,8 +656,11 @@ int exploreWriteFaultsAgain(const std::string& folder, net::DemoServer& demo) {
       if (const auto why = guideNotWhole(demo)) again["guideNotWhole"] = *why;
     }
     if (const auto setting = openSetting(driver)) again["setting"] = *setting;
-    if (openFeeds(driver)) again["postShown"] = everythingShown().find(kDraft) != std::string::npos;
-    if (openComposer(driver)) again["draftShown"] = everythingShown().find(kDraft) != std::string::npos;
+    if (openFeeds(driver)) again["postsShown"] = postsShown();
+    if (openComposer(driver)) {
+      again["composerShown"] = everythingShown();
+      again["draftShown"] = everythingShown().find(kDraft) != std::string::npos;
+    }
     driver.backToTabs();
   }
   again["told"] = toValue(driver.told());
@@ -704,6 +744,10 @@ struct Run {
   // What still said it was under way once the next start was done, and the records that named a
   // file the home did not hold whole then.
   std::vector<std::string> underWay, namingMissing;
+  // The text of the post the run left marked on its way, and how many posts of the walk's words
+  // the service held once the next start was done.
+  std::optional<std::string> sentMark;
+  int heldAfter = 0;
 };
 
 // What a run does at its step, as the report and DOCTOR_EXPLORE_ACTIONS name it.
@@ -794,6 +838,7 @@ void runAll(const std::string& program, std::vector<Run>& runs, int jobs) {
           run.markStood = fs::exists(sessionEndMark(home));
           run.leftAfterRun = sessionLeft(home, sessionSecrets(), serversFiles());
           run.heldAfterRun = sessionHeld(home);
+          run.sentMark = sentMarkIn(home);
           run.again = true;
           run.pid = startRun(program, run);
           if (run.pid >= 0) {
@@ -804,6 +849,7 @@ void runAll(const std::string& program, std::vector<Run>& runs, int jobs) {
           run.againStatus = ended;
           run.underWay = underWayLeft(run.folder / "home");
           run.namingMissing = recordsNamingMissingFiles(run.folder / "home");
+          run.heldAfter = postsHeld(run.folder / "home");
         }
         it = running.erase(it);
         continue;
@@ -974,17 +1020,28 @@ Weighed weigh(const Run& run, const Usual& usual) {
       after << ", the setting " << (kept ? "kept" : "lost");
     }
     // The post, once taken, is the service's, whatever the phone kept; until then the draft
-    // holds it (or, taken meanwhile, the service).
+    // holds it (or, taken meanwhile, the service: one more post of its words in the feed than
+    // the walk saw before it, the same words posted before among them).
+    const auto postsThen = base::intValue(base::member(record, "postsShown"));
+    const auto postsNow = base::intValue(base::member(again, "postsShown"));
     if (weighs(Stage::Post) && yes(record, "posted")) {
-      const bool shown = yes(again, "postShown");
+      const bool shown = postsNow >= postsThen;
       if (!shown) outcome.shownLost.push_back(std::string("the post \"") + kDraft + "\" in the anonymous feed");
       after << ", the post " << (shown ? "shown" : "lost");
     } else if (weighs(Stage::Draft) && yes(record, "draft") && !endedOrEnding) {
-      const bool kept = yes(again, "draftShown") || yes(again, "postShown");
+      const bool kept = yes(again, "draftShown") || postsNow > postsThen;
       const std::string what = std::string("the draft \"") + kDraft + "\"";
       const bool leftShown = yes(record, "draftLeftShown") || (weighs(Stage::Post) && yes(record, "postLeftShown"));
       if (!kept) (leftShown ? outcome.typedLeftShown : outcome.typedLost).push_back(what);
       after << ", the draft " << (kept ? "kept" : "lost");
+    }
+    // What a send on its way left marked is his until the service holds that very send: more
+    // posts of its words than the service held as it went, or else offered at the next start.
+    if (run.sentMark && !endedOrEnding) {
+      const bool held = run.heldAfter > base::intValue(base::member(record, "heldBeforeSend"));
+      const bool offered = base::stringMember(again, "composerShown").find(*run.sentMark) != std::string::npos;
+      if (!held && !offered) outcome.sentLost.push_back("\"" + *run.sentMark + "\"");
+      after << ", what he sent " << (held ? "held by the service" : offered ? "offered" : "lost");
     }
   }
   outcome.storesNotWhole = storesNotWhole(run.folder / "home");

@@ -3,9 +3,9 @@
 // Where the pass brings its faults from outside (FaultsPass.h), this fails and ends the
 // application's own writes, one at a time. A walk of the demo doctor 13800000000 on a fresh
 // home: his first log-in; a message from 张三 received and his chat opened; a text and a picture
-// sent to him; a guide downloaded; a setting changed ("消息声音"); an anonymous post kept as a
-// draft ("保存"), then sent ("发表"); his password changed ("修改密码", demo1234 → newPass99); his
-// log-out; the quit. One more run takes the walk with the
+// sent to him; a guide downloaded; a setting changed ("消息声音"); an anonymous post sent
+// ("发表"), then the same words kept as a draft ("保存") and sent again; his password changed
+// ("修改密码", demo1234 → newPass99); his log-out; the quit. One more run takes the walk with the
 // storage full from the log-out on. Another has the server end his session while a start's
 // requests are out: he logs in and quits, his password is changed on another device ("忘记密码"
 // on a home holding only the server's disk), and his phone starts again with the server holding
@@ -39,7 +39,8 @@
 // record names a file that is not there whole (a chat's picture or voice said there, a download
 // said done), and no session is back (signed in) after its log-out was shown done or its end begun,
 // nor back in part: signed in after the process ended during its log-out, without all its records
-// and secrets as they stood when the log-out began.
+// and secrets as they stood when the log-out began; and what the doctor sent (a post's mark the
+// run left) is held by the service as a post of that send or offered by the next start.
 //
 // It prints a line for each run, naming its step and what came of it
 //

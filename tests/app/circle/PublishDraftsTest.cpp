@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,9 +15,11 @@
 #include "base/Files.h"
 #include "base/KeyedArchiver.h"
 #include "base/Paths.h"
+#include "base/PowerCut.h"
 #include "base/PropertyList.h"
 #include "base/RunLoop.h"
 #include "base/Text.h"
+#include "support/OutsideFolder.h"
 #include "support/Sandbox.h"
 #include "ui/Image.h"
 
@@ -122,42 +127,109 @@ TEST_F(PublishDraftsTest, MissingFilesGiveNoDraftAndWritingThenReadingGivesItBac
   EXPECT_FALSE(base::files::exists(base::paths::documents() / "aa.txt"));
 }
 
-// A mark reads back what it kept, and anything else as no mark; it comes with its kind's draft,
-// goes with it, and at the session's end.
-TEST_F(PublishDraftsTest, AMarkReadsBackWhatItKeptAndGoesWithItsDraft) {
-  const PublishDrafts::Sent sent{"今晚值班，祝大家平安。", 2};
-  const auto mark = PublishDrafts::markOf(sent);
-  ASSERT_TRUE(mark);
-  EXPECT_EQ(PublishDrafts::sentOf(*mark), sent);
-  for (const base::Value& other : {base::Value{{"text", "值班"}, {"pictures", -1}}, base::Value{{"text", "值班"}},
-                                   base::Value{{"text", 3}, {"pictures", 1}}, base::Value::array({"值班", 1})}) {
-    SCOPED_TRACE(other.dump());
-    EXPECT_FALSE(PublishDrafts::sentOf(base::binaryPropertyList(other).value_or(""))) << other.dump();
+// A draft lasts as one whatever moment a power cut comes at (base/PowerCut.h): a later draft
+// written over an earlier one, then its removal, leave the earlier pair, the later one or none,
+// never the text of one beside the pictures of another; a cut once the later one was told kept
+// leaves it (or none).
+TEST_F(PublishDraftsTest, ADraftIsItsTextWithItsPicturesAfterAPowerCutAtAnyMoment) {
+  const auto pictures = [](int width, int count) {
+    PublishDrafts::Images out;
+    for (int i = 0; i < count; ++i) out.push_back(ui::Image::withData(jpeg(width + i)));
+    return out;
+  };
+  bool kept = false;
+  PublishDrafts::write(Kind::RealName, "上周的草稿", pictures(10, 1));
+  PublishDrafts::settle();
+  base::durable::disarm();
+  std::optional<base::durable::PowerCut> power(std::in_place);
+  PublishDrafts::write(Kind::RealName, "今晚值班，祝大家平安。", pictures(20, 3), [&](bool whole) { kept = whole; });
+  PublishDrafts::settle();
+  base::RunLoop::main().runPending();
+  ASSERT_TRUE(kept);
+  int told = 0;
+  for (const auto& step : power->steps()) told = std::max(told, step.number);
+  PublishDrafts::remove(Kind::RealName);
+  PublishDrafts::settle();
+  const testing_support::OutsideFolder outside(sandbox);
+  const auto changes = power->changes();
+  for (const int number : changes) ASSERT_TRUE(power->writeHomeAfter(number, outside.path / std::to_string(number)));
+  power.reset();
+  base::durable::disarm();
+  std::set<std::string> seen;
+  for (const int number : changes) {
+    SCOPED_TRACE("a cut after step " + std::to_string(number));
+    base::paths::setHome(outside.path / std::to_string(number));
+    const auto draft = read(Kind::RealName, 2000);
+    std::vector<int> widths;
+    for (const auto& picture : draft.pictures) widths.push_back(picture->pixelWidth());
+    const std::string text = draft.text.value_or("none");
+    seen.insert(text);
+    if (text == "上周的草稿") {
+      EXPECT_EQ(widths, std::vector<int>{10});
+    } else if (text == "今晚值班，祝大家平安。") {
+      EXPECT_EQ(widths, (std::vector<int>{20, 21, 22}));
+    } else {
+      EXPECT_EQ(text, "none");
+      EXPECT_TRUE(widths.empty());
+    }
+    if (number >= told && text != "none") {
+      EXPECT_EQ(text, "今晚值班，祝大家平安。") << "told kept";
+    }
   }
-  EXPECT_FALSE(PublishDrafts::sentOf("no property list"));
+  EXPECT_TRUE(seen.count("上周的草稿") && seen.count("今晚值班，祝大家平安。")) << "cuts on either side of it";
+  base::paths::setHome(sandbox.home());
+}
 
-  PublishDrafts::write(Kind::Anonymous, sent.text, {});
+// A mark reads back what it kept (an earlier version's, its text and count alone), and anything
+// else as no mark; it comes with its kind's draft, goes with it, and at the session's end.
+TEST_F(PublishDraftsTest, AMarkReadsBackWhatItKeptAndGoesWithItsDraft) {
+  const PublishDrafts::Sent sent{"今晚值班，祝大家平安。", 1, "30"};
+  const PublishDrafts::Mark whole{sent, std::vector<std::string>{jpeg(12)}};
+  for (const PublishDrafts::Mark& kept : {whole, PublishDrafts::Mark{{"值班", 0, ""}, std::vector<std::string>{}}}) {
+    const auto mark = PublishDrafts::markOf(kept);
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(PublishDrafts::markFrom(*mark), kept);
+  }
+  const auto earlier = PublishDrafts::markFrom(base::binaryPropertyList(base::Value{{"text", "值班"}, {"pictures", 2}}).value_or(""));
+  ASSERT_TRUE(earlier) << "an earlier version's";
+  EXPECT_EQ(*earlier, (PublishDrafts::Mark{{"值班", 2, std::nullopt}, std::nullopt}));
+  for (const base::Value& other :
+       {base::Value{{"text", "值班"}, {"pictures", -1}}, base::Value{{"text", "值班"}},
+        base::Value{{"text", 3}, {"pictures", 1}}, base::Value::array({"值班", 1}),
+        base::Value{{"text", "值班"}, {"pictures", 1}, {"newest", 30}},
+        base::Value{{"text", "值班"}, {"pictures", 1}, {"images", "a.jpg"}}}) {
+    SCOPED_TRACE(other.dump());
+    EXPECT_FALSE(PublishDrafts::markFrom(base::binaryPropertyList(other).value_or(""))) << other.dump();
+  }
+  EXPECT_FALSE(PublishDrafts::markFrom("no property list"));
+
+  PublishDrafts::write(Kind::Anonymous, sent.text, {ui::Image::withData(jpeg(12))});
   std::optional<base::storage::WriteFault> refused = base::storage::WriteFault::NotNow;
   bool marked = false;
-  PublishDrafts::markSent(Kind::Anonymous, sent, [&](std::optional<base::storage::WriteFault> fault) {
-    refused = fault;
-    marked = true;
-  });
+  PublishDrafts::markSent(Kind::Anonymous, sent, {ui::Image::withData(jpeg(14))},
+                          [&](std::optional<base::storage::WriteFault> fault) {
+                            refused = fault;
+                            marked = true;
+                          });
   ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return marked; }, testing_support::hangGuard()));
   EXPECT_FALSE(refused);
-  EXPECT_EQ(read(Kind::Anonymous, 140).sent, sent);
+  const auto draft = read(Kind::Anonymous, 140);
+  EXPECT_EQ(draft.sent, sent);
+  ASSERT_TRUE(draft.sentPictures);
+  ASSERT_EQ(draft.sentPictures->size(), 1u);
+  EXPECT_EQ(draft.sentPictures->front()->pixelWidth(), 14) << "the send's own pictures";
   EXPECT_FALSE(read(Kind::RealName, 2000).sent) << "each kind its own";
-  EXPECT_TRUE(read(Kind::Anonymous, 140).isSame({"  今晚值班，祝大家平安。\n", 0})) << "blanks around it aside";
-  EXPECT_FALSE(read(Kind::Anonymous, 140).isSame({"今晚值班", 0}));
+  EXPECT_TRUE(draft.isSame({"  今晚值班，祝大家平安。\n", 1, std::nullopt})) << "blanks around it aside";
+  EXPECT_FALSE(draft.isSame({"今晚值班", 1, std::nullopt}));
 
   PublishDrafts::unmarkSent(Kind::Anonymous);
   EXPECT_FALSE(read(Kind::Anonymous, 140).sent);
   EXPECT_EQ(read(Kind::Anonymous, 140).text, sent.text) << "the draft stays";
-  PublishDrafts::markSent(Kind::Anonymous, sent, {});
+  PublishDrafts::markSent(Kind::Anonymous, sent, {}, {});
   PublishDrafts::remove(Kind::Anonymous);
   PublishDrafts::settle();
   EXPECT_FALSE(base::files::exists(base::paths::documents() / "bb.sent.plist"));
-  PublishDrafts::markSent(Kind::RealName, sent, {});
+  PublishDrafts::markSent(Kind::RealName, sent, {}, {});
   EXPECT_TRUE(PublishDrafts::removeAll());
   EXPECT_FALSE(base::files::exists(base::paths::documents() / "aa.sent.plist"));
 }

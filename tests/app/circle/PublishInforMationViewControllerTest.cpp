@@ -754,29 +754,31 @@ class SentPostTest : public ComposerTest {
   static constexpr const char* kOwnRoute = "index.interface.php?a=dynamic&m=my_dynamic";
   static constexpr const char* kDraft = "今晚值班，祝大家平安。";
 
-  // The doctor's own posts of a kind as the service lists them, newest first: `text` with
-  // `pictures` pictures on top when `held`.
-  void listOwn(bool held, const std::string& text = kDraft, std::size_t pictures = 1) {
-    const auto post = [](const std::string& id, const std::string& content, std::size_t count) {
-      base::Value imgs = base::Value::array();
-      for (std::size_t i = 0; i < count; ++i) imgs.push_back("http://127.0.0.1:9/p" + std::to_string(i) + ".jpg");
-      return base::Value{{"id", id}, {"userid", "10086"}, {"content", content}, {"imgs", imgs}, {"minimgs", imgs}};
-    };
+  struct Own {
+    std::string id, text;
+    std::size_t pictures = 0;
+  };
+  // The doctor's own posts of a kind as the service lists them, newest first.
+  void listOwnPosts(const std::vector<Own>& posts) {
     base::Value list = base::Value::array();
-    if (held) list.push_back(post("31", text, pictures));
-    list.push_back(post("30", "上周的病例", 0));
+    for (const auto& post : posts) {
+      base::Value imgs = base::Value::array();
+      for (std::size_t i = 0; i < post.pictures; ++i) imgs.push_back("http://127.0.0.1:9/p" + std::to_string(i) + ".jpg");
+      list.push_back({{"id", post.id}, {"userid", "10086"}, {"content", post.text}, {"imgs", imgs}, {"minimgs", imgs}});
+    }
     server.on(kOwnRoute, FakeReply::json({{"code", 0}, {"list", list}}));
   }
-  // The doctor sends the draft he kept (with one picture), changed to `sent` when given; the
-  // service takes it, and the process ends before its answer comes: nothing of this run runs on.
-  void sendAndEnd(Mode mode, const std::string& sent = {}) {
-    openAs(mode);
-    keepDraft(kDraft, 1);
-    openAs(mode);
-    ASSERT_EQ(text()->text(), kDraft);
-    if (!sent.empty()) {
-      ASSERT_TRUE(harness.fillField(0, sent));
-    }
+  // As they stand before the send ("30" on top), then with `text` with `pictures` pictures on top
+  // when `held`.
+  void listOwn(bool held, const std::string& text = kDraft, std::size_t pictures = 1) {
+    std::vector<Own> posts;
+    if (held) posts.push_back({"31", text, pictures});
+    posts.push_back({"30", "上周的病例", 0});
+    listOwnPosts(posts);
+  }
+  // The doctor sends what the composer holds; the service takes it, and the process ends before
+  // its answer comes: nothing of this run runs on.
+  void sendOpenAndEnd() {
     answerCheck("1");
     auto gate = std::make_shared<testing_support::ReplyGate>();
     server.on(kPostRoute, FakeReply::json({{"code", 0}}).heldBy(gate));
@@ -788,6 +790,19 @@ class SentPostTest : public ComposerTest {
     screen.reset();
     navigation.reset();
     harness.advance(1);
+    messages();
+  }
+  // The same for the draft he kept (with one picture), changed to `sent` when given, his own
+  // posts listed as before it (listOwn) unless the test listed them.
+  void sendAndEnd(Mode mode, const std::string& sent = {}) {
+    openAs(mode);
+    keepDraft(kDraft, 1);
+    openAs(mode);
+    ASSERT_EQ(text()->text(), kDraft);
+    if (!sent.empty()) {
+      ASSERT_TRUE(harness.fillField(0, sent));
+    }
+    sendOpenAndEnd();
   }
   const char* textFile(Mode mode) const { return mode == Mode::RealName ? "aa.txt" : "bb.txt"; }
   const char* markFile(Mode mode) const { return mode == Mode::RealName ? "aa.sent.plist" : "bb.sent.plist"; }
@@ -795,23 +810,39 @@ class SentPostTest : public ComposerTest {
     const auto alerts = harness.alerts();
     return alerts.empty() ? std::string() : alerts.back()->message();
   }
+  // The widths of the pictures the composer shows.
+  std::vector<int> shownWidths() {
+    std::vector<int> widths;
+    for (const auto& button : buttons())
+      if (auto image = button->currentImage(); image && button->accessibilityLabel().rfind("图片", 0) == 0)
+        widths.push_back(image->pixelWidth());
+    return widths;
+  }
   static std::string mayBePublished(Mode mode) {
     return std::string("这条动态上次发表时没有收到回复，可能已经发表，请先到“") +
            (mode == Mode::RealName ? "我发布的实名动态" : "我发布的匿名动态") + "”中查看，以免重复发表";
   }
 };
 
-// The service took the post: the next start does not offer its draft again, nor send it twice.
+// The service took the post: the next start does not offer its draft again, nor send it twice,
+// and says it was published; so too where the draft kept before it was changed as it went.
 TEST_F(SentPostTest, APostTheServiceTookBeforeTheProcessEndedIsNotOfferedAgain) {
-  for (const Mode mode : {Mode::RealName, Mode::Anonymous}) {
-    SCOPED_TRACE(mode == Mode::RealName ? "real-name" : "anonymous");
-    sendAndEnd(mode);
+  const struct {
+    Mode mode;
+    std::string sent;
+  } cases[] = {{Mode::RealName, ""}, {Mode::Anonymous, ""}, {Mode::RealName, "今晚值班，祝大家平安！"}};
+  for (const auto& c : cases) {
+    const Mode mode = c.mode;
+    SCOPED_TRACE((mode == Mode::RealName ? "real-name " : "anonymous ") + c.sent);
+    listOwn(false);
+    sendAndEnd(mode, c.sent);
     const std::size_t posts = server.requestsTo(kPostRoute).size();
-    listOwn(true);
+    listOwn(true, c.sent.empty() ? kDraft : c.sent);
     openAs(mode);
     EXPECT_EQ(text()->text(), "");
     EXPECT_EQ(buttons().size(), 1u) << "no picture, only the add button";
     EXPECT_EQ(alerted(), "");
+    EXPECT_EQ(messages(), std::vector<std::string>{"上次发表的动态已发表成功"});
     EXPECT_FALSE(draftExists(textFile(mode)));
     EXPECT_FALSE(draftExists(markFile(mode)));
     ASSERT_FALSE(server.requestsTo(kOwnRoute).empty()) << "his own posts are read back";
@@ -825,8 +856,8 @@ TEST_F(SentPostTest, APostTheServiceTookBeforeTheProcessEndedIsNotOfferedAgain) 
 // The doctor's own posts show the service did not take it: the draft is offered as before; and
 // a draft whose send never left, unasked.
 TEST_F(SentPostTest, APostTheServiceDidNotTakeIsOfferedAsBefore) {
-  sendAndEnd(Mode::Anonymous);
   listOwn(false);
+  sendAndEnd(Mode::Anonymous);
   openAs(Mode::Anonymous);
   EXPECT_EQ(text()->text(), kDraft);
   EXPECT_EQ(buttons().size(), 2u);
@@ -838,27 +869,147 @@ TEST_F(SentPostTest, APostTheServiceDidNotTakeIsOfferedAsBefore) {
   EXPECT_EQ(server.requestsTo(kOwnRoute).size(), asked) << "an unsent draft asks nothing";
 }
 
-// Nobody can tell (the service's list cannot be read), or the service holds the post while the
-// draft changed since: the draft is offered with words. Sent again once the service holds it, it
-// goes no second time.
-TEST_F(SentPostTest, WhenItMayBePublishedTheDraftSaysSoAndIsNotSentTwice) {
+// A post with the same words and pictures that was there before the send (the doctor posts the
+// same each duty night) is not this send: the draft is offered as before, after a kill or a cut
+// alike, and goes out again when he sends it.
+TEST_F(SentPostTest, AnEarlierPostWithTheSameWordsIsNotThisSend) {
+  for (const Mode mode : {Mode::RealName, Mode::Anonymous}) {
+    SCOPED_TRACE(mode == Mode::RealName ? "real-name" : "anonymous");
+    listOwnPosts({{"31", kDraft, 1}, {"30", "上周的病例", 0}});
+    sendAndEnd(mode);
+    openAs(mode);
+    EXPECT_EQ(text()->text(), kDraft);
+    EXPECT_EQ(buttons().size(), 2u) << "its picture and the add button";
+    EXPECT_EQ(alerted(), "");
+    EXPECT_TRUE(messages().empty());
+    EXPECT_TRUE(draftExists(textFile(mode)));
+    EXPECT_FALSE(draftExists(markFile(mode)));
+    const std::size_t posts = server.requestsTo(kPostRoute).size();
+    answerCheck("1");
+    server.on(kPostRoute, FakeReply::json({{"code", 0}}));
+    ASSERT_TRUE(harness.tap("发表"));
+    settle();
+    EXPECT_EQ(server.requestsTo(kPostRoute).size(), posts + 1);
+    EXPECT_NE(navigation->topViewController(), screen);
+  }
+}
+
+// Sent with no draft kept, and the process ended before the service took it: what he sent (its
+// text and its pictures) is his still, offered at the next start as a draft would be, with words
+// where nobody can tell whether the service holds it; the service holding it, it goes in words.
+TEST_F(SentPostTest, ASendCutShortWithNoDraftIsOfferedAgain) {
   const struct {
     const char* name;
-    std::string sent;
-    FakeReply own;
+    Mode mode;
+    std::optional<FakeReply> own;  // his own posts at the next start; as before the send when none
+    const char* alert;
   } cases[] = {
-      {"the list fails", "", FakeReply::text("", "text/html", 500)},
-      {"the list is refused", "", FakeReply::json({{"code", 3}, {"msg", "请稍后"}})},
-      {"the draft changed since", "今晚值班，祝大家平安！",
-       FakeReply::json({{"code", 0}, {"list", base::Value::array()}})},
+      {"not taken", Mode::RealName, std::nullopt, ""},
+      {"nobody can tell", Mode::Anonymous, FakeReply::text("", "text/html", 500), "may"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    sendAndEnd(Mode::RealName, c.sent);
-    if (c.sent.empty())
-      server.on(kOwnRoute, c.own);
-    else
-      listOwn(true, c.sent);
+    listOwn(false);
+    openAs(c.mode);
+    album(2);
+    ASSERT_TRUE(harness.fillField(0, "病例讨论：胸痛待查"));
+    sendOpenAndEnd();
+    ASSERT_FALSE(draftExists(textFile(c.mode))) << "no draft was kept";
+    if (c.own) server.on(kOwnRoute, *c.own);
+    openAs(c.mode);
+    EXPECT_EQ(text()->text(), "病例讨论：胸痛待查");
+    EXPECT_EQ(shownWidths(), (std::vector<int>{40, 41}));
+    EXPECT_EQ(alerted(), *c.alert ? mayBePublished(c.mode) : std::string());
+    if (*c.alert) {
+      ASSERT_TRUE(harness.pressAlertButton("确定"));
+    }
+    EXPECT_TRUE(draftExists(markFile(c.mode))) << "the one copy of what he sent";
+    // Offered again, as a draft would be, until he keeps it, drops it or sends it.
+    screen.reset();
+    navigation.reset();
+    listOwn(false);
+    openAs(c.mode);
+    EXPECT_EQ(text()->text(), "病例讨论：胸痛待查");
+    if (!alerted().empty()) {
+      ASSERT_TRUE(harness.pressAlertButton("确定"));
+    }
+    ASSERT_TRUE(harness.back());
+    ASSERT_TRUE(harness.pressAlertButton("放弃"));
+    settle();
+    EXPECT_FALSE(draftExists(markFile(c.mode)));
+  }
+  // Taken meanwhile: nothing is offered, and he hears it was published.
+  listOwn(false);
+  openAs(Mode::RealName);
+  ASSERT_TRUE(harness.fillField(0, "病例讨论：胸痛待查"));
+  sendOpenAndEnd();
+  listOwn(true, "病例讨论：胸痛待查", 0);
+  openAs(Mode::RealName);
+  EXPECT_EQ(text()->text(), "");
+  EXPECT_EQ(messages(), std::vector<std::string>{"上次发表的动态已发表成功"});
+  EXPECT_FALSE(draftExists("aa.sent.plist"));
+}
+
+// A draft kept before the send gives way to what was sent, with its pictures, where the two
+// differ; one kept after a send of other words is the doctor's newer text, and the mark of that
+// send goes.
+TEST_F(SentPostTest, WhatWasSentIsOfferedOverADraftKeptBeforeIt) {
+  listOwn(false);
+  openAs(Mode::Anonymous);
+  keepDraft(kDraft, 1);
+  openAs(Mode::Anonymous);
+  album(1);
+  ASSERT_TRUE(harness.fillField(0, "今晚值班，祝大家平安！"));
+  sendOpenAndEnd();
+  openAs(Mode::Anonymous);
+  EXPECT_EQ(text()->text(), "今晚值班，祝大家平安！");
+  EXPECT_EQ(shownWidths(), (std::vector<int>{40, 40}));
+  EXPECT_EQ(alerted(), "");
+  EXPECT_TRUE(draftExists("bb.sent.plist"));
+
+  // Kept: it is the draft; sent after a refusal and changed, the draft kept is the newer text.
+  ASSERT_TRUE(harness.back());
+  ASSERT_TRUE(harness.pressAlertButton("保存"));
+  settle();
+  openAs(Mode::Anonymous);
+  EXPECT_EQ(text()->text(), "今晚值班，祝大家平安！");
+  EXPECT_FALSE(draftExists("bb.sent.plist")) << "the draft holds it now";
+  answerCheck("1");
+  server.on(kPostRoute, FakeReply::text("", "text/html", 502));
+  ASSERT_TRUE(harness.tap("发表"));
+  settle();
+  ASSERT_TRUE(draftExists("bb.sent.plist"));
+  ASSERT_TRUE(harness.fillField(0, "明晚值班"));
+  ASSERT_TRUE(harness.back());
+  ASSERT_TRUE(harness.pressAlertButton("保存"));
+  settle();
+  EXPECT_FALSE(draftExists("bb.sent.plist")) << "the draft kept after it holds other words";
+  openAs(Mode::Anonymous);
+  EXPECT_EQ(text()->text(), "明晚值班");
+}
+
+// Nobody can tell (the service's list cannot be read, or no longer shows the post that was newest
+// as the mark was written while one with its words stands): the draft is offered with words.
+// Sent again once the service holds it, it goes no second time, and he hears it was published.
+TEST_F(SentPostTest, WhenItMayBePublishedTheDraftSaysSoAndIsNotSentTwice) {
+  const struct {
+    const char* name;
+    FakeReply own;
+  } cases[] = {
+      {"the list fails", FakeReply::text("", "text/html", 500)},
+      {"the list is refused", FakeReply::json({{"code", 3}, {"msg", "请稍后"}})},
+      {"the newest as it went is gone",
+       FakeReply::json({{"code", 0},
+                        {"list", base::Value::array({base::Value{{"id", "29"},
+                                                                 {"userid", "10086"},
+                                                                 {"content", kDraft},
+                                                                 {"imgs", base::Value::array({"http://127.0.0.1:9/p.jpg"})}}})}})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    listOwn(false);
+    sendAndEnd(Mode::RealName);
+    server.on(kOwnRoute, c.own);
     openAs(Mode::RealName);
     EXPECT_EQ(text()->text(), kDraft);
     EXPECT_EQ(alerted(), mayBePublished(Mode::RealName));
@@ -866,15 +1017,14 @@ TEST_F(SentPostTest, WhenItMayBePublishedTheDraftSaysSoAndIsNotSentTwice) {
     EXPECT_TRUE(draftExists("aa.sent.plist"));
 
     const std::size_t posts = server.requestsTo(kPostRoute).size();
-    listOwn(true, c.sent.empty() ? kDraft : c.sent);
+    listOwn(true);
     answerCheck("1");
-    if (!c.sent.empty()) {
-      ASSERT_TRUE(harness.fillField(0, c.sent));
-    }
+    messages();
     ASSERT_TRUE(harness.tap("发表"));
     settle();
     EXPECT_EQ(server.requestsTo(kPostRoute).size(), posts) << "the service holds it already";
     EXPECT_NE(navigation->topViewController(), screen) << "it closes as after a post";
+    EXPECT_EQ(messages(), std::vector<std::string>{"上次发表的动态已发表成功"});
     EXPECT_TRUE(BoolEstance::sharedInstance()->isSend());
     EXPECT_FALSE(draftExists("aa.txt"));
     EXPECT_FALSE(draftExists("aa.sent.plist"));
@@ -883,8 +1033,10 @@ TEST_F(SentPostTest, WhenItMayBePublishedTheDraftSaysSoAndIsNotSentTwice) {
 }
 
 // The answer is lost on the way: sent again, the post the service holds goes no second time; a
-// refusal leaves nothing on its way, and a post sent again after it goes out again.
+// refusal leaves nothing on its way, and a post sent again after it goes out again, whatever
+// his list holds.
 TEST_F(SentPostTest, APostSentAgainAfterALostAnswerIsNotHeldTwice) {
+  listOwn(false);
   openAs(Mode::Anonymous);
   answerCheck("1");
   server.on(kPostRoute, FakeReply::json({{"code", 2}, {"msg", "今日发表次数已满"}}));
@@ -892,27 +1044,62 @@ TEST_F(SentPostTest, APostSentAgainAfterALostAnswerIsNotHeldTwice) {
   ASSERT_TRUE(harness.tap("发表"));
   settle();
   EXPECT_FALSE(draftExists("bb.sent.plist")) << "refused: not on its way";
+  // A post with its words stands above the newest as it went: after a refusal it is not looked for.
+  listOwn(true, "病例讨论", 0);
   server.on(kPostRoute, FakeReply::text("", "text/html", 502));
   ASSERT_TRUE(harness.tap("发表"));
   settle();
-  EXPECT_EQ(server.requestsTo(kOwnRoute).size(), 0u) << "after a refusal nothing is asked";
   EXPECT_EQ(server.requestsTo(kPostRoute).size(), 2u);
   EXPECT_TRUE(draftExists("bb.sent.plist"));
   EXPECT_EQ(text()->text(), "病例讨论");
 
-  listOwn(true, "病例讨论", 0);
+  listOwnPosts({{"32", "病例讨论", 0}, {"31", "病例讨论", 0}, {"30", "上周的病例", 0}});
   server.on(kPostRoute, FakeReply::json({{"code", 0}}));
+  messages();
   ASSERT_TRUE(harness.tap("发表"));
   settle();
   EXPECT_EQ(server.requestsTo(kPostRoute).size(), 2u);
   EXPECT_NE(navigation->topViewController(), screen);
+  EXPECT_EQ(messages(), std::vector<std::string>{"上次发表的动态已发表成功"});
   EXPECT_TRUE(BoolEstance::sharedInstance()->isNISend());
   EXPECT_FALSE(draftExists("bb.sent.plist"));
 }
 
-// The mark stands before the post leaves; a device that will not keep it sends nothing, in words
-// that fit what it met.
+// A send told failed ("发表失败") is sent again when he asks: an earlier post with its words is not
+// it, and the resend goes out and closes the composer as a post does.
+TEST_F(SentPostTest, AResendAfterAFailureToldIsSent) {
+  const struct {
+    const char* name;
+    FakeReply first;
+  } cases[] = {
+      {"a failure", FakeReply::text("", "text/html", 502)},
+      {"a refusal", FakeReply::json({{"code", 2}})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    listOwnPosts({{"31", kDraft, 0}, {"30", "上周的病例", 0}});
+    openAs(Mode::RealName);
+    answerCheck("1");
+    ASSERT_TRUE(harness.fillField(0, kDraft));
+    server.on(kPostRoute, c.first);
+    ASSERT_TRUE(harness.tap("发表"));
+    settle();
+    EXPECT_EQ(messages(), std::vector<std::string>{"发表失败"});
+    const std::size_t posts = server.requestsTo(kPostRoute).size();
+    server.on(kPostRoute, FakeReply::json({{"code", 0}}));
+    ASSERT_TRUE(harness.tap("发表"));
+    settle();
+    EXPECT_EQ(server.requestsTo(kPostRoute).size(), posts + 1) << "the resend goes out";
+    EXPECT_NE(navigation->topViewController(), screen);
+    EXPECT_FALSE(draftExists("aa.sent.plist"));
+    BoolEstance::sharedInstance()->setIsSend(false);
+  }
+}
+
+// The mark stands before the post leaves, with the newest of his posts read before it; a device
+// that will not keep it sends nothing, in words that fit what it met.
 TEST_F(SentPostTest, TheMarkIsKeptBeforeThePostLeaves) {
+  listOwn(false);
   openAs(Mode::RealName);
   answerCheck("1");
   ASSERT_TRUE(harness.fillField(0, "病例讨论"));
@@ -941,7 +1128,7 @@ TEST_F(SentPostTest, TheMarkIsKeptBeforeThePostLeaves) {
   ASSERT_TRUE(harness.runUntil([&] { return server.requestsTo(kPostRoute).size() == 1; }));
   const auto mark = base::files::read(base::paths::documents() / "aa.sent.plist");
   ASSERT_TRUE(mark);
-  EXPECT_EQ(PublishDrafts::sentOf(*mark), (PublishDrafts::Sent{"病例讨论", 0}));
+  EXPECT_EQ(PublishDrafts::markFrom(*mark), (PublishDrafts::Mark{{"病例讨论", 0, "30"}, std::vector<std::string>{}}));
   gate->open();
   settle();
   EXPECT_FALSE(draftExists("aa.sent.plist")) << "the answer settles it";

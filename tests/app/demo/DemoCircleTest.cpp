@@ -612,20 +612,28 @@ TEST_F(DemoPublishTest, APostGoesOnTopOfItsFeedWithItsPicturesKept) {
 }
 
 // A post whose answer never reached the phone is read back from the author's own posts of its
-// kind, as the application looks for it before it offers the post's draft again.
+// kind, as the application looks for it before it offers the post's draft again: above the
+// newest of them as it went, never in a post with its words that was there before.
 TEST_F(DemoPublishTest, TheAuthorReadsBackEachNewPostAmongHisOwn) {
-  std::vector<net::DemoServer::Upload> files = {{"Filedata1", "x", "image/jpg", jpeg(40, 30)},
-                                                {"Filedata2", "x", "image/jpg", jpeg(40, 30)}};
-  ASSERT_EQ(publish("10086", "1", "今天参加了心内科病例讨论会", files)["code"], 0);
-  ASSERT_EQ(publish("10086", "2", "今晚值班，祝大家平安。")["code"], 0);
   const auto own = [&](const char* type) {
     return CircleApi::feedPageFrom(
         circle.ownReply({{"userid", "10086"}, {"touserid", "10086"}, {"type", type}, {"page", "1"}}));
   };
-  EXPECT_EQ(SentPosts::fateIn(own("1"), {"今天参加了心内科病例讨论会", 2}), SendFate::Taken);
-  EXPECT_EQ(SentPosts::fateIn(own("2"), {"今晚值班，祝大家平安。", 0}), SendFate::Taken);
-  EXPECT_EQ(SentPosts::fateIn(own("1"), {"今晚值班，祝大家平安。", 0}), SendFate::NotTaken) << "each kind its own";
-  EXPECT_EQ(SentPosts::fateIn(own("1"), {"今天参加了心内科病例讨论会", 1}), SendFate::NotTaken);
+  const auto realNameBefore = SentPosts::newestIn(own("1"));
+  const auto anonymousBefore = SentPosts::newestIn(own("2"));
+  ASSERT_TRUE(realNameBefore && anonymousBefore) << "every post names its id";
+  std::vector<net::DemoServer::Upload> files = {{"Filedata1", "x", "image/jpg", jpeg(40, 30)},
+                                                {"Filedata2", "x", "image/jpg", jpeg(40, 30)}};
+  ASSERT_EQ(publish("10086", "1", "今天参加了心内科病例讨论会", files)["code"], 0);
+  ASSERT_EQ(publish("10086", "2", "今晚值班，祝大家平安。")["code"], 0);
+  const PublishDrafts::Sent realName{"今天参加了心内科病例讨论会", 2, realNameBefore};
+  const PublishDrafts::Sent anonymous{"今晚值班，祝大家平安。", 0, anonymousBefore};
+  EXPECT_EQ(SentPosts::fateIn(own("1"), realName), SendFate::Taken);
+  EXPECT_EQ(SentPosts::fateIn(own("2"), anonymous), SendFate::Taken);
+  EXPECT_EQ(SentPosts::fateIn(own("1"), {anonymous.text, 0, realNameBefore}), SendFate::NotTaken) << "each kind its own";
+  EXPECT_EQ(SentPosts::fateIn(own("1"), {realName.text, 1, realNameBefore}), SendFate::NotTaken);
+  EXPECT_EQ(SentPosts::fateIn(own("2"), {anonymous.text, 0, SentPosts::newestIn(own("2"))}), SendFate::NotTaken)
+      << "the same words again, marked after it: another send";
 }
 
 TEST_F(DemoPublishTest, BlankPostsIncompleteProfilesAndStrangersAreRefused) {

@@ -16,11 +16,13 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "WriteFaults.h"
 #include "base/Paths.h"
+#include "base/PropertyList.h"
 #include "base/SecureStore.h"
 #include "net/ResumeRecord.h"
 #include "net/Digest.h"
@@ -105,6 +107,9 @@ TEST(FaultsOracles, AWriteThatFailedOrEndedIsAFaultOnlyWhereTheDoctorLosesOrIsNo
       {"a store not whole", [&](WriteOutcome& o) { o.error = 0; o.storesNotWhole = {"Documents/a.sqlite: malformed"}; }, {"a store is not whole"}},
       {"a run that died otherwise than asked", [&](WriteOutcome& o) { o.error = EIO; o.ranBadly = "died of Aborted"; }, {"the run died"}},
       {"a next start that hung", [&](WriteOutcome& o) { o.error = 0; o.startedBadly = "did not end within its time"; }, {"the next start did not end"}},
+      {"an end after which what the doctor sent is neither held nor offered",
+       [&](WriteOutcome& o) { o.error = 0; o.sentLost = {"\"今晚值班，祝大家平安。\""}; },
+       {"what the doctor sent is lost: \"今晚值班，祝大家平安。\", neither held by the service"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -151,6 +156,30 @@ struct FaultsOraclesStores : ::testing::Test {
     sqlite3_close(connection);
   }
 };
+
+// The mark of an anonymous post on its way gives the text that was sent, in the form this version
+// writes it and an earlier one did; none, or a file that is no mark, gives nothing.
+TEST_F(FaultsOraclesStores, TheMarkOfAPostOnItsWayGivesWhatWasSent) {
+  fs::create_directories(home / "Documents");
+  const fs::path mark = home / "Documents" / "bb.sent.plist";
+  EXPECT_FALSE(exploration::sentMarkIn(home));
+  const struct {
+    std::string bytes;
+    std::optional<std::string> sent;
+  } cases[] = {
+      {base::binaryPropertyList(base::Value{{"text", "今晚值班"}, {"pictures", 0}, {"newest", "30"},
+                                            {"images", base::Value::array()}})
+           .value_or(""),
+       "今晚值班"},
+      {base::binaryPropertyList(base::Value{{"text", "病例讨论"}, {"pictures", 1}}).value_or(""), "病例讨论"},
+      {base::binaryPropertyList(base::Value{{"pictures", 1}}).value_or(""), std::nullopt},
+      {"no property list", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(mark, std::ios::binary | std::ios::trunc) << c.bytes;
+    EXPECT_EQ(exploration::sentMarkIn(home), c.sent) << c.sent.value_or("none");
+  }
+}
 
 TEST_F(FaultsOraclesStores, EveryStoreOfTheHomeIsCheckedAndOnlyOneThatIsNotWholeIsNamed) {
   makeStore(home / "Documents.sqlite");

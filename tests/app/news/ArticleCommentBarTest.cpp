@@ -16,6 +16,9 @@
 #include "Tool/BadgeValueButton.h"
 #include "base/FileCalls.h"
 #include "base/NotificationCenter.h"
+#include "base/Paths.h"
+#include "base/PropertyList.h"
+#include "base/UserDefaults.h"
 #include "support/BlankTexts.h"
 #include "ui/AlertView.h"
 #include "ui/Keyboard.h"
@@ -254,22 +257,25 @@ class SentCommentTest : public ArticleCommentBarTest {
     rows.push_back(comment(2, kLi, "写得好"));
     server.on(kCommentListRoute, FakeReply::json(listReply(rows)));
   }
-  // The doctor sends his draft from the page, and the service takes it; its answer waits for
-  // the gate.
-  void sendHeldBy(const std::shared_ptr<testing_support::ReplyGate>& gate, const char* button) {
+  // The doctor sends his draft from the page, the article's comments `listed` as it goes, and
+  // the service takes it; its answer waits for the gate.
+  void sendHeldBy(const std::shared_ptr<testing_support::ReplyGate>& gate, const char* button,
+                  const Value& listed = Value::array()) {
     storeCommentDraft("1001", kDoctor, kDraft);
     open();
+    server.on(kCommentListRoute, FakeReply::json(listReply(listed)));
     server.on(kCommentRoute, FakeReply::json(reply(0, "评论成功")).heldBy(gate));
+    const std::size_t before = requests(kCommentRoute).size();
     tap("请输入您的评论");
     harness.advance(0.3);
     tap(button);
-    ASSERT_TRUE(harness.runUntil([&] { return requests(kCommentRoute).size() == 1; }));
+    ASSERT_TRUE(harness.runUntil([&] { return requests(kCommentRoute).size() == before + 1; }));
   }
   // The same, and the process ends before the answer comes: nothing of this run runs on, and the
   // next start's requests are another's.
-  void sendAndEnd(const char* button) {
+  void sendAndEnd(const char* button, const Value& listed = Value::array()) {
     auto gate = std::make_shared<testing_support::ReplyGate>();
-    ASSERT_NO_FATAL_FAILURE(sendHeldBy(gate, button));
+    ASSERT_NO_FATAL_FAILURE(sendHeldBy(gate, button, listed));
     net::HttpClient::shared().endSession();
     gate->open();
     page.reset();
@@ -290,7 +296,8 @@ class SentCommentTest : public ArticleCommentBarTest {
   }
 };
 
-// The service took the comment: the next start neither offers it again as unsent nor sends it.
+// The service took the comment: the next start neither offers it again as unsent nor sends it,
+// and says it was published.
 TEST_F(SentCommentTest, ACommentTheServiceTookBeforeTheProcessEndedIsNotOfferedAgain) {
   signIn();
   sendAndEnd("实名发表");
@@ -299,6 +306,7 @@ TEST_F(SentCommentTest, ACommentTheServiceTookBeforeTheProcessEndedIsNotOfferedA
   EXPECT_EQ(composer()->tvComment()->text(), "");
   EXPECT_EQ(composer()->lbWords()->text(), "0/150");
   EXPECT_EQ(alerted(), "");
+  EXPECT_EQ(messages(), (Messages{success("上次发送的评论已发表成功")}));
   EXPECT_FALSE(commentDraft("1001", kDoctor));
   page->viewWillDisappear(false);
   EXPECT_EQ(commentDraft("1001", kDoctor).value_or(""), "") << "leaving keeps no draft of it";
@@ -372,6 +380,100 @@ TEST_F(SentCommentTest, ACommentSentAgainAfterALostAnswerIsNotHeldTwice) {
   auto comments = list();
   ASSERT_TRUE(comments) << "it went through as a send does";
   EXPECT_FALSE(commentDraft("1001", kDoctor).value_or("").size());
+}
+
+// A comment of his with the same words that was there before the send is not this send: the
+// draft is offered as before, and a comment sent again after a failure told goes out again.
+TEST_F(SentCommentTest, AnEarlierCommentWithTheSameWordsIsNotThisSend) {
+  const Value earlier = Value::array({comment(2, person(kDoctor, "王示例"), kDraft), comment(1, kLi, "写得好")});
+  signIn();
+  sendAndEnd("实名发表", earlier);
+  openAgain();
+  EXPECT_EQ(composer()->tvComment()->text(), kDraft);
+  EXPECT_EQ(alerted(), "");
+  EXPECT_TRUE(messages().empty());
+  EXPECT_FALSE(sentComment("1001", kDoctor)) << "the service did not take it";
+
+  server.on(kCommentRoute, FakeReply::text("", "text/html", 502));
+  tap("请输入您的评论");
+  harness.advance(0.3);
+  tap("实名发表");
+  idle();
+  EXPECT_EQ(messages(), (Messages{error("对不起！网络原因发送失败！")}));
+  server.on(kCommentRoute, FakeReply::json(reply(0, "评论成功")));
+  tap("实名发表");
+  idle();
+  EXPECT_EQ(requests(kCommentRoute).size(), 3u) << "the resend goes out";
+  EXPECT_TRUE(list()) << "it went through as a send does";
+  EXPECT_FALSE(sentComment("1001", kDoctor));
+}
+
+// What the doctor sent with no draft is his until the service holds it: a kill after its mark
+// leaves the draft on the disk with it; a mark an earlier version left alone is offered in the
+// draft's place (with words when nobody can tell), on the page and in the comment list, and goes
+// in words once the service holds it.
+TEST_F(SentCommentTest, ACommentSentWithNoDraftIsHisUntilTheServiceHoldsIt) {
+  signIn();
+  open();
+  write("共识很实用，感谢分享。");
+  auto gate = std::make_shared<testing_support::ReplyGate>();
+  server.on(kCommentRoute, FakeReply::json(reply(0, "评论成功")).heldBy(gate));
+  tap("实名发表");
+  ASSERT_TRUE(harness.runUntil([&] { return requests(kCommentRoute).size() == 1; }));
+  const auto onDisk = base::readPropertyList(base::paths::preferences() / "doctor-app.plist");
+  ASSERT_TRUE(onDisk);
+  EXPECT_EQ(base::member(*onDisk, commentDraftKey("1001", kDoctor)), Value("共识很实用，感谢分享。"))
+      << "what a kill leaves";
+  EXPECT_TRUE(base::member(*onDisk, commentDraftKey("1001", kDoctor) + "#sent").is_object());
+  net::HttpClient::shared().endSession();
+  gate->open();
+  page.reset();
+  navigation.reset();
+  harness.advance(1);
+
+  const struct {
+    const char* name;
+    FakeReply list;
+    const char* alert;
+  } cases[] = {
+      {"not taken", FakeReply::json(listReply(Value::array({comment(2, kLi, "写得好")}))), ""},
+      {"nobody can tell", FakeReply::text("", "text/html", 500),
+       "这条评论上次发送时没有收到回复，可能已经发表，请先查看评论列表，以免重复发表"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    removeCommentDraft("1001", kDoctor);
+    base::UserDefaults::standard().setObject(Value{{"text", "上次没写完的话"}, {"level", 1}},
+                                             commentDraftKey("1001", kDoctor) + "#sent");
+    server.on(kCommentListRoute, c.list);
+    openAgain();
+    EXPECT_EQ(composer()->tvComment()->text(), "上次没写完的话");
+    EXPECT_EQ(composer()->lbWords()->text(), "7/150");
+    EXPECT_EQ(alerted(), c.alert);
+    for (const auto& alert : harness.alerts()) ASSERT_TRUE(harness.pressAlertButton(alert->buttonTitleAtIndex(0)));
+    EXPECT_TRUE(sentComment("1001", kDoctor)) << "the one copy of it";
+    page.reset();
+    navigation.reset();
+  }
+  // The comment list offers it as the page does.
+  base::UserDefaults::standard().removeObjectForKey(commentDraftKey("1001", kDoctor));
+  server.on(kCommentListRoute, FakeReply::json(listReply(Value::array({comment(2, kLi, "写得好")}))));
+  auto comments = AllocDeallocViewController::create<CommentController>();
+  comments->setArticleModel(article());
+  show(comments);
+  idle();
+  EXPECT_EQ(harness.find<CommentComposer>()->tvComment()->text(), "上次没写完的话");
+  comments.reset();
+  navigation.reset();
+  // Held by the service (his comment above the newest the mark kept, none), it goes in words.
+  ASSERT_TRUE(markCommentSent("1001", kDoctor, {"上次没写完的话", 1, ""}));
+  base::UserDefaults::standard().removeObjectForKey(commentDraftKey("1001", kDoctor));
+  listComments(true, "上次没写完的话");
+  messages();
+  openAgain();
+  EXPECT_EQ(composer()->tvComment()->text(), "");
+  EXPECT_EQ(messages(), (Messages{success("上次发送的评论已发表成功")}));
+  EXPECT_FALSE(sentComment("1001", kDoctor));
 }
 
 // A draft restored while its comment is still on its way (the list opened before the answer

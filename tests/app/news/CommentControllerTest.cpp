@@ -449,7 +449,8 @@ TEST_F(CommentListTest, DraftsWaitForTheNextVisitAndNonTextsAreIgnored) {
 TEST_F(CommentListTest, ACommentTheServiceTookIsNotOfferedAgainNorSentTwice) {
   signIn();
   storeCommentDraft("1001", kDoctor, "共识很实用");
-  ASSERT_TRUE(markCommentSent("1001", kDoctor, {"共识很实用", 0}));
+  // Marked as the newest comment was 3003.
+  ASSERT_TRUE(markCommentSent("1001", kDoctor, {"共识很实用", 0, "3003"}));
   Value held = threeComments();
   held.insert(held.begin(), comment(3004, person(kDoctor, "王示例"), "共识很实用"));
   open(4, listReply(held));

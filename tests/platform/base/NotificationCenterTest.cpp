@@ -164,29 +164,44 @@ TEST_F(NotificationCenterTest, APostFromAnotherThreadArrivesOnTheMainThread) {
 }
 
 TEST_F(NotificationCenterTest, APostCostsWhatTheObserversOfItsNameCost) {
-  // Cost of posts to `observers` observers of one name, among ten times as many observing
-  // another: the least of a few rounds, in CPU time.
-  const auto cost = [&](int observers) {
-    center.removeAll();
+  // Two centres over the same memory: one whose posts reach `kFewer` observers, one whose
+  // posts reach eight times as many, each spread among observers of another name up to
+  // `kAll`. Each post is timed alone, after a sweep through more memory than a processor
+  // caches, so that neither list is found in the caches and other work on the machine takes
+  // from both alike; their rounds take turns, and the least of each counts.
+  constexpr int kFewer = 1500;
+  constexpr int kAll = 8 * kFewer * 11;
+  struct Run {
+    NotificationCenter centre;
+    int observers = 0;
     int told = 0;
-    for (int i = 0; i < observers; ++i) {
-      center.addObserver("Scrolled", [&told](const Notification&) { ++told; });
-      for (int other = 0; other < 10; ++other) center.addObserver("Elsewhere", [](const Notification&) {});
-    }
     double least = 0;
-    for (int round = 0; round < 3; ++round) {
-      const double spent = testing_support::threadCpuSecondsOf([&] {
-        for (int post = 0; post < 8; ++post) center.post("Scrolled");
-      });
-      least = round == 0 ? spent : std::min(least, spent);
-    }
-    EXPECT_EQ(told, 3 * 8 * observers);
-    return least;
   };
-  const double small = cost(1500);
-  const double large = cost(8 * 1500);
-  EXPECT_LT(large, small * testing_support::kMostGrowthForEightTimesLinear)
-      << "eight times the observers cost " << large / small << " times as much";
+  Run small, large;
+  small.observers = kFewer;
+  large.observers = 8 * kFewer;
+  for (Run* run : {&small, &large}) {
+    const int othersEach = kAll / run->observers - 1;
+    for (int i = 0; i < run->observers; ++i) {
+      run->centre.addObserver("Scrolled", [run](const Notification&) { ++run->told; });
+      for (int other = 0; other < othersEach; ++other) run->centre.addObserver("Elsewhere", [](const Notification&) {});
+    }
+  }
+  std::vector<unsigned char> sweep(std::size_t{128} << 20);
+  unsigned swept = 0;
+  constexpr int kRounds = 9;
+  for (int round = 0; round < kRounds; ++round) {
+    for (Run* run : {&small, &large}) {
+      for (std::size_t at = 0; at < sweep.size(); at += 64) swept += ++sweep[at];
+      const double spent = testing_support::threadCpuSecondsOf([&] { run->centre.post("Scrolled"); });
+      run->least = round == 0 ? spent : std::min(run->least, spent);
+    }
+  }
+  EXPECT_NE(swept, 1u);  // the sweep is read, so it is done
+  EXPECT_EQ(small.told, kRounds * small.observers);
+  EXPECT_EQ(large.told, kRounds * large.observers);
+  EXPECT_LT(large.least, small.least * testing_support::kMostGrowthForEightTimesLinear)
+      << "eight times the observers cost " << large.least / small.least << " times as much";
 }
 
 TEST_F(NotificationCenterTest, ObserversWhoseOwnersAreGoneAreLetGoThoughTheirNameIsNeverPosted) {
