@@ -32,8 +32,10 @@
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "base/PowerCut.h"
+#include "base/PropertyList.h"
 #include "base/SecureStore.h"
 #include "base/UserDefaults.h"
+#include "net/Digest.h"
 #include "net/HttpClient.h"
 #include "services/im/Client.h"
 #include "services/im/Message.h"
@@ -60,6 +62,8 @@ constexpr const char* kRefusal = "手机号或密码错误";
 constexpr const char* kRealNameDraft = "实名：3床夜班交接";
 constexpr const char* kAnonymousDraft = "匿名：科室的事";
 constexpr const char* kSearched = "糖尿病 指南";
+constexpr const char* kRealNameLater = "实名：3床夜班交接，已复查";
+constexpr const char* kAnonymousSent = "匿名：值班辛苦";
 
 // The accounts of the service: each log-in checked against the phone or name and the password it
 // holds now, which a change of the account moves.
@@ -220,7 +224,39 @@ class AccountChangesTest : public RelaunchTest {
     DataBase::sharedDemoDB()->insertArticleWithArticle(kSearched);
   }
 
-  // What a composer of each kind offers, and the search history the literature lists.
+  // What is on its way besides: a later real-name post whose write ended past its picture file
+  // (its record names the picture file that stands), an anonymous post sent with no answer yet.
+  void typeOnItsWay() {
+    const auto pictures = base::files::read(base::paths::documents() / PublishDrafts::picturesFileName(PublishDrafts::Kind::RealName));
+    ASSERT_TRUE(pictures);
+    const auto record = base::binaryPropertyList({{"text", kRealNameLater}, {"pictures", net::sha256Hex(*pictures)}});
+    ASSERT_TRUE(record && base::files::writeAtomically(
+                              base::paths::documents() / PublishDrafts::savingFileName(PublishDrafts::Kind::RealName), *record));
+    std::optional<std::optional<base::storage::WriteFault>> marked;
+    PublishDrafts::markSent(PublishDrafts::Kind::Anonymous, {kAnonymousSent, 0, std::nullopt}, {},
+                            [&](std::optional<base::storage::WriteFault> refused) { marked = refused; });
+    ASSERT_TRUE(harness->runUntil([&] { return marked.has_value(); }));
+    ASSERT_FALSE(*marked);
+  }
+
+  // The files of the home's Documents, outside what is kept for a doctor, that hold any of `words`
+  // (a property list's as it reads: a binary one keeps such text as UTF-16).
+  static std::vector<std::string> filesHolding(const std::vector<std::string>& words) {
+    std::vector<std::string> holding;
+    for (const auto& entry : fs::recursive_directory_iterator(base::paths::documents())) {
+      const std::string name = entry.path().filename().string();
+      if (!entry.is_regular_file() || name.find("#kept.") != std::string::npos) continue;
+      auto bytes = base::files::read(entry.path());
+      if (!bytes) continue;
+      if (const auto list = base::propertyListFromBytes(*bytes)) *bytes += list->dump();
+      for (const auto& word : words)
+        if (bytes->find(word) != std::string::npos) holding.push_back(name + ": " + word);
+    }
+    return holding;
+  }
+
+  // What a composer of each kind offers (its draft, and what a send on its way took out), and the
+  // search history the literature lists.
   std::vector<std::string> typedShown() {
     std::vector<std::string> shown;
     for (auto kind : {PublishDrafts::Kind::RealName, PublishDrafts::Kind::Anonymous}) {
@@ -228,6 +264,7 @@ class AccountChangesTest : public RelaunchTest {
       PublishDrafts::read(kind, 2000, [&](PublishDrafts::Draft draft) { offered = std::move(draft); });
       EXPECT_TRUE(harness->runUntil([&] { return offered.has_value(); }));
       if (offered && offered->text) shown.push_back(*offered->text);
+      if (offered && offered->sent) shown.push_back(offered->sent->text);
     }
     for (auto& term : DataBase::sharedDemoDB()->selectAllArticle()) shown.push_back(std::move(term));
     return shown;
@@ -397,8 +434,9 @@ TEST_F(AccountChangesTest, APasswordFoundAgainIsRememberedWithItsOwnPhone) {
   }
 }
 
-// An end of his session the doctor did not ask for keeps his unsent posts and his search history
-// for him alone: nobody signed in sees them, nor the next account on the phone, and they are his
+// An end of his session the doctor did not ask for keeps his unsent posts (a write of one on its
+// way and a send's mark among them) and his search history for him alone: nobody signed in sees
+// them, nor the next account on the phone, no file he could read holds them, and they are his
 // again when he signs in. So for an account of another doctor signed in over his records, which
 // stood when the log-in screen came without his session's end (his remembered password could not
 // be sent).
@@ -464,11 +502,15 @@ TEST_F(AccountChangesTest, AnEndHeDidNotAskForKeepsWhatHeTypedForHimAlone) {
     ASSERT_TRUE(harness->runUntil([&] { return hub->isLoggedIn("im_10086"); }));
     settle();
     type();
+    ASSERT_NO_FATAL_FAILURE(typeOnItsWay());
+    const std::vector<std::string> his = {kRealNameLater, kAnonymousDraft, kAnonymousSent, kSearched};
+    ASSERT_EQ(typedShown(), his);
     ASSERT_NO_FATAL_FAILURE(c.end());
     settle();
     ASSERT_FALSE(shellIsRoot());
     if (c.sessionEnds) {
       EXPECT_EQ(typedShown(), std::vector<std::string>{}) << "nobody signed in";
+      EXPECT_EQ(filesHolding(his), std::vector<std::string>{}) << "nobody signed in";
     }
     for (const auto& alert : harness->alerts()) alert->dismissWithClickedButtonIndex(0, false);
 
@@ -476,12 +518,13 @@ TEST_F(AccountChangesTest, AnEndHeDidNotAskForKeepsWhatHeTypedForHimAlone) {
     ASSERT_TRUE(shellIsRoot()) << harness->alerts().front()->message();
     settle();
     EXPECT_EQ(typedShown(), std::vector<std::string>{}) << "another account";
+    EXPECT_EQ(filesHolding(his), std::vector<std::string>{}) << "another account";
     ASSERT_NO_FATAL_FAILURE(logOutWhole());
 
     ASSERT_NO_FATAL_FAILURE(logIn("13800000000", service.passwordOf("10086")));
     ASSERT_TRUE(shellIsRoot());
     settle();
-    EXPECT_EQ(typedShown(), allTyped()) << "his again";
+    EXPECT_EQ(typedShown(), his) << "his again";
     ASSERT_NO_FATAL_FAILURE(logOutWhole());
     EXPECT_EQ(typedShown(), std::vector<std::string>{}) << "his log-out";
     endProcess();
