@@ -79,9 +79,14 @@ bool moveDrafts(KeptForDoctor::Step step, const std::string& pid) {
 bool hasDrafts(const std::string& pid) {
   PublishDrafts::settle();
   const auto files = draftFiles();
-  return KeptForDoctor::holds(files, pid) ||
-         std::any_of(files.begin(), files.end(), [](const std::string& file) {
-           return base::files::standsAsFile(base::paths::documents() / file);
+  // The record of a write on its way is no post by itself: a draft it holds has its picture file
+  // standing, and one left alone is of a removal the device refused to finish.
+  const auto isPost = [](const std::string& file) {
+    return file != PublishDrafts::savingFileName(PublishDrafts::Kind::RealName) &&
+           file != PublishDrafts::savingFileName(PublishDrafts::Kind::Anonymous);
+  };
+  return KeptForDoctor::holds(files, pid) || std::any_of(files.begin(), files.end(), [&](const std::string& file) {
+           return isPost(file) && base::files::standsAsFile(base::paths::documents() / file);
          });
 }
 

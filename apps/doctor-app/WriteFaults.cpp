@@ -26,6 +26,7 @@
 #include <utility>
 
 #include "Account/AccountKeys.h"
+#include "Account/AccountTexts.h"
 #include "Console.h"
 #include "Exploration.h"
 #include "Explorer.h"
@@ -600,6 +601,12 @@ int exploreWriteFaultsRun(const std::string& folder, net::DemoServer&, services:
     writeReport(report, record);
     const auto before = driver.told().size();
     if (!driver.step("tap 退出登录")) return;
+    // A post left unsent (one the service refused) is asked about first: he logs out all the same.
+    const auto alerts = ui::Application::shared().standingAlerts();
+    const bool asked = std::any_of(alerts.begin(), alerts.end(), [](const auto& alert) {
+      return alert->message() == AccountTexts::kLogoutDiscardsDraftText;
+    });
+    if (asked && !driver.step(std::string("alert ") + AccountTexts::kLogoutDiscardsDraftConfirm)) return;
     record["logOutTapped"] = true;
     driver.step("wait 5");
     driver.answerAlerts();

@@ -574,7 +574,7 @@ TEST_F(AccountChangesTest, AnEndThatCannotKeepADraftYetKeepsItWhenItCan) {
 
 // A log-out he asks for that would discard an unsent post of his asks first: "取消" leaves him
 // signed in with it, "退出登录" logs him out and it goes with the session. Without one, the log-out
-// goes at once.
+// goes at once, whatever a removal left unfinished.
 TEST_F(AccountChangesTest, ALogOutThatDiscardsADraftAsksFirst) {
   ASSERT_NO_FATAL_FAILURE(firstLogIn());
   settle();
@@ -605,7 +605,11 @@ TEST_F(AccountChangesTest, ALogOutThatDiscardsADraftAsksFirst) {
   settle();
   EXPECT_EQ(typedShown(), std::vector<std::string>{}) << "gone with his log-out";
 
-  // Nothing to discard: no question.
+  // Nothing to discard, a removal the device did not finish aside (the record of a write left
+  // alone, naming no picture file): no question.
+  const auto record = base::binaryPropertyList({{"pictures", ""}});
+  ASSERT_TRUE(record && base::files::writeAtomically(
+                            base::paths::documents() / PublishDrafts::savingFileName(PublishDrafts::Kind::Anonymous), *record));
   ASSERT_NO_FATAL_FAILURE(openSettings());
   ASSERT_TRUE(harness->tap("退出登录")) << harness->lastError();
   EXPECT_TRUE(harness->alerts().empty());
