@@ -282,48 +282,48 @@ set(DOCTOR_UNITY_services_GROUPS 3)
 
 set(DOCTOR_UNITY_app_0
   Account/AccountApi.cpp
+  Account/AccountChange.cpp
   Account/AccountFormView.cpp
   Account/AccountRules.cpp
   Account/AccountScreens.cpp
   Account/AccountSession.cpp
   Account/BindPhoneViewController.cpp
   Account/BindSuccessViewController.cpp
-  Account/CertifyFailViewController.cpp
 )
 set(DOCTOR_UNITY_app_1
   Account/AccountSecurityViewController.cpp
-  Account/CertifyViewController.cpp
+  Account/CertifyFailViewController.cpp
   Account/CertifyingViewController.cpp
   Account/ChooseIdenViewController.cpp
   Account/ClinicInfo.cpp
   Account/DoctorIdenTool.cpp
+  Account/ExpertCertifyController.cpp
   Account/FindPwdController.cpp
-  Account/LoginForm.cpp
 )
 set(DOCTOR_UNITY_app_2
+  Account/CertifyViewController.cpp
   Account/DoctorInfo.cpp
-  Account/ExpertCertifyController.cpp
+  Account/LoginForm.cpp
   Account/LoginNotKept.cpp
   Account/LoginViewController.cpp
   Account/PhotoDoc.cpp
   Account/PhotoStore.cpp
   Account/RegisterViewController.cpp
-  Account/ServiceTermsViewController.cpp
 )
 set(DOCTOR_UNITY_app_3
   Account/LogoutInfo.cpp
   Account/NewLoginViewController.cpp
   Account/NextCertifyController.cpp
   Account/PhotoPersonal.cpp
+  Account/ServiceTermsViewController.cpp
   Account/SessionEndMark.cpp
   Account/SmallScreenKeyboard.cpp
   Account/SmsCodeSender.cpp
-  Account/StudentCertifyDoctorViewController.cpp
 )
 set(DOCTOR_UNITY_app_4
   Account/PersonalInfo.cpp
   Account/PhotoStu.cpp
-  Account/StudentCertifyViewController.cpp
+  Account/StudentCertifyDoctorViewController.cpp
   Account/UpdateViewController.cpp
   Account/UserInfoTool.cpp
   Circle/BoolEstance.cpp
@@ -332,15 +332,16 @@ set(DOCTOR_UNITY_app_4
 )
 set(DOCTOR_UNITY_app_5
   Account/PhotoZBar.cpp
+  Account/StudentCertifyViewController.cpp
   Circle/CircleCommentPages.cpp
   Circle/CircleFeedBanner.cpp
   Circle/CircleFeedCache.cpp
   Circle/CircleFeedParts.cpp
   Circle/CircleFriends.cpp
   Circle/CircleMeasure.cpp
-  Circle/CirclePostParts.cpp
 )
 set(DOCTOR_UNITY_app_6
+  Circle/CirclePostParts.cpp
   Circle/CirclePostShare.cpp
   Circle/CircleRecords.cpp
   Circle/CircleScreens.cpp
@@ -348,103 +349,102 @@ set(DOCTOR_UNITY_app_6
   Circle/DoctorListCell.cpp
   Circle/FeedActionBar.cpp
   Circle/NoRelaNameView.cpp
-  Circle/PhotoContainer.cpp
 )
 set(DOCTOR_UNITY_app_7
   Circle/FalseDetailCell.cpp
+  Circle/PhotoContainer.cpp
   Circle/PhotoView.cpp
   Circle/PostPictures.cpp
   Circle/PublishDrafts.cpp
   Circle/PublishInforMationViewController.cpp
   Circle/SentPosts.cpp
   Clinic/AddServiceTableViewCell.cpp
-  Clinic/AddServiceViewController.cpp
 )
 set(DOCTOR_UNITY_app_8
   Circle/FalseReDetailViewController.cpp
+  Clinic/AddServiceViewController.cpp
   Clinic/AddStopDiagnosisViewController.cpp
   Clinic/CallDoctorInfoViewController.cpp
   Clinic/CallDoctorListModel.cpp
   Clinic/CallDoctorTableView.cpp
   Clinic/CallDoctorViewController.cpp
   Clinic/ChatPlusCollectionViewCell.cpp
-  Clinic/ClinicApi.cpp
 )
 set(DOCTOR_UNITY_app_9
   Circle/FalseRelaNameTableViewCell.cpp
   Clinic/BeginEndTimeViewController.cpp
+  Clinic/ClinicApi.cpp
   Clinic/ClinicRowsViewController.cpp
   Clinic/ClinicScreens.cpp
   Clinic/ClinicServiceState.cpp
   Clinic/ClinicStack.cpp
   Clinic/ClinicTime.cpp
-  Clinic/DiscountInfoViewController.cpp
 )
 set(DOCTOR_UNITY_app_10
   Circle/InterestedCell.cpp
   Clinic/ChatPlusViewController.cpp
+  Clinic/DiscountInfoViewController.cpp
   Clinic/DoctorOneDayViewController.cpp
   Clinic/FamilyDoctorApplyForViewController.cpp
   Clinic/FamilyDoctorEvaluteModel.cpp
   Clinic/FamilyDoctorInfoModel.cpp
   Clinic/FamilyDoctorOrderModel.cpp
-  Clinic/FamilyDoctorOrderView.cpp
 )
 set(DOCTOR_UNITY_app_11
   Circle/InterestedViewController.cpp
   Circle/MySelffViewController.cpp
   Circle/NotificationTableViewCell.cpp
   Clinic/DiscouyntInfoTableViewCell.cpp
+  Clinic/FamilyDoctorOrderView.cpp
   Clinic/FamilyDoctorPageView.cpp
   Clinic/FamilyDoctorPriceOption.cpp
   Clinic/FamilyDoctorSetPriceViewController.cpp
-  Clinic/FamilyDoctorSettingViewController.cpp
 )
 set(DOCTOR_UNITY_app_12
   Circle/NotificationViewController.cpp
   Circle/RelaDetailCell.cpp
   Clinic/CallDoctorTableViewCell.cpp
+  Clinic/FamilyDoctorSettingViewController.cpp
   Clinic/FamilyDoctorViewController.cpp
   Clinic/MyClinicFailedViewController.cpp
   Clinic/MyClinicTimeInfoViewController.cpp
   Clinic/MyClinicViewController.cpp
-  Clinic/NewServiceViewController.cpp
 )
 set(DOCTOR_UNITY_app_13
   Circle/RelaNameDetailHeaderView.cpp
   Circle/RelaNameView.cpp
   Clinic/FamilyDoctorEvaluateTableViewCell.cpp
   Clinic/MyClinicIngViewController.cpp
+  Clinic/NewServiceViewController.cpp
   Clinic/OrderColumnTableView.cpp
   Clinic/OrderColumnsViewController.cpp
   Clinic/PhoneDoctorApplyForViewController.cpp
-  Clinic/PhoneDoctorFeeInfoViewController.cpp
 )
 set(DOCTOR_UNITY_app_14
   Circle/RelaNameDetailViewController.cpp
   Clinic/FamilyDoctorEvaluateView.cpp
+  Clinic/PhoneDoctorFeeInfoViewController.cpp
   Clinic/PhoneDoctorFeeModel.cpp
   Clinic/PhoneDoctorFeeTableViewCell.cpp
   Clinic/PhoneDoctorFeeViewController.cpp
   Clinic/PhoneDoctorSettingViewController.cpp
   Clinic/PhoneDoctorTimeCollectionViewCell.cpp
-  Clinic/PhoneDoctorTimeViewController.cpp
 )
 set(DOCTOR_UNITY_app_15
   Circle/RelaNameTableCell.cpp
   Clinic/FamilyDoctorSetDeskPhoneViewController.cpp
+  Clinic/PhoneDoctorTimeViewController.cpp
   Clinic/QuestionAreaTimeViewController.cpp
   Clinic/ReservationCollectionTimeInfoCollectionViewCell.cpp
   Clinic/ReservationPlusApplyForViewController.cpp
   Clinic/ReservationPlusInfoEditViewController.cpp
   Clinic/ReservationPlusInfoModel.cpp
-  Clinic/ReservationPlusListModel.cpp
 )
 set(DOCTOR_UNITY_app_16
   Circle/RelaPraiseCell.cpp
   Clinic/MyClinicInfoTextViewController.cpp
+  Clinic/ReservationPlusListModel.cpp
   Clinic/ReservationPlusSettingViewController.cpp
-  Clinic/ReservationPlusTableView.cpp
   Clinic/ReservationPlusTimeCollectionViewCell.cpp
   Clinic/ReservationPlusTimeInfoViewController.cpp
   Clinic/ReservationPlusTimeViewController.cpp
@@ -453,68 +453,68 @@ set(DOCTOR_UNITY_app_16
 set(DOCTOR_UNITY_app_17
   Circle/YCButton.cpp
   Clinic/MyClinicTimeInfoTableViewCell.cpp
+  Clinic/ReservationPlusTableView.cpp
   Clinic/ReservationRangeViewController.cpp
   Clinic/SecondDoctorOneDayViewController.cpp
   Clinic/ServiceMidCollectionViewCell.cpp
   Clinic/ServiceMidTableViewCell.cpp
   Clinic/ServiceSelectManage.cpp
-  Clinic/ServiceTableManage.cpp
 )
 set(DOCTOR_UNITY_app_18
   Clinic/FamilyDoctorOrderTableViewCell.cpp
+  Clinic/ServiceTableManage.cpp
   Clinic/ServiceViewController.cpp
   Clinic/SetFamilyDoctorViewController.cpp
   Clinic/StopDiagnosisListModel.cpp
   Clinic/StopDiagnosisListViewController.cpp
   Clinic/SureReservationViewController.cpp
   Clinic/TimeCollectionViewCell.cpp
-  Clinic/TimeGridCell.cpp
 )
 set(DOCTOR_UNITY_app_19
   Clinic/PhoneDoctorSelectTimeViewController.cpp
   Clinic/ServiceTopTableViewCell.cpp
   Clinic/SetPhoneDoctorViewController.cpp
+  Clinic/TimeGridCell.cpp
   Clinic/TopImageInfoViewController.cpp
   Clinic/TopImageModel.cpp
   Clinic/TopImageView.cpp
   Clinic/WeekGrid.cpp
-  Clinic/WeekGridViewController.cpp
 )
 set(DOCTOR_UNITY_app_20
   Clinic/PhoneDoctorSetServiceCallViewController.cpp
   Clinic/SetReservationViewController.cpp
+  Clinic/WeekGridViewController.cpp
   Contacts/AddFriendCell.cpp
   Contacts/ApplyEntity.cpp
   Contacts/ApplyFriendCell.cpp
   Contacts/ApplyFriendWaitConfirmViewController.cpp
   Contacts/ApplyViewController.cpp
-  Contacts/ContactsApi.cpp
 )
 set(DOCTOR_UNITY_app_21
   Clinic/ReservationOrderPage.cpp
   Contacts/AddFriendViewController.cpp
+  Contacts/ContactsApi.cpp
   Contacts/ContactsScreens.cpp
   Contacts/DoctorCardViews.cpp
   Contacts/FindColleaguesMenu.cpp
   Contacts/FriendAddressBookStateTableViewCell.cpp
   Contacts/FriendGreeting.cpp
-  Contacts/FriendSearchMenuViewController.cpp
 )
 set(DOCTOR_UNITY_app_22
   Clinic/ReservationPlusTableViewCell.cpp
   Contacts/ContactsViewController.cpp
   Contacts/FriendAddressBookStateViewController.cpp
   Contacts/FriendListTableViewCell.cpp
+  Contacts/FriendSearchMenuViewController.cpp
   Contacts/InputAuthViewController.cpp
   Contacts/InvitationManager.cpp
   Contacts/InviteFriendViewController.cpp
-  Contacts/NameCardInfoViewController.cpp
 )
 set(DOCTOR_UNITY_app_23
   Clinic/ReservationPlusTreatmentRangeViewController.cpp
   Contacts/InviteFriendTableViewCell.cpp
+  Contacts/NameCardInfoViewController.cpp
   Contacts/NameCardTableViewCell.cpp
-  Contacts/NameCardViewController.cpp
   Contacts/NewFirendTableViewCell.cpp
   Contacts/QRCodeResultHtmlViewController.cpp
   Contacts/QRCodeResultTextViewController.cpp
@@ -532,8 +532,8 @@ set(DOCTOR_UNITY_app_24
 )
 set(DOCTOR_UNITY_app_25
   Clinic/ServiceIntroductionPage.cpp
+  Contacts/NameCardViewController.cpp
   Jobs/EmployCenterCells.cpp
-  Jobs/EmploymentViewTableViewCell.cpp
   Jobs/HIghSearchEmployViewSetController.cpp
   Jobs/JobsApi.cpp
   Jobs/JobsScreens.cpp
@@ -542,95 +542,96 @@ set(DOCTOR_UNITY_app_25
 )
 set(DOCTOR_UNITY_app_26
   Clinic/SetDiscountViewController.cpp
+  Jobs/EmploymentViewTableViewCell.cpp
   Jobs/MyJobsCells.cpp
   Jobs/MyResumeViewController.cpp
   Jobs/PositionController.cpp
   Jobs/PositionThreeController.cpp
   Jobs/SalaryViewController.cpp
   Jobs/SearchResultController.cpp
-  Literature/ArticleCollectController.cpp
 )
 set(DOCTOR_UNITY_app_27
   Clinic/SetPriceHeadTableViewCell.cpp
   Jobs/MySendResumeViewController.cpp
+  Literature/ArticleCollectController.cpp
   Literature/ArticleDataBase.cpp
   Literature/ArticleSearchRow.cpp
   Literature/ArticleSecViewController.cpp
   Literature/BlobDownloadManager.cpp
   Literature/BlobDownloader.cpp
-  Literature/ClinicGuideDownloadShareContent.cpp
 )
 set(DOCTOR_UNITY_app_28
   Clinic/StopDiagnosisTableViewCell.cpp
   Literature/ArticleTableViewCell.cpp
+  Literature/ClinicGuideDownloadShareContent.cpp
   Literature/CollectedController.cpp
   Literature/CollectionMessage.cpp
   Literature/ComboBoxScrollView.cpp
   Literature/DataBase.cpp
   Literature/DownLoadedTableViewCell.cpp
-  Literature/DownloadRecordStore.cpp
 )
 set(DOCTOR_UNITY_app_29
   Clinic/SureReservationTableViewCell.cpp
   Literature/ArticleViewController.cpp
+  Literature/DownloadRecordStore.cpp
   Literature/GuideTitle.cpp
   Literature/HistoryTableViewCell.cpp
   Literature/LiterTableViewCell.cpp
   Literature/LiteratureApi.cpp
   Literature/LiteratureScreens.cpp
-  Literature/LiteratureViewController.cpp
 )
 set(DOCTOR_UNITY_app_30
   Jobs/HighSearchEmploySetTableViewCell.cpp
   Literature/CollectedCell.cpp
+  Literature/LiteratureViewController.cpp
   Literature/LoadMenuCell.cpp
   Literature/LoadedViewController.cpp
   Literature/MyCollectController.cpp
   Literature/MyLoadController.cpp
   Literature/OpenPdfViewController.cpp
-  Literature/RecordDownloader.cpp
 )
 set(DOCTOR_UNITY_app_31
   Jobs/ResultEmployCell.cpp
   Literature/ComboBoxView.cpp
   Literature/LoadedViewTableViewCell.cpp
+  Literature/RecordDownloader.cpp
   Literature/StoreNotice.cpp
   Literature/ZVProgressView.cpp
   Literature/articleDetailMode.cpp
   Messaging/CallSessionViewController.cpp
-  Messaging/ChatListCell.cpp
 )
 set(DOCTOR_UNITY_app_32
   Literature/DownLoadViewController.cpp
+  Messaging/ChatListCell.cpp
   Messaging/ChatListViewController.cpp
   Messaging/ChatRows.cpp
   Messaging/ChatSendHelper.cpp
   Messaging/ChatToolMoreCollectionViewCell.cpp
   Messaging/ChatToolMoreView.cpp
   Messaging/ChatViewController.cpp
-  Messaging/ChatViewControllerActions.cpp
 )
 set(DOCTOR_UNITY_app_33
   Literature/MedicineViewController.cpp
+  Messaging/ChatViewControllerActions.cpp
   Messaging/ChatViewControllerTools.cpp
   Messaging/ConvertToCommonEmoticonsHelper.cpp
   Messaging/DXChatBarMoreView.cpp
   Messaging/DXFaceView.cpp
   Messaging/DXMessageToolBar.cpp
   Messaging/DXRecordView.cpp
-  Messaging/EMAudioPlayerUtil.cpp
 )
 set(DOCTOR_UNITY_app_34
   Messaging/ChooseFriendViewController.cpp
+  Messaging/EMAudioPlayerUtil.cpp
   Messaging/EMAudioRecorderUtil.cpp
   Messaging/EMCDDeviceManager.cpp
   Messaging/EMChatAudioBubbleView.cpp
   Messaging/EMChatBaseBubbleView.cpp
   Messaging/EMChatImageBubbleView.cpp
   Messaging/EMChatLocationBubbleView.cpp
-  Messaging/EMChatShareBubbleView.cpp
 )
 set(DOCTOR_UNITY_app_35
+  Messaging/EMChatShareBubbleView.cpp
   Messaging/EMChatTextBubbleView.cpp
   Messaging/EMChatTimeCell.cpp
   Messaging/EMChatVideoBubbleView.cpp
@@ -638,9 +639,9 @@ set(DOCTOR_UNITY_app_35
   Messaging/EMChatViewCell.cpp
   Messaging/EMChooseViewController.cpp
   Messaging/EMNavigationController.cpp
-  Messaging/EMTextView.cpp
 )
 set(DOCTOR_UNITY_app_36
+  Messaging/EMTextView.cpp
   Messaging/EMVoiceConverter.cpp
   Messaging/EMVoiceError.cpp
   Messaging/Emoji.cpp
@@ -648,9 +649,9 @@ set(DOCTOR_UNITY_app_36
   Messaging/FacialView.cpp
   Messaging/ImName.cpp
   Messaging/LastMessageText.cpp
-  Messaging/ListTimeText.cpp
 )
 set(DOCTOR_UNITY_app_37
+  Messaging/ListTimeText.cpp
   Messaging/LocationViewController.cpp
   Messaging/MessageAssistantInfoViewController.cpp
   Messaging/MessageAssitantInfoTableViewCell.cpp
@@ -658,9 +659,9 @@ set(DOCTOR_UNITY_app_37
   Messaging/MessageExtension.cpp
   Messaging/MessageModel.cpp
   Messaging/MessageModelManager.cpp
-  Messaging/MessageReadManager.cpp
 )
 set(DOCTOR_UNITY_app_38
+  Messaging/MessageReadManager.cpp
   Messaging/MessageSettingViewController.cpp
   Messaging/MessageViewController.cpp
   Messaging/MessagingApi.cpp
@@ -668,37 +669,36 @@ set(DOCTOR_UNITY_app_38
   Messaging/NoMessageView.cpp
   Messaging/NotificationInfoTableViewCell.cpp
   Messaging/ShareAlertView.cpp
-  Mine/AboutMeHtmlViewController.cpp
 )
 set(DOCTOR_UNITY_app_39
   Messaging/RightSlideView.cpp
   Messaging/UnreadCounter.cpp
+  Mine/AboutMeHtmlViewController.cpp
   Mine/AboutMeViewController.cpp
   Mine/CacheClearer.cpp
   Mine/CopyableLabel.cpp
   Mine/ExpertWalletViewController.cpp
   Mine/HospitalController.cpp
-  Mine/MajorViewController.cpp
 )
 set(DOCTOR_UNITY_app_40
   Mine/BuyScoreCell.cpp
+  Mine/MajorViewController.cpp
   Mine/MineApi.cpp
   Mine/MineScreens.cpp
   Mine/MineViewController.cpp
   Mine/MyWalletTableViewCell.cpp
   Mine/OfficeViewController.cpp
   Mine/PickerViewController.cpp
-  Mine/PrivacyViewController.cpp
 )
 set(DOCTOR_UNITY_app_41
   Mine/IconCell.cpp
   Mine/MySourceController.cpp
   Mine/MyWalletController.cpp
   Mine/OtherStationCell.cpp
+  Mine/PrivacyViewController.cpp
   Mine/SchoolCityController.cpp
   Mine/ScoreRuleController.cpp
   Mine/SendMoneyCollectionCell.cpp
-  Mine/SendMoneyController.cpp
 )
 set(DOCTOR_UNITY_app_42
   Mine/LogoutTableViewCell.cpp
@@ -714,88 +714,88 @@ set(DOCTOR_UNITY_app_43
   Mine/ModifyNameController.cpp
   Mine/ProfessController.cpp
   Mine/ScoreOverController.cpp
+  Mine/SendMoneyController.cpp
   Mine/SendMoneyFourthCell.cpp
   News/CommentDraft.cpp
   News/CommentListController.cpp
   News/CommentModel.cpp
-  News/CommentSends.cpp
 )
 set(DOCTOR_UNITY_app_44
   Mine/OutstandingController.cpp
   Mine/PointsHud.cpp
   Mine/SendMoneyFriendNumberCell.cpp
   Mine/SignView.cpp
+  News/CommentSends.cpp
   News/ConsultShareController.cpp
   News/NewsApi.cpp
   News/NewsScreens.cpp
-  News/SearchCell.cpp
 )
 set(DOCTOR_UNITY_app_45
   Mine/PersonalProfileController.cpp
   Mine/ProvinceViewController.cpp
   Mine/SendMoneySecondCell.cpp
+  News/SearchCell.cpp
   News/SearchController.cpp
   News/ShareButtom.cpp
   Patients/AddGroupTableViewCell.cpp
   Patients/CustomMedicalRecordInfoTableViewCell.cpp
-  Patients/FirstMedicalRecordInfoTableViewCell.cpp
 )
 set(DOCTOR_UNITY_app_46
   Mine/ProfileViewController.cpp
   Mine/ScoreListCell.cpp
   Mine/StationCell.cpp
+  Patients/FirstMedicalRecordInfoTableViewCell.cpp
   Patients/MedicalRecordInfoViewController.cpp
   Patients/MedicalRecordViewController.cpp
   Patients/PatientsApi.cpp
   Patients/PatientsGroupSetViewController.cpp
-  Patients/PatientsScreens.cpp
 )
 set(DOCTOR_UNITY_app_47
   Mine/SettingViewController.cpp
   Mine/SourceCell.cpp
+  Patients/PatientsScreens.cpp
   Patients/PhotoSelectCollectionViewCell.cpp
   Patients/RecordPictures.cpp
   Patients/ServicePatientViewController.cpp
   Patients/UpdateGroupViewController.cpp
   Questions/AboutPerformanceViewController.cpp
-  Questions/BadgeView.cpp
 )
 set(DOCTOR_UNITY_app_48
   Mine/StationViewController.cpp
   Mine/TwoColumnPicker.cpp
   Patients/AddMedicalRecordDetailViewController.cpp
+  Questions/BadgeView.cpp
   Questions/FisrtDepartmentTableViewCell.cpp
   Questions/MyReplyListViewController.cpp
   Questions/PhoneReplyView.cpp
   Questions/PromotionInfoModel.cpp
-  Questions/PromotionView.cpp
 )
 set(DOCTOR_UNITY_app_49
   Mine/TradeScoreController.cpp
   Patients/AddMedicalRecordViewController.cpp
   Questions/FindViewController.cpp
+  Questions/PromotionView.cpp
   Questions/QuestionActionPanel.cpp
   Questions/QuestionAreaExpertsReplyViewController.cpp
   Questions/QuestionAreaFromReplyTableViewCell.cpp
   Questions/QuestionAreaImageTableViewCell.cpp
-  Questions/QuestionAreaQuickReplyViewController.cpp
 )
 set(DOCTOR_UNITY_app_50
   News/CommenView.cpp
   Patients/AddPatientGroupViewController.cpp
   Questions/QuestionAreaInfoViewController.cpp
+  Questions/QuestionAreaQuickReplyViewController.cpp
   Questions/QuestionAreaReplyTableViewCell.cpp
   Questions/QuestionAreaSecondViewController.cpp
   Questions/QuestionAreaTableView.cpp
   Questions/QuestionAreaTableViewCell.cpp
-  Questions/QuestionAreaViewController.cpp
 )
 set(DOCTOR_UNITY_app_51
   News/CommentCell.cpp
+  Questions/QuestionAreaViewController.cpp
   Questions/QuestionBubbleCell.cpp
   Questions/QuestionColumnBar.cpp
   Questions/QuestionDetail.cpp
-  Questions/QuestionDetailInfoTableViewCell.cpp
   Questions/QuestionDetailRows.cpp
   Questions/QuestionDetailTable.cpp
   Questions/QuestionInfoCollectionViewCell.cpp
@@ -803,165 +803,167 @@ set(DOCTOR_UNITY_app_51
 set(DOCTOR_UNITY_app_52
   News/CommentComposer.cpp
   Patients/AddPatientsByPhoneViewController.cpp
+  Questions/QuestionDetailInfoTableViewCell.cpp
   Questions/QuestionSelectDepartmentViewController.cpp
   Questions/QuestionStack.cpp
   Questions/QuestionTextLayout.cpp
   Questions/QuestionsApi.cpp
   Questions/QuestionsKeys.cpp
-  Questions/QuestionsScreens.cpp
 )
 set(DOCTOR_UNITY_app_53
   News/CommentController.cpp
   Patients/AddPatientsViewController.cpp
+  Questions/QuestionsScreens.cpp
   Questions/QuickReplyModel.cpp
   Questions/QuickReplyStore.cpp
   References/CheckBookController.cpp
   References/CheckCell.cpp
   References/ClinicDepartSecondTableViewCell.cpp
-  References/ClinicGuideModel.cpp
 )
 set(DOCTOR_UNITY_app_54
   News/ConsultCell.cpp
   Patients/CourseRecordTableViewCell.cpp
   Questions/TimeTableViewCell.cpp
+  References/ClinicGuideModel.cpp
   References/ClinicGuideSelectDepartTableViewCell.cpp
   References/ClinicGuideSelectDepartViewController.cpp
   References/ClinicGuideViewController.cpp
   References/GuideTaskSetUp.cpp
-  References/HandbookItemList.cpp
 )
 set(DOCTOR_UNITY_app_55
   News/ConsultController.cpp
   Patients/ManagePatientsTableViewCell.cpp
+  References/HandbookItemList.cpp
   References/HandbookItemPage.cpp
   References/HandbookRows.cpp
   References/HandbookTabs.cpp
   References/HandbookTabsController.cpp
   References/PhaSecondaryController.cpp
-  References/PharmaCell.cpp
 )
 set(DOCTOR_UNITY_app_56
   News/ConsultDetailController.cpp
   Patients/ManagePatientsViewController.cpp
+  References/PharmaCell.cpp
   References/PharmaController.cpp
   References/ReferencesApi.cpp
   References/ReferencesScreens.cpp
   References/SecondCheckController.cpp
   References/SubListCell.cpp
-  Shell/AppDelegate.cpp
 )
 set(DOCTOR_UNITY_app_57
   News/ShareView.cpp
   Patients/MedicalDeatailSecondInfoViewController.cpp
+  Shell/AppDelegate.cpp
   Shell/ChooseControllerTool.cpp
   Shell/GuideViewController.cpp
   Shell/ShellApi.cpp
   Shell/SilentRelogin.cpp
   Shell/ZVTabBar.cpp
-  Shell/ZVTabBarButton.cpp
 )
 set(DOCTOR_UNITY_app_58
   Patients/MedicalRecordTableViewCell.cpp
   References/ReplyClinicGuideViewController.cpp
+  Shell/ZVTabBarButton.cpp
   Shell/ZVTabBarController.cpp
   Tool/ApiOperationManager.cpp
   Tool/ApiPaths.cpp
   Tool/ApiReply.cpp
   Tool/ApiSession.cpp
-  Tool/ApiSessionManager.cpp
 )
 set(DOCTOR_UNITY_app_59
   Patients/NewPatientViewController.cpp
+  Tool/ApiSessionManager.cpp
   Tool/ApiSign.cpp
   Tool/BadgeValueButton.cpp
   Tool/BaseTableViewCell.cpp
   Tool/BaseViewController.cpp
   Tool/BasicFunctions.cpp
   Tool/BasicViewController.cpp
-  Tool/BrowserPhotoController.cpp
 )
 set(DOCTOR_UNITY_app_60
   Patients/PatientInfoViewController.cpp
+  Tool/BrowserPhotoController.cpp
   Tool/CellLineTool.cpp
   Tool/ChineseToPinyin.cpp
   Tool/CommonTool.cpp
   Tool/EMSearchBar.cpp
   Tool/EMSearchDisplayController.cpp
   Tool/HudHelper.cpp
-  Tool/ImageViewLoader.cpp
 )
 set(DOCTOR_UNITY_app_61
   Patients/ServicePatientTableViewCell.cpp
+  Tool/ImageViewLoader.cpp
   Tool/JpegEncoding.cpp
+  Tool/KeptForDoctor.cpp
   Tool/ListPaging.cpp
   Tool/Md5.cpp
   Tool/NSArrayLog.cpp
   Tool/NSDateCategory.cpp
-  Tool/NSDateCommon.cpp
-  Tool/NSDateFormatterCategory.cpp
 )
 set(DOCTOR_UNITY_app_62
   Patients/UpdateDiagnosisViewController.cpp
+  Tool/NSDateCommon.cpp
+  Tool/NSDateFormatterCategory.cpp
   Tool/NSDictionaryLog.cpp
   Tool/NSStringDateCommon.cpp
   Tool/NSStringExtension.cpp
   Tool/NSStringValid.cpp
   Tool/NSStringZV.cpp
-  Tool/NoPictureViewController.cpp
-  Tool/PhotoBrowser.cpp
 )
 set(DOCTOR_UNITY_app_63
   Questions/AddQuickReplyViewController.cpp
+  Tool/NoPictureViewController.cpp
+  Tool/PhotoBrowser.cpp
   Tool/PhotoBrowserToolbar.cpp
   Tool/PhotoBrowserView.cpp
   Tool/PickerBrowserViewController.cpp
   Tool/PickerItems.cpp
   Tool/PictureSource.cpp
-  Tool/PlaceholderTextView.cpp
-  Tool/PraiseButton.cpp
 )
 set(DOCTOR_UNITY_app_64
   Questions/ApplyForPromotionViewController.cpp
   Tool/NoDataView.cpp
+  Tool/PlaceholderTextView.cpp
+  Tool/PraiseButton.cpp
   Tool/RSAEncryptor.cpp
   Tool/RealtimeSearchUtil.cpp
   Tool/RemoteBytes.cpp
   Tool/SaveImageTool.cpp
-  Tool/ScreenButtons.cpp
-  Tool/ScreenMessage.cpp
 )
 set(DOCTOR_UNITY_app_65
   Questions/CustomReportViewController.cpp
+  Tool/ScreenButtons.cpp
+  Tool/ScreenMessage.cpp
   Tool/ScreenStack.cpp
   Tool/SearchText.cpp
   Tool/ServicePhones.cpp
   Tool/SideDrawer.cpp
   Tool/StateChangingRequests.cpp
-  Tool/StoredPictures.cpp
-  Tool/StudentCertifyCollectionViewCell.cpp
 )
 set(DOCTOR_UNITY_app_66
   Questions/FindOneTableViewCell.cpp
+  Tool/StoredPictures.cpp
+  Tool/StudentCertifyCollectionViewCell.cpp
   Tool/TabBarControls.cpp
   Tool/TimeText.cpp
   Tool/TwoColumnTables.cpp
   Tool/UIBarButtonItemZV.cpp
   Tool/UIColorExtension.cpp
-  Tool/UIColorHelper.cpp
-  Tool/UIImageSmall.cpp
 )
 set(DOCTOR_UNITY_app_67
   Questions/FindTwoTableViewCell.cpp
+  Tool/UIColorHelper.cpp
+  Tool/UIImageSmall.cpp
   Tool/UIImageZV.cpp
   Tool/UIResponderRouter.cpp
   Tool/UIViewControllerDismissKeyboard.cpp
   Tool/UIViewControllerHUD.cpp
   Tool/UIViewExtension.cpp
-  Tool/WebPageViewController.cpp
-  Tool/YcKeyBoardView.cpp
 )
 set(DOCTOR_UNITY_app_68
   Questions/PromotionHomeViewController.cpp
+  Tool/WebPageViewController.cpp
+  Tool/YcKeyBoardView.cpp
   Tool/ZVImageTool.cpp
   Tool/ZVNavigationController.cpp
 )

@@ -18,6 +18,9 @@ inline constexpr std::string_view kPassword = "pwd";
 // Secure-store entry: the remembered log-in's password, kept for the log-in screen when a
 // session ends.
 inline constexpr std::string_view kRememberedPassword = "logout.password";
+// Secure-store entry: the phone and password the remembered log-in holds once the service takes a
+// change of the account that waits for its answer (LogoutInfo::pendingChange).
+inline constexpr std::string_view kPendingLogin = "logout.pending";
 // User default: the phone or user name typed at log-in.
 inline constexpr std::string_view kPhone = "phone";
 // Boolean user default named by the doctor's pid followed by this: the expert
@@ -33,6 +36,8 @@ inline constexpr std::string_view kSessionEnding = "sessionEnding";
 // File in Library/, empty, standing from the moment a session begins to end until all it held is
 // dropped (SessionEndMark.h).
 inline constexpr std::string_view kSessionEndingFile = "SessionEnding";
+// The same for an end the doctor did not ask for, which keeps what he typed for him.
+inline constexpr std::string_view kUnaskedSessionEndingFile = "UnaskedSessionEnding";
 // User default: YES while the application runs for a visitor.
 inline constexpr std::string_view kIsTourist = "isTourist";
 // User default: the push service's registration identifier, written at start-up and sent

@@ -31,6 +31,7 @@
 #include "Tool/ScreenMessage.h"
 #include "base/Dispatch.h"
 #include "base/Files.h"
+#include "base/FirstFailure.h"
 #include "base/Log.h"
 #include "base/Memory.h"
 #include "base/NotificationCenter.h"
@@ -43,6 +44,7 @@
 #include "net/ImageLoader.h"
 #include "services/Push.h"
 #include "services/im/Client.h"
+#include "ui/AlertView.h"
 #include "ui/ImagePipeline.h"
 #include "ui/WebView.h"
 
@@ -58,6 +60,12 @@ struct Road {
   std::string password;
   Origin origin;
   Steps steps;
+  // The doctor whose records stood as it began: what he typed is kept for him, not shown to
+  // another account it signs in.
+  std::string pidBefore;
+  // It sends the pair of a change that waits (LogoutInfo::pendingChange), after the remembered
+  // pair was refused.
+  bool triesChange = false;
 
   bool signsIn() const { return origin != Origin::SilentRelogin; }
   void end(Outcome outcome) const {
@@ -163,6 +171,30 @@ void forgetInMemory() {
   base::RunLoop::main().post(base::memory::giveBack);
 }
 
+// What the doctor `pid` typed and the phone kept for him (his unsent posts, his search history),
+// as `step` moves it; whether all of it moved, errno saying why of the first that did not.
+bool moveTyped(KeptForDoctor::Step step, const std::string& pid) {
+  base::FirstFailure moved;
+  moved.note(CircleScreens::moveDrafts(step, pid));
+  moved.note(LiteratureScreens::moveSearchHistory(step, pid));
+  return moved.answer();
+}
+
+// The signed-in doctor gets back what was kept for him. His posts kept come over those that stand
+// only when these are nobody's (the records before were another's, or none); his search history
+// kept comes over the one that stands, which is his only when it could not come back before.
+void giveBackTyped(bool overLive) {
+  using Step = KeptForDoctor::Step;
+  const std::string pid = DoctorInfo::doctorInfo().pid;
+  if (pid.empty()) return;
+  base::FirstFailure given;
+  given.note(CircleScreens::moveDrafts(overLive ? Step::GiveBackOverLive : Step::GiveBack, pid));
+  given.note(LiteratureScreens::moveSearchHistory(Step::GiveBackOverLive, pid));
+  if (!given.answer())
+    base::logError() << "sign-in: what was kept for the doctor is not all back: " << std::strerror(errno)
+                     << "; the next start tries again";
+}
+
 // A record of the session, gone with what was set aside of it or left half-written.
 bool removeRecord(std::string_view file) {
   const auto path = RecordArchive::documentPath(file);
@@ -175,7 +207,10 @@ bool removeRecord(std::string_view file) {
 // and pages, the pictures and the lists kept for offline use, the circle's unsent posts and
 // profile flag, the literature's search history, the chat's voice recordings. The remembered
 // log-in stays for the log-in screen, and what is kept under the doctor's own name (his picture
-// stores, downloads, comment drafts, and his chats under his IM account) stays his. Every step is
+// stores, downloads, comment drafts, and his chats under his IM account) stays his. An end he did
+// not ask for keeps his unsent posts and his search history for him first (KeptForDoctor); what
+// of them could not be kept stays where it is, and his record with it, which names whose they
+// are, for the end's finish to keep; a log-out drops what was kept for him too. Every step is
 // taken whatever an earlier one met; 0 when all is gone, else the error of the first that stayed.
 int dropSession() {
   int first = 0;
@@ -188,10 +223,16 @@ int dropSession() {
   forgetInMemory();
   // What goes lasts a power cut before the end is told done: each folder it leaves is synced once.
   base::files::LastingChanges removals;
+  // Whose session it is, read before his record goes (nobody's when it does not read).
+  const std::string pid = DoctorInfo::pidOfRecord();
+  const bool unasked = SessionEndMark::unasked();
+  errno = 0;
+  const bool kept = !unasked || pid.empty() || moveTyped(KeptForDoctor::Step::Keep, pid);
+  step(kept, "what the doctor typed");
   // The device leaves the account's push notices with it.
   services::im::Client::shared()->signOutLocally(true);
   errno = 0;
-  step(DoctorInfo::removeDoctorInfo(), "the doctor's record");
+  step(kept ? DoctorInfo::removeDoctorInfo() : DoctorInfo::forgetSecrets(), "the doctor's record");
   PersonalInfo::removePersonInfo();
   step(removeRecord(AccountKeys::kPersonalInfoFile), "the personal record");
   ClinicInfo::removeClinicInfo();
@@ -199,8 +240,11 @@ int dropSession() {
   step(ApiSessionManager::removeStoredReplies(), "the stored replies");
   step(ui::WebView::removeStoredPages(), "the stored pages");
   step(MineScreens::clearCaches(), "the picture cache");
-  step(CircleScreens::forgetDoctor(), "the circle's unsent posts");
-  step(LiteratureScreens::forgetSearchHistory(), "the search history");
+  if (kept) {
+    step(CircleScreens::forgetDoctor(), "the circle's unsent posts");
+    step(LiteratureScreens::forgetSearchHistory(), "the search history");
+  }
+  if (!unasked && !pid.empty()) step(moveTyped(KeptForDoctor::Step::Drop, pid), "what was kept for the doctor");
   step(MessagingScreens::forgetRecordings(), "the voice recordings");
   step(removals.sync(), "what was removed");
   auto& defaults = base::UserDefaults::standard();
@@ -228,6 +272,22 @@ int endSessionNow() {
   const int error = dropSession();
   if (error == 0 && (!SessionEndMark::stands() || SessionEndMark::remove())) return 0;
   return error != 0 ? error : errno != 0 ? errno : EIO;
+}
+
+// An end the doctor did not ask for, marked: without even the mark's room it goes at once; what it
+// cannot drop then stays told. A storage that takes not even the mark cannot stop it: the session
+// stays ended for this run.
+void markUnaskedEnd() {
+  using SessionEndMark::Ending;
+  if (SessionEndMark::place(Ending::Unasked) == SessionEndMark::Placed::Refused)
+    SessionEndMark::standForThisRun(Ending::Unasked);
+}
+
+// The words for a log-in refused because the end of the session before could not be finished.
+std::string lastEndUnfinishedText(int error) {
+  using namespace AccountTexts;
+  return base::storage::wordsFor(base::storage::writeFaultOf(error), kLastLogoutUnfinishedFullText,
+                                 kLastLogoutUnfinishedText, kLastLogoutUnfinishedNowText);
 }
 
 // The same, with the words that tell an end that is not whole.
@@ -301,6 +361,7 @@ void logInToIm(const RoadPtr& road) {
           return road->end({Outcome::Kind::ImFailed, AccountTexts::kLoginFailedText});
         }
         signedInToIm(road->origin);
+        giveBackTyped(road->pidBefore != DoctorInfo::doctorInfo().pid);
         road->end({Outcome::Kind::SignedIn, {}});
       });
 }
@@ -316,15 +377,53 @@ void continueSignedIn(const RoadPtr& road) {
   base::UserDefaults::standard().removeObjectForKey(AccountKeys::kIsTourist);
 }
 
+void send(const RoadPtr& road);
+
+// Whether the road sends `pair`'s phone (as the road trims it) and password.
+bool sends(const Road& road, const LogoutInfo& pair) {
+  return NSStringExtension::trim(pair.phone) == road.phone && pair.password == road.password;
+}
+
+// The pair of a change that waits, to try once the pair the road sent was refused: when it sent
+// the remembered pair, the change may have been taken meanwhile (its answer lost, the process
+// ended before the remembered log-in was saved).
+std::optional<LogoutInfo> changeToTry(const Road& road) {
+  if (road.triesChange) return std::nullopt;
+  const auto change = LogoutInfo::pendingChange();
+  if (!change || sends(road, *change) || !sends(road, LogoutInfo::logoutInfo())) return std::nullopt;
+  return change;
+}
+
 void answered(const RoadPtr& road, const ApiAnswer<base::Value>& answer) {
   if (road->steps.owner && road->steps.owner->expired()) return;
   if (answer.isFailed()) return road->end({Outcome::Kind::Failed, AccountTexts::kRequestFailedText});
   if (answer.isRefused()) {
+    if (!answer.isBadReply()) {
+      if (const auto change = changeToTry(*road)) {
+        Road next = *road;
+        next.phone = NSStringExtension::trim(change->phone);
+        next.password = change->password;
+        next.triesChange = true;
+        return send(std::make_shared<const Road>(std::move(next)));
+      }
+      // The change that waited was not taken: its own pair is refused.
+      if (const auto change = LogoutInfo::pendingChange(); change && sends(*road, *change))
+        LogoutInfo::dropPendingChange();
+    }
     // Any reply ends a visit.
     if (road->signsIn()) base::UserDefaults::standard().removeObjectForKey(AccountKeys::kIsTourist);
     return road->end({Outcome::Kind::Refused, answer.text(), answer.isBadReply()});
   }
+  // The session of the doctor whose records stood (the log-in screen came over it without its end)
+  // ends before another account's records take their place, as an end he did not ask for: what he
+  // typed stays his. Nobody is signed in while it cannot be finished.
+  if (road->signsIn() && !road->pidBefore.empty() && road->pidBefore != base::stringMember(answer.value(), "pid")) {
+    markUnaskedEnd();
+    if (const int error = endSessionNow()) return road->end({Outcome::Kind::Refused, lastEndUnfinishedText(error)});
+  }
   saveRecords(answer.value(), *road);
+  // The pair that signed in is the remembered one: a change that waited is settled.
+  LogoutInfo::dropPendingChange();
   if (road->origin == Origin::LoginScreen || road->origin == Origin::Registration) return continueSignedIn(road);
   const DoctorInfo stored = DoctorInfo::doctorInfo();
   PhotoZBar::storeAvatarFrom(stored.photo, stored.pid, [road] { continueSignedIn(road); });
@@ -341,6 +440,18 @@ void rememberAvatar(const std::string& photo, const std::string& phone) {
   });
 }
 
+void send(const RoadPtr& road) {
+  const std::optional<std::string> regId =
+      road->signsIn() ? std::optional<std::string>(AccountSession::pushRegistrationID()) : std::nullopt;
+  const bool sent = AccountApi::login(road->phone, road->password, regId,
+                                      [road](const ApiAnswer<base::Value>& answer) { answered(road, answer); });
+  if (!sent) {
+    // A password that fits and still cannot be encrypted: the application's key is broken.
+    base::logError() << "log-in: the password could not be encrypted";
+    road->end({Outcome::Kind::Failed, AccountTexts::kRequestFailedText});
+  }
+}
+
 }  // namespace
 
 std::optional<std::string> AccountSession::logIn(const std::string& typedPhone, const std::string& password,
@@ -354,22 +465,9 @@ std::optional<std::string> AccountSession::logIn(const std::string& typedPhone, 
   // What the last session held goes before the next account is signed in: an end this run or
   // an earlier one could not finish is finished now, or nobody logs in.
   if (origin != Origin::SilentRelogin && endPending())
-    if (const int error = endSessionNow()) {
-      using namespace AccountTexts;
-      return base::storage::wordsFor(base::storage::writeFaultOf(error), kLastLogoutUnfinishedFullText,
-                                     kLastLogoutUnfinishedText, kLastLogoutUnfinishedNowText);
-    }
+    if (const int error = endSessionNow()) return lastEndUnfinishedText(error);
   if (steps.sending) steps.sending();
-  auto road = std::make_shared<const Road>(Road{phone, password, origin, std::move(steps)});
-  const std::optional<std::string> regId =
-      origin == Origin::SilentRelogin ? std::nullopt : std::optional<std::string>(pushRegistrationID());
-  const bool sent =
-      AccountApi::login(phone, password, regId, [road](const ApiAnswer<base::Value>& answer) { answered(road, answer); });
-  if (!sent) {
-    // A password that fits and still cannot be encrypted: the application's key is broken.
-    base::logError() << "log-in: the password could not be encrypted";
-    road->end({Outcome::Kind::Failed, AccountTexts::kRequestFailedText});
-  }
+  send(std::make_shared<const Road>(Road{phone, password, origin, std::move(steps), DoctorInfo::pidOfRecord()}));
   return std::nullopt;
 }
 
@@ -391,7 +489,7 @@ bool AccountSession::logOut(std::function<void()> ended) {
   // service's answer and the avatar may take seconds) finishes the log-out. A storage that takes
   // not even the mark of it takes nothing it would remove: the log-out is not begun, and he
   // hears why; one without room for it takes the removals, which need none, at once.
-  if (SessionEndMark::place() == SessionEndMark::Placed::Refused) {
+  if (SessionEndMark::place(SessionEndMark::Ending::LogOut) == SessionEndMark::Placed::Refused) {
     using namespace AccountTexts;
     ScreenMessage::showMessage(base::storage::wordsFor(base::storage::writeFaultOf(errno), kLogoutNotDoneFullText,
                                                        kLogoutNotDoneText, kLogoutNotDoneNowText));
@@ -421,6 +519,21 @@ bool AccountSession::logOut(std::function<void()> ended) {
   return true;
 }
 
+void AccountSession::confirmLogOut(std::function<void()> go) {
+  const std::string pid = DoctorInfo::doctorInfo().pid;
+  if (pid.empty() || !CircleScreens::hasDrafts(pid)) {
+    if (go) go();
+    return;
+  }
+  using namespace AccountTexts;
+  auto alert = ui::AlertView::create(kLogoutDiscardsDraftTitle, kLogoutDiscardsDraftText, {},
+                                     kLogoutDiscardsDraftCancel, {kLogoutDiscardsDraftConfirm});
+  alert->setClickedButtonBlock([go = std::move(go), cancel = alert->cancelButtonIndex()](int index) {
+    if (index != cancel && go) go();
+  });
+  alert->show();
+}
+
 void AccountSession::endSignedInElsewhere(std::weak_ptr<void> owner, std::function<void()> ended) {
   services::im::Client::shared()->asyncLogoff(
       false, [owner = std::move(owner), ended = std::move(ended)](std::optional<services::im::Error>) {
@@ -438,9 +551,7 @@ void AccountSession::endSignedInElsewhere(std::weak_ptr<void> owner, std::functi
 
 std::optional<std::string> AccountSession::endSession(bool recordsUnreadable) {
   if (recordsUnreadable) endedUnreadableFlag() = true;
-  // Without even the mark's room the end goes at once; what it cannot drop then stays told. A
-  // storage that takes not even the mark cannot stop it: the session stays ended for this run.
-  if (SessionEndMark::place() == SessionEndMark::Placed::Refused) SessionEndMark::standForThisRun();
+  markUnaskedEnd();
   return finishEnd();
 }
 
@@ -483,6 +594,9 @@ std::optional<std::string> AccountSession::resumeAtLaunch() {
     services::im::Client::shared()->signOutLocally();
     return unfinished;
   }
+  // What was kept for him and did not all come back by his log-in (a process that ended meanwhile),
+  // or an end that began to keep it and ended first, unmarked: his own posts stand over it.
+  giveBackTyped(false);
   resumeChat(doctor);
   return unfinished;
 }

@@ -60,7 +60,12 @@ class AccountSession {
   // Starts the log-in; nothing when it is on its way. Otherwise the text to show, and
   // nothing was sent or stored: a blank phone or password, or a password too long for one
   // encryption block. The phone (or user name) goes, and is remembered, without the blank
-  // characters around it; the password as typed.
+  // characters around it; the password as typed. Refused with the remembered pair while a change
+  // of the account waits (LogoutInfo::pendingChange), it sends the change's pair once before it
+  // tells the refusal; whichever pair signs in is the remembered one, and no change waits then.
+  // A log-in of another account than the one whose records stood (the log-in screen came over
+  // his session without its end) ends that session first, as endSession ends it, or signs nobody
+  // in; the doctor signed in gets back what was kept for him.
   static std::optional<std::string> logIn(const std::string& typedPhone, const std::string& password, Origin origin,
                                           Steps steps);
 
@@ -70,29 +75,36 @@ class AccountSession {
   // Seconds the log-out waits for the avatar's bytes when the picture cache lacks them.
   static constexpr double kLogoutAvatarTimeout = 3;
 
-  // The log-out, for every screen that offers it: the IM session ends and the device leaves
+  // The log-out, for every screen that offers it (confirmLogOut first): the IM session ends and the device leaves
   // its push notices (when the IM service reports an error, a second log-off without the
   // unbinding is sent, unawaited); then, whatever it answered, the remembered log-in gets
   // the avatar's bytes (from the picture cache, else fetched within
   // kLogoutAvatarTimeout; none when that fails), the session's records and data go as
-  // endSession drops them, `ended` runs and the log-in screen becomes the window's root, telling
+  // endSession drops them, what he typed with them, and what was kept for him too, `ended` runs and the log-in screen becomes the window's root, telling
   // in words when the storage kept some of it (the next start, or log-in, finishes it). From the
   // touch on, no answer to a request made under his session is taken. False,
   // and nothing done, while a log-out is on its way, and when the storage takes not even the
   // mark of a log-out begun: the doctor stays, told why.
   static bool logOut(std::function<void()> ended);
 
+  // Before a log-out the doctor asked for: when it would discard an unsent post of his (his
+  // session's, or one kept for him), an alert says so first ("退出登录" or "取消"), and `go` runs
+  // only once he confirms; else at once.
+  static void confirmLogOut(std::function<void()> go);
+
   // The same account signed in on another device: the IM session ends; then, unless the
   // owner is gone by then, the session ends as endSession ends it, the remembered log-in
   // getting the avatar's bytes once they arrive, and `ended` runs.
   static void endSignedInElsewhere(std::weak_ptr<void> owner, std::function<void()> ended);
 
-  // The session ends (by log-out, by the server, by another device, by records that do not read):
-  // the IM service is signed out and forgets the account, and what the session held goes: the
-  // doctor's, personal and clinic records with the secrets they keep and what was set aside of
-  // them, and the account's data kept under no doctor's name (stored replies and pages, pictures
-  // and lists kept for offline use, the circle's unsent posts, the literature's search history,
-  // the chat's voice recordings). First of all, the answers to the requests made under it are
+  // The session ends without the doctor's asking (by the server, by another device, by records
+  // that do not read; logOut is the end he asks for): the IM service is signed out and forgets
+  // the account, and what the session held goes: the doctor's, personal and clinic records with
+  // the secrets they keep and what was set aside of them, and the account's data kept under no
+  // doctor's name (stored replies and pages, pictures and lists kept for offline use, the chat's
+  // voice recordings). What he typed (the circle's unsent posts, the literature's search history)
+  // is kept for him alone (KeptForDoctor), and is his again when he signs in; a log-out drops it.
+  // Nothing is kept for a doctor whose record does not read: nobody knows whose it is. First of all, the answers to the requests made under it are
   // dropped wherever they are (nothing of them is written, cached or shown) and every memory
   // cache lets go of what it fetched or showed. The remembered log-in stays for the log-in
   // screen. Nothing of it needs room. Marked before its first step, it is finished by the next
@@ -111,8 +123,9 @@ class AccountSession {
 
   // At launch, before the IM service hears of it: finishes a session's end an earlier run
   // began; ends whole a session whose record or secrets do not read; with nobody signed in, drops the IM session of the last run unused; with a doctor
-  // signed in, logs the chat in from his record where the IM service does not remember his
-  // account whole (asking him in words to log in again when that fails). The words to tell when
+  // signed in, gives back what was kept for him and not yet back, and logs the chat in from his
+  // record where the IM service does not remember his account whole (asking him in words to log
+  // in again when that fails). The words to tell when
   // an end could not be finished; nobody is signed in meanwhile.
   static std::optional<std::string> resumeAtLaunch();
 };

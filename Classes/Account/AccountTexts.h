@@ -36,6 +36,16 @@ inline constexpr const char* kLogoutUnfinishedNowText = "手机存储暂时无�
 inline constexpr const char* kLastLogoutUnfinishedText = "手机存储无法写入,上次退出登录未能完成,暂时无法登录";
 inline constexpr const char* kLastLogoutUnfinishedFullText = "手机存储空间已满,上次退出登录未能完成,暂时无法登录";
 inline constexpr const char* kLastLogoutUnfinishedNowText = "手机存储暂时无法写入,上次退出登录未能完成,请稍后再试";
+// A change of the account (a phone bound, a password changed or found again) whose pair for the
+// remembered log-in the storage did not keep: nothing was sent.
+inline constexpr const char* kChangeNotKeptText = "手机存储无法写入,未能提交修改";
+inline constexpr const char* kChangeNotKeptFullText = "手机存储空间已满,未能提交修改";
+inline constexpr const char* kChangeNotKeptNowText = "手机存储暂时无法写入,未能提交修改,请稍后再试";
+// A log-out the doctor asked for that would discard an unsent post of his: asked first.
+inline constexpr const char* kLogoutDiscardsDraftTitle = "提示";
+inline constexpr const char* kLogoutDiscardsDraftText = "退出登录后,未发表的医圈动态草稿将被删除";
+inline constexpr const char* kLogoutDiscardsDraftCancel = "取消";
+inline constexpr const char* kLogoutDiscardsDraftConfirm = "退出登录";
 // The input rules of registration, password recovery and change, and phone binding (AccountRules).
 inline constexpr const char* kWrongPhoneText = "请输入正确手机号";
 inline constexpr const char* kWrongPasswordText = "请输入6~16位字母、数字密码";

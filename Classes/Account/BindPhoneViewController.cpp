@@ -1,10 +1,14 @@
 #include "Account/BindPhoneViewController.h"
 
+#include <optional>
+
 #include "Account/AccountApi.h"
+#include "Account/AccountChange.h"
 #include "Account/AccountFormView.h"
 #include "Account/AccountRules.h"
 #include "Account/AccountTexts.h"
 #include "Account/DoctorInfo.h"
+#include "Account/LogoutInfo.h"
 #include "Account/SmsCodeSender.h"
 #include "Tool/NSStringExtension.h"
 #include "Tool/ScreenMessage.h"
@@ -60,8 +64,19 @@ void BindPhoneViewController::onclickBindPhoneAction() {
     return;
   }
 
+  // A remembered log-in by the phone this one replaces holds the new one once the service takes
+  // it, which then signs nobody in with the old one; one by the account's name stays as it is.
+  const std::string bound = DoctorInfo::doctorInfo().phone;
+  std::optional<LogoutInfo> next = LogoutInfo::logoutInfo();
+  if (bound.empty() || NSStringExtension::trim(next->phone) != NSStringExtension::trim(bound))
+    next.reset();
+  else
+    next->phone = phone;
+  if (const auto notKept = AccountChange::begin(next)) return showMessage(*notKept);
+
   std::weak_ptr<BindPhoneViewController> weak = weakSelf<BindPhoneViewController>();
-  AccountApi::bindPhone(phone, smsCode, [weak, phone](const ApiAnswer<std::monostate>& answer) {
+  AccountApi::bindPhone(phone, smsCode, [weak, phone, next](const ApiAnswer<std::monostate>& answer) {
+    AccountChange::settle(next, AccountChange::answerOf(answer));
     if (answer.isAccepted()) {
       // The doctor's record is what every page reads the bound phone from; the server
       // has bound it whether or not this screen is still open.

@@ -144,14 +144,28 @@ bool DoctorInfo::recordUnreadable() {
   return foundUnreadable();
 }
 
-bool DoctorInfo::removeDoctorInfo() {
-  heldRecord().reset();
-  foundUnreadable() = false;
+std::string DoctorInfo::pidOfRecord() {
+  if (const auto& held = heldRecord()) return held->pid;
+  const auto path = recordPath();
+  if (!base::files::version(path)) return {};
+  const auto stored = base::KeyedArchiver::unarchiveObjectWithFile<DoctorInfo>(path);
+  return stored ? stored->pid : std::string();
+}
+
+bool DoctorInfo::forgetSecrets() {
   auto& secrets = base::SecureStore::shared();
   base::FirstFailure gone;
   gone.note(secrets.remove(std::string(AccountKeys::kPassword)));
   base::UserDefaults::standard().removeObjectForKey(AccountKeys::kPhone);
   gone.note(secrets.remove(kImPasswordSecret));
+  return gone.answer();
+}
+
+bool DoctorInfo::removeDoctorInfo() {
+  heldRecord().reset();
+  foundUnreadable() = false;
+  base::FirstFailure gone;
+  gone.note(forgetSecrets());
   decodedRecord().reset();
   const auto path = recordPath();
   gone.note(base::files::remove(path));

@@ -73,6 +73,10 @@ struct DoctorInfo : base::Archivable {
   // a program whose archive this reader refuses): the doctor it held reads as signed out,
   // which the log-in screen says.
   static bool recordUnreadable();
+  // The pid of the record that stands, also while a session's end is under way (an end the
+  // doctor did not ask for keeps what he typed for him, and needs to know whose it is); empty
+  // when none stands or it does not read.
+  static std::string pidOfRecord();
   // A new record from a reply's data (same-named keys; missing keys stay empty) replaces
   // the stored one. Both saves use only their argument; false when nothing was written, and
   // then the record is held for this run and the doctor told, once, that it is not kept.
@@ -82,6 +86,10 @@ struct DoctorInfo : base::Archivable {
   // set aside of it or left half-written; false when any of it stays (the phone is a user
   // default, gone once the defaults are written).
   static bool removeDoctorInfo();
+  // What of it signs the doctor in, its file kept: the typed password and the IM password, the
+  // phone among the settings (an end that must still name whose his drafts are drops these);
+  // false when a secret stays.
+  static bool forgetSecrets();
 
   XiaoZhan xiaoZhan() const;
 };

@@ -1,10 +1,14 @@
 #include "Account/FindPwdController.h"
 
+#include <optional>
+
 #include "Account/AccountApi.h"
+#include "Account/AccountChange.h"
 #include "Account/AccountFormView.h"
 #include "Account/AccountKeys.h"
 #include "Account/AccountRules.h"
 #include "Account/AccountTexts.h"
+#include "Account/DoctorInfo.h"
 #include "Account/LogoutInfo.h"
 #include "Account/SmallScreenKeyboard.h"
 #include "Account/SmsCodeSender.h"
@@ -103,10 +107,13 @@ void FindPwdController::findPwdAction() {
     return;
   }
 
+  const std::optional<LogoutInfo> next = rememberedAfter(phone, password);
+  if (const auto notKept = AccountChange::begin(next)) return showMessage(*notKept);
   std::weak_ptr<FindPwdController> weak = weakSelf<FindPwdController>();
   const bool sent = AccountApi::resetPassword(
-      phone, smsCode, password, [weak, phone, password](const ApiAnswer<std::monostate>& answer) {
+      phone, smsCode, password, [weak, phone, password, next](const ApiAnswer<std::monostate>& answer) {
         // The server has the new password whether or not this screen is still open.
+        AccountChange::settle(next, AccountChange::answerOf(answer));
         if (answer.isAccepted()) rememberPassword(password);
         auto self = weak.lock();
         if (!self) return;
@@ -116,17 +123,29 @@ void FindPwdController::findPwdAction() {
         base::dispatch::after(kNetworkTextSeconds, [] { HudHelper::hideHUD(); });
       });
   if (!sent) {
+    AccountChange::settle(next, AccountChange::Answer::Refused);
     showMessage(AccountTexts::kWrongPasswordText);
   }
+}
+
+std::optional<LogoutInfo> FindPwdController::rememberedAfter(const std::string& phone, const std::string& password) {
+  // The remembered log-in pairs a phone with that phone's password only: the same phone keeps
+  // its avatar and takes the new password; another phone's pair gives way to this one, unless a
+  // doctor's records stand (a start renews his session with it), when it stays as it is.
+  std::optional<LogoutInfo> next = LogoutInfo::logoutInfo();
+  if (NSStringExtension::trim(next->phone) != phone) {
+    if (!DoctorInfo::doctorInfo().pid.empty()) return std::nullopt;
+    next = LogoutInfo{};
+    next->phone = phone;
+  }
+  next->password = password;
+  return next;
 }
 
 void FindPwdController::rememberPassword(const std::string& password) {
   // The recovered password is a secret: the secure store keeps it, never the user defaults.
   if (!base::SecureStore::shared().set(std::string(AccountKeys::kPassword), password))
     base::logError() << "recovery: the password was not kept";
-  auto remembered = LogoutInfo::logoutInfo();
-  remembered.password = password;
-  if (!remembered.saveLogoutInfo(remembered)) base::logError() << "recovery: the remembered log-in was not saved";
 }
 
 void FindPwdController::resetSucceeded(const std::string& phone) {

@@ -1,12 +1,14 @@
 #pragma once
 // Password recovery ("找回密码"): a doctor who cannot log in sets a new password with the
 // phone number and a code sent by SMS; the screen that opened it gets the phone back, and
-// the remembered log-in keeps the new password.
+// the remembered log-in holds that phone with the new password.
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "Account/LogoutInfo.h"
 #include "Tool/BasicViewController.h"
 
 namespace ui {
@@ -30,7 +32,10 @@ class FindPwdController : public BasicViewController {
   void loadView() override;
   void getCodeAction();
   void findPwdAction();
-  // The new password into the secure store and the remembered log-in.
+  // What the remembered log-in holds once the service takes `password` for `phone`; nothing
+  // when it is to stay as it is.
+  static std::optional<LogoutInfo> rememberedAfter(const std::string& phone, const std::string& password);
+  // The new password into the secure store, as the session's password.
   static void rememberPassword(const std::string& password);
   void resetSucceeded(const std::string& phone);
 

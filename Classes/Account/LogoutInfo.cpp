@@ -10,6 +10,7 @@
 
 namespace {
 const std::string kPasswordSecret(AccountKeys::kRememberedPassword);
+const std::string kPendingSecret(AccountKeys::kPendingLogin);
 
 std::filesystem::path recordPath() { return RecordArchive::documentPath(AccountKeys::kLogoutFile); }
 }  // namespace
@@ -71,4 +72,50 @@ bool LogoutInfo::saveLogoutInfo(const LogoutInfo& info) const {
   if (info.password.empty() ? !password : password == info.password) return kept.answer();
   kept.note(info.password.empty() ? secrets.remove(kPasswordSecret) : secrets.set(kPasswordSecret, info.password));
   return kept.answer();
+}
+
+namespace {
+
+// The pair as one secret: the phone's length in digits, ":", the phone, then the password, so that
+// neither needs escaping and the password goes as typed.
+std::string pairOf(const LogoutInfo& info) { return std::to_string(info.phone.size()) + ":" + info.phone + info.password; }
+
+std::optional<LogoutInfo> pairFrom(std::string_view kept) {
+  const auto colon = kept.find(':');
+  if (colon == std::string_view::npos || colon == 0) return std::nullopt;
+  std::size_t length = 0;
+  for (const char digit : kept.substr(0, colon)) {
+    if (digit < '0' || digit > '9' || length > kept.size()) return std::nullopt;
+    length = length * 10 + static_cast<std::size_t>(digit - '0');
+  }
+  const std::string_view rest = kept.substr(colon + 1);
+  if (length > rest.size()) return std::nullopt;
+  LogoutInfo info;
+  info.phone = std::string(rest.substr(0, length));
+  info.password = std::string(rest.substr(length));
+  return info;
+}
+
+}  // namespace
+
+std::optional<LogoutInfo> LogoutInfo::pendingChange() {
+  const auto kept = base::SecureStore::shared().get(kPendingSecret);
+  if (!kept) return std::nullopt;
+  return pairFrom(*kept);
+}
+
+bool LogoutInfo::keepPendingChange(const LogoutInfo& next) {
+  return base::SecureStore::shared().set(kPendingSecret, pairOf(next));
+}
+
+bool LogoutInfo::settleTakenChange(const LogoutInfo& next) {
+  // The remembered log-in first: a process that ends before the change's own secret goes still
+  // finds the change waiting, and the next log-in settles it.
+  if (!next.saveLogoutInfo(next)) return false;
+  return dropPendingChange();
+}
+
+bool LogoutInfo::dropPendingChange() {
+  auto& secrets = base::SecureStore::shared();
+  return !secrets.get(kPendingSecret) || secrets.remove(kPendingSecret);
 }

@@ -5,6 +5,7 @@
 // and lives in base::SecureStore. Read anew on every logoutInfo().
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -38,4 +39,21 @@ struct LogoutInfo : base::Archivable {
   // Both saves use only their argument; false when nothing was written.
   bool saveLogoutInfoWithDict(const base::Value& dict) const;
   bool saveLogoutInfo(const LogoutInfo& info) const;
+
+  // A change of the doctor's own account (his phone, his password, a password found again) that
+  // the service may have taken: the phone and password the remembered log-in holds once it does.
+  // Kept as one secret, the pair together, before the change's request leaves, and settled by its
+  // answer, or by the next log-in, which tries it when the remembered pair is refused. A process
+  // that ends between the service's answer and the remembered log-in's save (a kill, a power cut)
+  // leaves it for the next start. Nothing when no change waits (or it does not read).
+  static std::optional<LogoutInfo> pendingChange();
+  // Keeps `next`'s phone and password as the change that waits; false (errno saying why) when the
+  // secure store did not keep it, and then the change is not to be sent.
+  static bool keepPendingChange(const LogoutInfo& next);
+  // The service took the change: the remembered log-in is `next`, then no change waits. False
+  // when the remembered log-in was not saved: the change then still waits, for the next log-in to
+  // settle.
+  static bool settleTakenChange(const LogoutInfo& next);
+  // No change waits any more: the service refused it, or a log-in settled it; whether it is gone.
+  static bool dropPendingChange();
 };

@@ -1,16 +1,16 @@
 #include "Account/UpdateViewController.h"
 
-#include <cerrno>
+#include <optional>
 
 #include "Account/AccountApi.h"
+#include "Account/AccountChange.h"
 #include "Account/AccountFormView.h"
 #include "Account/AccountRules.h"
 #include "Account/AccountTexts.h"
-#include "Account/LoginNotKept.h"
 #include "Account/LogoutInfo.h"
+#include "Tool/NSStringZV.h"
 #include "Tool/ScreenMessage.h"
 #include "Tool/ToolTexts.h"
-#include "base/Log.h"
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
 #include "ui/TextField.h"
@@ -58,22 +58,17 @@ void UpdateViewController::updatePwAction() {
     return;
   }
 
+  // What the remembered log-in (and the silent re-login) holds once the server has the new
+  // password, whether or not this screen is still open by then.
+  std::optional<LogoutInfo> next = LogoutInfo::logoutInfo();
+  if (NSStringZV::empty(next->phone)) next.reset();
+  else next->password = newPassword;
+  if (const auto notKept = AccountChange::begin(next)) return showMessage(*notKept);
+
   std::weak_ptr<UpdateViewController> weak = weakSelf<UpdateViewController>();
   const bool sent = AccountApi::changePassword(
-      oldPassword, newPassword, [weak, newPassword](const ApiAnswer<std::monostate>& answer) {
-        if (answer.isAccepted()) {
-          // The server has the new password whether or not this screen is still open: the
-          // remembered log-in (and the silent re-login) must use it.
-          auto remembered = LogoutInfo::logoutInfo();
-          remembered.password = newPassword;
-          if (!remembered.saveLogoutInfo(remembered)) {
-            // The next start would renew the session with the old password, which the server
-            // now refuses.
-            const int error = errno;
-            base::logError() << "password change: the remembered log-in was not saved";
-            LoginNotKept::tell(error);
-          }
-        }
+      oldPassword, newPassword, [weak, next](const ApiAnswer<std::monostate>& answer) {
+        AccountChange::settle(next, AccountChange::answerOf(answer));
         auto self = weak.lock();
         if (!self) return;
         if (answer.isFailed()) {
@@ -84,7 +79,9 @@ void UpdateViewController::updatePwAction() {
         self->showMessage(updateTexts::kSuccessText);
         if (auto navigation = self->navigationController()) navigation->popViewControllerAnimated(true);
       });
-  if (!sent) showMessage(AccountTexts::kWrongPasswordText);
+  if (sent) return;
+  AccountChange::settle(next, AccountChange::Answer::Refused);
+  showMessage(AccountTexts::kWrongPasswordText);
 }
 
 void UpdateViewController::showMessage(const std::string& text) {

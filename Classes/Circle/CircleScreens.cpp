@@ -1,5 +1,8 @@
 #include "Circle/CircleScreens.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "Circle/BoolEstance.h"
 #include "Circle/CircleApi.h"
 #include "Circle/CircleKeys.h"
@@ -9,7 +12,9 @@
 #include "Circle/PublishInforMationViewController.h"
 #include "Circle/RelaNameDetailViewController.h"
 #include "Tool/AllocDeallocViewController.h"
+#include "base/Files.h"
 #include "base/FirstFailure.h"
+#include "base/Paths.h"
 #include "base/UserDefaults.h"
 
 namespace CircleScreens {
@@ -52,6 +57,37 @@ bool forgetDoctor() {
   gone.note(PublishDrafts::removeAll());
   base::UserDefaults::standard().removeObjectForKey(CircleKeys::kIsDoctorDefault);
   return gone.answer();
+}
+
+namespace {
+
+std::vector<std::string> draftFiles() {
+  std::vector<std::string> all;
+  for (const auto kind : {PublishDrafts::Kind::RealName, PublishDrafts::Kind::Anonymous})
+    for (auto& file : PublishDrafts::fileNames(kind)) all.push_back(std::move(file));
+  return all;
+}
+
+}  // namespace
+
+bool moveDrafts(KeptForDoctor::Step step, const std::string& pid) {
+  // After whatever is queued: a draft written just before moves with the rest.
+  PublishDrafts::settle();
+  return KeptForDoctor::take(step, draftFiles(), pid);
+}
+
+bool hasDrafts(const std::string& pid) {
+  PublishDrafts::settle();
+  const auto files = draftFiles();
+  // The record of a write on its way is no post by itself: a draft it holds has its picture file
+  // standing, and one left alone is of a removal the device refused to finish.
+  const auto isPost = [](const std::string& file) {
+    return file != PublishDrafts::savingFileName(PublishDrafts::Kind::RealName) &&
+           file != PublishDrafts::savingFileName(PublishDrafts::Kind::Anonymous);
+  };
+  return KeptForDoctor::holds(files, pid) || std::any_of(files.begin(), files.end(), [&](const std::string& file) {
+           return isPost(file) && base::files::standsAsFile(base::paths::documents() / file);
+         });
 }
 
 void profileEditorOpened() { BoolEstance::sharedInstance()->setEidetUser_information(true); }

@@ -9,6 +9,7 @@
 #include "Circle/RelaNameMode.h"
 #include "Circle/messageMode.h"
 #include "Tool/ApiAnswer.h"
+#include "Tool/KeptForDoctor.h"
 
 namespace ui {
 class Image;
@@ -42,5 +43,11 @@ std::shared_ptr<ui::ViewController> mySelff(const std::string& title);
 // both kinds (gone from the disk on return) and the profile flag the feeds left. Whether no file
 // of the posts is left.
 bool forgetDoctor();
+// The unsent posts of both kinds, after the file operations asked before it, as `step` moves them
+// for the doctor `pid` (KeptForDoctor): kept for him at an end he did not choose, his again when
+// he signs in, or gone with his log-out. Whether all of them moved.
+bool moveDrafts(KeptForDoctor::Step step, const std::string& pid);
+// Whether the doctor `pid` has an unsent post: his session's, or one kept for him.
+bool hasDrafts(const std::string& pid);
 
 }  // namespace CircleScreens

@@ -186,6 +186,28 @@ bool DataBase::deleteEveryArticle() {
   return remakeTable_;
 }
 
+bool DataBase::moveForDoctor(KeptForDoctor::Step step, const std::string& pid) {
+  using Step = KeptForDoctor::Step;
+  const auto path = getPath();
+  const std::vector<std::string> file = {path.filename().string()};
+  if (step == Step::Drop) return KeptForDoctor::take(step, file, pid);
+  const bool leaving = step == Step::Keep;
+  // What goes or comes over the session's own file takes its journals: a journal beside a store it
+  // was not written for would be played into it at its next open.
+  if (leaving || (step == Step::GiveBackOverLive && KeptForDoctor::holds(file, pid))) {
+    unkeptTerms().erase(path.string());
+    // A journal a dead process left is played back first, so that the store moves whole.
+    if (leaving && base::files::exists(path))
+      if (auto store = db::Database::openExistingAtPath(path)) store->hasTable("Article");
+    if (!leaving && !db::removeWhole(path)) return false;
+  }
+  if (!KeptForDoctor::take(step, file, pid)) return false;
+  if (!leaving) return true;
+  // The history starts again empty where it stood, its table made at the next open.
+  remakeTable_ = true;
+  return db::removeWhole(path);
+}
+
 void DataBase::deleteArticle() {
   if (path_.empty()) return;
   unkeptTerms().erase(path_.string());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Tool/KeptForDoctor.h"
 #include "db/StartAnew.h"
 
 namespace db {
@@ -49,6 +50,11 @@ class DataBase {
   // holds none. A store that cannot be emptied where it stands goes whole, and its table comes
   // again at the next open.
   bool deleteEveryArticle();
+  // The history as `step` moves it for the doctor `pid` (KeptForDoctor), its terms waiting to be
+  // written aside (they are his session's): the file goes or comes whole, never beside a journal
+  // of another, and one that went comes again empty at its next open. Also before the launch has
+  // set the store up. Whether it moved whole.
+  bool moveForDoctor(KeptForDoctor::Step step, const std::string& pid);
 
  private:
   DataBase();

@@ -62,6 +62,10 @@ void keepDownloadStamps() { DownloadRecordStore::keepStamps(); }
 
 bool forgetSearchHistory() { return DataBase::sharedDemoDB()->deleteEveryArticle(); }
 
+bool moveSearchHistory(KeptForDoctor::Step step, const std::string& pid) {
+  return DataBase::sharedDemoDB()->moveForDoctor(step, pid);
+}
+
 std::optional<base::Value> downloadRecord(const std::string& url, const std::string& pid) {
   // The record found tells that there is one: the store is asked once.
   return ClinicGuideDownloadShareContent::sharedContext()->recordDb()->getInfoForUrl(url, pid);

@@ -12,6 +12,7 @@
 #include "Literature/BlobDownloadManager.h"
 #include "Literature/DownloadTask.h"
 #include "Literature/MultiTaskModelDelegate.h"
+#include "Tool/KeptForDoctor.h"
 #include "base/Value.h"
 
 namespace ui {
@@ -44,6 +45,9 @@ void createArticleStores();
 void keepDownloadStamps();
 // The search history goes with the session of the doctor who searched; whether none is left.
 bool forgetSearchHistory();
+// The search history as `step` moves it for the doctor `pid` (KeptForDoctor): kept for him at an
+// end he did not choose, his again when he signs in, or gone with his log-out. Whether it moved.
+bool moveSearchHistory(KeptForDoctor::Step step, const std::string& pid);
 // The record of the doctor `pid`'s download of the file `url` is fetched into, from whatever
 // address it came (its "progree" and "state"), or nothing when that download was never
 // recorded.

@@ -9,6 +9,7 @@
 #include "Messaging/DXMessageToolBar.h"
 #include "Messaging/EMChatShareBubbleView.h"
 #include "Messaging/EMChatViewCell.h"
+#include "Messaging/MessageModelManager.h"
 #include "Messaging/MessageReadManager.h"
 #include "Messaging/MessagingKeys.h"
 #include "Messaging/MessagingTexts.h"

@@ -28,4 +28,6 @@ std::shared_ptr<LogoutTableViewCell> LogoutTableViewCell::create() {
 
 LogoutTableViewCell::LogoutTableViewCell() : ui::TableViewCell(Style::Default, "LogoutTableViewCell") {}
 
-void LogoutTableViewCell::loginOutAction() { AccountSession::logOut({}); }
+void LogoutTableViewCell::loginOutAction() {
+  AccountSession::confirmLogOut([] { AccountSession::logOut({}); });
+}

@@ -157,10 +157,14 @@ void SettingViewController::clearMememary() {
 
 void SettingViewController::logout() {
   std::weak_ptr<SettingViewController> weak = weakSelf<SettingViewController>();
-  auto ended = [weak] {
-    if (auto self = weak.lock()) self->removeLoading();
-  };
-  if (!AccountSession::logOut(ended)) return;
-  services::Analytics::shared()->event("exit");
-  addLoading();
+  AccountSession::confirmLogOut([weak] {
+    auto self = weak.lock();
+    if (!self) return;
+    auto ended = [weak] {
+      if (auto self = weak.lock()) self->removeLoading();
+    };
+    if (!AccountSession::logOut(ended)) return;
+    services::Analytics::shared()->event("exit");
+    self->addLoading();
+  });
 }

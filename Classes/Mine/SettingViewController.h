@@ -38,7 +38,8 @@ class SettingViewController : public BasicViewController,
 
   // The cache clearing: shows the current size, empties the caches and tells how it went.
   void clearMememary();
-  // The log-out (the button's action); a second touch meanwhile does nothing.
+  // The log-out (the button's action), asked first when it discards an unsent post
+  // (AccountSession::confirmLogOut); a second touch meanwhile does nothing.
   void logout();
 
  private:

@@ -22,7 +22,11 @@ void showMessage(const std::string& text) {
 std::shared_ptr<SilentRelogin> SilentRelogin::create() { return std::shared_ptr<SilentRelogin>(new SilentRelogin()); }
 
 void SilentRelogin::updateData() {
-  const LogoutInfo remembered = LogoutInfo::logoutInfo();
+  LogoutInfo remembered = LogoutInfo::logoutInfo();
+  // A remembered log-in left without its pair by a change the process ended in the middle of
+  // (cut between the service's answer and the save) has the change that waits to log in with.
+  if (NSStringZV::empty(remembered.phone) || NSStringZV::empty(remembered.password))
+    if (auto change = LogoutInfo::pendingChange()) remembered = std::move(*change);
   phoneNum_ = remembered.phone;
   password_ = remembered.password;
   if (!NSStringZV::empty(phoneNum_) && !NSStringZV::empty(password_)) return autoLogin();

@@ -18,13 +18,15 @@ class SilentRelogin : public std::enable_shared_from_this<SilentRelogin> {
   const std::string& password() const { return password_; }
   void setPassword(std::string password) { password_ = std::move(password); }
 
-  // Takes the remembered phone and password, then autoLogin; with either blank (lost with
-  // its record or its key, or never kept), the log-in screen becomes the root, and says why.
+  // Takes the remembered phone and password (a change of the account that waits when either is
+  // blank), then autoLogin; with either blank still (lost with its record or its key, or never
+  // kept), the log-in screen becomes the root, and says why.
   void updateData();
   // The re-login with phoneNum and password as they stand (AccountSession, Origin
   // SilentRelogin). Without either, with a password too long to send (on the main queue's
   // next turn), or when the server refuses, the log-in screen becomes the window's root and
-  // an alert says why; a refusal ends the session first (AccountSession::endSession). A
+  // an alert says why; a refusal (of the remembered pair and of a change that waits, as
+  // AccountSession::logIn tries it) ends the session first (AccountSession::endSession). A
   // failed request or a reply that cannot be used shows the network alert unless an alert
   // stands; success stores the reply in the doctor's records and leaves the screens as they
   // are. One runs at a time: a call while one is under way does nothing.

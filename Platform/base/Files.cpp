@@ -1118,6 +1118,40 @@ bool removeFileInHome(const fs::path& path) {
   return removed;
 }
 
+bool renameInHome(const fs::path& path, const std::string& name, bool replace) {
+  if (!isPlainName(name)) {
+    errno = EINVAL;
+    return false;
+  }
+  bool missing = false;
+  const int dir = openHolderInHome(path, false, missing);
+  if (dir < 0) {
+    if (missing) errno = ENOENT;
+    return false;
+  }
+  const std::string from = path.filename().string();
+  const auto isFolder = [dir](const std::string& entry) {
+    struct stat st {};
+    return ::fstatat(dir, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+  };
+  int failure = 0;
+  if (!standsAt(dir, from)) {
+    failure = ENOENT;
+  } else if (isFolder(from) || (replace && isFolder(name))) {
+    failure = EISDIR;
+  } else if (!replace) {
+    failure = renameNoReplace(dir, from, name);
+  } else if ((failure = stepAt(durable::Kind::Rename, dir, from)) == 0 &&
+             retryInterrupted([&] { return ::renameat(dir, from.c_str(), dir, name.c_str()); }) != 0) {
+    failure = errno;
+  }
+  if (failure == 0) changedIn(dir);
+  else if (failure != ENOENT) logWarning() << "not renaming " << path.string() << ": " << std::strerror(failure);
+  ::close(dir);
+  errno = failure;
+  return failure == 0;
+}
+
 bool removeHardLinkedInHome(const fs::path& path) {
   bool missing = false;
   const int dir = openHolderInHome(path, false, missing);

@@ -190,6 +190,13 @@ std::optional<std::uint64_t> sizeInHome(const fs::path& path);
 bool removeFileInHome(const fs::path& path);
 // The same for the entry `name` of the folder open at `dir` (openFolderForWrites).
 bool removeFileAt(int dir, const std::string& name);
+// Gives the file or link at `path` (never what a link leads to, never a folder) the name `name` in
+// the same folder, reached as the write rule reaches it: over a file or link that stands there when
+// `replace` (a folder there is never replaced), else only where nothing stands. A rename needs no
+// room for the file's bytes, so it goes on a full phone where a copy would not. True when it was
+// renamed; false (errno saying why) otherwise: ENOENT when nothing stands at `path`, EEXIST when
+// something stands at `name` and `replace` is false.
+bool renameInHome(const fs::path& path, const std::string& name, bool replace);
 // Removes the regular file at `path` when it has other names (hard links), so what is written
 // there next starts a file of its own; what the other names hold stays. Whether it was removed.
 bool removeHardLinkedInHome(const fs::path& path);

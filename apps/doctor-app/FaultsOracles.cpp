@@ -475,8 +475,10 @@ std::vector<std::string> underWayLeft(const fs::path& home) {
     for (const auto& row : rowsOf(store, "SELECT title FROM " + std::string(table) + " WHERE state = 1"))
       out.push_back(store.lexically_relative(home).string() + ": the download of \"" + row.at(0) + "\" still running");
   }
-  const fs::path ending = home / "Library" / std::string(AccountKeys::kSessionEndingFile);
-  if (fs::exists(ending, failed)) out.push_back(ending.lexically_relative(home).string() + ": a session's end still begun");
+  for (const auto mark : {AccountKeys::kSessionEndingFile, AccountKeys::kUnaskedSessionEndingFile}) {
+    const fs::path ending = home / "Library" / std::string(mark);
+    if (fs::exists(ending, failed)) out.push_back(ending.lexically_relative(home).string() + ": a session's end still begun");
+  }
   return out;
 }
 
@@ -574,6 +576,9 @@ std::vector<std::string> writeFaults(const WriteOutcome& outcome) {
                   ", left before him with no word that names storage");
   if (outcome.loggedInBefore && outcome.loggedOutAfter && !keptTold && (interrupted || outcome.toldAtStart.empty()))
     out.push_back("the next start asks the doctor to log in again with no word");
+  else if (outcome.signedOutByHisChange && !keptTold)
+    out.push_back("a change of his own account signs the doctor out at the next start" +
+                  (outcome.toldAtStart.empty() ? std::string() : ", which says " + quoted(outcome.toldAtStart)));
   for (const auto& left : outcome.sessionLeft) out.push_back("the ended session is still in the home: " + left);
   for (const auto& left : outcome.temporariesLeft)
     out.push_back("a temporary a dead process left stands after the next start: " + left);

@@ -113,9 +113,9 @@ std::vector<std::string> sessionLeft(const std::filesystem::path& home, const st
 // What the home still says is under way once a start is done with it (`home`, the start ended):
 // a chat message being sent (a row of a chat store, Library/IM/<account>/im.sqlite, whose
 // `delivery` is 1), a download running (a record of Documents/downloadfile.sqlite or
-// articledownloadfile.sqlite whose `state` is 1), a session's end begun (Library/SessionEnding),
-// each "FILE: what". No process does any of it any more: the start finishes, fails or resumes
-// each such record.
+// articledownloadfile.sqlite whose `state` is 1), a session's end begun (Library/SessionEnding
+// or Library/UnaskedSessionEnding), each "FILE: what". No process does any of it any more: the
+// start finishes, fails or resumes each such record.
 std::vector<std::string> underWayLeft(const std::filesystem::path& home);
 // What of a signed-in doctor's session the home holds, each by its name with what tells it whole:
 // a record of Documents (userInfo.arch, personalInfo.arch, clinicInfo.arch; what was set aside
@@ -163,6 +163,9 @@ struct WriteOutcome {
   bool logInWentThrough = true;  // the run's log-in brought the doctor in
   bool loggedInBefore = false;  // the doctor was logged in before the run ended (his log-in done)
   bool loggedOutAfter = false;  // the next start asked him to log in
+  // He changed his own password (or had begun to) while signed in, his session not ended since,
+  // and the next start asked him to log in.
+  bool signedOutByHisChange = false;
   // What the doctor typed and was shown in the run and the next start does not show: `typed`
   // (a text he sent, a draft he kept), `shown` (a conversation, a received message, a guide
   // offered "打开"), and `kept` (a setting he changed: a state the run may tell it could not keep).
@@ -206,7 +209,9 @@ struct WriteOutcome {
 // words of another kind of the storage's than its error's (storageKindOf); what the
 // doctor typed or was shown lost; a setting, his log-in, or a text left before him unkept, lost
 // with no word (none told in words that name storage when the write failed, nor, for the log-in,
-// at the next start); a session ended and still in the home; a temporary of a dead process left
+// at the next start); a change of his own account (his password) that signs him out at the next
+// start with no word that names storage, whatever the start says; a session ended and still in
+// the home; a temporary of a dead process left
 // after a start; a log-out that left the doctor signed in with no word; a record still under way
 // after the next start, or a message it shows sending; a file of an ended session written after
 // its end; a record naming a file that is not there whole; a session back at the next start

@@ -26,6 +26,7 @@
 #include <utility>
 
 #include "Account/AccountKeys.h"
+#include "Account/AccountTexts.h"
 #include "Console.h"
 #include "Exploration.h"
 #include "Explorer.h"
@@ -76,6 +77,9 @@ constexpr const char* kGuideId = "8";
 constexpr const char* kSetting = "消息声音";
 constexpr const char* kOpen = "打开";
 constexpr const char* kSendPost = "发表";
+// The password the walk's change (修改密码) sets in place of the demo's.
+constexpr const char* kChangedPassword = "newPass99";
+constexpr const char* kPasswordChanged = "修改成功";
 // The picture the doctor sends from the album, by the chat's more panel.
 const std::vector<std::string> kSendPicture = {"tap ~chatBar_more", "tap 图片", "tap photo2.jpg", "wait 1"};
 // The stages whose writes are a message under way: a process ended at one of them leaves it so.
@@ -108,10 +112,10 @@ constexpr const char* kActionsVariable = "DOCTOR_EXPLORE_ACTIONS";
 constexpr std::chrono::seconds kStartTime{180};
 
 // The walk's steps, in their order.
-enum class Stage { LogIn, Receive, Chat, Send, Picture, Download, Setting, SameWords, Draft, Post, LogOut, Quit };
-constexpr std::array kStages = {Stage::LogIn,   Stage::Receive,   Stage::Chat,  Stage::Send, Stage::Picture,
-                                Stage::Download, Stage::Setting,  Stage::SameWords, Stage::Draft, Stage::Post,
-                                Stage::LogOut,  Stage::Quit};
+enum class Stage { LogIn, Receive, Chat, Send, Picture, Download, Setting, SameWords, Draft, Post, Password, LogOut, Quit };
+constexpr std::array kStages = {Stage::LogIn,    Stage::Receive,   Stage::Chat,  Stage::Send, Stage::Picture,
+                                Stage::Download, Stage::Setting,   Stage::SameWords, Stage::Draft, Stage::Post,
+                                Stage::Password, Stage::LogOut,    Stage::Quit};
 const char* nameOf(Stage stage) {
   switch (stage) {
     case Stage::LogIn:
@@ -134,6 +138,8 @@ const char* nameOf(Stage stage) {
       return "a post kept as a draft";
     case Stage::Post:
       return "the post sent";
+    case Stage::Password:
+      return "the password changed";
     case Stage::LogOut:
       return "the log-out";
     case Stage::Quit:
@@ -295,6 +301,11 @@ bool openComposer(Driver& driver) {
   return openFeeds(driver) && driver.steps({"tap #1000001", "tap 发表匿名动态"});
 }
 
+bool openPasswordChange(Driver& driver) {
+  driver.backToTabs();
+  return driver.steps({"tab 3", "scroll 200", "tap 设置", "tap 账号与安全", "tap 修改密码"});
+}
+
 bool composerOnTop() {
   const auto top = automation::topViewController();
   return top && ui::Inspector::className(*top) == kComposerScreen;
@@ -386,7 +397,7 @@ bool fullAtLogOut = false;
 // The ended session's secrets as the doctor typed them and the demo gave them: his password and
 // his chat's. No file of the phone holds them once his session ended (FaultsOracles.h).
 std::vector<std::string> sessionSecrets() {
-  return {DemoAccounts::kPassword, DemoAccounts::imPassword(DemoChats::kDoctorPid)};
+  return {DemoAccounts::kPassword, kChangedPassword, DemoAccounts::imPassword(DemoChats::kDoctorPid)};
 }
 // What stands in the home for the demo server's disk, not the phone's.
 std::vector<std::string> serversFiles() {
@@ -566,6 +577,15 @@ int exploreWriteFaultsRun(const std::string& folder, net::DemoServer&, services:
     record["posted"] = closed && base::intValue(base::member(record, "postsShown")) > before;
     record["postLeftShown"] = composerOnTop() && everythingShown().find(kDraft) != std::string::npos;
   });
+  walk(Stage::Password, [&] {
+    // His own change of his account, which the service takes: the next start signs him in with it.
+    if (!openPasswordChange(driver)) return;
+    if (!driver.steps({std::string("field 0 ") + DemoAccounts::kPassword, std::string("field 1 ") + kChangedPassword,
+                       std::string("field 2 ") + kChangedPassword, "tap 确定", "wait 1"}))
+      return;
+    for (const auto& alert : ui::Application::shared().standingAlerts())
+      if (alert->message() == kPasswordChanged) record["passwordChanged"] = true;
+  });
   walk(Stage::LogOut, [&] {
     if (!openLogOut(driver)) return;
     // A phone filled up to its last byte: the log-out takes what it removes all the same.
@@ -581,6 +601,12 @@ int exploreWriteFaultsRun(const std::string& folder, net::DemoServer&, services:
     writeReport(report, record);
     const auto before = driver.told().size();
     if (!driver.step("tap 退出登录")) return;
+    // A post left unsent (one the service refused) is asked about first: he logs out all the same.
+    const auto alerts = ui::Application::shared().standingAlerts();
+    const bool asked = std::any_of(alerts.begin(), alerts.end(), [](const auto& alert) {
+      return alert->message() == AccountTexts::kLogoutDiscardsDraftText;
+    });
+    if (asked && !driver.step(std::string("alert ") + AccountTexts::kLogoutDiscardsDraftConfirm)) return;
     record["logOutTapped"] = true;
     driver.step("wait 5");
     driver.answerAlerts();
@@ -610,11 +636,16 @@ int exploreWriteFaultsAgain(const std::string& folder, net::DemoServer& demo) {
   again["toldAtStart"] = toValue(driver.told());
   again["loggedIn"] = static_cast<bool>(automation::topTabBarController());
   if (!again["loggedIn"].get<bool>()) {
-    // The doctor logs in again, as he is asked; the guide pages come only at a first start.
-    for (const auto& command : Explorer::wayIn(DemoAccounts::kPhone, DemoAccounts::kPassword))
-      if (command.rfind("field ", 0) == 0 || command.rfind("tap ", 0) != 0 || automation::findTarget(command.substr(4), nullptr))
-        driver.step(command);
-    driver.step("wait 2");
+    // The doctor logs in again, as he is asked, with the password the walk changed his to or, when
+    // it never went, the demo's; the guide pages come only at a first start.
+    for (const char* password : {kChangedPassword, DemoAccounts::kPassword}) {
+      for (const auto& command : Explorer::wayIn(DemoAccounts::kPhone, password))
+        if (command.rfind("field ", 0) == 0 || command.rfind("tap ", 0) != 0 ||
+            automation::findTarget(command.substr(4), nullptr))
+          driver.step(command);
+      driver.step("wait 2");
+      if (automation::topTabBarController()) break;
+    }
     again["loggedInAgain"] = static_cast<bool>(automation::topTabBarController());
   }
   if (automation::topTabBarController()) {
@@ -943,6 +974,11 @@ Weighed weigh(const Run& run, const Usual& usual) {
   outcome.loggedInBefore = yes(record, "loggedIn") && weighs(Stage::LogIn) && !endedOrEnding;
   outcome.logInWentThrough = yes(record, "loggedIn") || killedByItsStep || !has(done, nameOf(Stage::LogIn));
   outcome.loggedOutAfter = !yes(again, "loggedIn");
+  // His own password changed, or its change begun, while signed in: the next start signs him in.
+  const bool changeBegan = has(done, nameOf(Stage::Password)) ||
+                           (killedByItsStep && inProgress == nameOf(Stage::Password)) ||
+                           base::stringMember(record, "during") == nameOf(Stage::Password);
+  outcome.signedOutByHisChange = changeBegan && outcome.loggedInBefore && outcome.loggedOutAfter;
   const bool in = yes(again, "loggedIn") || yes(again, "loggedInAgain");
 
   std::ostringstream after;

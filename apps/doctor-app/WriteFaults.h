@@ -4,7 +4,8 @@
 // application's own writes, one at a time. A walk of the demo doctor 13800000000 on a fresh
 // home: his first log-in; a message from 张三 received and his chat opened; a text and a picture
 // sent to him; a guide downloaded; a setting changed ("消息声音"); an anonymous post sent
-// ("发表"), then the same words kept as a draft ("保存") and sent again; his log-out; the quit. One more run takes the walk with the
+// ("发表"), then the same words kept as a draft ("保存") and sent again; his password changed
+// ("修改密码", demo1234 → newPass99); his log-out; the quit. One more run takes the walk with the
 // storage full from the log-out on. Another has the server end his session while a start's
 // requests are out: he logs in and quits, his password is changed on another device ("忘记密码"
 // on a home holding only the server's disk), and his phone starts again with the server holding
@@ -28,7 +29,9 @@
 // without a word naming storage; every store passes SQLite's integrity check; a write failed on
 // the phone is told in words that name storage, of the kind its error is (no room, a storage that
 // takes no write, a fault that may pass), never as a network failure; an interrupted
-// write is written again, never told as a failure; once the log-out ended the session (shown as
+// write is written again, never told as a failure; his own password changed (or its change begun)
+// and his session not ended since, the next start signs him in, unless the run told in words that
+// name storage that it could not keep it; once the log-out ended the session (shown as
 // done, or begun and to be finished by the next start), no file of the home holds its password,
 // chat password or records (the secure store opened with its key, every other file read as
 // bytes, temporaries included); no temporary of a dead process stands after a start; once the

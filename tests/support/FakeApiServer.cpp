@@ -101,6 +101,9 @@ struct FakeApiServer::Impl {
   net::LoopbackServer loopback;
   mutable std::mutex mutex;
   std::map<std::string, FakeReply> routes;
+  std::map<std::string, Responder> responders;
+  // One answer made at a time, as one service's state changes.
+  std::mutex answering;
   std::vector<RecordedRequest> requests;
 
   Impl() {
@@ -163,10 +166,16 @@ struct FakeApiServer::Impl {
     record.route = net::ApiRoute::of(req.path, record.query, record.form);
 
     std::optional<FakeReply> reply;
+    Responder responder;
     {
       std::lock_guard lock(mutex);
       reply = lookup(record.route);
-      requests.push_back(std::move(record));
+      if (auto it = responders.find(record.route.key()); it != responders.end()) responder = it->second;
+      requests.push_back(record);
+    }
+    if (responder) {
+      std::lock_guard one(answering);
+      reply = responder(record);
     }
     // A test waiting in the run loop for this request sees it at once.
     base::RunLoop::main().post([] {});
@@ -317,6 +326,11 @@ std::string FakeApiServer::url(const std::string& path) const {
 void FakeApiServer::on(const std::string& route, FakeReply reply) {
   std::lock_guard lock(impl_->mutex);
   impl_->routes[net::ApiRoute::parse(route).key()] = std::move(reply);
+}
+
+void FakeApiServer::answer(const std::string& route, Responder reply) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->responders[net::ApiRoute::parse(route).key()] = std::move(reply);
 }
 
 std::vector<RecordedRequest> FakeApiServer::requests() const {

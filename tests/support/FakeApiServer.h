@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -129,6 +130,11 @@ class FakeApiServer {
   // ("club/doctorApp.interface.php?command=login"); a path alone answers every selector
   // that has no route of its own. Requests to no route get 404.
   void on(const std::string& route, FakeReply reply);
+  // Answers each request to `route` with what `reply` makes of it, as a service with a state of
+  // its own answers (a password changed, a phone bound), over what on() gave the route. It runs
+  // on the server's thread, one request at a time.
+  using Responder = std::function<FakeReply(const RecordedRequest& request)>;
+  void answer(const std::string& route, Responder reply);
 
   std::vector<RecordedRequest> requests() const;
   // The requests whose route matches `route` as on() would match it.

@@ -36,4 +36,13 @@ std::map<std::string, std::string> OutsideFolder::snapshot(const fs::path& folde
   return entries;
 }
 
+std::vector<std::pair<int, fs::path>> OutsideFolder::homesLeftByEachCut(const base::durable::PowerCut& power) const {
+  std::vector<std::pair<int, fs::path>> homes;
+  for (const int number : power.changes()) {
+    homes.emplace_back(number, path / std::to_string(number));
+    if (!power.writeHomeAfter(number, homes.back().second)) return {};
+  }
+  return homes;
+}
+
 }  // namespace testing_support

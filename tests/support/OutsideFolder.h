@@ -5,6 +5,10 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "base/PowerCut.h"
 
 #include "support/Sandbox.h"
 
@@ -22,6 +26,10 @@ struct OutsideFolder {
   // its kind and mode, and a file's bytes; links are not followed. Equal snapshots: nothing
   // there was made, removed, changed or opened to others.
   std::map<std::string, std::string> snapshot(const std::filesystem::path& folder = {}) const;
+  // Every home a power cut can leave (`power`'s changes, a cut before its first step among them),
+  // each written to a folder of its own here named by its step, for starts to run on; empty when
+  // one could not be written.
+  std::vector<std::pair<int, std::filesystem::path>> homesLeftByEachCut(const base::durable::PowerCut& power) const;
 };
 
 }  // namespace testing_support

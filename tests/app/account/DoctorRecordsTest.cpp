@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "Account/AccountKeys.h"
 #include "Account/ClinicInfo.h"
 #include "Account/DoctorInfo.h"
 #include "Account/LogoutInfo.h"
@@ -292,6 +293,40 @@ TEST_F(DoctorRecordsTest, NoPasswordIsWrittenInClearTextToAnySandboxFile) {
   logout.password.clear();
   ASSERT_TRUE(logout.saveLogoutInfo(logout));
   EXPECT_EQ(LogoutInfo::logoutInfo().password, "");
+}
+
+// The change that waits keeps its phone and its password together, each as it was, whatever they
+// hold, sealed as a secret; another process reads it as it was kept, and it goes when dropped.
+TEST_F(DoctorRecordsTest, TheChangeThatWaitsKeepsItsPairWholeAndSealed) {
+  struct Pair {
+    std::string phone, password;
+  };
+  const std::vector<Pair> pairs = {{"13800000007", "Pw-Secret-9913"},
+                                   {"wang7", "1:2:3"},
+                                   {"12:34", "56"},
+                                   {"13800000007", ""},
+                                   {"", "Pw-Only-5521"},
+                                   {"１３８ 00", "密码 ：9"}};
+  for (const auto& pair : pairs) {
+    SCOPED_TRACE(pair.phone + " / " + pair.password);
+    LogoutInfo next;
+    next.phone = pair.phone;
+    next.password = pair.password;
+    ASSERT_TRUE(LogoutInfo::keepPendingChange(next));
+    const auto read = LogoutInfo::pendingChange();
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->phone, pair.phone);
+    EXPECT_EQ(read->password, pair.password);
+    for (const auto& entry : fs::recursive_directory_iterator(sandbox.home()))
+      if (entry.is_regular_file() && !pair.password.empty()) {
+        EXPECT_EQ(base::files::read(entry.path())->find(pair.password), std::string::npos) << entry.path();
+      }
+  }
+  base::SecureStore another;
+  EXPECT_TRUE(another.get(std::string(AccountKeys::kPendingLogin)).has_value()) << "kept for the next process";
+  ASSERT_TRUE(LogoutInfo::dropPendingChange());
+  EXPECT_FALSE(LogoutInfo::pendingChange().has_value());
+  EXPECT_TRUE(LogoutInfo::dropPendingChange()) << "none to drop";
 }
 
 }  // namespace

@@ -125,8 +125,9 @@ TEST_F(AccountClockTest, AResetFillsTheLogInPhoneKeepsTheNewPasswordAndGoesBack)
   finishTransition();
   EXPECT_EQ(harness->textField(0)->text(), "13912345678");
   EXPECT_EQ(harness->textField(1)->text(), "oldPass1") << "the log-in's password field keeps what it held";
+  // The remembered log-in pairs the phone found again with its own password, never another's.
   EXPECT_EQ(LogoutInfo::logoutInfo().password, "newPass77");
-  EXPECT_EQ(LogoutInfo::logoutInfo().phone, "13800000000");
+  EXPECT_EQ(LogoutInfo::logoutInfo().phone, "13912345678");
   EXPECT_EQ(base::SecureStore::shared().get(std::string(AccountKeys::kPassword)), "newPass77");
   EXPECT_TRUE(base::UserDefaults::standard().objectForKey("pwd").is_null()) << "no password in clear text";
 

@@ -1,9 +1,12 @@
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "Account/AccountKeys.h"
 #include "Account/UpdateViewController.h"
 #include "AccountFixture.h"
+#include "base/FileCalls.h"
 #include "base/Paths.h"
 #include "base/SecureStore.h"
 #include "ui/NavigationController.h"
@@ -99,19 +102,77 @@ TEST_F(UpdateTest, AnAcceptedChangeKeepsTheNewPasswordForTheNextLogInAndGoesBack
   EXPECT_EQ(harness->navigationStack().size(), 1u);
 }
 
-// The server took the new password, the secure store cannot keep it (a folder stands where
-// its file goes): the next start would renew the session with the old one, so the doctor hears
-// it now, in words that name storage.
+// The server took the new password, the secure store cannot keep it (its write fails once the
+// change that waits was kept): the next start would renew the session with the old one but for
+// that change, so the doctor hears it now, in words that name storage, and the change still waits.
 TEST_F(UpdateTest, AnAcceptedPasswordTheSecureStoreCannotKeepIsTold) {
+  fill("oldPass1", "newPass2", "newPass2");
+  {
+    base::files::FailingFileCalls failing({{EIO, base::files::FileCall::Rename, "store.json", 1}});
+    ASSERT_TRUE(harness->tap("确定"));
+    ASSERT_TRUE(harness->runUntil([&] { return harness->alerts().size() == 2; }));
+  }
+  EXPECT_EQ(harness->alerts()[0]->message(), "手机存储暂时无法写入,登录信息未能保存,退出应用后需重新登录");
+  EXPECT_EQ(harness->alerts()[1]->message(), "修改成功");
+  ASSERT_TRUE(LogoutInfo::pendingChange());
+  EXPECT_EQ(LogoutInfo::pendingChange()->password, "newPass2");
+}
+
+// A change whose pair for the remembered log-in the secure store does not keep is not sent: the
+// service would take a password the next start knows nothing of. The doctor hears why.
+TEST_F(UpdateTest, AChangeThePhoneCannotRememberIsNotSent) {
   const auto store = base::paths::library() / "SecureStore" / "store.json";
   ASSERT_TRUE(std::filesystem::remove(store));
   ASSERT_TRUE(std::filesystem::create_directories(store / "in-the-way"));
   fill("oldPass1", "newPass2", "newPass2");
   ASSERT_TRUE(harness->tap("确定"));
-  ASSERT_TRUE(harness->runUntil([&] { return harness->alerts().size() == 2; }));
-  EXPECT_EQ(harness->alerts()[0]->message(), "手机存储无法写入,登录信息无法保存,退出应用后需重新登录");
-  EXPECT_EQ(harness->alerts()[1]->message(), "修改成功");
+  EXPECT_EQ(alertMessage(), "手机存储无法写入,未能提交修改");
+  EXPECT_TRUE(server.requestsTo(kBackPwdRoute).empty());
+  EXPECT_EQ(harness->topViewController(), screen);
   std::filesystem::remove_all(store);
+}
+
+// The change waits, kept, from before its request leaves until its answer: taken, the remembered
+// log-in holds it; refused, it goes; with no answer, it waits for the next log-in to settle.
+TEST_F(UpdateTest, TheChangeWaitsFromBeforeItsRequestUntilItsAnswer) {
+  struct Case {
+    const char* what;
+    FakeReply reply;
+    std::optional<std::string> waiting, remembered;
+  };
+  const Case cases[] = {
+      {"taken", FakeReply::json({{"code", 0}, {"msg", "修改成功"}}), std::nullopt, "newPass2"},
+      {"refused", FakeReply::json({{"code", 2}, {"msg", "旧密码错误"}}), std::nullopt, "oldPass1"},
+      {"a reply that cannot be used", FakeReply::json({{"msg", "?"}}), "newPass2", "oldPass1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogoutInfo remembered = LogoutInfo::logoutInfo();
+    remembered.password = "oldPass1";
+    ASSERT_TRUE(remembered.saveLogoutInfo(remembered));
+    ASSERT_TRUE(LogoutInfo::dropPendingChange());
+    auto gate = std::make_shared<testing_support::ReplyGate>();
+    server.on(kBackPwdRoute, c.reply.heldBy(gate));
+    const auto before = server.requestsTo(kBackPwdRoute).size();
+    fill("oldPass1", "newPass2", "newPass2");
+    ASSERT_TRUE(harness->tap("确定"));
+    ASSERT_TRUE(waitForRequests(kBackPwdRoute, before + 1));
+    ASSERT_TRUE(LogoutInfo::pendingChange()) << "kept before the request left";
+    EXPECT_EQ(LogoutInfo::pendingChange()->phone, "13800000000");
+    EXPECT_EQ(LogoutInfo::pendingChange()->password, "newPass2");
+    gate->open();
+    ASSERT_TRUE(waitForAlert());
+    const auto waiting = LogoutInfo::pendingChange();
+    EXPECT_EQ(waiting ? std::optional<std::string>(waiting->password) : std::nullopt, c.waiting);
+    EXPECT_EQ(LogoutInfo::logoutInfo().password, c.remembered);
+    dismissAlert();
+    if (harness->topViewController() != screen) {
+      finishTransition();
+      screen = AllocDeallocViewController::create<UpdateViewController>();
+      below->navigationController()->pushViewController(screen, true);
+      finishTransition();
+    }
+  }
 }
 
 TEST_F(UpdateTest, AChangeAcceptedAfterTheScreenClosedIsStillRemembered) {

@@ -97,6 +97,24 @@ TEST(FaultsOracles, AWriteThatFailedOrEndedIsAFaultOnlyWhereTheDoctorLosesOrIsNo
        [&](WriteOutcome& o) { o.error = 0; o.toldAtStart = {"登录信息无法读取,请重新输入密码登录"}; o.loggedInBefore = true; o.loggedOutAfter = true; },
        {}},
       {"an end before the log-in was done: the next start asks for it", [&](WriteOutcome& o) { o.error = 0; o.loggedOutAfter = true; }, {}},
+      {"a cut during his password's change, after which the next start refuses him",
+       [&](WriteOutcome& o) {
+         o.error = 0;
+         o.toldAtStart = {"提示 手机号或密码错误"};
+         o.loggedInBefore = true;
+         o.loggedOutAfter = true;
+         o.signedOutByHisChange = true;
+       },
+       {"a change of his own account signs the doctor out at the next start, which says \"提示 手机号或密码错误\""}},
+      {"his password's change whose save failed and was told in words that name storage",
+       [&](WriteOutcome& o) {
+         o.error = EIO;
+         o.told = {"提示 登录信息无法保存,退出应用后需重新登录"};
+         o.loggedInBefore = true;
+         o.loggedOutAfter = true;
+         o.signedOutByHisChange = true;
+       },
+       {}},
       {"an I/O error that ends the log-in with no word",
        [&](WriteOutcome& o) { o.error = EIO; o.logInWentThrough = false; },
        {"the doctor's log-in did not go through, with no word"}},

@@ -69,6 +69,7 @@ std::vector<OwnForm> ownForms() {
       {"a damaged store set aside", std::regex(R"(.+#corrupt-\d+(-\d+)?(-wal|-journal)?)")},
       {"a link moved aside", std::regex(R"(.+#link(-\d+)?)")},
       {"a record of temporaries", std::regex(R"(temporaries#\d+\.\d+)")},
+      {"a file kept for its doctor", std::regex(R"(.+#kept\..+)")},
       {"a guide's title", std::regex(R"(\..+\.title)")},
       {"a download's resume record", std::regex(R"(\..+\.resume)")},
       // Every record the application names in its documents folder holds a dot ("userInfo.arch").

@@ -470,11 +470,7 @@ TEST_F(SessionEndOnAnyStorageTest, APowerCutAtAnyStepOfALogOutFinishesItOrFindsI
   ASSERT_FALSE(shellIsRoot());
   // The homes each cut leaves, written before any of them starts.
   const testing_support::OutsideFolder outside(sandbox);
-  std::vector<std::pair<int, fs::path>> cuts;
-  for (const int number : power->changes()) {
-    cuts.emplace_back(number, outside.path / std::to_string(number));
-    ASSERT_TRUE(power->writeHomeAfter(number, cuts.back().second));
-  }
+  const auto cuts = outside.homesLeftByEachCut(*power);
   ASSERT_GE(cuts.size(), 3u) << "the mark, the removals and the mark's removal each last";
   power.reset();
   base::durable::disarm();

@@ -637,3 +637,92 @@ TEST_F(PathsTest, RemoveFilesAndWholeFolders) {
 }
 
 }  // namespace
+
+namespace {
+
+// A rename in the home moves the name, never what a link leads to, never a folder, never through
+// a folder that leads out, and over what stands at the new name only when asked.
+TEST_F(PathsTest, ARenameInTheHomeMovesOnlyTheNameAndReplacesOnlyWhenAsked) {
+  const fs::path home = sandbox.home();
+  const fs::path root = home / "Documents";
+  const fs::path outside = home.parent_path() / (home.filename().string() + "-outside");
+  fs::create_directories(root / "folder");
+  fs::create_directories(outside);
+  ASSERT_TRUE(files::writeAtomically(outside / "victim.txt", "not the doctor's"));
+  fs::create_symlink(outside, home / "outFolder");
+  struct Case {
+    const char* name;
+    std::function<fs::path()> arrange;  // the path renamed to "new.txt" beside it
+    bool replace;
+    int error;  // 0: renamed; else the errno it fails with (-1: any)
+    const char* after;  // what "new.txt" reads then (the link's target for a link)
+  };
+  const std::vector<Case> cases = {
+      {"a file where nothing stands",
+       [&] {
+         files::writeAtomically(root / "draft.txt", "draft");
+         return root / "draft.txt";
+       },
+       false, 0, "draft"},
+      {"a file over another, asked",
+       [&] {
+         files::writeAtomically(root / "draft.txt", "newer");
+         files::writeAtomically(root / "new.txt", "older");
+         return root / "draft.txt";
+       },
+       true, 0, "newer"},
+      {"a file over another, not asked",
+       [&] {
+         files::writeAtomically(root / "draft.txt", "newer");
+         files::writeAtomically(root / "new.txt", "older");
+         return root / "draft.txt";
+       },
+       false, EEXIST, "older"},
+      {"a link, as a link",
+       [&] {
+         fs::create_symlink(outside / "victim.txt", root / "link.txt");
+         return root / "link.txt";
+       },
+       true, 0, nullptr},
+      {"nothing", [&] { return root / "none.txt"; }, true, ENOENT, nullptr},
+      {"a folder", [&] { return root / "folder"; }, true, EISDIR, nullptr},
+      {"a file over a folder",
+       [&] {
+         files::writeAtomically(root / "draft.txt", "draft");
+         fs::create_directories(root / "new.txt");
+         return root / "draft.txt";
+       },
+       true, EISDIR, nullptr},
+      {"through a folder link out of the home", [&] { return home / "outFolder" / "victim.txt"; }, true, -1, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* name : {"draft.txt", "new.txt", "link.txt"}) fs::remove_all(root / name);
+    const fs::path from = c.arrange();
+    errno = 0;
+    EXPECT_EQ(files::renameInHome(from, "new.txt", c.replace), c.error == 0);
+    if (c.error > 0) {
+      EXPECT_EQ(errno, c.error);
+    }
+    const fs::path to = from.parent_path() / "new.txt";
+    if (c.error == 0) {
+      EXPECT_FALSE(fs::exists(fs::symlink_status(from))) << "the old name is gone";
+    }
+    if (c.error == 0 && c.after) {
+      EXPECT_EQ(files::read(to), c.after);
+    }
+    if (c.error == 0 && !c.after) {
+      EXPECT_TRUE(fs::is_symlink(to)) << "a link moves as a link";
+    }
+    if (c.error == EEXIST) {
+      EXPECT_EQ(files::read(to), c.after) << "what stood there stays";
+      EXPECT_EQ(files::read(from), "newer");
+    }
+  }
+  EXPECT_EQ(files::read(outside / "victim.txt"), "not the doctor's");
+  EXPECT_TRUE(fs::exists(outside / "victim.txt")) << "nothing leaves a folder out of the home";
+  EXPECT_FALSE(files::renameInHome(root / "folder", "a/b", true)) << "a name, not a path";
+  fs::remove_all(outside);
+}
+
+}  // namespace

@@ -158,6 +158,15 @@ TEST_F(PowerCutTest, EachWriteLastsAsItMust) {
        },
        "Documents/note.txt",
        {"kept", std::nullopt}},
+      {"a rename that must last",
+       [&] { ASSERT_TRUE(files::writeAtomically(note, "kept")); },
+       [&] {
+         files::LastingChanges renamed;
+         EXPECT_TRUE(files::renameInHome(note, "renamed.txt", true));
+         EXPECT_TRUE(renamed.sync());
+       },
+       "Documents/renamed.txt",
+       {std::nullopt, "kept"}},
       {"a folder removed whole, as changes that must last",
        [&] { ASSERT_TRUE(files::writeAtomically(deep, "kept")); },
        [&] {

@@ -1,0 +1,44 @@
+#pragma once
+// What a doctor typed and kept on the phone (a post's draft, his search history) when his session
+// ends without his asking (the service refused his silent log-in, or ended the session): each file
+// of the documents folder takes, in its folder, a name that carries his pid ("NAME#kept.<pid>"),
+// which no screen reads, so no visitor and no other account sees it, and takes its own name again
+// when he signs in. A rename needs no room, so this goes on a full phone too; the changes last a
+// power cut once the caller's base::files::LastingChanges syncs the folder.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace KeptForDoctor {
+
+// The name `file` takes while it is kept for the doctor `pid`: the pid escaped as an outside name
+// is (base::files::outsideName), so that no pid makes it another of the application's own forms,
+// and the whole fitted; nothing for an empty pid.
+std::optional<std::string> keptName(std::string_view file, std::string_view pid);
+
+// Moves each of `files` (names in the documents folder) that stands to its name for `pid`, over
+// a copy kept before (what he typed since is newer). Whether none stays at its own name; errno
+// says why of the first that did.
+bool keep(const std::vector<std::string>& files, const std::string& pid);
+// Gives each copy kept for `pid` its own name back. `overLive`: over a file that stands there,
+// which is nobody's (the session before was another's, or none); else a file that stands there
+// is his and newer, and the copy goes. Whether no copy is left.
+bool giveBack(const std::vector<std::string>& files, const std::string& pid, bool overLive);
+// Removes each copy kept for `pid`; whether none is left.
+bool drop(const std::vector<std::string>& files, const std::string& pid);
+// Whether a copy of any of `files` is kept for `pid`.
+bool holds(const std::vector<std::string>& files, const std::string& pid);
+
+// What happens to a doctor's files, for the stores that keep them to do in their own way.
+enum class Step {
+  Keep,              // keep
+  GiveBack,          // giveBack, his own files standing
+  GiveBackOverLive,  // giveBack over files that are nobody's
+  Drop,              // drop
+};
+// The step on `files` for `pid`; whether it went whole.
+bool take(Step step, const std::vector<std::string>& files, const std::string& pid);
+
+}  // namespace KeptForDoctor

@@ -1,0 +1,96 @@
+#include "Tool/KeptForDoctor.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/FileNames.h"
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "support/Sandbox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using KeptStep = KeptForDoctor::Step;
+
+struct KeptForDoctorTest : ::testing::Test {
+  testing_support::Sandbox sandbox;
+  const std::vector<std::string> files = {"aa.txt", "a.txt", "aa.sent.plist"};
+
+  static fs::path at(const std::string& name) { return base::paths::documents() / name; }
+  static void put(const std::string& name, const std::string& bytes) {
+    ASSERT_TRUE(base::files::writeAtomically(at(name), bytes));
+  }
+  static std::optional<std::string> kept(const std::string& file, const std::string& pid) {
+    const auto name = KeptForDoctor::keptName(file, pid);
+    return name ? base::files::read(at(*name)) : std::nullopt;
+  }
+};
+
+// What stands is kept for its doctor and nobody else's name reads it; it comes back to him alone,
+// over what stands when that is nobody's, under what stands when that is his own and newer; a
+// log-out drops it.
+TEST_F(KeptForDoctorTest, FilesKeptForADoctorComeBackToHimAlone) {
+  put("aa.txt", "他的草稿");
+  put("a.txt", "pictures");
+  ASSERT_TRUE(KeptForDoctor::take(KeptStep::Keep, files, "10086"));
+  for (const auto& file : files) EXPECT_FALSE(fs::exists(at(file))) << file;
+  EXPECT_EQ(kept("aa.txt", "10086"), "他的草稿");
+  EXPECT_EQ(kept("a.txt", "10086"), "pictures");
+  EXPECT_TRUE(KeptForDoctor::holds(files, "10086"));
+  EXPECT_FALSE(KeptForDoctor::holds(files, "10010"));
+
+  // Another doctor's give-back finds nothing of his.
+  put("aa.txt", "另一个人的");
+  ASSERT_TRUE(KeptForDoctor::take(KeptStep::GiveBackOverLive, files, "10010"));
+  EXPECT_EQ(base::files::read(at("aa.txt")), "另一个人的");
+
+  // His own, newer, stays, and the older copy goes.
+  put("aa.txt", "更新的草稿");
+  ASSERT_TRUE(KeptForDoctor::take(KeptStep::GiveBack, files, "10086"));
+  EXPECT_EQ(base::files::read(at("aa.txt")), "更新的草稿");
+  EXPECT_EQ(base::files::read(at("a.txt")), "pictures") << "what did not stand comes back";
+  EXPECT_FALSE(KeptForDoctor::holds(files, "10086"));
+
+  // Kept again over the copy kept before; back over what is nobody's.
+  ASSERT_TRUE(KeptForDoctor::take(KeptStep::Keep, files, "10086"));
+  put("aa.txt", "nobody's");
+  ASSERT_TRUE(KeptForDoctor::take(KeptStep::GiveBackOverLive, files, "10086"));
+  EXPECT_EQ(base::files::read(at("aa.txt")), "更新的草稿");
+
+  ASSERT_TRUE(KeptForDoctor::take(KeptStep::Keep, files, "10086"));
+  ASSERT_TRUE(KeptForDoctor::take(KeptStep::Drop, files, "10086"));
+  EXPECT_FALSE(KeptForDoctor::holds(files, "10086"));
+  EXPECT_FALSE(fs::exists(at("aa.txt")));
+}
+
+// A pid is outside text: whatever it holds, the name it makes is one file of the documents folder
+// with the application's one mark, fitted, and two pids never share one.
+TEST_F(KeptForDoctorTest, APidMakesOneNameOfItsOwnWhateverItHolds) {
+  EXPECT_FALSE(KeptForDoctor::keptName("aa.txt", "").has_value());
+  std::vector<std::string> names;
+  const std::vector<std::string> pids = {"10086",   "../x",    "a/b", std::string("1\0" "2", 3), "1#tmp.1.2",
+                                        "%23",     ".hidden", std::string(400, '9'), std::string(400, '9') + "8"};
+  for (const auto& pid : pids) {
+    SCOPED_TRACE(pid);
+    const auto name = KeptForDoctor::keptName("aa.txt", pid);
+    ASSERT_TRUE(name.has_value());
+    EXPECT_LE(name->size(), base::files::kLongestName);
+    EXPECT_EQ(name->find('/'), std::string::npos);
+    EXPECT_EQ(name->find('\0'), std::string::npos);
+    EXPECT_EQ(std::count(name->begin(), name->end(), '#'), 1) << *name;
+    EXPECT_FALSE(base::files::temporaryStem(*name).has_value()) << *name;
+    EXPECT_EQ(std::find(names.begin(), names.end(), *name), names.end()) << *name;
+    names.push_back(*name);
+    put("aa.txt", pid);
+    ASSERT_TRUE(KeptForDoctor::take(KeptStep::Keep, {"aa.txt"}, pid));
+    EXPECT_EQ(kept("aa.txt", pid), pid);
+  }
+}
+
+}  // namespace
