@@ -303,7 +303,7 @@ TEST_F(DoctorRecordsTest, TheChangeThatWaitsKeepsItsPairWholeAndSealed) {
   };
   const std::vector<Pair> pairs = {{"13800000007", "Pw-Secret-9913"},
                                    {"wang7", "1:2:3"},
-                                   {"12:34", "56"},
+                                   {"12:34", "56:78"},
                                    {"13800000007", ""},
                                    {"", "Pw-Only-5521"},
                                    {"１３８ 00", "密码 ：9"}};

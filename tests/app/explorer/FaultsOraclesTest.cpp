@@ -109,7 +109,7 @@ TEST(FaultsOracles, AWriteThatFailedOrEndedIsAFaultOnlyWhereTheDoctorLosesOrIsNo
       {"his password's change whose save failed and was told in words that name storage",
        [&](WriteOutcome& o) {
          o.error = EIO;
-         o.told = {"提示 登录信息无法保存,退出应用后需重新登录"};
+         o.told = {"提示 手机存储暂时无法写入,登录信息未能保存,退出应用后需重新登录"};
          o.loggedInBefore = true;
          o.loggedOutAfter = true;
          o.signedOutByHisChange = true;
