@@ -149,8 +149,19 @@ TEST_F(SettingsTest, EveryKindOfChangeIsSeenAtTheNextCall) {
   const fs::path file = folder / "settings.json";
   const fs::path link = sandbox.home() / "link.json";
   const fs::path other = sandbox.home() / "other.json";
-  auto json = [](const char* port) { return std::string(R"({"APIBaseURL": "http://127.0.0.1:)") + port + R"(/app/1.1/"})"; };
-  auto base = [](const char* port) { return std::string("http://127.0.0.1:") + port + "/app/1.1/"; };
+  // Built by appending: GCC 12 takes a chain of `+` on a temporary for a write past its bounds.
+  auto base = [](const char* port) {
+    std::string address = "http://127.0.0.1:";
+    address += port;
+    address += "/app/1.1/";
+    return address;
+  };
+  auto json = [&base](const char* port) {
+    std::string text = R"({"APIBaseURL": ")";
+    text += base(port);
+    text += R"("})";
+    return text;
+  };
   struct Case {
     const char* what;
     bool throughLink;
