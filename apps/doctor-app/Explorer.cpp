@@ -106,8 +106,16 @@ bool Explorer::alertStands() {
 
 
 struct Explorer::Refusals {
-  // By key: the control, and what the screen offered from its top once it had refused.
-  std::map<std::string, std::pair<Candidate, std::set<std::string>>> waiting;
+  // A control refused, what the screen offered from its top once it had, and the texts handed
+  // back to the screen by then (handedBackCount_). One refused in an alert of one button (a
+  // setting still to make, kept out of sight) waits for a text handed back alone.
+  struct Waiting {
+    Candidate candidate;
+    std::set<std::string> offered;
+    int handedBack = 0;
+    bool inAlert = false;
+  };
+  std::map<std::string, Waiting> waiting;
   std::set<std::string> retried;
 };
 
@@ -521,14 +529,19 @@ void Explorer::noteRefusal(Refusals& refusals, const Candidate& candidate, const
     return;
   // The message goes first, as a finger waits for it to.
   letBriefMessagesPass();
-  if (console_.briefMessagesShown() == briefMessagesBeforeTap_ || alertStands() ||
-      automation::topViewController() != screen)
-    return;
+  const bool inWords = console_.briefMessagesShown() != briefMessagesBeforeTap_;
+  const bool inAlert = oneButtonAlerts_ != oneButtonAlertsBeforeTap_;
+  if ((!inWords && !inAlert) || alertStands() || automation::topViewController() != screen) return;
   const std::string kind = kindOf(*screen);
   std::set<std::string> was, is;
   for (const auto& c : before.candidates) was.insert(c.key);
   for (const auto& c : look(kind).candidates) is.insert(c.key);
-  if (was == is) refusals.waiting[candidate.key] = {candidate, offeredFromTop(kind)};
+  if (was == is) refusals.waiting[candidate.key] = {candidate, offeredFromTop(kind), handedBackCount_, !inWords};
+}
+
+bool Explorer::handedBackSince(const ui::ViewController& screen, int count) const {
+  return std::any_of(handedBack_.lower_bound(count), handedBack_.end(),
+                     [&](const auto& entry) { return entry.second.to.lock().get() == &screen; });
 }
 
 Explorer::Exit Explorer::retryRefusal(Refusals& refusals, const std::shared_ptr<ui::ViewController>& screen, int depth,
@@ -536,13 +549,17 @@ Explorer::Exit Explorer::retryRefusal(Refusals& refusals, const std::shared_ptr<
   *tried = false;
   if (refusals.waiting.empty()) return Exit::Stayed;
   const std::set<std::string> now = offeredFromTop(kindOf(*screen));
-  auto again = std::find_if(refusals.waiting.begin(), refusals.waiting.end(),
-                            [&](const auto& entry) { return entry.second.second != now; });
+  // Again once the screen offers other things, or a page it opened handed it a text it keeps out
+  // of sight (a setting made on a page of its own).
+  auto again = std::find_if(refusals.waiting.begin(), refusals.waiting.end(), [&](const auto& entry) {
+    const auto& waiting = entry.second;
+    return (!waiting.inAlert && waiting.offered != now) || handedBackSince(*screen, waiting.handedBack);
+  });
   if (again == refusals.waiting.end()) {
     refusals.waiting.clear();
     return Exit::Stayed;
   }
-  const Candidate candidate = again->second.first;
+  const Candidate candidate = again->second.candidate;
   refusals.waiting.erase(again);
   refusals.retried.insert(candidate.key);
   tappedKeys_.erase(triedKey(candidate));
@@ -674,6 +691,7 @@ Explorer::Exit Explorer::tapCandidate(const std::shared_ptr<ui::ViewController>&
   // The drags that brought it within reach belong to the way to it.
   std::vector<std::string> steps(history_.begin() + static_cast<std::ptrdiff_t>(historyMark), history_.end());
   briefMessagesBeforeTap_ = console_.briefMessagesShown();
+  oneButtonAlertsBeforeTap_ = oneButtonAlerts_;
   if (auto before = std::exchange(beforeTap_, {})) before();
   auto after = std::exchange(afterTap_, {});
   if (!tapAndLook(candidate.command)) {

@@ -275,6 +275,23 @@ class Explorer {
   // for goes out by one of these (a search the screen below makes with them as it comes back).
   std::string sentWords_;
   std::vector<std::uint64_t> carryingRequests_;
+  // A text a fill's send handed back to the screen below, closing its form with nothing sent,
+  // where that screen keeps it without showing it (a clinic application's 治疗范围, sent with the
+  // application): the fill went out once that screen, on top, starts a request carrying it that
+  // the service takes. By number, each with the requests that carry it.
+  struct HandedBack {
+    std::string form;
+    Fill fill;
+    std::string words;
+    std::weak_ptr<ui::ViewController> to;
+  };
+  std::map<int, HandedBack> handedBack_;
+  int handedBackCount_ = 0;
+  std::map<std::uint64_t, std::vector<int>> handedBackRequests_;
+  // The service took request `number`: each fill it carries back to its form went out.
+  void tookHandedBack(std::uint64_t number);
+  // Whether a text was handed back to `screen` as the `count`th or later.
+  bool handedBackSince(const ui::ViewController& screen, int count) const;
   // After a fill's send, with what had gone out before it: the fill went out when the service
   // took it (the chat service a message, the feedback service a message to keep, or the API
   // server the send's own action's first request that carries what was typed, else its first, by
@@ -526,6 +543,9 @@ class Explorer {
   int commands_ = 0;
   int alertDepth_ = 0;
   int briefMessagesBeforeTap_ = 0;  // shown by the console before the last candidate's tap
+  // Alerts of one button answered (a refusal told in an alert), in all and before that tap.
+  int oneButtonAlerts_ = 0;
+  int oneButtonAlertsBeforeTap_ = 0;
   bool stop_ = false;
   std::set<std::string> kinds_;
   std::vector<Fault> faults_;

@@ -44,6 +44,7 @@
 #include "ui/DatePicker.h"
 #include "ui/Inspector.h"
 #include "ui/InspectorLine.h"
+#include "ui/NavigationController.h"
 #include "ui/PickerView.h"
 #include "ui/TextInput.h"
 #include "ui/View.h"
@@ -201,8 +202,16 @@ std::string Explorer::formOf(const ui::ViewController& screen, const std::vector
     openedBy = step.rfind(kTap, 0) == 0 ? step.substr(kTap.size()) : step;
   else if (!screen.title().empty() && step == std::string(kTap) + screen.title() && openedBy != screen.title())
     openedBy += "|" + screen.title();
-  return kindOf(screen) + "|" + (places_.empty() ? std::string("tab") : kindOf(*places_.back().screen)) + "|" +
-         exploration::withoutFigures(openedBy);
+  // Opened from the screen under it in its stack, whichever screen the walk stands on: a way out
+  // tried on a screen whose walk has ended (a panel left standing over its way back) opens the
+  // same form as its walk did.
+  std::string from = places_.empty() ? std::string("tab") : kindOf(*places_.back().screen);
+  if (const auto navigation = screen.navigationController()) {
+    const auto& stack = navigation->viewControllers();
+    const auto at = std::find_if(stack.begin(), stack.end(), [&](const auto& c) { return c.get() == &screen; });
+    if (at != stack.end() && at != stack.begin()) from = kindOf(**std::prev(at));
+  }
+  return kindOf(screen) + "|" + from + "|" + exploration::withoutFigures(openedBy);
 }
 
 std::string Explorer::openerOf(const Candidate& candidate) const {
@@ -327,11 +336,32 @@ void Explorer::hearAnswers() {
   net::HttpClient::shared().hearCompletions(
       [this](std::uint64_t number, const net::Response& response, const std::optional<net::Error>& error) {
         answers_[number] = answerOf(response, error);
+        if (answers_[number].taken) tookHandedBack(number);
+        handedBackRequests_.erase(number);
       });
   net::HttpClient::shared().hearStarts([this](std::uint64_t number, const net::Request& request) {
     if (sendCause_ != base::cause::kNone && base::cause::current() == sendCause_) sendRequests_.push_back(number);
     if (!sentWords_.empty() && carries(request, sentWords_)) carryingRequests_.push_back(number);
+    // A text handed back to a screen gone since goes nowhere any more.
+    std::erase_if(handedBack_, [](const auto& entry) { return entry.second.to.expired(); });
+    const auto top = automation::topViewController();
+    for (const auto& [id, back] : handedBack_)
+      if (top && back.to.lock() == top && carries(request, back.words)) handedBackRequests_[number].push_back(id);
   });
+}
+
+void Explorer::tookHandedBack(std::uint64_t number) {
+  const auto carried = handedBackRequests_.find(number);
+  if (carried == handedBackRequests_.end()) return;
+  for (const int id : carried->second) {
+    const auto back = handedBack_.find(id);
+    if (back == handedBack_.end()) continue;
+    const auto bit = 1u << static_cast<int>(back->second.fill);
+    fillsGone_[back->second.form] |= bit;
+    fillsOut_[back->second.form] |= bit;
+    if (formSent(back->second.form)) unsent_.erase(back->second.form);
+    handedBack_.erase(back);
+  }
 }
 
 std::string Explorer::sampleOf(const ui::View& input, const ui::automation::InputTraits& traits,
@@ -403,10 +433,13 @@ void Explorer::judgeSend(Fill fill, const Outgoing& before) {
   // screen sends them with its own form.
   if (!asked && closed && top && !alertStands() && !typed.empty() && showsWords(typed))
     what = "its send closing it with nothing sent, the text handed back to " + kindOf(*top);
-  else if (!asked && screen && top.get() != screen && !alertStands())
+  else if (!asked && screen && top.get() != screen && !alertStands()) {
     what += closed ? ", its send closing it with nothing sent"
                    : ", leading to " + (top ? kindOf(*top) : std::string("nothing")) + " with nothing sent";
-  else if (!asked && words.empty())
+    // Closed back to the screen below, which may keep the text out of sight (a clinic
+    // application's 治疗范围, sent with the application): the fill goes out if that screen sends it.
+    if (closed && top && !typed.empty()) handedBack_[handedBackCount_++] = {form(), fill, typed, top};
+  } else if (!asked && words.empty())
     what = exploration::rowsShown() != formRows_[form()] ? what + ": it filters what the screen lists, and nothing goes out"
                                                     : kSaidNothing;
   if (fill == Fill::Sample) learnRule(exploration::joined(words, " "), closed || (words.empty() && top.get() == screen));
@@ -661,12 +694,19 @@ Explorer::Exit Explorer::typeIn(const std::shared_ptr<ui::ViewController>& scree
     }
     const auto fill = static_cast<Fill>(sent++);
     awayVisits_[form] = 0;
+    const std::string signedIn = DoctorInfo::doctorInfo().pid;
     const Exit exit = fillAndSend(screen, depth, fill, opening);
     // Closed by what it sent while other fills are due: what opened it opens it again.
     if (formDue(form) && !alive(*screen)) {
       formLeft_ = true;
       leftForm_ = form;
     }
+    // A send that signed in (a log-in a remembered pair fills): the walk goes on signed in,
+    // where nothing leads to the form again.
+    if (formDue(form) && signedIn.empty() && !DoctorInfo::doctorInfo().pid.empty())
+      for (int due = sent; due < kFills; ++due)
+        note(static_cast<Fill>(due),
+             "never tried: a fill before it signed in, and nothing leads to the form once signed in");
     if (exit != Exit::Stayed) return exit;
     // A refusal that asks first, or a screen laid over the form: the walk of the screen
     // answers it, then sends the next fill.

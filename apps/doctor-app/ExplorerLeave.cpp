@@ -104,6 +104,7 @@ Explorer::Exit Explorer::answerAlert(const std::shared_ptr<ui::ViewController>& 
       if (button.empty()) button = buttons.front();
     }
     pressed.insert(button);
+    if (buttons.size() == 1) ++oneButtonAlerts_;
     if (firstPressed && firstPressed->empty()) *firstPressed = button;
     const auto mark = walk_.size();
     walk_.insert(walk_.end(), trigger.begin(), trigger.end());

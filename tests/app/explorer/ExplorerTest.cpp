@@ -1071,6 +1071,176 @@ TEST_F(ExplorerTest, ASheetWhoseAnswersCloseTheScreenHasItsNextAnswerOnTheNextRe
   EXPECT_TRUE(explorer->kinds().count("FormScreen"));
 }
 
+// Questions in a list, each with a report that, taken whatever it says, takes the question away:
+// the list loses its row and both pages close back to it.
+struct ReportedQuestions {
+  std::shared_ptr<ui::NavigationController> navigation;
+  std::shared_ptr<EditableRows> rows = std::make_shared<EditableRows>();
+  std::shared_ptr<ui::TableView> table;
+  std::vector<std::string> reports;
+  ReportedQuestions(const std::shared_ptr<ui::NavigationController>& nav, ui::ViewController& list, ui::Rect frame)
+      : navigation(nav) {
+    rows->rows = {"头痛", "发热", "咳嗽", "失眠", "胸闷", "腹泻", "乏力", "耳鸣", "心悸", "眩晕"};
+    rows->editable = false;
+    table = showRows(list, rows, frame);
+  }
+  // Opens the report of the question `name`: a text view and its send "提交".
+  void report(const std::string& name) {
+    auto form = std::make_shared<FormScreen>();
+    form->setTitle("举报");
+    form->view()->setBackgroundColor(ui::Color::whiteColor());
+    auto reason = ui::TextView::create({20, 250, 300, 80});
+    form->view()->addSubview(reason);
+    auto send = ui::Button::create(ui::Button::Type::Custom, {20, 350, 200, 40});
+    send->setTitle("提交");
+    send->addAction([this, name, weak = std::weak_ptr<ui::TextView>(reason)](ui::Control&) {
+      reports.push_back(weak.lock()->text());
+      goOut();
+      std::erase(rows->rows, name);
+      table->reloadData();
+      navigation->popToRootViewControllerAnimated(false);
+    }, ui::Control::TouchUpInside);
+    form->view()->addSubview(send);
+    navigation->pushViewController(form, false);
+  }
+};
+
+// A question's report that, once sent, takes the question away with it: each fill closes the
+// report and the question, so the report is come back to through the next question of the list,
+// a record of a kind tried often enough already, until every fill has gone.
+TEST_F(ExplorerTest, AFormThatTakesItsRecordAwayIsComeBackToThroughAnotherRecord) {
+  auto home = make<ListScreen>("问题");
+  ReportedQuestions questions(host(home), *home, {0, 64, 375, 600});
+  auto& reports = questions.reports;
+  questions.rows->onPick = [&](const std::string& name) {
+    auto question = make<DetailScreen>(name);
+    add(question, "举报", [&, name] { questions.report(name); });
+    questions.navigation->pushViewController(question, false);
+  };
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  // Each fill of its own once: as it stands, the three blanks, the long text and the sample.
+  ASSERT_EQ(reports.size(), 6u) << ::testing::PrintToString(reports).substr(0, 300);
+  EXPECT_EQ(reports.front(), "");
+  EXPECT_EQ(reports.back(), "糖尿病");
+  EXPECT_EQ(explorer->sentForms(), std::vector<std::string>{"FormScreen|DetailScreen|举报"});
+  EXPECT_TRUE(explorer->unsentForms().empty()) << ::testing::PrintToString(explorer->unsentForms());
+}
+
+// A log-in that a remembered pair fills signs in as it stands, and nothing leads to it again: the
+// control that opened it now opens what it guarded. Its other fills are told as never tried for
+// that reason.
+TEST_F(ExplorerTest, AFormWhoseFirstFillSignedInTellsWhyTheRestWereNeverTried) {
+  auto home = make<HomeScreen>("服务");
+  auto navigation = host(home);
+  add(home, "问题广场", [&] {
+    if (!DoctorInfo::doctorInfo().pid.empty())
+      return navigation->pushViewController(make<ListScreen>("问题广场"), false);
+    auto form = make<FormScreen>("登录");
+    auto phone = ui::TextField::create({20, 300, 335, 40});
+    phone->setText("13800000001");
+    form->view()->addSubview(phone);
+    add(form, "登录", [&] {
+      goOut();
+      DoctorInfo doctor;
+      doctor.pid = "20001";
+      doctor.saveUserInfo(doctor);
+      navigation->popViewControllerAnimated(false);
+    });
+    navigation->pushViewController(form, false);
+  });
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  const std::string form = "FormScreen|HomeScreen|问题广场";
+  ASSERT_EQ(explorer->unsentForms().count(form), 1u) << ::testing::PrintToString(explorer->unsentForms());
+  EXPECT_TRUE(explorer->takenInPart(form));
+  EXPECT_EQ(explorer->whyUnsent(form),
+            "blanks, pasted blanks, drawn blanks, 5,000 characters, padded, its sample: never tried: a fill before it "
+            "signed in, and nothing leads to the form once signed in");
+}
+
+// A question reached once by a way that does not come again (a notice's) is reported, and the
+// report takes the question away: the rows of the list that led to questions before, tried
+// often enough already, lead to another question whose report gets the fills still due.
+TEST_F(ExplorerTest, AFormLeftWhereItsWayInIsGoneIsComeBackToByWhatLedToItsScreen) {
+  auto home = make<ListScreen>("问题");
+  auto navigation = host(home);
+  ReportedQuestions questions(navigation, *home, {0, 64, 375, 440});
+  auto& rows = questions.rows;
+  auto& reports = questions.reports;
+  bool grabbed = false;
+  // A question; once the doctor grabbed one, each offers its report.
+  auto question = [&](const std::string& name) {
+    auto shown = make<DetailScreen>(name);
+    if (grabbed) add(shown, "举报", [&, name] { questions.report(name); });
+    return shown;
+  };
+  // Below the list, once four questions were read, a new question that comes once (as a notice
+  // brings it): grabbed, it offers its report.
+  auto fresh = ui::Button::create(ui::Button::Type::Custom, {20, 560, 200, 40});
+  fresh->setHidden(true);
+  int read = 0;
+  rows->onPick = [&](const std::string& name) {
+    if (++read == 4) fresh->setHidden(false);
+    navigation->pushViewController(question(name), false);
+  };
+  fresh->setTitle("新提问");
+  fresh->addAction([&, weak = std::weak_ptr<ui::Button>(fresh)](ui::Control&) {
+    weak.lock()->removeFromSuperview();
+    auto shown = question("新提问");
+    add(shown, "抢答", [&] {
+      grabbed = true;
+      navigation->popViewControllerAnimated(false);
+      navigation->pushViewController(question("新提问"), false);
+    });
+    navigation->pushViewController(shown, false);
+  }, ui::Control::TouchUpInside);
+  home->view()->addSubview(fresh);
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  ASSERT_EQ(reports.size(), 6u) << ::testing::PrintToString(reports).substr(0, 300);
+  EXPECT_EQ(reports.back(), "糖尿病");
+  EXPECT_EQ(explorer->sentForms(), std::vector<std::string>{"FormScreen|DetailScreen|举报"});
+}
+
+// A form met on the way out of a screen whose walk has ended (its back button asks for a rating
+// first) is the form of that screen, the one under it, not of the screen the walk stands on.
+TEST_F(ExplorerTest, AFormMetOnTheWayOutOfAScreenIsNamedByThatScreen) {
+  auto home = make<HomeScreen>("资讯");
+  auto navigation = host(home);
+  add(home, "文章", [&] {
+    auto article = make<DetailScreen>("文章");
+    auto back = ui::Button::create(ui::Button::Type::Custom, {0, 0, 44, 44});
+    back->setTitle("返回");
+    back->addAction([&, rated = std::make_shared<bool>(false)](ui::Control&) {
+      if (std::exchange(*rated, true)) {
+        navigation->popViewControllerAnimated(false);
+        return;
+      }
+      auto form = make<FormScreen>("评价");
+      auto field = ui::TextField::create({20, 300, 335, 40});
+      form->view()->addSubview(field);
+      add(form, "提交", [&] {
+        goOut();
+        navigation->popViewControllerAnimated(false);
+      });
+      navigation->pushViewController(form, false);
+    }, ui::Control::TouchUpInside);
+    article->navigationItem()->setLeftBarButtonItem(ui::BarButtonItem::createWithCustomView(back));
+    navigation->pushViewController(article, false);
+  });
+
+  const auto explorer = explore();
+  EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+  std::vector<std::string> reached = explorer->sentForms();
+  for (const auto& [form, walk] : explorer->unsentForms()) reached.push_back(form);
+  ASSERT_EQ(reached.size(), 1u) << ::testing::PrintToString(reached);
+  EXPECT_EQ(reached.front().substr(0, reached.front().rfind('|')), "FormScreen|DetailScreen");
+}
+
 // A search page that hands its term back to the list below and closes, keeping each term it
 // was sent in its history, a button that hands that term back too: opened again for the fills
 // still due, it gets them before its controls, which would close it again.
@@ -1990,15 +2160,21 @@ struct ConditionsScreen : ui::ViewController {
 TEST_F(ExplorerTest, ATextHandedBackToTheScreenBelowIsTakenThereNotRefused) {
   struct Case {
     const char* name;
-    bool searches;
+    bool searches;  // the screen below searches with the text as it comes back
+    bool shows;     // the screen below shows the text
+    bool applies;   // the screen below sends the text with its own application
     std::string why;  // "" when sent
   };
   const std::vector<Case> cases = {
-      {"kept by the screen below for its own form", false,
+      {"kept by the screen below for its own form", false, true, false,
        "nothing was taken; as it stands, blanks, pasted blanks, drawn blanks: refused in words: \"请输入内容\"; "
        "5,000 characters, its sample: its send closing it with nothing sent, the text handed back to "
        "ConditionsScreen"},
-      {"searched by the screen below as it comes back", true, ""},
+      {"searched by the screen below as it comes back", true, true, false, ""},
+      {"kept out of sight and sent with the screen's own application", false, false, true, ""},
+      {"kept out of sight and never sent", false, false, false,
+       "nothing was taken; as it stands, blanks, pasted blanks, drawn blanks: refused in words: \"请输入内容\"; "
+       "5,000 characters, its sample: refused, its send closing it with nothing sent"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -2007,6 +2183,18 @@ TEST_F(ExplorerTest, ATextHandedBackToTheScreenBelowIsTakenThereNotRefused) {
     auto navigation = host(home);
     auto value = ui::Label::create({20, 400, 335, 40});
     home->view()->addSubview(value);
+    // Tapped first, before the condition is set: refused in an alert, and tapped again once the
+    // condition came back from its page.
+    if (c.applies)
+      add(home, "申请开通", [&, weak = std::weak_ptr<ConditionsScreen>(home)] {
+        const std::string term = weak.lock()->term;
+        if (term.empty()) return ui::AlertView::create("提示", "请完善您的设置！", {}, "确定", {})->show();
+        net::Request request;
+        request.url = service->url("taken");
+        request.body = net::form::encode(net::form::Pairs{{"range", term}});
+        request.timeout = 5;
+        net::HttpClient::shared().start(std::move(request), {});
+      });
     add(home, "检索条件", [&, weak = std::weak_ptr<ConditionsScreen>(home), label = std::weak_ptr<ui::Label>(value)] {
       auto form = make<FormScreen>("检索条件");
       auto field = ui::TextField::create({20, 300, 335, 40});
@@ -2015,13 +2203,12 @@ TEST_F(ExplorerTest, ATextHandedBackToTheScreenBelowIsTakenThereNotRefused) {
                          view = std::weak_ptr<ui::View>(form->view())] {
         const std::string typed = input.lock()->text();
         if (exploration::showsNothing(typed)) return showBriefly(view.lock(), "请输入内容");
-        label.lock()->setText(typed);
+        if (c.shows) label.lock()->setText(typed);
         weak.lock()->term = typed;
         navigation->popViewControllerAnimated(false);
       });
       navigation->pushViewController(form, false);
     });
-
     const auto explorer = explore();
     EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
     expectSentOrWhy(*explorer, "FormScreen|ConditionsScreen|检索条件", c.why);
