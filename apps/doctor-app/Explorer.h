@@ -239,6 +239,8 @@ class Explorer {
   // in words, or refused where nothing sends a form left empty, or it is none of the form's own
   // (blanks where no input takes words).
   void fillOut(Fill fill, const std::string& what = {});
+  // The fill of `form` went out: the service took what it sent.
+  void wentOut(const std::string& form, Fill fill);
   // Keeps what became of the fill on the form being walked, in words, for the report.
   void note(Fill fill, const std::string& what);
   // What has gone out of the application so far beside its requests: the messages the chat

@@ -304,6 +304,13 @@ void Explorer::fillOut(Fill fill, const std::string& what) {
   if (formSent(form())) unsent_.erase(form());
 }
 
+void Explorer::wentOut(const std::string& form, Fill fill) {
+  const unsigned bit = 1u << static_cast<int>(fill);
+  fillsGone_[form] |= bit;
+  fillsOut_[form] |= bit;
+  if (formSent(form)) unsent_.erase(form);
+}
+
 void Explorer::note(Fill fill, const std::string& what) {
   // The refusal in words (the screen's, or the service's) outlasts a later send of the same fill
   // that heard none (the sample sent again by a further control, one that leads elsewhere).
@@ -356,10 +363,7 @@ void Explorer::tookHandedBack(std::uint64_t number) {
   for (const int id : carried->second) {
     const auto back = handedBack_.find(id);
     if (back == handedBack_.end()) continue;
-    const auto bit = 1u << static_cast<int>(back->second.fill);
-    fillsGone_[back->second.form] |= bit;
-    fillsOut_[back->second.form] |= bit;
-    if (formSent(back->second.form)) unsent_.erase(back->second.form);
+    wentOut(back->second.form, back->second.fill);
     handedBack_.erase(back);
   }
 }
@@ -409,10 +413,7 @@ void Explorer::judgeSend(Fill fill, const Outgoing& before) {
   // A change of the account's password the service took: the walk's own password from now on.
   if (taken && !passwordSent_.empty()) ownPassword_ = passwordSent_;
   passwordSent_.clear();
-  if (taken) {
-    fillsGone_[form()] |= 1u << static_cast<int>(fill);
-    return fillOut(fill);
-  }
+  if (taken) return wentOut(form(), fill);
   // Refused: in the words the screen said since the send (a brief message, an alert), or by
   // closing the form or leading elsewhere with nothing sent.
   std::vector<std::string> words;

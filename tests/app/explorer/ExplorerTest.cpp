@@ -180,11 +180,12 @@ struct SheetAnswers : ui::ActionSheetDelegate {
 testing_support::FakeApiServer* service = nullptr;
 constexpr const char* kServiceRefusal = "旧密码错误";
 
-// What a form's send does when it goes out: a request leaves the application, and the service
-// takes it (or, with `taken` false, refuses it).
-void goOut(bool taken = true) {
+// What a form's send does when it goes out: a request leaves the application, carrying `body`,
+// and the service takes it (or, with `taken` false, refuses it).
+void goOut(bool taken = true, const net::form::Pairs& body = {}) {
   net::Request request;
   request.url = service->url(taken ? "taken" : "refused");
+  if (!body.empty()) request.body = net::form::encode(body);
   request.timeout = 5;
   net::HttpClient::shared().start(std::move(request), {});
 }
@@ -2189,11 +2190,7 @@ TEST_F(ExplorerTest, ATextHandedBackToTheScreenBelowIsTakenThereNotRefused) {
       add(home, "申请开通", [&, weak = std::weak_ptr<ConditionsScreen>(home)] {
         const std::string term = weak.lock()->term;
         if (term.empty()) return ui::AlertView::create("提示", "请完善您的设置！", {}, "确定", {})->show();
-        net::Request request;
-        request.url = service->url("taken");
-        request.body = net::form::encode(net::form::Pairs{{"range", term}});
-        request.timeout = 5;
-        net::HttpClient::shared().start(std::move(request), {});
+        goOut(true, {{"range", term}});
       });
     add(home, "检索条件", [&, weak = std::weak_ptr<ConditionsScreen>(home), label = std::weak_ptr<ui::Label>(value)] {
       auto form = make<FormScreen>("检索条件");
@@ -2209,6 +2206,7 @@ TEST_F(ExplorerTest, ATextHandedBackToTheScreenBelowIsTakenThereNotRefused) {
       });
       navigation->pushViewController(form, false);
     });
+
     const auto explorer = explore();
     EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
     expectSentOrWhy(*explorer, "FormScreen|ConditionsScreen|检索条件", c.why);
