@@ -58,6 +58,12 @@ inline constexpr const char* kMayBePublishedFormat =
 // A post whose send's answer never came, found among the doctor's own posts made since its mark
 // (at the next start, or as he sends it again): its draft goes.
 inline constexpr const char* kPublishedBefore = "上次发表的动态已发表成功";
+// A post whose answer never came (no reply, a time-out, a lost connection): the service may hold
+// it, so it is not told failed; with the list of the doctor's own posts of its kind.
+inline constexpr const char* kFateUnknownFormat = "没有收到回复，动态可能已经发表，请稍后到“%s”中查看";
+// The same post sent again after one whose answer never came, where his own posts do not show
+// that the service holds it: the doctor chooses.
+inline constexpr const char* kAskAgain = "这条动态上次发表时没有收到回复，可能已经发表，确定要再次发表吗？";
 // With the count of unread notices.
 inline constexpr const char* kNoticesFormat = "%s条消息通知";
 inline constexpr const char* kManyNotices = "99+条消息通知";

@@ -148,7 +148,7 @@ void CommentController::viewWillAppear(bool animated) {
 }
 
 void CommentController::viewWillDisappear(bool animated) {
-  BasicViewController::viewWillDisappear(animated);
+  CommentListController::viewWillDisappear(animated);
   if (backResumeBlock_) backResumeBlock_(commentCount_);
   storeDraft();
 }
@@ -283,6 +283,7 @@ bool CommentController::textFieldShouldReturn(ui::TextField&) { return true; }
 void CommentController::storeDraft() {
   CommentSends::dropIfTakenElsewhere(*nonameView_, articleModel_.id, pid(), restoredDraft_);
   const std::string text = nonameView_->tvComment()->text();
+  CommentSends::leave(articleModel_.id, pid(), text);
   if (NSStringZV::empty(text)) return;
   storeCommentDraft(articleModel_.id, pid(), text);
 }
@@ -310,6 +311,7 @@ void CommentController::nameCommentAction(ui::Button& sender) {
                        auto& composer = *screen->nonameView_;
                        if (!taken) {
                          composer.setSendEnabled(true);
+                         if (words.empty()) return;
                          return showFor(true, words);
                        }
                        composer.tvComment()->setText("");

@@ -13,6 +13,7 @@
 #include "base/Storage.h"
 #include "base/Text.h"
 #include "net/HttpClient.h"
+#include "ui/AlertView.h"
 #include "ui/TextView.h"
 
 namespace CommentSends {
@@ -41,11 +42,13 @@ bool onItsWay(const std::string& key) {
   return it != sends.end() && it->second == net::HttpClient::shared().session();
 }
 
-void markAndSend(const std::string& articleId, const std::string& pid, const SentComment& sent,
-                 const std::string& refused, const std::string& failed,
-                 const std::function<void(bool taken, const std::string& words)>& done) {
-  if (const auto refused = markCommentSent(articleId, pid, sent))
-    return done(false, base::storage::wordsFor(*refused, NewsTexts::Comments::kNotMarkedFull,
+// Marks the comment `sent` gone out, with the newest comment as the page showed it, and sends it;
+// the answer settles the mark.
+void goOut(const std::string& articleId, const std::string& pid, SentComment sent, const std::string& refused,
+           const std::function<void(bool taken, const std::string& words)>& done) {
+  sent.stage = KeptSends::Stage::Out;
+  if (const auto notKept = markCommentSent(articleId, pid, sent))
+    return done(false, base::storage::wordsFor(*notKept, NewsTexts::Comments::kNotMarkedFull,
                                                NewsTexts::Comments::kNotMarked, NewsTexts::Comments::kNotMarkedNotNow));
   const std::string key = commentDraftKey(articleId, pid);
   const std::uint64_t session = net::HttpClient::shared().session();
@@ -53,20 +56,36 @@ void markAndSend(const std::string& articleId, const std::string& pid, const Sen
   onTheirWay()[key] = session;
   const auto target = CommentTarget::article();
   NewsApi::comment(CommentBoard::Articles, sent.text, target.toUserid, pid, target.pid, articleId, sent.level,
-                   [articleId, pid, key, refused, failed, done](const ApiAnswer<std::string>& answer) {
+                   [articleId, pid, key, sent, refused, done](const ApiAnswer<std::string>& answer) {
                      onTheirWay().erase(key);
                      switch (sendFateOf(answer)) {
                        case SendFate::Taken:
                          removeCommentDraft(articleId, pid);
                          return done(true, {});
-                       case SendFate::NotTaken:
-                         unmarkCommentSent(articleId, pid);
-                         break;
+                       case SendFate::NotTaken: {
+                         // Refused: his unsent text again, kept for a resend.
+                         SentComment unsent = sent;
+                         unsent.stage = KeptSends::Stage::Kept;
+                         unsent.newest.reset();
+                         markCommentSent(articleId, pid, unsent);
+                         return done(false, answer.textOr(refused, refused));
+                       }
                        case SendFate::Unknown:
-                         break;
+                         return done(false, NewsTexts::Comments::kFateUnknown);
                      }
-                     done(false, answer.textOr(refused, failed));
                    });
+}
+
+// Asks the doctor whether the comment whose answer never came goes again; his "取消" ends the
+// attempt with no words.
+void askAgain(std::function<void()> again, std::function<void(bool taken, const std::string& words)> done) {
+  auto alert = ui::AlertView::create("", NewsTexts::Comments::kAskAgain, {}, NewsTexts::Comments::kCancel,
+                                     {NewsTexts::Comments::kSendAgain});
+  alert->setClickedButtonBlock([again = std::move(again), done = std::move(done)](int index) {
+    if (index == 1) return again();
+    done(false, {});
+  });
+  alert->show();
 }
 
 // The article's first page of comments as the service lists it now, on the main run loop;
@@ -107,20 +126,37 @@ void fateOf(const std::string& articleId, const std::string& pid, const SentComm
 void send(const std::string& articleId, const std::string& pid, const std::string& text, int level,
           const std::string& refused, const std::string& failed,
           std::function<void(bool taken, const std::string& words)> done) {
+  // The same comment again after a send whose answer never came: the service may hold it.
+  std::optional<SentComment> before = sentComment(articleId, pid);
+  if (before && (before->stage != KeptSends::Stage::Out || before->level != level || !sameText(before->text, text)))
+    before.reset();
+  SentComment sent{text, level, std::nullopt, KeptSends::Stage::Kept, commentDraft(articleId, pid)};
+  // What he sends is kept at the tap, before anything is read or sent for it.
+  if (!before)
+    if (const auto notKept = markCommentSent(articleId, pid, sent))
+      return done(false, base::storage::wordsFor(*notKept, NewsTexts::Comments::kNotMarkedFull,
+                                                 NewsTexts::Comments::kNotMarked,
+                                                 NewsTexts::Comments::kNotMarkedNotNow));
   // An anonymous comment names no writer: nothing the comments show tells of it.
-  if (level == CommentComposer::kAnonymousLevel)
-    return markAndSend(articleId, pid, {text, level, std::nullopt}, refused, failed, done);
+  if (level == CommentComposer::kAnonymousLevel) {
+    auto out = [articleId, pid, sent, refused, done] { goOut(articleId, pid, sent, refused, done); };
+    if (before) return askAgain(std::move(out), std::move(done));
+    return out();
+  }
   // The comments are read first: the mark keeps the newest of them, and the same comment again,
   // after a send whose answer never came, is looked for above the newest its mark kept, so that
   // the service never holds it twice. A comment with its words that was there before is another.
-  std::optional<SentComment> before = sentComment(articleId, pid);
-  if (before && (before->level != level || !sameText(before->text, text))) before.reset();
-  look(articleId, [articleId, pid, text, level, refused, failed, done, before](std::optional<CommentPage> page) {
-    if (page && before && fateIn(*page, pid, *before) == SendFate::Taken) {
+  look(articleId, [articleId, pid, sent, refused, failed, done, before](std::optional<CommentPage> page) mutable {
+    // Nothing left: what he sent stays kept as it was.
+    if (!page) return done(false, failed);
+    if (before && fateIn(*page, pid, *before) == SendFate::Taken) {
       removeCommentDraft(articleId, pid);
       return done(true, {});
     }
-    markAndSend(articleId, pid, {text, level, page ? newestIn(*page) : std::nullopt}, refused, failed, done);
+    sent.newest = newestIn(*page);
+    auto out = [articleId, pid, sent, refused, done] { goOut(articleId, pid, sent, refused, done); };
+    if (before) return askAgain(std::move(out), std::move(done));
+    out();
   });
 }
 
@@ -128,8 +164,15 @@ void settle(const std::string& articleId, const std::string& pid, const std::str
             std::function<void(Offer offer)> done) {
   const std::optional<SentComment> sent = sentComment(articleId, pid);
   if (!sent || onItsWay(commentDraftKey(articleId, pid))) return done({draft});
-  fateOf(articleId, pid, *sent, [articleId, pid, draft, sent = *sent, done = std::move(done)](SendFate fate) {
-    const bool blank = base::text::trimmingBlank(draft).empty();
+  // A draft as it stood when the comment was kept is older than it.
+  const bool blank = base::text::trimmingBlank(draft).empty() || draft == sent->draftBefore;
+  if (sent->stage == KeptSends::Stage::Kept) {
+    // Its request never left: his unsent text, offered as such where no newer draft stands.
+    if (blank) return done({sent->text});
+    unmarkCommentSent(articleId, pid);
+    return done({draft});
+  }
+  fateOf(articleId, pid, *sent, [articleId, pid, draft, blank, sent = *sent, done = std::move(done)](SendFate fate) {
     if (fate == SendFate::Taken) {
       // The service holds that very comment: the mark goes, and the draft with it where it holds
       // the same; one of other words the doctor wrote after it stays.
@@ -169,6 +212,11 @@ void settleRestored(const std::shared_ptr<CommentComposer>& composer, const std:
     if (!offer.mayBePublished || std::exchange(*told, true)) return;
     ScreenMessage::showMessage(NewsTexts::Comments::kMayBePublished);
   });
+}
+
+void leave(const std::string& articleId, const std::string& pid, const std::string& shown) {
+  if (!base::text::trimmingBlank(shown).empty() || onItsWay(commentDraftKey(articleId, pid))) return;
+  if (sentComment(articleId, pid)) unmarkCommentSent(articleId, pid);
 }
 
 void dropIfTakenElsewhere(CommentComposer& composer, const std::string& articleId, const std::string& pid,

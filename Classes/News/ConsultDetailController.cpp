@@ -202,6 +202,7 @@ void ConsultDetailController::viewWillAppear(bool animated) {
 void ConsultDetailController::viewWillDisappear(bool animated) {
   BasicViewController::viewWillDisappear(animated);
   CommentSends::dropIfTakenElsewhere(*nonameView_, articleModel_.id, pid_, restoredDraft_);
+  if (!isVisitor()) CommentSends::leave(articleModel_.id, pid_, nonameView_->tvComment()->text());
   storeCommentDraft(articleModel_.id, pid_, nonameView_->tvComment()->text());
 }
 
@@ -627,6 +628,7 @@ void ConsultDetailController::commentTypeAction(ui::Button& sender) {
                        if (!self) return;
                        self->nonameView_->setSendEnabled(true);
                        if (!taken) {
+                         if (words.empty()) return;
                          HudHelper::showError(words);
                          return hideLater();
                        }
