@@ -48,6 +48,12 @@ class AddMedicalRecordViewController : public BasicViewController {
   void viewDidLayoutSubviews() override;
 
  private:
+  // The record is kept from the tap of its save until the service holds it (Tool/KeptSends.h),
+  // and offered again here as the form opens for the patient; a form left with no record drops
+  // it.
+  std::string sendKey() const;
+  void offerKept();
+  void viewWillDisappear(bool animated) override;
   void initScrollView();
   void setNavRightBtn();
   void RightDown();
