@@ -131,18 +131,19 @@ void send(const std::string& articleId, const std::string& pid, const std::strin
   if (before && (before->stage != KeptSends::Stage::Out || before->level != level || !sameText(before->text, text)))
     before.reset();
   SentComment sent{text, level, std::nullopt, KeptSends::Stage::Kept, commentDraft(articleId, pid)};
+  // An anonymous comment names no writer: nothing the comments show tells of it, and nothing is
+  // read before it goes, so its mark is written once, as it goes out.
+  if (level == CommentComposer::kAnonymousLevel) {
+    auto out = [articleId, pid, sent, refused, done] { goOut(articleId, pid, sent, refused, done); };
+    if (before) return askAgain(std::move(out), std::move(done));
+    return out();
+  }
   // What he sends is kept at the tap, before anything is read or sent for it.
   if (!before)
     if (const auto notKept = markCommentSent(articleId, pid, sent))
       return done(false, base::storage::wordsFor(*notKept, NewsTexts::Comments::kNotMarkedFull,
                                                  NewsTexts::Comments::kNotMarked,
                                                  NewsTexts::Comments::kNotMarkedNotNow));
-  // An anonymous comment names no writer: nothing the comments show tells of it.
-  if (level == CommentComposer::kAnonymousLevel) {
-    auto out = [articleId, pid, sent, refused, done] { goOut(articleId, pid, sent, refused, done); };
-    if (before) return askAgain(std::move(out), std::move(done));
-    return out();
-  }
   // The comments are read first: the mark keeps the newest of them, and the same comment again,
   // after a send whose answer never came, is looked for above the newest its mark kept, so that
   // the service never holds it twice. A comment with its words that was there before is another.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -1008,6 +1009,7 @@ TEST_F(SentPostTest, WhatWasSentIsOfferedOverADraftKeptBeforeIt) {
   ASSERT_TRUE(harness.tap("发表"));
   settle();
   ASSERT_TRUE(draftExists("bb.sent.plist"));
+  ASSERT_TRUE(harness.pressAlertButton("确定"));
   ASSERT_TRUE(harness.fillField(0, "明晚值班"));
   ASSERT_TRUE(harness.back());
   ASSERT_TRUE(harness.pressAlertButton("保存"));
@@ -1072,7 +1074,12 @@ TEST_F(SentPostTest, APostSentAgainAfterALostAnswerIsNotHeldTwice) {
   ASSERT_TRUE(harness.fillField(0, "病例讨论"));
   ASSERT_TRUE(harness.tap("发表"));
   settle();
-  EXPECT_FALSE(draftExists("bb.sent.plist")) << "refused: not on its way";
+  // Refused: not on its way, but his still, as unsent, for a resend.
+  const auto kept = base::files::read(base::paths::documents() / "bb.sent.plist");
+  ASSERT_TRUE(kept);
+  const auto mark = PublishDrafts::markFrom(*kept);
+  ASSERT_TRUE(mark);
+  EXPECT_EQ(mark->sent.stage, KeptSends::Stage::Kept);
   // A post with its words stands above the newest as it went: after a refusal it is not looked for.
   listOwn(true, "病例讨论", 0);
   server.on(kPostRoute, FakeReply::text("", "text/html", 502));
@@ -1081,6 +1088,8 @@ TEST_F(SentPostTest, APostSentAgainAfterALostAnswerIsNotHeldTwice) {
   EXPECT_EQ(server.requestsTo(kPostRoute).size(), 2u);
   EXPECT_TRUE(draftExists("bb.sent.plist"));
   EXPECT_EQ(text()->text(), "病例讨论");
+  EXPECT_EQ(alerted(), "没有收到回复，动态可能已经发表，请稍后到“我发布的匿名动态”中查看") << "no answer is no refusal";
+  ASSERT_TRUE(harness.pressAlertButton("确定"));
 
   listOwnPosts({{"32", "病例讨论", 0}, {"31", "病例讨论", 0}, {"30", "上周的病例", 0}});
   server.on(kPostRoute, FakeReply::json({{"code", 0}}));
@@ -1095,14 +1104,16 @@ TEST_F(SentPostTest, APostSentAgainAfterALostAnswerIsNotHeldTwice) {
 }
 
 // A send told failed ("发表失败") is sent again when he asks: an earlier post with its words is not
-// it, and the resend goes out and closes the composer as a post does.
+// it, and the resend goes out and closes the composer as a post does. One with no answer is told
+// so, and goes again once he says so.
 TEST_F(SentPostTest, AResendAfterAFailureToldIsSent) {
   const struct {
     const char* name;
     FakeReply first;
+    bool unknown;
   } cases[] = {
-      {"a failure", FakeReply::text("", "text/html", 502)},
-      {"a refusal", FakeReply::json({{"code", 2}})},
+      {"no answer", FakeReply::text("", "text/html", 502), true},
+      {"a refusal", FakeReply::json({{"code", 2}}), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1113,16 +1124,106 @@ TEST_F(SentPostTest, AResendAfterAFailureToldIsSent) {
     server.on(kPostRoute, c.first);
     ASSERT_TRUE(harness.tap("发表"));
     settle();
-    EXPECT_EQ(messages(), std::vector<std::string>{"发表失败"});
+    if (c.unknown) {
+      EXPECT_TRUE(messages().empty());
+      ASSERT_TRUE(harness.pressAlertButton("确定"));
+    } else {
+      EXPECT_EQ(messages(), std::vector<std::string>{"发表失败"});
+    }
     const std::size_t posts = server.requestsTo(kPostRoute).size();
     server.on(kPostRoute, FakeReply::json({{"code", 0}}));
     ASSERT_TRUE(harness.tap("发表"));
     settle();
+    if (c.unknown) {
+      ASSERT_TRUE(harness.pressAlertButton("发表"));
+      settle();
+    }
     EXPECT_EQ(server.requestsTo(kPostRoute).size(), posts + 1) << "the resend goes out";
     EXPECT_NE(navigation->topViewController(), screen);
     EXPECT_FALSE(draftExists("aa.sent.plist"));
     BoolEstance::sharedInstance()->setIsSend(false);
   }
+}
+
+// What he sends is his from the tap: the process ended while a read before the post's request
+// was on its way (the check of his profile, the read of his own posts) leaves his unsent post,
+// offered again at the next start as unsent, with nothing asked of the service.
+TEST_F(SentPostTest, APostEndedDuringAReadBeforeItsRequestIsOfferedAgain) {
+  for (const char* read : {kCheckRoute, kOwnRoute}) {
+    SCOPED_TRACE(read);
+    listOwn(false);
+    openAs(Mode::RealName);
+    answerCheck("1");
+    ASSERT_TRUE(harness.fillField(0, "病例讨论：胸痛待查"));
+    auto gate = std::make_shared<testing_support::ReplyGate>();
+    const std::size_t before = server.requestsTo(read).size();
+    if (std::string(read) == kCheckRoute)
+      server.on(kCheckRoute,
+                FakeReply::json({{"code", 0}, {"data", {{"nickname", "王示例"}, {"is_doctor", "1"}}}}).heldBy(gate));
+    else
+      server.on(kOwnRoute, FakeReply::json({{"code", 0}, {"list", base::Value::array()}}).heldBy(gate));
+    ASSERT_TRUE(harness.tap("发表"));
+    ASSERT_TRUE(harness.runUntil([&] { return server.requestsTo(read).size() == before + 1; }));
+    net::HttpClient::shared().cancelAll();
+    gate->open();
+    screen.reset();
+    navigation.reset();
+    harness.advance(1);
+    messages();
+
+    listOwn(false);
+    const std::size_t asked = server.requestsTo(kOwnRoute).size();
+    openAs(Mode::RealName);
+    EXPECT_EQ(text()->text(), "病例讨论：胸痛待查");
+    EXPECT_EQ(alerted(), "");
+    EXPECT_TRUE(server.requestsTo(kPostRoute).empty()) << "nothing went out";
+    EXPECT_EQ(server.requestsTo(kOwnRoute).size(), asked) << "an unsent post asks nothing";
+    ASSERT_TRUE(harness.back());
+    ASSERT_TRUE(harness.pressAlertButton("放弃"));
+    settle();
+    EXPECT_FALSE(draftExists("aa.sent.plist")) << "dropped, it goes";
+  }
+}
+
+// A post whose answer comes after the client's time-out is not told failed: the service may hold
+// it (and here does, a moment later). Sent again, it is asked about while his posts do not show
+// it yet, and once they do it goes no second time.
+TEST_F(SentPostTest, APostAnsweredAfterTheTimeOutIsNotToldFailedAndIsHeldOnce) {
+  listOwn(false);
+  openAs(Mode::RealName);
+  answerCheck("1");
+  ASSERT_TRUE(harness.fillField(0, kDraft));
+  auto gate = std::make_shared<testing_support::ReplyGate>();
+  server.on(kPostRoute, FakeReply::json({{"code", 0}}).heldBy(gate));
+  ASSERT_TRUE(harness.tap("发表"));
+  ASSERT_TRUE(harness.runUntil([&] { return server.requestsTo(kPostRoute).size() == 1; }));
+  harness.advance(ApiSessionManager::kTimeout + 1);
+  ASSERT_TRUE(harness.runUntil([] { return net::HttpClient::shared().runningCount() == 0; }));
+  settle();
+  const std::vector<std::string> told = messages();
+  EXPECT_EQ(std::find(told.begin(), told.end(), "发表失败"), told.end()) << "no answer is no refusal";
+  EXPECT_EQ(alerted(), "没有收到回复，动态可能已经发表，请稍后到“我发布的实名动态”中查看");
+  ASSERT_TRUE(harness.pressAlertButton("确定"));
+  EXPECT_TRUE(draftExists("aa.sent.plist"));
+  gate->open();
+
+  // His posts do not show it yet: he is asked, and "取消" sends nothing.
+  ASSERT_TRUE(harness.tap("发表"));
+  settle();
+  EXPECT_EQ(alerted(), "这条动态上次发表时没有收到回复，可能已经发表，确定要再次发表吗？");
+  ASSERT_TRUE(harness.pressAlertButton("取消"));
+  settle();
+  EXPECT_EQ(server.requestsTo(kPostRoute).size(), 1u);
+
+  listOwn(true, kDraft, 0);
+  messages();
+  ASSERT_TRUE(harness.tap("发表"));
+  settle();
+  EXPECT_EQ(server.requestsTo(kPostRoute).size(), 1u) << "the service holds it once";
+  EXPECT_EQ(messages(), std::vector<std::string>{"上次发表的动态已发表成功"});
+  EXPECT_NE(navigation->topViewController(), screen);
+  EXPECT_FALSE(draftExists("aa.sent.plist"));
+  BoolEstance::sharedInstance()->setIsSend(false);
 }
 
 // The mark stands before the post leaves, with the newest of his posts read before it; a device
