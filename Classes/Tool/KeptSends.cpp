@@ -26,7 +26,8 @@ std::filesystem::path fileOf(const std::string& key) { return base::paths::docum
 const char* stageName(Stage stage) { return stage == Stage::Out ? "out" : "kept"; }
 
 void tellUnknown(const Words& words) {
-  if (words.unknown) ScreenMessage::showMessage(words.unknown);
+  // As a failure's words are: once, where no other alert stands.
+  if (words.unknown) ScreenMessage::showFailure(words.unknown);
 }
 
 void goOut(const std::string& key, Send send, const Words& words, const Request& request,
