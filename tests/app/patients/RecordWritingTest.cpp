@@ -191,6 +191,22 @@ TEST_F(RecordWritingTest, ARecordEndedOnItsWayIsOfferedAgainInItsForm) {
   EXPECT_TRUE(harness.shows("复查心电图未见异常。"));
   EXPECT_EQ(alerts(), std::vector<std::string>{
                           "提示 | 这份病历上次保存时没有收到回复，可能已经保存，请先到患者的病历中查看，以免重复添加"});
+  dismissAlerts();
+
+  // A course entry of a record, the same.
+  server.on(route("treatDetailEdit"), testing_support::FakeReply::json(done()).heldBy(gate));
+  auto entry = openNewEntry();
+  fill({"血压控制良好。"});
+  ASSERT_TRUE(harness.tap(harness.findPicture("save_btn"))) << harness.lastError();
+  ASSERT_TRUE(harness.runUntil([&] { return sent("treatDetailEdit").size() == 1; }));
+  net::HttpClient::shared().endSession();
+  navigation->popToRootViewControllerAnimated(false);
+  entry.reset();
+  settle();
+  dismissAlerts();
+  entry = openNewEntry();
+  EXPECT_TRUE(harness.shows("血压控制良好。"));
+  EXPECT_EQ(alerts().size(), 1u);
 }
 
 TEST_F(RecordWritingTest, ASecondTouchDuringTheSaveSendsNothing) {
