@@ -194,12 +194,14 @@ TEST_F(RecordWritingTest, ARecordEndedOnItsWayIsOfferedAgainInItsForm) {
   dismissAlerts();
 
   // A course entry of a record, the same.
-  server.on(route("treatDetailEdit"), testing_support::FakeReply::json(done()).heldBy(gate));
+  auto entryGate = std::make_shared<testing_support::ReplyGate>();
+  server.on(route("treatDetailEdit"), testing_support::FakeReply::json(done()).heldBy(entryGate));
   auto entry = openNewEntry();
   fill({"血压控制良好。"});
   ASSERT_TRUE(harness.tap(harness.findPicture("save_btn"))) << harness.lastError();
   ASSERT_TRUE(harness.runUntil([&] { return sent("treatDetailEdit").size() == 1; }));
   net::HttpClient::shared().endSession();
+  entryGate->open();
   navigation->popToRootViewControllerAnimated(false);
   entry.reset();
   settle();
