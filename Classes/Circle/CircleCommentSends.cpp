@@ -1,7 +1,5 @@
 #include "Circle/CircleCommentSends.h"
 
-#include <memory>
-
 #include "Account/DoctorInfo.h"
 #include "Circle/CircleTexts.h"
 #include "Tool/KeptSends.h"
@@ -25,20 +23,14 @@ void send(CircleApi::Feed feed, const CircleApi::Comment& comment, const std::st
                                            CircleTexts::kCommentAskAgain,     CircleTexts::kCancel,
                                            CircleTexts::kCommentSendAgain};
   base::Value fields{{"touserid", comment.touserid}, {"commentid", comment.commentid}, {"name", toName}};
-  // The answer reaches the screen after it settled the kept send.
-  auto heard = std::make_shared<std::optional<ApiAnswer<std::string>>>();
-  KeptSends::send(
+  KeptSends::sendRequest<std::string>(
       keyOf(feed, comment.dynamicid), comment.content, std::move(fields), kWords,
-      [feed, comment, heard](std::function<void(SendFate)> settle) {
-        CircleApi::comment(feed, comment, [heard, settle](const ApiAnswer<std::string>& answer) {
-          *heard = answer;
-          settle(sendFateOf(answer));
-        });
+      [feed, comment](ApiDone<std::string> done) { CircleApi::comment(feed, comment, std::move(done)); },
+      [answered](const ApiAnswer<std::string>& answer) {
+        if (answered) answered(answer);
       },
-      [heard, answered = std::move(answered)](std::optional<SendFate> fate) {
-        if (!answered) return;
-        if (!fate) return answered(std::nullopt);
-        answered(*heard);
+      [answered] {
+        if (answered) answered(std::nullopt);
       });
 }
 

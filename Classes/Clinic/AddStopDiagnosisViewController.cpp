@@ -223,26 +223,21 @@ void AddStopDiagnosisViewController::onclickSubmitButton() {
       stopDiagnosisTexts::kFateUnknown, stopDiagnosisTexts::kAskAgain,       stopDiagnosisTexts::kCancel,
       stopDiagnosisTexts::kSubmit};
   base::Value fields{{"begin", seconds(beginDate_)}, {"end", seconds(endDate_)}};
-  KeptSends::send(
+  KeptSends::sendRequest<base::Value>(
       sendKey(), reason, std::move(fields), kWords,
-      [weak, starttime, endtime, reason](auto answered) {
-        ClinicApi::addStop(starttime, endtime, reason, [weak, answered](const ApiAnswer<base::Value>& answer) {
-          const SendFate fate = sendFateOf(answer);
-          answered(fate);
-          auto form = weak.lock();
-          if (!form) return;
-          form->submitting_ = false;
-          // No answer was told that its fate is unknown.
-          if (fate == SendFate::Unknown) return;
-          if (answer.isRefused()) {
-            form->showMessage(answer.text());
-            return;
-          }
-          if (auto navigation = form->navigationController()) navigation->popViewControllerAnimated(true);
-        });
+      [starttime, endtime, reason](ApiDone<base::Value> done) {
+        ClinicApi::addStop(starttime, endtime, reason, std::move(done));
       },
-      [weak](std::optional<SendFate> fate) {
+      [weak](const ApiAnswer<base::Value>& answer) {
         auto form = weak.lock();
-        if (form && !fate) form->submitting_ = false;
+        if (!form) return;
+        form->submitting_ = false;
+        // No answer was told that its fate is unknown.
+        if (sendFateOf(answer) == SendFate::Unknown) return;
+        if (answer.isRefused()) return form->showMessage(answer.text());
+        if (auto navigation = form->navigationController()) navigation->popViewControllerAnimated(true);
+      },
+      [weak] {
+        if (auto form = weak.lock()) form->submitting_ = false;
       });
 }

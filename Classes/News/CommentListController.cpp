@@ -245,19 +245,17 @@ void CommentListController::commentAction(ui::Button&) {
                                            commentsTexts::kSendAgain};
   const CommentTarget target = *target_;
   base::Value fields{{"toUserid", target.toUserid}, {"pid", target.pid}, {"name", targetName_}};
-  KeptSends::send(
+  KeptSends::sendRequest<std::string>(
       sendKey(), text, std::move(fields), kWords,
-      [weak, board = kind_.board, text, target, pid = pid_, theme = themeid()](auto answered) {
-        NewsApi::comment(board, text, target.toUserid, pid, target.pid, theme, std::nullopt,
-                         [weak, answered](const ApiAnswer<std::string>& answer) {
-                           answered(sendFateOf(answer));
-                           if (auto screen = weak.lock()) screen->sent(answer);
-                         });
+      [board = kind_.board, text, target, pid = pid_, theme = themeid()](ApiDone<std::string> done) {
+        NewsApi::comment(board, text, target.toUserid, pid, target.pid, theme, std::nullopt, std::move(done));
       },
-      [weak](std::optional<SendFate> fate) {
+      [weak](const ApiAnswer<std::string>& answer) {
+        if (auto screen = weak.lock()) screen->sent(answer);
+      },
+      [weak] {
         auto screen = weak.lock();
-        if (!screen || fate) return;
-        // It did not leave.
+        if (!screen) return;
         screen->sending_ = false;
         screen->sendButton_->setEnabled(true);
         if (screen->kind_.loadingWhileSending) screen->removeLoading();

@@ -102,20 +102,16 @@ void AddMedicalRecordDetailViewController::RightDown() {
                                            writingTexts::kRecordNotKeptNotNow, writingTexts::kRecordFateUnknown,
                                            writingTexts::kRecordAskAgain,     PatientsTexts::Adding::kCancel,
                                            writingTexts::kSaveAgain};
-  KeptSends::send(
+  KeptSends::sendRequest<std::monostate>(
       sendKey(), content, base::Value{{"imgs", imgs}}, kWords,
-      [weak, recordId = medicalRecordId_, content, imgs](std::function<void(SendFate)> settle) {
-        PatientsApi::treatDetailEdit(recordId, content, imgs, [weak, settle](const ApiAnswer<std::monostate>& answer) {
-          settle(sendFateOf(answer));
-          if (auto self = weak.lock()) self->saved(answer);
-        });
+      [recordId = medicalRecordId_, content, imgs](ApiDone<std::monostate> done) {
+        PatientsApi::treatDetailEdit(recordId, content, imgs, std::move(done));
       },
-      [weak](std::optional<SendFate> fate) {
-        auto self = weak.lock();
-        if (!self || fate) return;
-        // It did not leave.
-        self->saving_ = false;
-        self->refreshSaveButton();
+      [weak](const ApiAnswer<std::monostate>& answer) {
+        if (auto self = weak.lock()) self->saved(answer);
+      },
+      [weak] {
+        if (auto self = weak.lock()) self->notSent();
       });
 }
 
@@ -137,9 +133,13 @@ void AddMedicalRecordDetailViewController::viewWillDisappear(bool animated) {
     KeptSends::leftEmpty(sendKey(), textView_->text());
 }
 
-void AddMedicalRecordDetailViewController::saved(const ApiAnswer<std::monostate>& answer) {
+void AddMedicalRecordDetailViewController::notSent() {
   saving_ = false;
   refreshSaveButton();
+}
+
+void AddMedicalRecordDetailViewController::saved(const ApiAnswer<std::monostate>& answer) {
+  notSent();
   // No answer was told that its fate is unknown.
   if (sendFateOf(answer) == SendFate::Unknown) return;
   PatientAnswers::showAdded(*this, answer, writingTexts::kAdded);

@@ -36,6 +36,8 @@ class AddMedicalRecordDetailViewController : public BasicViewController {
   std::string sendKey() const;
   void offerKept();
   void viewWillDisappear(bool animated) override;
+  // Ready for another save: the last did not leave, or was answered.
+  void notSent();
   void setNavRightBtn();
   void RightDown();
   void resized(int rows);

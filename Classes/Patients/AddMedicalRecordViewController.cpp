@@ -178,28 +178,25 @@ void AddMedicalRecordViewController::RightDown() {
                                            writingTexts::kRecordNotKeptNotNow, writingTexts::kRecordFateUnknown,
                                            writingTexts::kRecordAskAgain,     PatientsTexts::Adding::kCancel,
                                            writingTexts::kSaveAgain};
-  KeptSends::send(
+  KeptSends::sendRequest<std::monostate>(
       sendKey(), content, base::Value{{"sickname", sickname}}, kWords,
-      [weak, patientId = patientId_, sickname, content, imgs = pictures_->joinedAddresses()](
-          std::function<void(SendFate)> settle) {
-        PatientsApi::treatmentSave(patientId, sickname, content, imgs,
-                                   [weak, settle](const ApiAnswer<std::monostate>& answer) {
-                                     settle(sendFateOf(answer));
-                                     if (auto self = weak.lock()) self->saved(answer);
-                                   });
+      [patientId = patientId_, sickname, content, imgs = pictures_->joinedAddresses()](
+          ApiDone<std::monostate> done) { PatientsApi::treatmentSave(patientId, sickname, content, imgs, std::move(done)); },
+      [weak](const ApiAnswer<std::monostate>& answer) {
+        if (auto self = weak.lock()) self->saved(answer);
       },
-      [weak](std::optional<SendFate> fate) {
-        auto self = weak.lock();
-        if (!self || fate) return;
-        // It did not leave.
-        self->saving_ = false;
-        self->refreshSaveButton();
+      [weak] {
+        if (auto self = weak.lock()) self->notSent();
       });
 }
 
-void AddMedicalRecordViewController::saved(const ApiAnswer<std::monostate>& answer) {
+void AddMedicalRecordViewController::notSent() {
   saving_ = false;
   refreshSaveButton();
+}
+
+void AddMedicalRecordViewController::saved(const ApiAnswer<std::monostate>& answer) {
+  notSent();
   // No answer was told that its fate is unknown.
   if (sendFateOf(answer) == SendFate::Unknown) return;
   PatientAnswers::showAdded(*this, answer, writingTexts::kAdded);

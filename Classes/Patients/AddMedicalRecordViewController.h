@@ -54,6 +54,8 @@ class AddMedicalRecordViewController : public BasicViewController {
   std::string sendKey() const;
   void offerKept();
   void viewWillDisappear(bool animated) override;
+  // Ready for another save: the last did not leave, or was answered.
+  void notSent();
   void initScrollView();
   void setNavRightBtn();
   void RightDown();

@@ -369,27 +369,23 @@ void QuestionAreaInfoViewController::onclickSendButton() {
       questionsDetailTexts::kNotKeptFull, questionsDetailTexts::kNotKeptLasting, questionsDetailTexts::kNotKeptNotNow,
       questionsDetailTexts::kAnswerFateUnknown, questionsDetailTexts::kAskAgain, questionsDetailTexts::kCancel,
       questionsDetailTexts::kSendAgain};
-  auto request = [weak, followUp, questionId = questionId_, rid = rid_, column = columnName_,
-                  text](std::function<void(SendFate)> answeredWith) {
-    auto done = [weak, answeredWith](const ApiAnswer<std::monostate>& answer) {
-      answeredWith(sendFateOf(answer));
-      if (auto screen = weak.lock()) return screen->answered(answer);
-      // The doctor has left the question, but the lists still hold it as it was.
-      if (answer.isAccepted()) base::NotificationCenter::defaultCenter().post(QuestionsKeys::kReload);
-    };
-    if (followUp)
-      QuestionsApi::answerFollowUp(questionId, rid, text, done);
-    else
-      QuestionsApi::answer(questionId, column, text, done);
-  };
-  KeptSends::send(sendKey(), text, base::Value::object(), kWords, std::move(request),
-                  [weak](std::optional<SendFate> fate) {
-                    auto screen = weak.lock();
-                    if (!screen || fate) return;
-                    // It did not leave.
-                    screen->sending_ = false;
-                    screen->removeLoading();
-                  });
+  KeptSends::sendRequest<std::monostate>(
+      sendKey(), text, base::Value::object(), kWords,
+      [followUp, questionId = questionId_, rid = rid_, column = columnName_, text](ApiDone<std::monostate> done) {
+        if (followUp) return QuestionsApi::answerFollowUp(questionId, rid, text, std::move(done));
+        QuestionsApi::answer(questionId, column, text, std::move(done));
+      },
+      [weak](const ApiAnswer<std::monostate>& answer) {
+        if (auto screen = weak.lock()) return screen->answered(answer);
+        // The doctor has left the question, but the lists still hold it as it was.
+        if (answer.isAccepted()) base::NotificationCenter::defaultCenter().post(QuestionsKeys::kReload);
+      },
+      [weak] {
+        auto screen = weak.lock();
+        if (!screen) return;
+        screen->sending_ = false;
+        screen->removeLoading();
+      });
 }
 
 void QuestionAreaInfoViewController::answered(const ApiAnswer<std::monostate>& answer) {

@@ -82,6 +82,25 @@ using Request = std::function<void(std::function<void(SendFate fate)> answered)>
 void send(const std::string& key, const std::string& text, base::Value fields, const Words& words, Request request,
           std::function<void(std::optional<SendFate> fate)> done);
 
+// The same for a request of the place's API: `call` makes it with the callback its answer goes
+// to; `answered` hears that answer once it settled what was kept (the place tells a refusal its
+// own way, and nothing of no answer); `notLeft` hears that it did not leave.
+template <typename T>
+void sendRequest(const std::string& key, const std::string& text, base::Value fields, const Words& words,
+                 std::function<void(ApiDone<T> done)> call, ApiDone<T> answered, std::function<void()> notLeft) {
+  send(
+      key, text, std::move(fields), words,
+      [call = std::move(call), answered = std::move(answered)](std::function<void(SendFate)> settle) {
+        call([settle, answered](const ApiAnswer<T>& answer) {
+          settle(sendFateOf(answer));
+          if (answered) answered(answer);
+        });
+      },
+      [notLeft = std::move(notLeft)](std::optional<SendFate> fate) {
+        if (!fate && notLeft) notLeft();
+      });
+}
+
 // What a place offers at its opening: the text of a send kept under `key` that the service is
 // not known to hold, and whether it went out with no answer (told in `mayBeSent`, once, by the
 // caller's alert); nothing when none is kept.
