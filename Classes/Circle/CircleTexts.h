@@ -61,6 +61,7 @@ inline constexpr const char* kPublishedBefore = "上次发表的动态已发表�
 // A post whose answer never came (no reply, a time-out, a lost connection): the service may hold
 // it, so it is not told failed; with the list of the doctor's own posts of its kind.
 inline constexpr const char* kFateUnknownFormat = "没有收到回复，动态可能已经发表，请稍后到“%s”中查看";
+inline constexpr const char* kShareFateUnknownFormat = "没有收到回复，分享可能已经成功，请稍后到“%s”中查看";
 // The same post sent again after one whose answer never came, where his own posts do not show
 // that the service holds it: the doctor chooses.
 inline constexpr const char* kAskAgain = "这条动态上次发表时没有收到回复，可能已经发表，确定要再次发表吗？";

@@ -602,10 +602,11 @@ void PublishInforMationViewController::post(const std::string& text, const std::
                                 {});
         if (self) self->outstanding_.reset();
       }
-      if (!share && fate == SendFate::Unknown) {
-        if (self) self->outstanding_ = sent;
+      if (fate == SendFate::Unknown) {
+        if (self && !share) self->outstanding_ = sent;
         const char* own = realName ? circleTexts::kMyRealNamePosts : circleTexts::kMyAnonymousPosts;
-        ScreenMessage::showMessage(base::text::format(circleTexts::kFateUnknownFormat, own));
+        ScreenMessage::showMessage(
+            base::text::format(share ? circleTexts::kShareFateUnknownFormat : circleTexts::kFateUnknownFormat, own));
         return;
       }
       const char* own = share ? kShareFailed : kPostFailed;

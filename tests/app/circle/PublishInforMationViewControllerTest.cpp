@@ -159,7 +159,7 @@ TEST_F(ShareComposerTest, TheShareGoesOutAsARealNamePostWithTheLink) {
 
 TEST_F(ShareComposerTest, AFailedShareKeepsTheComposerOpen) {
   open();
-  server.on(kPostRoute, FakeReply::text("", "text/html", 500));
+  server.on(kPostRoute, FakeReply::json({{"code", 2}}));
   ASSERT_TRUE(harness.tap("发表"));
   land();
   land();
@@ -681,15 +681,21 @@ TEST_F(ComposerTest, OnlyAnAcceptedPostClosesSetsTheFlagsAndDropsTheDraft) {
     Mode mode;
     FakeReply reply;
     const char* message;  // "" for an accepted post
+    // No answer that says (none, or one without `code`): told that it may be held, never failed.
+    const char* unknown = "";
   } cases[] = {
       {Mode::RealName, FakeReply::json({{"code", 0}}), ""},
       {Mode::Anonymous, FakeReply::json({{"code", 0}}), ""},
       {Mode::RealName, FakeReply::json({{"code", 2}, {"msg", "今日发表次数已满"}}), "今日发表次数已满"},
       {Mode::RealName, FakeReply::json({{"code", 2}}), "发表失败"},
-      {Mode::Anonymous, FakeReply::json({{"msg", "ok"}}), "发表失败"},
-      {Mode::RealName, FakeReply::text("<html>", "text/html"), "发表失败"},
-      {Mode::Anonymous, FakeReply::text("", "text/html", 500), "发表失败"},
-      {Mode::Share, FakeReply::text("", "text/html", 500), "分享失败"},
+      {Mode::Anonymous, FakeReply::json({{"msg", "ok"}}), "-",
+       "没有收到回复，动态可能已经发表，请稍后到“我发布的匿名动态”中查看"},
+      {Mode::RealName, FakeReply::text("<html>", "text/html"), "-",
+       "没有收到回复，动态可能已经发表，请稍后到“我发布的实名动态”中查看"},
+      {Mode::Anonymous, FakeReply::text("", "text/html", 500), "-",
+       "没有收到回复，动态可能已经发表，请稍后到“我发布的匿名动态”中查看"},
+      {Mode::Share, FakeReply::text("", "text/html", 500), "-",
+       "没有收到回复，分享可能已经成功，请稍后到“我发布的实名动态”中查看"},
   };
   // The service holds none of the posts whose answers said nothing: their drafts come back as before.
   server.on("index.interface.php?a=dynamic&m=my_dynamic",
@@ -728,7 +734,15 @@ TEST_F(ComposerTest, OnlyAnAcceptedPostClosesSetsTheFlagsAndDropsTheDraft) {
       EXPECT_TRUE(messages().empty());
       continue;
     }
-    EXPECT_EQ(messages(), std::vector<std::string>{c.message});
+    if (*c.unknown) {
+      EXPECT_TRUE(messages().empty());
+      const auto alerts = harness.alerts();
+      ASSERT_EQ(alerts.size(), 1u);
+      EXPECT_EQ(alerts.back()->message(), c.unknown);
+      ASSERT_TRUE(harness.pressAlertButton("确定"));
+    } else {
+      EXPECT_EQ(messages(), std::vector<std::string>{c.message});
+    }
     EXPECT_EQ(text()->text(), "病例讨论") << "the text stays";
     if (c.mode == Mode::Share) continue;
     // Still unsent: leaving asks again.
