@@ -826,9 +826,13 @@ class SentPostTest : public ComposerTest {
     answerCheck("1");
     auto gate = std::make_shared<testing_support::ReplyGate>();
     server.on(kPostRoute, FakeReply::json({{"code", 0}}).heldBy(gate));
-    const std::size_t before = server.requestsTo(kPostRoute).size();
+    tapAndEndAt(kPostRoute, gate);
+  }
+  // "发表", and the process ends once a request to `route` (held by `gate`) is on its way.
+  void tapAndEndAt(const char* route, const std::shared_ptr<testing_support::ReplyGate>& gate) {
+    const std::size_t before = server.requestsTo(route).size();
     ASSERT_TRUE(harness.tap("发表"));
-    ASSERT_TRUE(harness.runUntil([&] { return server.requestsTo(kPostRoute).size() == before + 1; }));
+    ASSERT_TRUE(harness.runUntil([&] { return server.requestsTo(route).size() == before + 1; }));
     net::HttpClient::shared().cancelAll();
     gate->open();
     screen.reset();
@@ -1170,20 +1174,12 @@ TEST_F(SentPostTest, APostEndedDuringAReadBeforeItsRequestIsOfferedAgain) {
     answerCheck("1");
     ASSERT_TRUE(harness.fillField(0, "病例讨论：胸痛待查"));
     auto gate = std::make_shared<testing_support::ReplyGate>();
-    const std::size_t before = server.requestsTo(read).size();
     if (std::string(read) == kCheckRoute)
       server.on(kCheckRoute,
                 FakeReply::json({{"code", 0}, {"data", {{"nickname", "王示例"}, {"is_doctor", "1"}}}}).heldBy(gate));
     else
       server.on(kOwnRoute, FakeReply::json({{"code", 0}, {"list", base::Value::array()}}).heldBy(gate));
-    ASSERT_TRUE(harness.tap("发表"));
-    ASSERT_TRUE(harness.runUntil([&] { return server.requestsTo(read).size() == before + 1; }));
-    net::HttpClient::shared().cancelAll();
-    gate->open();
-    screen.reset();
-    navigation.reset();
-    harness.advance(1);
-    messages();
+    tapAndEndAt(read, gate);
 
     listOwn(false);
     const std::size_t asked = server.requestsTo(kOwnRoute).size();
