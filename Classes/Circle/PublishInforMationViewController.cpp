@@ -560,18 +560,17 @@ void PublishInforMationViewController::sendMessageButton() {
                     if (!before) return self->post(text, newest);
                     // The service may yet hold the one whose answer never came: he chooses.
                     HudHelper::hideHUD();
-                    auto alert = ui::AlertView::create("", circleTexts::kAskAgain, {}, circleTexts::kCancel, {kSend});
-                    alert->setClickedButtonBlock([weak, text, newest](int index) {
-                      auto self = weak.lock();
-                      if (!self) return;
-                      if (index != kConfirmIndex) {
-                        self->sending_ = false;
-                        return;
-                      }
-                      HudHelper::showMessage(kSending);
-                      self->post(text, newest);
-                    });
-                    alert->show();
+                    KeptSends::askAgain(circleTexts::kAskAgain, circleTexts::kCancel, kSend,
+                                        [weak, text, newest](bool again) {
+                                          auto self = weak.lock();
+                                          if (!self) return;
+                                          if (!again) {
+                                            self->sending_ = false;
+                                            return;
+                                          }
+                                          HudHelper::showMessage(kSending);
+                                          self->post(text, newest);
+                                        });
                   });
 }
 

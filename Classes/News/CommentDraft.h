@@ -36,7 +36,7 @@ struct SentComment {
   // Kept at the tap (its request has not left: his unsent text) or gone out.
   KeptSends::Stage stage = KeptSends::Stage::Out;
   // The draft as it stood when the comment was kept: a draft still so is older than the send.
-  std::optional<std::string> draftBefore;
+  std::optional<std::string> draftBefore = {};
 };
 // The mark of a send on the article whose answer never said whether the service took it;
 // nothing when none is kept (or what is kept is no mark).

@@ -13,7 +13,6 @@
 #include "base/Storage.h"
 #include "base/Text.h"
 #include "net/HttpClient.h"
-#include "ui/AlertView.h"
 #include "ui/TextView.h"
 
 namespace CommentSends {
@@ -79,13 +78,11 @@ void goOut(const std::string& articleId, const std::string& pid, SentComment sen
 // Asks the doctor whether the comment whose answer never came goes again; his "取消" ends the
 // attempt with no words.
 void askAgain(std::function<void()> again, std::function<void(bool taken, const std::string& words)> done) {
-  auto alert = ui::AlertView::create("", NewsTexts::Comments::kAskAgain, {}, NewsTexts::Comments::kCancel,
-                                     {NewsTexts::Comments::kSendAgain});
-  alert->setClickedButtonBlock([again = std::move(again), done = std::move(done)](int index) {
-    if (index == 1) return again();
-    done(false, {});
-  });
-  alert->show();
+  KeptSends::askAgain(NewsTexts::Comments::kAskAgain, NewsTexts::Comments::kCancel, NewsTexts::Comments::kSendAgain,
+                      [again = std::move(again), done = std::move(done)](bool yes) {
+                        if (yes) return again();
+                        done(false, {});
+                      });
 }
 
 // The article's first page of comments as the service lists it now, on the main run loop;

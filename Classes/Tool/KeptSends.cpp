@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <utility>
 
 #include "Tool/ScreenMessage.h"
 #include "base/Files.h"
@@ -12,6 +13,7 @@
 #include "base/Text.h"
 #include "net/Digest.h"
 #include "ui/AlertView.h"
+#include "ui/AlertViewDelegate.h"
 
 namespace KeptSends {
 
@@ -29,6 +31,19 @@ void tellUnknown(const Words& words) {
   // As a failure's words are: once, where no other alert stands.
   if (words.unknown) ScreenMessage::showFailure(words.unknown);
 }
+
+// The question whether to send again: the doctor's answer, or no when the alert goes unanswered.
+class Asking : public ui::AlertViewDelegate {
+ public:
+  std::function<void(bool again)> decided;
+  void clickedButtonAtIndex(ui::AlertView&, int index) override { decide(index == 1); }
+  void willDismissWithButtonIndex(ui::AlertView&, int) override { decide(false); }
+
+ private:
+  void decide(bool again) {
+    if (auto once = std::exchange(decided, nullptr)) once(again);
+  }
+};
 
 void goOut(const std::string& key, Send send, const Words& words, const Request& request,
            const std::function<void(std::optional<SendFate> fate)>& done) {
@@ -139,14 +154,18 @@ void send(const std::string& key, const std::string& text, base::Value fields, c
   }
   // The same text went out before and its answer never came: the service may hold it. He
   // chooses; the send kept stays as it was until then.
-  auto alert = ui::AlertView::create("", words.askAgain, {}, words.cancel, {words.sendAgain});
-  alert->setClickedButtonBlock([key, send, words, request, done](int index) {
-    if (index != 1) {
-      if (done) done(std::nullopt);
-      return;
-    }
-    goOut(key, send, words, request, done);
+  askAgain(words.askAgain, words.cancel, words.sendAgain, [key, send, words, request, done](bool again) {
+    if (again) return goOut(key, send, words, request, done);
+    if (done) done(std::nullopt);
   });
+}
+
+void askAgain(const char* question, const char* cancel, const char* again, std::function<void(bool again)> decided) {
+  auto ask = std::make_shared<Asking>();
+  ask->decided = std::move(decided);
+  auto alert = ui::AlertView::create("", question, ask, cancel, {again});
+  // The alert holds its delegate while it stands.
+  alert->setClickedButtonBlock([ask](int) {});
   alert->show();
 }
 

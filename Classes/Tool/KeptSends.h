@@ -82,6 +82,11 @@ using Request = std::function<void(std::function<void(SendFate fate)> answered)>
 void send(const std::string& key, const std::string& text, base::Value fields, const Words& words, Request request,
           std::function<void(std::optional<SendFate> fate)> done);
 
+// Asks the doctor `question` (whether the same text goes again after a send whose answer never
+// came) with `cancel` and `again`; `decided` hears once whether he chose to send it again, an
+// alert taken away unanswered counting as no.
+void askAgain(const char* question, const char* cancel, const char* again, std::function<void(bool again)> decided);
+
 // The same for a request of the place's API: `call` makes it with the callback its answer goes
 // to; `answered` hears that answer once it settled what was kept (the place tells a refusal its
 // own way, and nothing of no answer); `notLeft` hears that it did not leave.

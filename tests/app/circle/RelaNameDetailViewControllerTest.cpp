@@ -778,7 +778,7 @@ TEST_F(RelaNameDetailViewControllerTest, ACommentEndedOnItsWayIsOfferedAgainInTh
   land();
   ASSERT_EQ(harness.alerts().size(), 1u);
   EXPECT_EQ(harness.alerts().back()->message(), "这条评论上次发送时没有收到回复，可能已经发表，确定要再次发送吗？");
-  harness.alerts().back()->dismissWithClickedButtonIndex(1, false);
+  ASSERT_TRUE(harness.pressAlertButton("发送"));
   harness.advance(0.25);
   land();
   const auto sent = server.requestsTo(kCommentRoute);

@@ -121,13 +121,16 @@ TEST_F(ArticleCommentBarTest, ACommentGoesOutWithoutTheBlanksAroundItsWords) {
 TEST_F(ArticleCommentBarTest, RefusedAndFailedSendsKeepTheText) {
   signIn();
   open();
+  // A reply without `code` or none at all is no refusal: the comment may be held, and the same
+  // comment again after it is asked about first.
   const struct {
     FakeReply reply;
     std::string shown;
+    bool asked;
   } cases[] = {
-      {FakeReply::json(reply(3, "不行")), "对不起，发送失败！"},
-      {FakeReply::json(Value{{"msg", "没有code"}}), "对不起，发送失败！"},
-      {FakeReply::text("", "text/html", 500), "对不起！网络原因发送失败！"},
+      {FakeReply::json(reply(3, "不行")), "对不起，发送失败！", false},
+      {FakeReply::json(Value{{"msg", "没有code"}}), "没有收到回复，评论可能已经发表，请稍后查看评论列表", false},
+      {FakeReply::text("", "text/html", 500), "没有收到回复，评论可能已经发表，请稍后查看评论列表", true},
   };
   write("要说的话");
   for (const auto& c : cases) {
@@ -135,6 +138,10 @@ TEST_F(ArticleCommentBarTest, RefusedAndFailedSendsKeepTheText) {
     server.on(kCommentRoute, c.reply);
     tap("实名发表");
     idle();
+    if (c.asked) {
+      ASSERT_TRUE(harness.pressAlertButton("发送"));
+      idle();
+    }
     EXPECT_EQ(messages(), (Messages{error(c.shown)}));
     EXPECT_EQ(composer()->tvComment()->text(), "要说的话");
     EXPECT_TRUE(composer()->btnRealName()->isEnabled());

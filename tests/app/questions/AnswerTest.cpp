@@ -186,7 +186,7 @@ TEST_F(AnswerTest, AFailureShowsOneNetworkAlertAndKeepsTheText) {
   ASSERT_EQ(send->currentTitle(), "发送");
   send->sendActionsForControlEvents(ui::Control::TouchUpInside);
   ASSERT_EQ(harness.alerts().size(), 2u);
-  harness.alerts().back()->dismissWithClickedButtonIndex(1, false);
+  ASSERT_TRUE(harness.pressAlertButton("发送"));
   ASSERT_TRUE(waitForReplies());
   base::RunLoop::main().runPending();
   EXPECT_EQ(harness.alerts().size(), 1u) << "no second alert over the first";

@@ -342,8 +342,6 @@ TEST_F(GuideCommentsTest, AFailedSendKeepsTheTextAndWhomItAnswers) {
       // -1 as an unsigned 32-bit number is a refusal, never a comment sent.
       {"refused past 32 bits", FakeReply::json({{"code", "@code"}, {"msg", "评论功能已关闭"}}, "@code", "4294967295"),
        "对不起，发送失败！"},
-      {"a fraction of a code", FakeReply::json({{"code", "@code"}, {"msg", "评论成功"}}, "@code", "0.5"),
-       "对不起，发送失败！"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -365,7 +363,9 @@ TEST_F(GuideCommentsTest, AFailedSendKeepsTheTextAndWhomItAnswers) {
 // No answer (a reply that says nothing, a server error) is no refusal: the comment may stand on
 // the service, and the doctor is told so; sent again, he is asked first, and it goes once he says.
 TEST_F(GuideCommentsTest, ASendWithNoAnswerIsToldUnknownAndAskedAboutBeforeItGoesAgain) {
-  for (const FakeReply& reply : {FakeReply::json({{"msg", "评论成功"}}), FakeReply::text("", "text/html", 500)}) {
+  for (const FakeReply& reply : {FakeReply::json({{"msg", "评论成功"}}),
+                                 FakeReply::json({{"code", "@code"}, {"msg", "评论成功"}}, "@code", "0.5"),
+                                 FakeReply::text("", "text/html", 500)}) {
     open();
     server.on(kCommentRoute, reply);
     tap("回复（2）");
