@@ -550,13 +550,10 @@ void PublishInforMationViewController::sendMessageButton() {
                     }
                     auto self = weak.lock();
                     if (!self) return HudHelper::hideHUD();
-                    // Nothing left: what he sent stays kept as it was.
-                    if (!page) {
-                      HudHelper::hideHUD();
-                      self->sending_ = false;
-                      return showBriefly(kPostFailed);
-                    }
-                    const std::optional<std::string> newest = SentPosts::newestIn(*page);
+                    // Unread, the mark keeps no newest: the post's place is looked up at the next
+                    // chance, as far as his list can tell it.
+                    const std::optional<std::string> newest =
+                        page ? SentPosts::newestIn(*page) : std::optional<std::string>();
                     if (!before) return self->post(text, newest);
                     // The service may yet hold the one whose answer never came: he chooses.
                     HudHelper::hideHUD();

@@ -305,7 +305,7 @@ void CommentController::nameCommentAction(ui::Button& sender) {
   }
   auto weak = weakSelf<CommentController>();
   CommentSends::send(articleModel_.id, pid(), text, CommentComposer::levelOf(sender), commentsTexts::kSendRefused,
-                     commentsTexts::kSendFailed, [weak](bool taken, const std::string& words) {
+                     [weak](bool taken, const std::string& words) {
                        auto screen = weak.lock();
                        if (!screen) return;
                        auto& composer = *screen->nonameView_;

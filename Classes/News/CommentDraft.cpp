@@ -37,7 +37,10 @@ std::optional<std::string> commentDraft(const std::string& articleId, const std:
 
 void storeCommentDraft(const std::string& articleId, const std::string& pid, const std::string& text) {
   auto& defaults = base::UserDefaults::standard();
-  if (commentDraft(articleId, pid) == text) return;
+  // No draft, and none stored: nothing to write.
+  if (commentDraft(articleId, pid) == text ||
+      (text.empty() && defaults.objectForKey(commentDraftKey(articleId, pid)).is_null()))
+    return;
   defaults.setObject(base::Value(text), commentDraftKey(articleId, pid));
   defaults.synchronize();
 }

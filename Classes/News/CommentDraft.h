@@ -19,7 +19,7 @@ std::string commentDraftKey(const std::string& articleId, const std::string& pid
 // The stored draft; nothing when none is stored or what is stored is no text.
 std::optional<std::string> commentDraft(const std::string& articleId, const std::string& pid);
 // Writes the draft at once (an earlier value of any kind is replaced); nothing when it is stored
-// already.
+// already, or when it is empty and nothing is stored.
 void storeCommentDraft(const std::string& articleId, const std::string& pid, const std::string& text);
 // Removes the draft and its mark at once; the user defaults are written only when they hold
 // the draft.

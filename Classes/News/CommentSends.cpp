@@ -121,8 +121,7 @@ void fateOf(const std::string& articleId, const std::string& pid, const SentComm
 }
 
 void send(const std::string& articleId, const std::string& pid, const std::string& text, int level,
-          const std::string& refused, const std::string& failed,
-          std::function<void(bool taken, const std::string& words)> done) {
+          const std::string& refused, std::function<void(bool taken, const std::string& words)> done) {
   // The same comment again after a send whose answer never came: the service may hold it.
   std::optional<SentComment> before = sentComment(articleId, pid);
   if (before && (before->stage != KeptSends::Stage::Out || before->level != level || !sameText(before->text, text)))
@@ -144,14 +143,14 @@ void send(const std::string& articleId, const std::string& pid, const std::strin
   // The comments are read first: the mark keeps the newest of them, and the same comment again,
   // after a send whose answer never came, is looked for above the newest its mark kept, so that
   // the service never holds it twice. A comment with its words that was there before is another.
-  look(articleId, [articleId, pid, sent, refused, failed, done, before](std::optional<CommentPage> page) mutable {
-    // Nothing left: what he sent stays kept as it was.
-    if (!page) return done(false, failed);
-    if (before && fateIn(*page, pid, *before) == SendFate::Taken) {
+  look(articleId, [articleId, pid, sent, refused, done, before](std::optional<CommentPage> page) mutable {
+    if (page && before && fateIn(*page, pid, *before) == SendFate::Taken) {
       removeCommentDraft(articleId, pid);
       return done(true, {});
     }
-    sent.newest = newestIn(*page);
+    // Unread, the mark keeps no newest: the comment's place is looked up at the next chance, as
+    // far as the comments can tell it.
+    if (page) sent.newest = newestIn(*page);
     auto out = [articleId, pid, sent, refused, done] { goOut(articleId, pid, sent, refused, done); };
     if (before) return askAgain(std::move(out), std::move(done));
     out();
@@ -162,8 +161,10 @@ void settle(const std::string& articleId, const std::string& pid, const std::str
             std::function<void(Offer offer)> done) {
   const std::optional<SentComment> sent = sentComment(articleId, pid);
   if (!sent || onItsWay(commentDraftKey(articleId, pid))) return done({draft});
-  // A draft as it stood when the comment was kept is older than it.
-  const bool blank = base::text::trimmingBlank(draft).empty() || draft == sent->draftBefore;
+  // No draft holds what was sent: none, or one as it stood when the comment was kept (older than
+  // it) with other words.
+  const bool blank = base::text::trimmingBlank(draft).empty() ||
+                     (draft == sent->draftBefore && !sameText(draft, sent->text));
   if (sent->stage == KeptSends::Stage::Kept) {
     // Its request never left: his unsent text, offered as such where no newer draft stands.
     if (blank) return done({sent->text});

@@ -41,13 +41,12 @@ std::optional<std::string> newestIn(const CommentPage& page);
 
 // Sends the doctor `pid`'s comment `text` at `level` on the article `articleId`, kept (its mark)
 // from the tap. `done` hears, on the main queue, whether the service holds it now (sent now, or
-// found held from a send before), or else the words that tell why not: a refusal's `refused`, a
-// failure before it left (the comments could not be read) `failed`, no answer that its fate is
-// unknown, or that the storage would not take the mark; none when the doctor, asked whether the
+// found held from a send before), or else the words that tell why not: a refusal's `refused`, no
+// answer (a failure, a reply that said nothing) that its fate is unknown, or that the storage
+// would not take the mark; none when the doctor, asked whether the
 // same comment goes again after one whose answer never came, said no.
 void send(const std::string& articleId, const std::string& pid, const std::string& text, int level,
-          const std::string& refused, const std::string& failed,
-          std::function<void(bool taken, const std::string& words)> done);
+          const std::string& refused, std::function<void(bool taken, const std::string& words)> done);
 
 // What becomes of a draft restored beside a mark.
 struct Offer {

@@ -623,7 +623,7 @@ void ConsultDetailController::commentTypeAction(ui::Button& sender) {
   }
   auto weak = weakSelf<ConsultDetailController>();
   CommentSends::send(articleModel_.id, pid_, text, CommentComposer::levelOf(sender), comments::kSendRefused,
-                     comments::kSendFailed, [weak](bool taken, const std::string& words) {
+                     [weak](bool taken, const std::string& words) {
                        auto self = weak.lock();
                        if (!self) return;
                        self->nonameView_->setSendEnabled(true);
