@@ -58,6 +58,26 @@ inline constexpr const char* kMayBePublishedFormat =
 // A post whose send's answer never came, found among the doctor's own posts made since its mark
 // (at the next start, or as he sends it again): its draft goes.
 inline constexpr const char* kPublishedBefore = "上次发表的动态已发表成功";
+// A post whose answer never came (no reply, a time-out, a lost connection): the service may hold
+// it, so it is not told failed; with the list of the doctor's own posts of its kind.
+inline constexpr const char* kFateUnknownFormat = "没有收到回复，动态可能已经发表，请稍后到“%s”中查看";
+inline constexpr const char* kShareFateUnknownFormat = "没有收到回复，分享可能已经成功，请稍后到“%s”中查看";
+// The same post sent again after one whose answer never came, where his own posts do not show
+// that the service holds it: the doctor chooses.
+inline constexpr const char* kAskAgain = "这条动态上次发表时没有收到回复，可能已经发表，确定要再次发表吗？";
+// A comment or reply on a post that cannot leave: the device would not keep it, for want of
+// room, for a condition that lasts, or for one that may pass.
+inline constexpr const char* kCommentNotKeptFull = "手机存储空间不足，评论未能发送";
+inline constexpr const char* kCommentNotKeptLasting = "手机存储无法写入，评论未能发送";
+inline constexpr const char* kCommentNotKeptNotNow = "手机存储暂时无法写入，请稍后重新发送";
+// A comment whose answer never came (no reply, a time-out, a lost connection): the service may
+// hold it; offered again in the post's bar with the second words.
+inline constexpr const char* kCommentFateUnknown = "没有收到回复，评论可能已经发表，请稍后查看这条动态的评论";
+inline constexpr const char* kCommentMayBeSent =
+    "这条评论上次发送时没有收到回复，可能已经发表，请先查看这条动态的评论，以免重复发表";
+// The same comment sent again after one whose answer never came: the doctor chooses.
+inline constexpr const char* kCommentAskAgain = "这条评论上次发送时没有收到回复，可能已经发表，确定要再次发送吗？";
+inline constexpr const char* kCommentSendAgain = "发送";
 // With the count of unread notices.
 inline constexpr const char* kNoticesFormat = "%s条消息通知";
 inline constexpr const char* kManyNotices = "99+条消息通知";

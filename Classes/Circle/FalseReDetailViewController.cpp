@@ -6,6 +6,7 @@
 #include "Account/DoctorInfo.h"
 #include "Circle/BoolEstance.h"
 #include "Circle/CircleCommentPages.h"
+#include "Circle/CircleCommentSends.h"
 #include "Circle/CircleFeedParts.h"
 #include "Circle/CircleKeys.h"
 #include "Circle/CircleMeasure.h"
@@ -184,6 +185,7 @@ void FalseReDetailViewController::postAnswered(const ApiAnswer<CircleApi::Detail
     model_ = answer.value().post;
     niMode_ = answer.value().niMode;
     shown_ = true;
+    offerKept();
     removeErrorView(view(), kNetworkErrorTag);
     TBTableView_->setHidden(false);
     bar_->view()->setHidden(false);
@@ -419,9 +421,13 @@ void FalseReDetailViewController::commentListCommentUserTD(const Writer& writer)
   services::Analytics::shared()->event(circleKeys::kCommentEvent);
   HudHelper::showMessageWaitetoView(view());
   auto weak = weakSelf<FalseReDetailViewController>();
-  CircleApi::comment(CircleApi::Feed::Anonymous, sent, [weak, writer, sent](const ApiAnswer<std::string>& answer) {
-    if (auto screen = weak.lock()) screen->commentAnswered(writer, sent, answer);
-  });
+  CircleCommentSends::send(CircleApi::Feed::Anonymous, sent, writer.tonickname,
+                           [weak, writer, sent](std::optional<ApiAnswer<std::string>> answer) {
+                             auto screen = weak.lock();
+                             if (!screen) return;
+                             if (!answer) return HudHelper::hideHUDForView(screen->view());
+                             screen->commentAnswered(writer, sent, *answer);
+                           });
 }
 
 void FalseReDetailViewController::commentAnswered(const Writer& writer, const CircleApi::Comment& sent,
@@ -443,6 +449,22 @@ void FalseReDetailViewController::commentAnswered(const Writer& writer, const Ci
   model_.commentNum = std::to_string(base::integerValue(model_.commentNum) + 1);
   resetInput();
   TBTableView_->reloadData();
+}
+
+void FalseReDetailViewController::offerKept() {
+  if (!bar_->input()->text().empty()) return;
+  const auto offer = CircleCommentSends::offer(CircleApi::Feed::Anonymous, model_.id);
+  if (!offer) return;
+  bar_->input()->setText(offer->text);
+  if (offer->touserid.empty()) return;
+  answer_ = {niMode_.userid, niMode_.nickname, niMode_.photo, offer->touserid, offer->toName, offer->commentid};
+  isComment_ = true;
+  bar_->input()->setPlaceholder(base::text::format(circleTexts::kReplyPlaceholderFormat, offer->toName.c_str()));
+}
+
+void FalseReDetailViewController::viewWillDisappear(bool animated) {
+  BasicViewController::viewWillDisappear(animated);
+  if (bar_) CircleCommentSends::leftEmpty(CircleApi::Feed::Anonymous, model_.id, bar_->input()->text());
 }
 
 void FalseReDetailViewController::resetInput() {

@@ -102,6 +102,10 @@ class FalseReDetailViewController : public BasicViewController,
   void commentBarSend(ui::Button& send) override { btnClickAction(send); }
 
  private:
+  // A comment of his kept on the post (Circle/CircleCommentSends.h) comes back in the bar as the
+  // post is shown; a bar left blank drops it.
+  void offerKept();
+  void viewWillDisappear(bool animated) override;
   // Who writes the comment being sent and whom it answers.
   struct Writer {
     std::string userid;

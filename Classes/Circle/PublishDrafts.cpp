@@ -184,6 +184,7 @@ bool Draft::isSame(const Sent& other) const { return holds(text.value_or(std::st
 std::optional<std::string> markOf(const Mark& mark) {
   base::Value root = {{"text", mark.sent.text}, {"pictures", static_cast<std::int64_t>(mark.sent.pictures)}};
   if (mark.sent.newest) root["newest"] = *mark.sent.newest;
+  if (mark.sent.stage == KeptSends::Stage::Kept) root["stage"] = "kept";
   if (mark.jpegs) root["images"] = dataList(*mark.jpegs);
   return base::binaryPropertyList(root);
 }
@@ -200,6 +201,7 @@ std::optional<Mark> markFrom(std::string_view bytes) {
     return std::nullopt;
   Mark mark{{text.get<std::string>(), *pictures, std::nullopt}, std::nullopt};
   if (newest.is_string()) mark.sent.newest = newest.get<std::string>();
+  if (base::member(*root, "stage") == base::Value("kept")) mark.sent.stage = KeptSends::Stage::Kept;
   if (images.is_array()) mark.jpegs = dataIn(images);
   return mark;
 }

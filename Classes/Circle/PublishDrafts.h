@@ -10,12 +10,13 @@
 // for no file), then the picture file, then the text file, then that record goes; a process
 // ended on the way leaves the earlier pair, or the picture file the record names beside its
 // text, which is read as the later pair.
-// Beside them, from before a post of the kind leaves until the service's answer says whether
-// it took it, the mark of that send ("aa.sent.plist", "bb.sent.plist": a property list of its
-// text, its number of pictures, the JPEG data of its pictures and the id of the newest of the
-// doctor's own posts of the kind as the mark was written), so that a draft whose post the
-// service may hold is never offered again as unsent, and what was sent stays the doctor's until
-// the service holds it. An earlier version's mark kept neither the pictures nor the id.
+// Beside them, from the tap of "发表" until the service is known to hold the post, the mark of
+// that send ("aa.sent.plist", "bb.sent.plist": a property list of its text, its number of
+// pictures, the JPEG data of its pictures, its stage (kept at the tap, or gone out: written again
+// before the request leaves) and the id of the newest of the doctor's own posts of the kind as it
+// went out), so that a draft whose post the service may hold is never offered again as unsent,
+// and what was sent stays the doctor's until the service holds it. An earlier version's mark
+// kept neither the pictures, the stage nor the id, and was written as the post went out.
 
 #include <cstddef>
 #include <functional>
@@ -25,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Tool/KeptSends.h"
 #include "base/Storage.h"
 
 namespace ui {
@@ -47,6 +49,9 @@ struct Sent {
   // none; nothing when they could not be read (or an earlier version wrote the mark). Only a
   // post above it in his list can be this send.
   std::optional<std::string> newest;
+  // Kept at the tap, its request not left yet (his unsent post), or gone out. An earlier
+  // version's mark was written as the post went out.
+  KeptSends::Stage stage = KeptSends::Stage::Out;
   friend bool operator==(const Sent&, const Sent&) = default;
 };
 

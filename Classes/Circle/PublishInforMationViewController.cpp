@@ -373,10 +373,7 @@ void PublishInforMationViewController::restoreDraft() {
       return;
     }
     const PublishDrafts::Sent sent = *draft.sent;
-    // The draft of a post that went out without an answer shows only once the service said
-    // whether it took the post.
-    SentPosts::fateOf(feed, DoctorInfo::doctorInfo().pid, sent,
-                      [weak, kind, sent, draft = std::move(draft)](SendFate fate) mutable {
+    auto settle = [weak, kind, sent, draft = std::move(draft)](SendFate fate) mutable {
                         if (fate == SendFate::Taken) {
                           // The service holds that very post: its draft goes, as after its answer.
                           PublishDrafts::remove(kind);
@@ -399,7 +396,12 @@ void PublishInforMationViewController::restoreDraft() {
                         if (!self) return;
                         if (fate == SendFate::Unknown) self->outstanding_ = sent;
                         self->showDraft(std::move(draft), fate == SendFate::Unknown);
-                      });
+    };
+    // A post kept at the tap whose request never left is his unsent post, as one not taken.
+    if (sent.stage == KeptSends::Stage::Kept) return settle(SendFate::NotTaken);
+    // The draft of a post that went out without an answer shows only once the service said
+    // whether it took the post.
+    SentPosts::fateOf(feed, DoctorInfo::doctorInfo().pid, sent, std::move(settle));
   });
 }
 
@@ -486,7 +488,24 @@ void PublishInforMationViewController::clickedButtonAtIndex(ui::AlertView& alert
 
 void PublishInforMationViewController::RightDown() {
   if (checking_ || sending_) return;
-  getUserInfo();
+  const std::string text = textView_->text();
+  // What he sends is kept at the tap, before anything is read or sent for it; the same post
+  // again after one whose answer never came keeps the mark of that one, gone out.
+  const bool keeps = !isShare_ && !NSStringZV::empty(text) &&
+                     !(outstanding_ && PublishDrafts::holds(text, arrImage_.size(), *outstanding_));
+  if (!keeps) return getUserInfo();
+  checking_ = true;
+  auto weak = weakSelf<PublishInforMationViewController>();
+  PublishDrafts::markSent(draftKind(), {text, arrImage_.size(), std::nullopt, KeptSends::Stage::Kept}, arrImage_,
+                          [weak](std::optional<base::storage::WriteFault> refused) {
+                            auto self = weak.lock();
+                            if (!self) return;
+                            self->checking_ = false;
+                            if (!refused) return self->getUserInfo();
+                            showBriefly(base::storage::wordsFor(*refused, circleTexts::kPostNotMarkedFull,
+                                                                circleTexts::kPostNotMarkedLasting,
+                                                                circleTexts::kPostNotMarkedNotNow));
+                          });
 }
 
 void PublishInforMationViewController::getUserInfo() {
@@ -531,7 +550,24 @@ void PublishInforMationViewController::sendMessageButton() {
                     }
                     auto self = weak.lock();
                     if (!self) return HudHelper::hideHUD();
-                    self->post(text, page ? SentPosts::newestIn(*page) : std::nullopt);
+                    // Unread, the mark keeps no newest: the post's place is looked up at the next
+                    // chance, as far as his list can tell it.
+                    const std::optional<std::string> newest =
+                        page ? SentPosts::newestIn(*page) : std::optional<std::string>();
+                    if (!before) return self->post(text, newest);
+                    // The service may yet hold the one whose answer never came: he chooses.
+                    HudHelper::hideHUD();
+                    KeptSends::askAgain(circleTexts::kAskAgain, circleTexts::kCancel, kSend,
+                                        [weak, text, newest](bool again) {
+                                          auto self = weak.lock();
+                                          if (!self) return;
+                                          if (!again) {
+                                            self->sending_ = false;
+                                            return;
+                                          }
+                                          HudHelper::showMessage(kSending);
+                                          self->post(text, newest);
+                                        });
                   });
 }
 
@@ -548,20 +584,26 @@ void PublishInforMationViewController::post(const std::string& text, const std::
   const bool realName = isRelaNmae_;
   const auto kind = draftKind();
   const std::string pid = DoctorInfo::doctorInfo().pid;
-  const PublishDrafts::Sent sent{text, post.pictures.size(), newest};
+  const PublishDrafts::Sent sent{text, post.pictures.size(), newest, KeptSends::Stage::Out};
   auto send = [weak, share, realName, kind, pid, post, sent] {
-    CircleApi::dynamicAdd(pid, post, [weak, share, realName, kind, sent](const ApiAnswer<bool>& answer) {
+    CircleApi::dynamicAdd(pid, post, [weak, share, realName, kind, sent, post](const ApiAnswer<bool>& answer) {
       HudHelper::hideHUD();
       auto self = weak.lock();
       if (self) self->sending_ = false;
       const SendFate fate = sendFateOf(answer);
       if (fate == SendFate::Taken) return postTaken(weak, kind, share, realName);
-      if (!share && fate == SendFate::NotTaken) PublishDrafts::unmarkSent(kind);
-      if (self && !share) {
-        if (fate == SendFate::NotTaken)
-          self->outstanding_.reset();
-        else
-          self->outstanding_ = sent;
+      if (!share && fate == SendFate::NotTaken) {
+        // Refused: his unsent post again, kept for a resend.
+        PublishDrafts::markSent(kind, {sent.text, sent.pictures, std::nullopt, KeptSends::Stage::Kept}, post.pictures,
+                                {});
+        if (self) self->outstanding_.reset();
+      }
+      if (fate == SendFate::Unknown) {
+        if (self && !share) self->outstanding_ = sent;
+        const char* own = realName ? circleTexts::kMyRealNamePosts : circleTexts::kMyAnonymousPosts;
+        ScreenMessage::showMessage(
+            base::text::format(share ? circleTexts::kShareFateUnknownFormat : circleTexts::kFateUnknownFormat, own));
+        return;
       }
       const char* own = share ? kShareFailed : kPostFailed;
       showBriefly(answer.isRefused() && !answer.isBadReply() && !answer.text().empty() ? answer.text() : own);
@@ -569,6 +611,7 @@ void PublishInforMationViewController::post(const std::string& text, const std::
   };
   // A share keeps no draft to mark.
   if (share) return send();
+  // Marked gone out before the request leaves.
   PublishDrafts::markSent(kind, sent, post.pictures,
                          [weak, send = std::move(send)](std::optional<base::storage::WriteFault> refused) {
     if (!refused) return send();

@@ -8,6 +8,7 @@
 #include "Account/PersonalInfo.h"
 #include "Circle/BoolEstance.h"
 #include "Circle/CircleCommentPages.h"
+#include "Circle/CircleCommentSends.h"
 #include "Circle/CircleFeedParts.h"
 #include "Circle/CircleKeys.h"
 #include "Circle/CircleMeasure.h"
@@ -176,6 +177,7 @@ void RelaNameDetailViewController::postAnswered(RequestGeneration::Ticket ticket
     // The post comes with its first comment page: later pages start over after it, and a
     // page on its way would land after the wrong comments.
     model_ = answer.value().post;
+    offerKept();
     CircleFeed::takeWithPost(paging_);
     CircleFeed::endRefreshing(*TableView_);
     removeErrorView(view(), kNetworkErrorTag);
@@ -477,6 +479,24 @@ void RelaNameDetailViewController::openInput() {
   bar_->input()->becomeFirstResponder();
 }
 
+void RelaNameDetailViewController::offerKept() {
+  if (!bar_->input()->text().empty()) return;
+  const auto offer = CircleCommentSends::offer(CircleApi::Feed::RealName, model_.id);
+  if (!offer) return;
+  bar_->input()->setText(offer->text);
+  if (offer->touserid.empty()) return;
+  TouserID_ = offer->touserid;
+  ToUserNickName_ = offer->toName;
+  commentID_ = offer->commentid;
+  bar_->input()->setPlaceholder(base::text::format(circleTexts::kReplyPlaceholderFormat, ToUserNickName_.c_str()));
+  isComment_ = true;
+}
+
+void RelaNameDetailViewController::viewWillDisappear(bool animated) {
+  BasicViewController::viewWillDisappear(animated);
+  if (bar_) CircleCommentSends::leftEmpty(CircleApi::Feed::RealName, model_.id, bar_->input()->text());
+}
+
 void RelaNameDetailViewController::sendPrepared(bool answer) {
   sendTimer_.reset();
   const std::string pid = DoctorInfo::doctorInfo().pid;
@@ -500,11 +520,13 @@ void RelaNameDetailViewController::commentListCommentUserTD(const std::string& u
   comment.commentid = commitId;
   const std::string addressee = toUserId.empty() ? std::string() : ToUserNickName_;
   auto weak = weakSelf<RelaNameDetailViewController>();
-  CircleApi::comment(CircleApi::Feed::RealName, comment,
-                     [weak, comment, addressee](const ApiAnswer<std::string>& answer) {
+  CircleCommentSends::send(CircleApi::Feed::RealName, comment, addressee,
+                     [weak, comment, addressee](std::optional<ApiAnswer<std::string>> heard) {
                        auto screen = weak.lock();
                        if (!screen || !screen->isViewLoaded()) return;
                        HudHelper::hideHUDForView(screen->view());
+                       if (!heard) return;
+                       const ApiAnswer<std::string>& answer = *heard;
                        if (!answer.isAccepted() || screen->model_.id != comment.dynamicid) return;
                        const DoctorInfo doctor = DoctorInfo::doctorInfo();
                        CommentSecondModel made;

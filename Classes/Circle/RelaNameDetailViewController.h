@@ -137,6 +137,10 @@ class RelaNameDetailViewController : public BasicViewController,
   void clickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) override;
 
  private:
+  // A comment of his kept on the post (Circle/CircleCommentSends.h) comes back in the bar as the
+  // post is shown; a bar left blank drops it.
+  void offerKept();
+  void viewWillDisappear(bool animated) override;
   void observe();
   void refresh();
   void postAnswered(RequestGeneration::Ticket ticket, const ApiAnswer<CircleApi::Detail>& answer);

@@ -7,6 +7,7 @@
 #include "Account/DoctorIdenTool.h"
 #include "Account/DoctorInfo.h"
 #include "Circle/BoolEstance.h"
+#include "Circle/CircleCommentSends.h"
 #include "Circle/CircleFeedCache.h"
 #include "Circle/CircleKeys.h"
 #include "Circle/CircleMeasure.h"
@@ -610,6 +611,12 @@ void RelaNameView::commentListCommentUserTD(const std::string& userId, const std
   dynamicid_ = dynamicId;
   commitID_ = commitId;
   nikeName_ = userName;
+  // A comment of his kept on this post that the service is not known to hold comes back here.
+  if (!bar_->input()->text().empty()) return;
+  const auto offer = CircleCommentSends::offer(Feed::RealName, dynamicId);
+  if (!offer || offer->touserid != toUserId || offer->commentid != commitId) return;
+  bar_->input()->setText(offer->text);
+  bar_->fit();
 }
 
 void RelaNameView::showApperKeyBord() {
@@ -680,9 +687,13 @@ void RelaNameView::sendComment(const CircleApi::Comment& comment, const std::str
   services::Analytics::shared()->event(circleKeys::kCommentEvent);
   HudHelper::showMessageWaitetoView(selfAs<ui::View>());
   auto weak = weakSelf<RelaNameView>();
-  CircleApi::comment(Feed::RealName, comment, [weak, comment, nikeName](const ApiAnswer<std::string>& answer) {
-    if (auto view = weak.lock()) view->commentAnswered(comment, nikeName, answer);
-  });
+  CircleCommentSends::send(Feed::RealName, comment, nikeName,
+                           [weak, comment, nikeName](std::optional<ApiAnswer<std::string>> answer) {
+                             auto view = weak.lock();
+                             if (!view) return;
+                             if (!answer) return HudHelper::hideHUDForView(view->selfAs<ui::View>());
+                             view->commentAnswered(comment, nikeName, *answer);
+                           });
 }
 
 void RelaNameView::commentAnswered(const CircleApi::Comment& comment, const std::string& nikeName,

@@ -3,11 +3,14 @@
 #include "Clinic/ClinicApi.h"
 #include "Clinic/ClinicTexts.h"
 #include "Clinic/ReservationPlusApplyForViewController.h"
+#include "Account/DoctorInfo.h"
 #include "Tool/BasicFunctions.h"
+#include "Tool/KeptSends.h"
 #include "Tool/NSDateFormatterCategory.h"
 #include "Tool/NSStringZV.h"
 #include "Tool/PlaceholderTextView.h"
 #include "Tool/ScreenMessage.h"
+#include "base/CheckedNumber.h"
 #include "ui/Button.h"
 #include "ui/DatePicker.h"
 #include "ui/Image.h"
@@ -117,7 +120,39 @@ void AddStopDiagnosisViewController::viewDidLoad() {
   for (const auto& part : std::initializer_list<std::shared_ptr<ui::View>>{
            beginRow_, endRow_, reasonTextView_, submitButton_, beginDatePicker_, endDataPicker_})
     contentView_->addSubview(part);
+  offerKept();
+}
 
+void AddStopDiagnosisViewController::offerKept() {
+  const std::optional<KeptSends::Offer> offer = KeptSends::offer(sendKey());
+  if (!offer) return;
+  reasonTextView_->setText(offer->text);
+  reasonTextView_->setPlaceholder("");
+  const auto dateIn = [&](const char* name) -> std::optional<base::Date> {
+    const auto seconds = base::checkedNumber<double>(base::member(offer->fields, name), base::NumberReading::Whole);
+    if (!seconds) return std::nullopt;
+    return base::Date(*seconds);
+  };
+  if (auto begin = dateIn("begin")) {
+    beginDate_ = begin;
+    beginDatePicker_->setDate(*begin);
+    beginLabel_->setText(dayText(beginDate_));
+  }
+  if (auto end = dateIn("end")) {
+    endDate_ = end;
+    endDataPicker_->setDate(*end);
+    endLabel_->setText(dayText(endDate_));
+  }
+  if (offer->mayBeSent) showMessage(stopDiagnosisTexts::kMayBeSent);
+}
+
+std::string AddStopDiagnosisViewController::sendKey() {
+  return KeptSends::keyOf("clinic.stop", DoctorInfo::doctorInfo().pid);
+}
+
+void AddStopDiagnosisViewController::viewWillDisappear(bool animated) {
+  BasicViewController::viewWillDisappear(animated);
+  if (reasonTextView_ && !submitting_) KeptSends::leftEmpty(sendKey(), reasonTextView_->text());
 }
 
 void AddStopDiagnosisViewController::viewDidLayoutSubviews() {
@@ -183,18 +218,26 @@ void AddStopDiagnosisViewController::onclickSubmitButton() {
   }
   submitting_ = true;
   auto weak = weakSelf<AddStopDiagnosisViewController>();
-  ClinicApi::addStop(starttime, endtime, reason, [weak](const ApiAnswer<base::Value>& answer) {
-    auto form = weak.lock();
-    if (!form) return;
-    form->submitting_ = false;
-    if (answer.isRefused()) {
-      form->showMessage(answer.text());
-      return;
-    }
-    if (answer.isFailed()) {
-      ScreenMessage::showNetworkFailure();
-      return;
-    }
-    if (auto navigation = form->navigationController()) navigation->popViewControllerAnimated(true);
-  });
+  static constexpr KeptSends::Words kWords{
+      stopDiagnosisTexts::kNotKeptFull, stopDiagnosisTexts::kNotKeptLasting, stopDiagnosisTexts::kNotKeptNotNow,
+      stopDiagnosisTexts::kFateUnknown, stopDiagnosisTexts::kAskAgain,       stopDiagnosisTexts::kCancel,
+      stopDiagnosisTexts::kSubmit};
+  base::Value fields{{"begin", seconds(beginDate_)}, {"end", seconds(endDate_)}};
+  KeptSends::sendRequest<base::Value>(
+      sendKey(), reason, std::move(fields), kWords,
+      [starttime, endtime, reason](ApiDone<base::Value> done) {
+        ClinicApi::addStop(starttime, endtime, reason, std::move(done));
+      },
+      [weak](const ApiAnswer<base::Value>& answer) {
+        auto form = weak.lock();
+        if (!form) return;
+        form->submitting_ = false;
+        // No answer was told that its fate is unknown.
+        if (sendFateOf(answer) == SendFate::Unknown) return;
+        if (answer.isRefused()) return form->showMessage(answer.text());
+        if (auto navigation = form->navigationController()) navigation->popViewControllerAnimated(true);
+      },
+      [weak] {
+        if (auto form = weak.lock()) form->submitting_ = false;
+      });
 }

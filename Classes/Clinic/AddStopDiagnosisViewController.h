@@ -57,6 +57,11 @@ class AddStopDiagnosisViewController : public BasicViewController {
   void showMessage(const std::string& text);
 
  private:
+  // The notice is kept from the tap of "提交" until the service holds it (Tool/KeptSends.h), and
+  // offered again here as the form opens; a form left with no reason drops it.
+  static std::string sendKey();
+  void offerKept();
+  void viewWillDisappear(bool animated) override;
   void fold(const std::shared_ptr<ui::DatePicker>& picker, const std::shared_ptr<ui::ImageView>& arrow,
             double& spacing);
   std::shared_ptr<ui::Button> dateRow(const char* title, std::shared_ptr<ui::Label>& value,

@@ -181,6 +181,19 @@ inline constexpr const char* kReasonPlaceholder = "请输入停诊原因";
 inline constexpr const char* kSubmit = "提交";
 inline constexpr const char* kEndBeforeBegin = "结束时间应该大于开始时间";
 inline constexpr const char* kIncomplete = "请完善信息";
+// A notice that cannot leave: the device would not keep it, for want of room, for a condition
+// that lasts, or for one that may pass.
+inline constexpr const char* kNotKeptFull = "手机存储空间不足，停诊通知未能提交";
+inline constexpr const char* kNotKeptLasting = "手机存储无法写入，停诊通知未能提交";
+inline constexpr const char* kNotKeptNotNow = "手机存储暂时无法写入，请稍后重新提交";
+// A notice whose answer never came (no reply, a time-out, a lost connection): the service may
+// hold it; offered again as the form opens with the second words.
+inline constexpr const char* kFateUnknown = "没有收到回复，停诊通知可能已经提交，请稍后到“停诊通知”中查看";
+inline constexpr const char* kMayBeSent =
+    "这条停诊通知上次提交时没有收到回复，可能已经提交，请先到“停诊通知”中查看，以免重复提交";
+// The same notice submitted again after one whose answer never came: the doctor chooses.
+inline constexpr const char* kAskAgain = "这条停诊通知上次提交时没有收到回复，可能已经提交，确定要再次提交吗？";
+inline constexpr const char* kCancel = "取消";
 inline constexpr const char* kArrowUp = "arrowUp";
 inline constexpr const char* kArrowDown = "arrowDown";
 inline constexpr const char* kBackground = "home_bg";

@@ -148,7 +148,7 @@ void CommentController::viewWillAppear(bool animated) {
 }
 
 void CommentController::viewWillDisappear(bool animated) {
-  BasicViewController::viewWillDisappear(animated);
+  CommentListController::viewWillDisappear(animated);
   if (backResumeBlock_) backResumeBlock_(commentCount_);
   storeDraft();
 }
@@ -283,6 +283,7 @@ bool CommentController::textFieldShouldReturn(ui::TextField&) { return true; }
 void CommentController::storeDraft() {
   CommentSends::dropIfTakenElsewhere(*nonameView_, articleModel_.id, pid(), restoredDraft_);
   const std::string text = nonameView_->tvComment()->text();
+  CommentSends::leave(articleModel_.id, pid(), text);
   if (NSStringZV::empty(text)) return;
   storeCommentDraft(articleModel_.id, pid(), text);
 }
@@ -304,12 +305,13 @@ void CommentController::nameCommentAction(ui::Button& sender) {
   }
   auto weak = weakSelf<CommentController>();
   CommentSends::send(articleModel_.id, pid(), text, CommentComposer::levelOf(sender), commentsTexts::kSendRefused,
-                     commentsTexts::kSendFailed, [weak](bool taken, const std::string& words) {
+                     [weak](bool taken, const std::string& words) {
                        auto screen = weak.lock();
                        if (!screen) return;
                        auto& composer = *screen->nonameView_;
                        if (!taken) {
                          composer.setSendEnabled(true);
+                         if (words.empty()) return;
                          return showFor(true, words);
                        }
                        composer.tvComment()->setText("");

@@ -1,14 +1,26 @@
 #include "News/CommentDraft.h"
 
-#include <cerrno>
-
 #include "base/CheckedNumber.h"
 #include "base/UserDefaults.h"
 
 namespace {
 
-std::string sentKey(const std::string& articleId, const std::string& pid) {
+// The mark an earlier version kept in the user defaults.
+std::string sentDefaultsKey(const std::string& articleId, const std::string& pid) {
   return commentDraftKey(articleId, pid) + "#sent";
+}
+
+std::string sendKey(const std::string& articleId, const std::string& pid) {
+  return KeptSends::keyOf("news.comment\n" + articleId, pid);
+}
+
+// Removes the mark an earlier version kept, where it stands; whether the defaults changed.
+bool removeDefaultsMark(const std::string& articleId, const std::string& pid) {
+  auto& defaults = base::UserDefaults::standard();
+  const std::string key = sentDefaultsKey(articleId, pid);
+  if (defaults.objectForKey(key).is_null()) return false;
+  defaults.removeObjectForKey(key);
+  return true;
 }
 
 }  // namespace
@@ -25,52 +37,51 @@ std::optional<std::string> commentDraft(const std::string& articleId, const std:
 
 void storeCommentDraft(const std::string& articleId, const std::string& pid, const std::string& text) {
   auto& defaults = base::UserDefaults::standard();
+  // No draft, and none stored: nothing to write.
+  if (commentDraft(articleId, pid) == text ||
+      (text.empty() && defaults.objectForKey(commentDraftKey(articleId, pid)).is_null()))
+    return;
   defaults.setObject(base::Value(text), commentDraftKey(articleId, pid));
   defaults.synchronize();
 }
 
 void removeCommentDraft(const std::string& articleId, const std::string& pid) {
+  unmarkCommentSent(articleId, pid);
   auto& defaults = base::UserDefaults::standard();
-  defaults.removeObjectForKey(commentDraftKey(articleId, pid));
-  defaults.removeObjectForKey(sentKey(articleId, pid));
+  const std::string key = commentDraftKey(articleId, pid);
+  if (defaults.objectForKey(key).is_null()) return;
+  defaults.removeObjectForKey(key);
   defaults.synchronize();
 }
 
 std::optional<SentComment> sentComment(const std::string& articleId, const std::string& pid) {
-  const base::Value stored = base::UserDefaults::standard().objectForKey(sentKey(articleId, pid));
+  if (const std::optional<KeptSends::Send> kept = KeptSends::find(sendKey(articleId, pid))) {
+    const auto level = base::checkedNumber<int>(base::member(kept->fields, "level"), base::NumberReading::Integer);
+    if (!level) return std::nullopt;
+    SentComment sent{kept->text, *level, kept->newest, kept->stage, std::nullopt};
+    if (const base::Value& draft = base::member(kept->fields, "draft"); draft.is_string())
+      sent.draftBefore = draft.get<std::string>();
+    return sent;
+  }
+  const base::Value stored = base::UserDefaults::standard().objectForKey(sentDefaultsKey(articleId, pid));
   if (!stored.is_object()) return std::nullopt;
   const base::Value& text = base::member(stored, "text");
   const auto level = base::checkedNumber<int>(base::member(stored, "level"), base::NumberReading::Integer);
   const base::Value& newest = base::member(stored, "newest");
   if (!text.is_string() || !level || !(newest.is_null() || newest.is_string())) return std::nullopt;
-  SentComment sent{text.get<std::string>(), *level, std::nullopt};
+  SentComment sent{text.get<std::string>(), *level, std::nullopt, KeptSends::Stage::Out, std::nullopt};
   if (newest.is_string()) sent.newest = newest.get<std::string>();
   return sent;
 }
 
 std::optional<base::storage::WriteFault> markCommentSent(const std::string& articleId, const std::string& pid,
                                                          const SentComment& sent) {
-  auto& defaults = base::UserDefaults::standard();
-  const std::string key = sentKey(articleId, pid);
-  const std::string draftKey = commentDraftKey(articleId, pid);
-  const base::Value before = defaults.objectForKey(key);
-  const base::Value draftBefore = defaults.objectForKey(draftKey);
-  base::Value mark = {{"text", sent.text}, {"level", sent.level}};
-  if (sent.newest) mark["newest"] = *sent.newest;
-  // The draft holds what was sent: a draft that differs from the mark is one the doctor wrote
-  // after it.
-  const bool set = defaults.setObject(std::move(mark), key) && defaults.setObject(base::Value(sent.text), draftKey);
-  if (set && defaults.synchronize()) return std::nullopt;
-  // A value the defaults refuse to hold is no fault of the storage's.
-  const int failure = set ? errno : EIO;
-  // A mark of a comment that never left would speak of a send that did not happen.
-  defaults.setObject(before, key);
-  defaults.setObject(draftBefore, draftKey);
-  return base::storage::writeFaultOf(failure);
+  KeptSends::Send kept{sent.text, sent.stage, sent.newest, base::Value{{"level", sent.level}}};
+  if (sent.draftBefore) kept.fields["draft"] = *sent.draftBefore;
+  return KeptSends::keep(sendKey(articleId, pid), kept);
 }
 
 void unmarkCommentSent(const std::string& articleId, const std::string& pid) {
-  auto& defaults = base::UserDefaults::standard();
-  defaults.removeObjectForKey(sentKey(articleId, pid));
-  defaults.synchronize();
+  KeptSends::drop(sendKey(articleId, pid));
+  if (removeDefaultsMark(articleId, pid)) base::UserDefaults::standard().synchronize();
 }

@@ -2,23 +2,27 @@
 // Where an unsent comment on an article waits: one text per article and doctor in the
 // user defaults, under "<article id>_<pid>_themeid.txt" (the ending names no file). A
 // visitor's drafts are kept under the pid "0". The article page and its comment list read
-// and write the same draft. Beside it, under the same key followed by "#sent", from before a
-// comment on the article leaves until the answer says whether the service took it, the mark of
-// that send (its text and level), so that a draft whose comment the service may hold is never
-// offered again as unsent.
+// and write the same draft. Beside it, in a file of its own (Tool/KeptSends.h), from the tap
+// until the service is known to hold it, the mark of that send (its text, level and stage), so
+// that what the doctor sent stays his and a draft whose comment the service may hold is never
+// offered again as unsent. An earlier version kept the mark in the user defaults, under the
+// draft's key followed by "#sent": it is read as a mark gone out, and goes with the file's.
 
 #include <optional>
 #include <string>
 
+#include "Tool/KeptSends.h"
 #include "base/Storage.h"
 
 std::string commentDraftKey(const std::string& articleId, const std::string& pid);
 
 // The stored draft; nothing when none is stored or what is stored is no text.
 std::optional<std::string> commentDraft(const std::string& articleId, const std::string& pid);
-// Writes the draft at once (an earlier value of any kind is replaced).
+// Writes the draft at once (an earlier value of any kind is replaced); nothing when it is stored
+// already, or when it is empty and nothing is stored.
 void storeCommentDraft(const std::string& articleId, const std::string& pid, const std::string& text);
-// Removes the draft and its mark at once, in one write.
+// Removes the draft and its mark at once; the user defaults are written only when they hold
+// the draft.
 void removeCommentDraft(const std::string& articleId, const std::string& pid);
 
 // What a send of a comment took out, as its mark keeps it.
@@ -29,13 +33,16 @@ struct SentComment {
   // nothing when they could not be read (or an earlier version wrote the mark). Only a comment
   // above it can be this send.
   std::optional<std::string> newest;
+  // Kept at the tap (its request has not left: his unsent text) or gone out.
+  KeptSends::Stage stage = KeptSends::Stage::Out;
+  // The draft as it stood when the comment was kept: a draft still so is older than the send.
+  std::optional<std::string> draftBefore = {};
 };
 // The mark of a send on the article whose answer never said whether the service took it;
 // nothing when none is kept (or what is kept is no mark).
 std::optional<SentComment> sentComment(const std::string& articleId, const std::string& pid);
-// Keeps the mark at once (replacing an earlier one), and the draft as what was sent, in one
-// write; what of the storage refused it when the user defaults could not write them, and the
-// comment does not leave; nothing when it is kept.
+// Keeps the mark at once, whole and synced, in its own file (replacing an earlier one); what of
+// the storage refused it, and the comment does not leave; nothing when it is kept.
 std::optional<base::storage::WriteFault> markCommentSent(const std::string& articleId, const std::string& pid,
                                                          const SentComment& sent);
 // Removes the mark: the service said it did not take the comment.

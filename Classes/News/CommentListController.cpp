@@ -4,7 +4,9 @@
 #include "News/NewsApi.h"
 #include "News/NewsTexts.h"
 #include "Tool/HudHelper.h"
+#include "Tool/KeptSends.h"
 #include "Tool/NSStringZV.h"
+#include "Tool/ScreenMessage.h"
 #include "base/Dispatch.h"
 #include "base/Text.h"
 #include "ui/Button.h"
@@ -57,8 +59,29 @@ void CommentListController::addCover() {
   view()->addSubview(cover_);
 }
 
+void CommentListController::viewWillDisappear(bool animated) {
+  BasicViewController::viewWillDisappear(animated);
+  if (tfComment_ && !sending_) KeptSends::leftEmpty(sendKey(), tfComment_->text());
+}
+
+std::string CommentListController::sendKey() const {
+  const char* board = kind_.board == CommentBoard::Guides ? "guides" : "articles";
+  return KeptSends::keyOf(std::string("comments.bar\n") + board + "\n" + themeid(), pid_);
+}
+
+void CommentListController::offerKept() {
+  const std::optional<KeptSends::Offer> offer = KeptSends::offer(sendKey());
+  if (!offer) return;
+  tfComment_->setText(offer->text);
+  target_ = CommentTarget{base::stringMember(offer->fields, "toUserid"), base::stringMember(offer->fields, "pid")};
+  if (const std::string name = base::stringMember(offer->fields, "name"); !name.empty())
+    tfComment_->setPlaceholder(base::text::format(commentsTexts::kReplyTo, name.c_str()));
+  if (offer->mayBeSent) ScreenMessage::showMessage(commentsTexts::kMayBePublished);
+}
+
 void CommentListController::startLoading() {
   auto weak = weakSelf<CommentListController>();
+  offerKept();
   loadData(true);
   tbComment_->setRefreshHeader(ui::RefreshHeader::create([weak] {
     if (auto screen = weak.lock()) screen->loadData(true);
@@ -186,6 +209,7 @@ void CommentListController::commentCell(CommentCell&, const std::string& name, c
 void CommentListController::answer(std::optional<CommentTarget> target, const std::string& name) {
   if (!target && !kind_.answersWithoutId) return;
   target_ = std::move(target);
+  targetName_ = name;
   tfComment_->setText("");
   tfComment_->setPlaceholder(base::text::format(commentsTexts::kReplyTo, name.c_str()));
   tfComment_->becomeFirstResponder();
@@ -195,6 +219,7 @@ void CommentListController::resetTargetIfBlank() {
   if (!NSStringZV::empty(tfComment_->text())) return;
   tfComment_->setPlaceholder(commentsTexts::kPlaceholder);
   target_ = CommentTarget::article();
+  targetName_.clear();
 }
 
 // ---- Sending ----
@@ -214,10 +239,27 @@ void CommentListController::commentAction(ui::Button&) {
   sendButton_->setEnabled(false);
   if (kind_.loadingWhileSending) addLoading();
   auto weak = weakSelf<CommentListController>();
-  NewsApi::comment(kind_.board, text, target_->toUserid, pid_, target_->pid, themeid(), std::nullopt,
-                   [weak](const ApiAnswer<std::string>& answer) {
-                     if (auto screen = weak.lock()) screen->sent(answer);
-                   });
+  static constexpr KeptSends::Words kWords{commentsTexts::kNotMarkedFull, commentsTexts::kNotMarked,
+                                           commentsTexts::kNotMarkedNotNow, commentsTexts::kFateUnknown,
+                                           commentsTexts::kAskAgain, commentsTexts::kCancel,
+                                           commentsTexts::kSendAgain};
+  const CommentTarget target = *target_;
+  base::Value fields{{"toUserid", target.toUserid}, {"pid", target.pid}, {"name", targetName_}};
+  KeptSends::sendRequest<std::string>(
+      sendKey(), text, std::move(fields), kWords,
+      [board = kind_.board, text, target, pid = pid_, theme = themeid()](ApiDone<std::string> done) {
+        NewsApi::comment(board, text, target.toUserid, pid, target.pid, theme, std::nullopt, std::move(done));
+      },
+      [weak](const ApiAnswer<std::string>& answer) {
+        if (auto screen = weak.lock()) screen->sent(answer);
+      },
+      [weak] {
+        auto screen = weak.lock();
+        if (!screen) return;
+        screen->sending_ = false;
+        screen->sendButton_->setEnabled(true);
+        if (screen->kind_.loadingWhileSending) screen->removeLoading();
+      });
 }
 
 void CommentListController::sent(const ApiAnswer<std::string>& answer) {
@@ -225,7 +267,8 @@ void CommentListController::sent(const ApiAnswer<std::string>& answer) {
   sendButton_->setEnabled(true);
   if (kind_.loadingWhileSending) removeLoading();
   if (!answer.isAccepted()) {
-    refuse(answer.textOr(kind_.sendRefused, kind_.sendFailed));
+    // No answer was told that its fate is unknown.
+    if (sendFateOf(answer) != SendFate::Unknown) refuse(answer.textOr(kind_.sendRefused, kind_.sendFailed));
     return;
   }
   tfComment_->setText("");

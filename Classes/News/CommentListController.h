@@ -58,6 +58,8 @@ class CommentListController : public BasicViewController,
   };
 
   void viewDidLoad() override;
+  // A blank bar as the screen is left: the doctor cleared what it offered, and it goes.
+  void viewWillDisappear(bool animated) override;
 
   // The id of what the comments are on.
   virtual std::string themeid() const = 0;
@@ -119,6 +121,10 @@ class CommentListController : public BasicViewController,
   void rowCalled(const CommentModel& comment, int flag);
   void answer(std::optional<CommentTarget> target, const std::string& name);
   void sent(const ApiAnswer<std::string>& answer);
+  // Where the bar's send is kept from its tap until the service holds it (Tool/KeptSends.h), and
+  // the bar offering it again, with whom it answers, as the screen opens.
+  std::string sendKey() const;
+  void offerKept();
 
   const Kind& kind_;
   std::string pid_;
@@ -126,6 +132,8 @@ class CommentListController : public BasicViewController,
   // Whom the bar answers: what the comments are on until a comment or a reply is chosen;
   // nothing for a chosen one that cannot be answered.
   std::optional<CommentTarget> target_ = CommentTarget::article();
+  // The name of whom it answers, "" for what the comments are on.
+  std::string targetName_;
   ListPaging paging_;
   // Whether a send is on its way.
   bool sending_ = false;

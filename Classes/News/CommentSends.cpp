@@ -41,11 +41,13 @@ bool onItsWay(const std::string& key) {
   return it != sends.end() && it->second == net::HttpClient::shared().session();
 }
 
-void markAndSend(const std::string& articleId, const std::string& pid, const SentComment& sent,
-                 const std::string& refused, const std::string& failed,
-                 const std::function<void(bool taken, const std::string& words)>& done) {
-  if (const auto refused = markCommentSent(articleId, pid, sent))
-    return done(false, base::storage::wordsFor(*refused, NewsTexts::Comments::kNotMarkedFull,
+// Marks the comment `sent` gone out, with the newest comment as the page showed it, and sends it;
+// the answer settles the mark.
+void goOut(const std::string& articleId, const std::string& pid, SentComment sent, const std::string& refused,
+           const std::function<void(bool taken, const std::string& words)>& done) {
+  sent.stage = KeptSends::Stage::Out;
+  if (const auto notKept = markCommentSent(articleId, pid, sent))
+    return done(false, base::storage::wordsFor(*notKept, NewsTexts::Comments::kNotMarkedFull,
                                                NewsTexts::Comments::kNotMarked, NewsTexts::Comments::kNotMarkedNotNow));
   const std::string key = commentDraftKey(articleId, pid);
   const std::uint64_t session = net::HttpClient::shared().session();
@@ -53,20 +55,34 @@ void markAndSend(const std::string& articleId, const std::string& pid, const Sen
   onTheirWay()[key] = session;
   const auto target = CommentTarget::article();
   NewsApi::comment(CommentBoard::Articles, sent.text, target.toUserid, pid, target.pid, articleId, sent.level,
-                   [articleId, pid, key, refused, failed, done](const ApiAnswer<std::string>& answer) {
+                   [articleId, pid, key, sent, refused, done](const ApiAnswer<std::string>& answer) {
                      onTheirWay().erase(key);
                      switch (sendFateOf(answer)) {
                        case SendFate::Taken:
                          removeCommentDraft(articleId, pid);
                          return done(true, {});
-                       case SendFate::NotTaken:
-                         unmarkCommentSent(articleId, pid);
-                         break;
+                       case SendFate::NotTaken: {
+                         // Refused: his unsent text again, kept for a resend.
+                         SentComment unsent = sent;
+                         unsent.stage = KeptSends::Stage::Kept;
+                         unsent.newest.reset();
+                         markCommentSent(articleId, pid, unsent);
+                         return done(false, answer.textOr(refused, refused));
+                       }
                        case SendFate::Unknown:
-                         break;
+                         return done(false, NewsTexts::Comments::kFateUnknown);
                      }
-                     done(false, answer.textOr(refused, failed));
                    });
+}
+
+// Asks the doctor whether the comment whose answer never came goes again; his "取消" ends the
+// attempt with no words.
+void askAgain(std::function<void()> again, std::function<void(bool taken, const std::string& words)> done) {
+  KeptSends::askAgain(NewsTexts::Comments::kAskAgain, NewsTexts::Comments::kCancel, NewsTexts::Comments::kSendAgain,
+                      [again = std::move(again), done = std::move(done)](bool yes) {
+                        if (yes) return again();
+                        done(false, {});
+                      });
 }
 
 // The article's first page of comments as the service lists it now, on the main run loop;
@@ -105,22 +121,39 @@ void fateOf(const std::string& articleId, const std::string& pid, const SentComm
 }
 
 void send(const std::string& articleId, const std::string& pid, const std::string& text, int level,
-          const std::string& refused, const std::string& failed,
-          std::function<void(bool taken, const std::string& words)> done) {
-  // An anonymous comment names no writer: nothing the comments show tells of it.
-  if (level == CommentComposer::kAnonymousLevel)
-    return markAndSend(articleId, pid, {text, level, std::nullopt}, refused, failed, done);
+          const std::string& refused, std::function<void(bool taken, const std::string& words)> done) {
+  // The same comment again after a send whose answer never came: the service may hold it.
+  std::optional<SentComment> before = sentComment(articleId, pid);
+  if (before && (before->stage != KeptSends::Stage::Out || before->level != level || !sameText(before->text, text)))
+    before.reset();
+  SentComment sent{text, level, std::nullopt, KeptSends::Stage::Kept, commentDraft(articleId, pid)};
+  // An anonymous comment names no writer: nothing the comments show tells of it, and nothing is
+  // read before it goes, so its mark is written once, as it goes out.
+  if (level == CommentComposer::kAnonymousLevel) {
+    auto out = [articleId, pid, sent, refused, done] { goOut(articleId, pid, sent, refused, done); };
+    if (before) return askAgain(std::move(out), std::move(done));
+    return out();
+  }
+  // What he sends is kept at the tap, before anything is read or sent for it.
+  if (!before)
+    if (const auto notKept = markCommentSent(articleId, pid, sent))
+      return done(false, base::storage::wordsFor(*notKept, NewsTexts::Comments::kNotMarkedFull,
+                                                 NewsTexts::Comments::kNotMarked,
+                                                 NewsTexts::Comments::kNotMarkedNotNow));
   // The comments are read first: the mark keeps the newest of them, and the same comment again,
   // after a send whose answer never came, is looked for above the newest its mark kept, so that
   // the service never holds it twice. A comment with its words that was there before is another.
-  std::optional<SentComment> before = sentComment(articleId, pid);
-  if (before && (before->level != level || !sameText(before->text, text))) before.reset();
-  look(articleId, [articleId, pid, text, level, refused, failed, done, before](std::optional<CommentPage> page) {
+  look(articleId, [articleId, pid, sent, refused, done, before](std::optional<CommentPage> page) mutable {
     if (page && before && fateIn(*page, pid, *before) == SendFate::Taken) {
       removeCommentDraft(articleId, pid);
       return done(true, {});
     }
-    markAndSend(articleId, pid, {text, level, page ? newestIn(*page) : std::nullopt}, refused, failed, done);
+    // Unread, the mark keeps no newest: the comment's place is looked up at the next chance, as
+    // far as the comments can tell it.
+    if (page) sent.newest = newestIn(*page);
+    auto out = [articleId, pid, sent, refused, done] { goOut(articleId, pid, sent, refused, done); };
+    if (before) return askAgain(std::move(out), std::move(done));
+    out();
   });
 }
 
@@ -128,8 +161,17 @@ void settle(const std::string& articleId, const std::string& pid, const std::str
             std::function<void(Offer offer)> done) {
   const std::optional<SentComment> sent = sentComment(articleId, pid);
   if (!sent || onItsWay(commentDraftKey(articleId, pid))) return done({draft});
-  fateOf(articleId, pid, *sent, [articleId, pid, draft, sent = *sent, done = std::move(done)](SendFate fate) {
-    const bool blank = base::text::trimmingBlank(draft).empty();
+  // No draft holds what was sent: none, or one as it stood when the comment was kept (older than
+  // it) with other words.
+  const bool blank = base::text::trimmingBlank(draft).empty() ||
+                     (draft == sent->draftBefore && !sameText(draft, sent->text));
+  if (sent->stage == KeptSends::Stage::Kept) {
+    // Its request never left: his unsent text, offered as such where no newer draft stands.
+    if (blank) return done({sent->text});
+    unmarkCommentSent(articleId, pid);
+    return done({draft});
+  }
+  fateOf(articleId, pid, *sent, [articleId, pid, draft, blank, sent = *sent, done = std::move(done)](SendFate fate) {
     if (fate == SendFate::Taken) {
       // The service holds that very comment: the mark goes, and the draft with it where it holds
       // the same; one of other words the doctor wrote after it stays.
@@ -169,6 +211,11 @@ void settleRestored(const std::shared_ptr<CommentComposer>& composer, const std:
     if (!offer.mayBePublished || std::exchange(*told, true)) return;
     ScreenMessage::showMessage(NewsTexts::Comments::kMayBePublished);
   });
+}
+
+void leave(const std::string& articleId, const std::string& pid, const std::string& shown) {
+  if (!base::text::trimmingBlank(shown).empty() || onItsWay(commentDraftKey(articleId, pid))) return;
+  if (sentComment(articleId, pid)) unmarkCommentSent(articleId, pid);
 }
 
 void dropIfTakenElsewhere(CommentComposer& composer, const std::string& articleId, const std::string& pid,

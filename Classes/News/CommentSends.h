@@ -39,13 +39,14 @@ SendFate fateIn(const CommentPage& page, const std::string& pid, const SentComme
 // nothing when that one names no id.
 std::optional<std::string> newestIn(const CommentPage& page);
 
-// Sends the doctor `pid`'s comment `text` at `level` on the article `articleId`. `done` hears,
-// on the main queue, whether the service holds it now (sent now, or found held from a send
-// before), or else the words that tell why not: a refusal's `refused`, a failure's `failed`, or
-// that the storage would not take the mark.
+// Sends the doctor `pid`'s comment `text` at `level` on the article `articleId`, kept (its mark)
+// from the tap. `done` hears, on the main queue, whether the service holds it now (sent now, or
+// found held from a send before), or else the words that tell why not: a refusal's `refused`, no
+// answer (a failure, a reply that said nothing) that its fate is unknown, or that the storage
+// would not take the mark; none when the doctor, asked whether the
+// same comment goes again after one whose answer never came, said no.
 void send(const std::string& articleId, const std::string& pid, const std::string& text, int level,
-          const std::string& refused, const std::string& failed,
-          std::function<void(bool taken, const std::string& words)> done);
+          const std::string& refused, std::function<void(bool taken, const std::string& words)> done);
 
 // What becomes of a draft restored beside a mark.
 struct Offer {
@@ -69,6 +70,9 @@ void settle(const std::string& articleId, const std::string& pid, const std::str
 // `told` (the screen's own flag) is clear.
 void settleRestored(const std::shared_ptr<CommentComposer>& composer, const std::string& articleId,
                     const std::string& pid, const std::string& draft, std::shared_ptr<bool> told);
+// The page is left showing `shown`: where it is blank, the doctor cleared what was offered, and
+// the mark of a send of his (one with no answer too) goes, unless its comment is on its way.
+void leave(const std::string& articleId, const std::string& pid, const std::string& shown);
 // The article page and its comment list share the draft: a comment one of them sent took it
 // away. `composer`, still holding the draft `restored` as it came from the store, empties then
 // rather than offer or write back what the service took.

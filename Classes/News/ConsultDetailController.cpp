@@ -202,6 +202,7 @@ void ConsultDetailController::viewWillAppear(bool animated) {
 void ConsultDetailController::viewWillDisappear(bool animated) {
   BasicViewController::viewWillDisappear(animated);
   CommentSends::dropIfTakenElsewhere(*nonameView_, articleModel_.id, pid_, restoredDraft_);
+  if (!isVisitor()) CommentSends::leave(articleModel_.id, pid_, nonameView_->tvComment()->text());
   storeCommentDraft(articleModel_.id, pid_, nonameView_->tvComment()->text());
 }
 
@@ -622,11 +623,12 @@ void ConsultDetailController::commentTypeAction(ui::Button& sender) {
   }
   auto weak = weakSelf<ConsultDetailController>();
   CommentSends::send(articleModel_.id, pid_, text, CommentComposer::levelOf(sender), comments::kSendRefused,
-                     comments::kSendFailed, [weak](bool taken, const std::string& words) {
+                     [weak](bool taken, const std::string& words) {
                        auto self = weak.lock();
                        if (!self) return;
                        self->nonameView_->setSendEnabled(true);
                        if (!taken) {
+                         if (words.empty()) return;
                          HudHelper::showError(words);
                          return hideLater();
                        }

@@ -74,6 +74,14 @@ inline constexpr const char* kMayBePublished =
 // A comment whose answer never came, found among the article's comments made since its mark:
 // its draft goes.
 inline constexpr const char* kPublishedBefore = "上次发送的评论已发表成功";
+// A comment whose answer never came (no reply, a time-out, a lost connection): the service may
+// hold it, so it is not told failed.
+inline constexpr const char* kFateUnknown = "没有收到回复，评论可能已经发表，请稍后查看评论列表";
+// The same comment sent again after one whose answer never came, where the comments do not show
+// that the service holds it: the doctor chooses.
+inline constexpr const char* kAskAgain = "这条评论上次发送时没有收到回复，可能已经发表，确定要再次发送吗？";
+inline constexpr const char* kCancel = "取消";
+inline constexpr const char* kSendAgain = "发送";
 }  // namespace Comments
 
 // CommentCell

@@ -1,9 +1,11 @@
 #include "Patients/AddMedicalRecordDetailViewController.h"
 
+#include "Account/DoctorInfo.h"
 #include "Patients/PatientAnswers.h"
 #include "Patients/PatientsApi.h"
 #include "Patients/PatientsTexts.h"
 #include "Tool/CommonTool.h"
+#include "Tool/KeptSends.h"
 #include "Tool/PlaceholderTextView.h"
 #include "Tool/ScreenButtons.h"
 #include "Tool/ScreenMessage.h"
@@ -58,6 +60,7 @@ void AddMedicalRecordDetailViewController::viewDidLoad() {
   tap->addTarget(selfAs<AddMedicalRecordDetailViewController>(),
                  &AddMedicalRecordDetailViewController::endEditingEverywhere);
   view()->addGestureRecognizer(tap);
+  offerKept();
 }
 
 void AddMedicalRecordDetailViewController::endEditingEverywhere() { view()->endEditing(true); }
@@ -95,13 +98,49 @@ void AddMedicalRecordDetailViewController::RightDown() {
   saving_ = true;
   refreshSaveButton();
   std::weak_ptr<AddMedicalRecordDetailViewController> weak = weakSelf<AddMedicalRecordDetailViewController>();
-  PatientsApi::treatDetailEdit(medicalRecordId_, content, imgs, [weak](const ApiAnswer<std::monostate>& answer) {
-    if (auto self = weak.lock()) self->saved(answer);
-  });
+  static constexpr KeptSends::Words kWords{writingTexts::kRecordNotKeptFull, writingTexts::kRecordNotKeptLasting,
+                                           writingTexts::kRecordNotKeptNotNow, writingTexts::kRecordFateUnknown,
+                                           writingTexts::kRecordAskAgain,     PatientsTexts::Adding::kCancel,
+                                           writingTexts::kSaveAgain};
+  KeptSends::sendRequest<std::monostate>(
+      sendKey(), content, base::Value{{"imgs", imgs}}, kWords,
+      [recordId = medicalRecordId_, content, imgs](ApiDone<std::monostate> done) {
+        PatientsApi::treatDetailEdit(recordId, content, imgs, std::move(done));
+      },
+      [weak](const ApiAnswer<std::monostate>& answer) {
+        if (auto self = weak.lock()) self->saved(answer);
+      },
+      [weak] {
+        if (auto self = weak.lock()) self->notSent();
+      });
+}
+
+std::string AddMedicalRecordDetailViewController::sendKey() const {
+  return KeptSends::keyOf("patients.course\n" + medicalRecordId_, DoctorInfo::doctorInfo().pid);
+}
+
+void AddMedicalRecordDetailViewController::offerKept() {
+  const std::optional<KeptSends::Offer> offer = KeptSends::offer(sendKey());
+  if (!offer) return;
+  textView_->setText(offer->text);
+  if (!offer->text.empty()) textView_->setPlaceholder("");
+  if (offer->mayBeSent) ScreenMessage::showMessage(writingTexts::kRecordMayBeSaved);
+}
+
+void AddMedicalRecordDetailViewController::viewWillDisappear(bool animated) {
+  BasicViewController::viewWillDisappear(animated);
+  if (!saving_ && textView_ && pictures_->joinedAddresses().empty())
+    KeptSends::leftEmpty(sendKey(), textView_->text());
+}
+
+void AddMedicalRecordDetailViewController::notSent() {
+  saving_ = false;
+  refreshSaveButton();
 }
 
 void AddMedicalRecordDetailViewController::saved(const ApiAnswer<std::monostate>& answer) {
-  saving_ = false;
-  refreshSaveButton();
+  notSent();
+  // No answer was told that its fate is unknown.
+  if (sendFateOf(answer) == SendFate::Unknown) return;
   PatientAnswers::showAdded(*this, answer, writingTexts::kAdded);
 }

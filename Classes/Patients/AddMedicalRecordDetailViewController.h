@@ -30,6 +30,14 @@ class AddMedicalRecordDetailViewController : public BasicViewController {
   void viewDidLoad() override;
 
  private:
+  // The entry is kept from the tap of its save until the service holds it (Tool/KeptSends.h),
+  // and its text offered again here as the page opens for the record; a page left with no entry
+  // drops it.
+  std::string sendKey() const;
+  void offerKept();
+  void viewWillDisappear(bool animated) override;
+  // Ready for another save: the last did not leave, or was answered.
+  void notSent();
   void setNavRightBtn();
   void RightDown();
   void resized(int rows);

@@ -1,9 +1,11 @@
 #include "Patients/AddMedicalRecordViewController.h"
 
+#include "Account/DoctorInfo.h"
 #include "Patients/PatientAnswers.h"
 #include "Patients/PatientsApi.h"
 #include "Patients/PatientsTexts.h"
 #include "Tool/CommonTool.h"
+#include "Tool/KeptSends.h"
 #include "Tool/PlaceholderTextView.h"
 #include "Tool/ScreenButtons.h"
 #include "Tool/ScreenMessage.h"
@@ -46,6 +48,24 @@ void AddMedicalRecordViewController::viewDidLoad() {
   setTitle(writingTexts::kAddRecordTitle);
   setNavRightBtn();
   initScrollView();
+  offerKept();
+}
+
+std::string AddMedicalRecordViewController::sendKey() const {
+  return KeptSends::keyOf("patients.record\n" + patientId_, DoctorInfo::doctorInfo().pid);
+}
+
+void AddMedicalRecordViewController::offerKept() {
+  const std::optional<KeptSends::Offer> offer = KeptSends::offer(sendKey());
+  if (!offer) return;
+  sickNameTextView_->setText(base::stringMember(offer->fields, "sickname"));
+  contentTextView_->setText(offer->text);
+  if (offer->mayBeSent) ScreenMessage::showMessage(writingTexts::kRecordMayBeSaved);
+}
+
+void AddMedicalRecordViewController::viewWillDisappear(bool animated) {
+  BasicViewController::viewWillDisappear(animated);
+  if (!saving_ && contentTextView_) KeptSends::leftEmpty(sendKey(), contentTextView_->text());
 }
 
 void AddMedicalRecordViewController::viewDidLayoutSubviews() {
@@ -154,14 +174,30 @@ void AddMedicalRecordViewController::RightDown() {
   saving_ = true;
   refreshSaveButton();
   std::weak_ptr<AddMedicalRecordViewController> weak = weakSelf<AddMedicalRecordViewController>();
-  PatientsApi::treatmentSave(patientId_, sickname, content, pictures_->joinedAddresses(),
-                             [weak](const ApiAnswer<std::monostate>& answer) {
-                               if (auto self = weak.lock()) self->saved(answer);
-                             });
+  static constexpr KeptSends::Words kWords{writingTexts::kRecordNotKeptFull, writingTexts::kRecordNotKeptLasting,
+                                           writingTexts::kRecordNotKeptNotNow, writingTexts::kRecordFateUnknown,
+                                           writingTexts::kRecordAskAgain,     PatientsTexts::Adding::kCancel,
+                                           writingTexts::kSaveAgain};
+  KeptSends::sendRequest<std::monostate>(
+      sendKey(), content, base::Value{{"sickname", sickname}}, kWords,
+      [patientId = patientId_, sickname, content, imgs = pictures_->joinedAddresses()](
+          ApiDone<std::monostate> done) { PatientsApi::treatmentSave(patientId, sickname, content, imgs, std::move(done)); },
+      [weak](const ApiAnswer<std::monostate>& answer) {
+        if (auto self = weak.lock()) self->saved(answer);
+      },
+      [weak] {
+        if (auto self = weak.lock()) self->notSent();
+      });
+}
+
+void AddMedicalRecordViewController::notSent() {
+  saving_ = false;
+  refreshSaveButton();
 }
 
 void AddMedicalRecordViewController::saved(const ApiAnswer<std::monostate>& answer) {
-  saving_ = false;
-  refreshSaveButton();
+  notSent();
+  // No answer was told that its fate is unknown.
+  if (sendFateOf(answer) == SendFate::Unknown) return;
   PatientAnswers::showAdded(*this, answer, writingTexts::kAdded);
 }

@@ -48,6 +48,14 @@ class AddMedicalRecordViewController : public BasicViewController {
   void viewDidLayoutSubviews() override;
 
  private:
+  // The record is kept from the tap of its save until the service holds it (Tool/KeptSends.h),
+  // and offered again here as the form opens for the patient; a form left with no record drops
+  // it.
+  std::string sendKey() const;
+  void offerKept();
+  void viewWillDisappear(bool animated) override;
+  // Ready for another save: the last did not leave, or was answered.
+  void notSent();
   void initScrollView();
   void setNavRightBtn();
   void RightDown();

@@ -101,6 +101,19 @@ inline constexpr const char* kEditPlaceholder = "请填写诊断";
 inline constexpr const char* kNoDiagnosis = "请填写患者的诊断结果";
 inline constexpr const char* kNoContent = "请为患者填写病程记录";
 inline constexpr const char* kAdded = "添加成功";
+// A new record that cannot leave: the device would not keep it, for want of room, for a
+// condition that lasts, or for one that may pass.
+inline constexpr const char* kRecordNotKeptFull = "手机存储空间不足，病历未能保存";
+inline constexpr const char* kRecordNotKeptLasting = "手机存储无法写入，病历未能保存";
+inline constexpr const char* kRecordNotKeptNotNow = "手机存储暂时无法写入，请稍后重新保存";
+// A record whose answer never came (no reply, a time-out, a lost connection): the service may
+// hold it; offered again as the form opens with the second words.
+inline constexpr const char* kRecordFateUnknown = "没有收到回复，病历可能已经保存，请稍后到患者的病历中查看";
+inline constexpr const char* kRecordMayBeSaved =
+    "这份病历上次保存时没有收到回复，可能已经保存，请先到患者的病历中查看，以免重复添加";
+// The same record saved again after one whose answer never came: the doctor chooses.
+inline constexpr const char* kRecordAskAgain = "这份病历上次保存时没有收到回复，可能已经保存，确定要再次保存吗？";
+inline constexpr const char* kSaveAgain = "保存";
 inline constexpr const char* kConditionHeading = "基本病情";
 // Removed from a thumbnail's address for the full-size picture.
 inline constexpr const char* kThumbnailPrefix = "100_100_";

@@ -12,6 +12,7 @@
 #include "Questions/QuestionsTexts.h"
 #include "Questions/UpdateMyReplyViewController.h"
 #include "Tool/CommonTool.h"
+#include "Tool/KeptSends.h"
 #include "Tool/PlaceholderTextView.h"
 #include "Tool/ScreenMessage.h"
 #include "Tool/ScreenStack.h"
@@ -308,6 +309,7 @@ void QuestionAreaInfoViewController::applyDetail(const QuestionDetail& detail) {
     toolViewHightConstrant_->setConstant(low ? kLowBar : kHighBar);
     firstHeightLayout_->setConstant(toolViewHightConstrant_->constant() - kBarMargins);
     if (low) analyzeTextView_->setPlaceholder(questionsDetailTexts::kLowBarPlaceholder);
+    offerKept();
   }
   model_ = QuestionDetailRows::question(detail, ownReply);
   auto messages = QuestionDetailRows::messages(detail, ownReply, columnName_, pid);
@@ -325,6 +327,24 @@ void QuestionAreaInfoViewController::applyDetail(const QuestionDetail& detail) {
   rows_->setRows(QuestionDetailRows::withTimeRows(messages), pid);
   placeViews();
   tableView_->reloadData();
+}
+
+std::string QuestionAreaInfoViewController::sendKey() const {
+  return KeptSends::keyOf("questions.answer\n" + columnName_ + "\n" + questionId_, DoctorInfo::doctorInfo().pid);
+}
+
+void QuestionAreaInfoViewController::offerKept() {
+  if (questionId_.empty() || !analyzeTextView_->text().empty()) return;
+  const std::optional<KeptSends::Offer> offer = KeptSends::offer(sendKey());
+  if (!offer) return;
+  analyzeTextView_->setText(offer->text);
+  if (offer->mayBeSent) ScreenMessage::showMessage(questionsDetailTexts::kMayBeAnswered);
+}
+
+void QuestionAreaInfoViewController::viewWillDisappear(bool animated) {
+  BasicViewController::viewWillDisappear(animated);
+  if (!questionId_.empty() && !sending_ && analyzeTextView_)
+    KeptSends::leftEmpty(sendKey(), analyzeTextView_->text());
 }
 
 void QuestionAreaInfoViewController::onclickSendButton() {
@@ -345,20 +365,34 @@ void QuestionAreaInfoViewController::onclickSendButton() {
   }
   sending_ = true;
   std::weak_ptr<QuestionAreaInfoViewController> weak = weakSelf<QuestionAreaInfoViewController>();
-  auto done = [weak](const ApiAnswer<std::monostate>& answer) {
-    if (auto screen = weak.lock()) return screen->answered(answer);
-    // The doctor has left the question, but the lists still hold it as it was.
-    if (answer.isAccepted()) base::NotificationCenter::defaultCenter().post(QuestionsKeys::kReload);
-  };
-  if (followUp)
-    QuestionsApi::answerFollowUp(questionId_, rid_, text, done);
-  else
-    QuestionsApi::answer(questionId_, columnName_, text, done);
+  static constexpr KeptSends::Words kWords{
+      questionsDetailTexts::kNotKeptFull, questionsDetailTexts::kNotKeptLasting, questionsDetailTexts::kNotKeptNotNow,
+      questionsDetailTexts::kAnswerFateUnknown, questionsDetailTexts::kAskAgain, questionsDetailTexts::kCancel,
+      questionsDetailTexts::kSendAgain};
+  KeptSends::sendRequest<std::monostate>(
+      sendKey(), text, base::Value::object(), kWords,
+      [followUp, questionId = questionId_, rid = rid_, column = columnName_, text](ApiDone<std::monostate> done) {
+        if (followUp) return QuestionsApi::answerFollowUp(questionId, rid, text, std::move(done));
+        QuestionsApi::answer(questionId, column, text, std::move(done));
+      },
+      [weak](const ApiAnswer<std::monostate>& answer) {
+        if (auto screen = weak.lock()) return screen->answered(answer);
+        // The doctor has left the question, but the lists still hold it as it was.
+        if (answer.isAccepted()) base::NotificationCenter::defaultCenter().post(QuestionsKeys::kReload);
+      },
+      [weak] {
+        auto screen = weak.lock();
+        if (!screen) return;
+        screen->sending_ = false;
+        screen->removeLoading();
+      });
 }
 
 void QuestionAreaInfoViewController::answered(const ApiAnswer<std::monostate>& answer) {
   sending_ = false;
   removeLoading();
+  // No answer was told that its fate is unknown.
+  if (sendFateOf(answer) == SendFate::Unknown) return;
   if (ScreenMessage::showNotAcceptedQuietly(answer)) return;
   ScreenMessage::showMessageIfAny(questionsDetailTexts::kAnswered);
   base::NotificationCenter::defaultCenter().post(QuestionsKeys::kReload);

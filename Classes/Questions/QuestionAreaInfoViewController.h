@@ -61,6 +61,11 @@ class QuestionAreaInfoViewController : public BasicViewController,
   ~QuestionAreaInfoViewController() override;
 
  private:
+  // The answer is kept from the tap of its send until the service holds it (Tool/KeptSends.h),
+  // and offered again in the bar as the question opens; a bar left blank drops it.
+  std::string sendKey() const;
+  void offerKept();
+  void viewWillDisappear(bool animated) override;
   void buildBar();
   // The keyboard's comings and goings, and the action panel's touches: only while shown.
   void observeWhileShown();

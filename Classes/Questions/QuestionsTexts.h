@@ -42,6 +42,19 @@ inline constexpr const char* kEditTitle = "修改回复";
 inline constexpr const char* kClosedText = "该回复不可修改";
 inline constexpr const char* kBlankAnswer = "您的输入不能为空";
 inline constexpr const char* kAnswered = "回复成功";
+// An answer that cannot leave: the device would not keep it, for want of room, for a condition
+// that lasts, or for one that may pass.
+inline constexpr const char* kNotKeptFull = "手机存储空间不足，回复未能发送";
+inline constexpr const char* kNotKeptLasting = "手机存储无法写入，回复未能发送";
+inline constexpr const char* kNotKeptNotNow = "手机存储暂时无法写入，请稍后重新发送";
+// An answer whose reply never came (no reply, a time-out, a lost connection): the service may
+// hold it; offered again as the question opens with the second words.
+inline constexpr const char* kAnswerFateUnknown = "没有收到回复，您的回复可能已经发送，请稍后到“我的回复”中查看";
+inline constexpr const char* kMayBeAnswered =
+    "这条回复上次发送时没有收到回复，可能已经发送，请先到“我的回复”中查看，以免重复回复";
+// The same answer sent again after one whose reply never came: the doctor chooses.
+inline constexpr const char* kAskAgain = "这条回复上次发送时没有收到回复，可能已经发送，确定要再次发送吗？";
+inline constexpr const char* kSendAgain = "发送";
 // An answer or edit that names the doctor's reply before the question has loaded.
 inline constexpr const char* kNotLoaded = "问题详情尚未加载，请稍后重试";
 inline constexpr const char* kDepartmentCaption = "问题科室:";

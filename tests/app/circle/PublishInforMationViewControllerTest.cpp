@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -158,7 +159,7 @@ TEST_F(ShareComposerTest, TheShareGoesOutAsARealNamePostWithTheLink) {
 
 TEST_F(ShareComposerTest, AFailedShareKeepsTheComposerOpen) {
   open();
-  server.on(kPostRoute, FakeReply::text("", "text/html", 500));
+  server.on(kPostRoute, FakeReply::json({{"code", 2}}));
   ASSERT_TRUE(harness.tap("发表"));
   land();
   land();
@@ -680,15 +681,21 @@ TEST_F(ComposerTest, OnlyAnAcceptedPostClosesSetsTheFlagsAndDropsTheDraft) {
     Mode mode;
     FakeReply reply;
     const char* message;  // "" for an accepted post
+    // No answer that says (none, or one without `code`): told that it may be held, never failed.
+    const char* unknown = "";
   } cases[] = {
       {Mode::RealName, FakeReply::json({{"code", 0}}), ""},
       {Mode::Anonymous, FakeReply::json({{"code", 0}}), ""},
       {Mode::RealName, FakeReply::json({{"code", 2}, {"msg", "今日发表次数已满"}}), "今日发表次数已满"},
       {Mode::RealName, FakeReply::json({{"code", 2}}), "发表失败"},
-      {Mode::Anonymous, FakeReply::json({{"msg", "ok"}}), "发表失败"},
-      {Mode::RealName, FakeReply::text("<html>", "text/html"), "发表失败"},
-      {Mode::Anonymous, FakeReply::text("", "text/html", 500), "发表失败"},
-      {Mode::Share, FakeReply::text("", "text/html", 500), "分享失败"},
+      {Mode::Anonymous, FakeReply::json({{"msg", "ok"}}), "-",
+       "没有收到回复，动态可能已经发表，请稍后到“我发布的匿名动态”中查看"},
+      {Mode::RealName, FakeReply::text("<html>", "text/html"), "-",
+       "没有收到回复，动态可能已经发表，请稍后到“我发布的实名动态”中查看"},
+      {Mode::Anonymous, FakeReply::text("", "text/html", 500), "-",
+       "没有收到回复，动态可能已经发表，请稍后到“我发布的匿名动态”中查看"},
+      {Mode::Share, FakeReply::text("", "text/html", 500), "-",
+       "没有收到回复，分享可能已经成功，请稍后到“我发布的实名动态”中查看"},
   };
   // The service holds none of the posts whose answers said nothing: their drafts come back as before.
   server.on("index.interface.php?a=dynamic&m=my_dynamic",
@@ -727,7 +734,15 @@ TEST_F(ComposerTest, OnlyAnAcceptedPostClosesSetsTheFlagsAndDropsTheDraft) {
       EXPECT_TRUE(messages().empty());
       continue;
     }
-    EXPECT_EQ(messages(), std::vector<std::string>{c.message});
+    if (*c.unknown) {
+      EXPECT_TRUE(messages().empty());
+      const auto alerts = harness.alerts();
+      ASSERT_EQ(alerts.size(), 1u);
+      EXPECT_EQ(alerts.back()->message(), c.unknown);
+      ASSERT_TRUE(harness.pressAlertButton("确定"));
+    } else {
+      EXPECT_EQ(messages(), std::vector<std::string>{c.message});
+    }
     EXPECT_EQ(text()->text(), "病例讨论") << "the text stays";
     if (c.mode == Mode::Share) continue;
     // Still unsent: leaving asks again.
@@ -811,9 +826,13 @@ class SentPostTest : public ComposerTest {
     answerCheck("1");
     auto gate = std::make_shared<testing_support::ReplyGate>();
     server.on(kPostRoute, FakeReply::json({{"code", 0}}).heldBy(gate));
-    const std::size_t before = server.requestsTo(kPostRoute).size();
+    tapAndEndAt(kPostRoute, gate);
+  }
+  // "发表", and the process ends once a request to `route` (held by `gate`) is on its way.
+  void tapAndEndAt(const char* route, const std::shared_ptr<testing_support::ReplyGate>& gate) {
+    const std::size_t before = server.requestsTo(route).size();
     ASSERT_TRUE(harness.tap("发表"));
-    ASSERT_TRUE(harness.runUntil([&] { return server.requestsTo(kPostRoute).size() == before + 1; }));
+    ASSERT_TRUE(harness.runUntil([&] { return server.requestsTo(route).size() == before + 1; }));
     net::HttpClient::shared().cancelAll();
     gate->open();
     screen.reset();
@@ -1008,6 +1027,7 @@ TEST_F(SentPostTest, WhatWasSentIsOfferedOverADraftKeptBeforeIt) {
   ASSERT_TRUE(harness.tap("发表"));
   settle();
   ASSERT_TRUE(draftExists("bb.sent.plist"));
+  ASSERT_TRUE(harness.pressAlertButton("确定"));
   ASSERT_TRUE(harness.fillField(0, "明晚值班"));
   ASSERT_TRUE(harness.back());
   ASSERT_TRUE(harness.pressAlertButton("保存"));
@@ -1072,7 +1092,12 @@ TEST_F(SentPostTest, APostSentAgainAfterALostAnswerIsNotHeldTwice) {
   ASSERT_TRUE(harness.fillField(0, "病例讨论"));
   ASSERT_TRUE(harness.tap("发表"));
   settle();
-  EXPECT_FALSE(draftExists("bb.sent.plist")) << "refused: not on its way";
+  // Refused: not on its way, but his still, as unsent, for a resend.
+  const auto kept = base::files::read(base::paths::documents() / "bb.sent.plist");
+  ASSERT_TRUE(kept);
+  const auto mark = PublishDrafts::markFrom(*kept);
+  ASSERT_TRUE(mark);
+  EXPECT_EQ(mark->sent.stage, KeptSends::Stage::Kept);
   // A post with its words stands above the newest as it went: after a refusal it is not looked for.
   listOwn(true, "病例讨论", 0);
   server.on(kPostRoute, FakeReply::text("", "text/html", 502));
@@ -1081,6 +1106,8 @@ TEST_F(SentPostTest, APostSentAgainAfterALostAnswerIsNotHeldTwice) {
   EXPECT_EQ(server.requestsTo(kPostRoute).size(), 2u);
   EXPECT_TRUE(draftExists("bb.sent.plist"));
   EXPECT_EQ(text()->text(), "病例讨论");
+  EXPECT_EQ(alerted(), "没有收到回复，动态可能已经发表，请稍后到“我发布的匿名动态”中查看") << "no answer is no refusal";
+  ASSERT_TRUE(harness.pressAlertButton("确定"));
 
   listOwnPosts({{"32", "病例讨论", 0}, {"31", "病例讨论", 0}, {"30", "上周的病例", 0}});
   server.on(kPostRoute, FakeReply::json({{"code", 0}}));
@@ -1095,14 +1122,16 @@ TEST_F(SentPostTest, APostSentAgainAfterALostAnswerIsNotHeldTwice) {
 }
 
 // A send told failed ("发表失败") is sent again when he asks: an earlier post with its words is not
-// it, and the resend goes out and closes the composer as a post does.
+// it, and the resend goes out and closes the composer as a post does. One with no answer is told
+// so, and goes again once he says so.
 TEST_F(SentPostTest, AResendAfterAFailureToldIsSent) {
   const struct {
     const char* name;
     FakeReply first;
+    bool unknown;
   } cases[] = {
-      {"a failure", FakeReply::text("", "text/html", 502)},
-      {"a refusal", FakeReply::json({{"code", 2}})},
+      {"no answer", FakeReply::text("", "text/html", 502), true},
+      {"a refusal", FakeReply::json({{"code", 2}}), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1113,16 +1142,98 @@ TEST_F(SentPostTest, AResendAfterAFailureToldIsSent) {
     server.on(kPostRoute, c.first);
     ASSERT_TRUE(harness.tap("发表"));
     settle();
-    EXPECT_EQ(messages(), std::vector<std::string>{"发表失败"});
+    if (c.unknown) {
+      EXPECT_TRUE(messages().empty());
+      ASSERT_TRUE(harness.pressAlertButton("确定"));
+    } else {
+      EXPECT_EQ(messages(), std::vector<std::string>{"发表失败"});
+    }
     const std::size_t posts = server.requestsTo(kPostRoute).size();
     server.on(kPostRoute, FakeReply::json({{"code", 0}}));
     ASSERT_TRUE(harness.tap("发表"));
     settle();
+    if (c.unknown) {
+      ASSERT_TRUE(harness.pressAlertButton("发表"));
+      settle();
+    }
     EXPECT_EQ(server.requestsTo(kPostRoute).size(), posts + 1) << "the resend goes out";
     EXPECT_NE(navigation->topViewController(), screen);
     EXPECT_FALSE(draftExists("aa.sent.plist"));
     BoolEstance::sharedInstance()->setIsSend(false);
   }
+}
+
+// What he sends is his from the tap: the process ended while a read before the post's request
+// was on its way (the check of his profile, the read of his own posts) leaves his unsent post,
+// offered again at the next start as unsent, with nothing asked of the service.
+TEST_F(SentPostTest, APostEndedDuringAReadBeforeItsRequestIsOfferedAgain) {
+  for (const char* read : {kCheckRoute, kOwnRoute}) {
+    SCOPED_TRACE(read);
+    listOwn(false);
+    openAs(Mode::RealName);
+    answerCheck("1");
+    ASSERT_TRUE(harness.fillField(0, "病例讨论：胸痛待查"));
+    auto gate = std::make_shared<testing_support::ReplyGate>();
+    if (std::string(read) == kCheckRoute)
+      server.on(kCheckRoute,
+                FakeReply::json({{"code", 0}, {"data", {{"nickname", "王示例"}, {"is_doctor", "1"}}}}).heldBy(gate));
+    else
+      server.on(kOwnRoute, FakeReply::json({{"code", 0}, {"list", base::Value::array()}}).heldBy(gate));
+    tapAndEndAt(read, gate);
+
+    listOwn(false);
+    const std::size_t asked = server.requestsTo(kOwnRoute).size();
+    openAs(Mode::RealName);
+    EXPECT_EQ(text()->text(), "病例讨论：胸痛待查");
+    EXPECT_EQ(alerted(), "");
+    EXPECT_TRUE(server.requestsTo(kPostRoute).empty()) << "nothing went out";
+    EXPECT_EQ(server.requestsTo(kOwnRoute).size(), asked) << "an unsent post asks nothing";
+    ASSERT_TRUE(harness.back());
+    ASSERT_TRUE(harness.pressAlertButton("放弃"));
+    settle();
+    EXPECT_FALSE(draftExists("aa.sent.plist")) << "dropped, it goes";
+  }
+}
+
+// A post whose answer comes after the client's time-out is not told failed: the service may hold
+// it (and here does, a moment later). Sent again, it is asked about while his posts do not show
+// it yet, and once they do it goes no second time.
+TEST_F(SentPostTest, APostAnsweredAfterTheTimeOutIsNotToldFailedAndIsHeldOnce) {
+  listOwn(false);
+  openAs(Mode::RealName);
+  answerCheck("1");
+  ASSERT_TRUE(harness.fillField(0, kDraft));
+  auto gate = std::make_shared<testing_support::ReplyGate>();
+  server.on(kPostRoute, FakeReply::json({{"code", 0}}).heldBy(gate));
+  ASSERT_TRUE(harness.tap("发表"));
+  ASSERT_TRUE(harness.runUntil([&] { return server.requestsTo(kPostRoute).size() == 1; }));
+  harness.advance(ApiSessionManager::kTimeout + 1);
+  ASSERT_TRUE(harness.runUntil([] { return net::HttpClient::shared().runningCount() == 0; }));
+  settle();
+  const std::vector<std::string> told = messages();
+  EXPECT_EQ(std::find(told.begin(), told.end(), "发表失败"), told.end()) << "no answer is no refusal";
+  EXPECT_EQ(alerted(), "没有收到回复，动态可能已经发表，请稍后到“我发布的实名动态”中查看");
+  ASSERT_TRUE(harness.pressAlertButton("确定"));
+  EXPECT_TRUE(draftExists("aa.sent.plist"));
+  gate->open();
+
+  // His posts do not show it yet: he is asked, and "取消" sends nothing.
+  ASSERT_TRUE(harness.tap("发表"));
+  settle();
+  EXPECT_EQ(alerted(), "这条动态上次发表时没有收到回复，可能已经发表，确定要再次发表吗？");
+  ASSERT_TRUE(harness.pressAlertButton("取消"));
+  settle();
+  EXPECT_EQ(server.requestsTo(kPostRoute).size(), 1u);
+
+  listOwn(true, kDraft, 0);
+  messages();
+  ASSERT_TRUE(harness.tap("发表"));
+  settle();
+  EXPECT_EQ(server.requestsTo(kPostRoute).size(), 1u) << "the service holds it once";
+  EXPECT_EQ(messages(), std::vector<std::string>{"上次发表的动态已发表成功"});
+  EXPECT_NE(navigation->topViewController(), screen);
+  EXPECT_FALSE(draftExists("aa.sent.plist"));
+  BoolEstance::sharedInstance()->setIsSend(false);
 }
 
 // The mark stands before the post leaves, with the newest of his posts read before it; a device

@@ -745,6 +745,48 @@ TEST_F(RelaNameDetailViewControllerTest, AKeptHeadShowsThePostAsANewHeadWould) {
   BoolEstance::sharedInstance()->setIsScanAll(false);
 }
 
+// A reply on the post is the doctor's from the tap of its send: the process ended while it was
+// on its way, the post's page offers it again in its bar, to whom it answered, with words that it
+// may have been sent; sent again, he is asked first.
+TEST_F(RelaNameDetailViewControllerTest, ACommentEndedOnItsWayIsOfferedAgainInThePostsBar) {
+  show(detailPost());
+  auto gate = std::make_shared<testing_support::ReplyGate>();
+  server.on(kCommentRoute, FakeReply::json({{"code", 0}, {"commentid", "88"}}).heldBy(gate));
+  page->didSelectRowAtIndexPath(*page->TableView(), ui::IndexPath::forRow(0, 1));
+  page->commentTF()->setText("同意您的看法");
+  page->btnClickAction(*page->commBtn());
+  harness.advance(0.25);
+  ASSERT_TRUE(harness.runUntil([&] { return server.requestsTo(kCommentRoute).size() == 1; }));
+  net::HttpClient::shared().endSession();
+  gate->open();
+  page.reset();
+  harness.advance(1);
+  for (const auto& alert : harness.alerts()) alert->dismissWithClickedButtonIndex(0, false);
+  harness.advance(1);
+
+  server.on(kCommentRoute, FakeReply::json({{"code", 0}, {"commentid", "88"}}));
+  show(detailPost());
+  EXPECT_EQ(page->commentTF()->text(), "同意您的看法");
+  EXPECT_EQ(page->commentTF()->placeholder(), "  回复王芳");
+  const auto alerts = harness.alerts();
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts.back()->message(), "这条评论上次发送时没有收到回复，可能已经发表，请先查看这条动态的评论，以免重复发表");
+  alerts.back()->dismissWithClickedButtonIndex(0, false);
+  harness.advance(1);
+  page->btnClickAction(*page->commBtn());
+  harness.advance(0.25);
+  land();
+  ASSERT_EQ(harness.alerts().size(), 1u);
+  EXPECT_EQ(harness.alerts().back()->message(), "这条评论上次发送时没有收到回复，可能已经发表，确定要再次发送吗？");
+  ASSERT_TRUE(harness.pressAlertButton("发送"));
+  harness.advance(0.25);
+  land();
+  const auto sent = server.requestsTo(kCommentRoute);
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent.back().param("touserid"), sent.front().param("touserid"));
+  EXPECT_EQ(sent.back().param("commentid"), "1");
+}
+
 TEST_F(RelaNameDetailViewControllerTest, QuickPraiseTapsPraiseOnceAndTheCommentButtonEndsAnAnswer) {
   show(detailPost());
   for (int i = 0; i < 3; ++i) {

@@ -257,8 +257,6 @@ TEST_F(StopFormTest, ARefusedOrFailedNoticeKeepsTheForm) {
   const Case cases[] = {
       {"refused", FakeReply::json({{"code", 2}, {"msg", "日期重复"}}), "提示 | 日期重复"},
       {"refused without a message", FakeReply::json({{"code", 2}}), "提示 | "},
-      {"no code", FakeReply::json({{"msg", "好"}}), "提示 | 服务器返回数据异常，请稍后重试"},
-      {"server error", FakeReply::text("", "text/html", 500), "提示 | 网络连接异常"},
   };
   openForm();
   fill("2027-01-05 10:00", "2027-01-07 10:00", "开会");
@@ -270,7 +268,66 @@ TEST_F(StopFormTest, ARefusedOrFailedNoticeKeepsTheForm) {
     EXPECT_EQ(form->beginLabel()->text(), "2027-01-05");
     EXPECT_EQ(form->reasonTextView()->text(), "开会");
   }
-  EXPECT_EQ(server.requestsTo(kAddRoute).size(), 4u);
+  EXPECT_EQ(server.requestsTo(kAddRoute).size(), 2u);
+}
+
+// No answer (a reply that says nothing, a server error, a lost connection) is no refusal: the
+// notice may stand on the service, and the doctor is told so, never that it failed; sent again,
+// he is asked first, and "取消" sends nothing.
+TEST_F(StopFormTest, ANoticeWithNoAnswerIsToldUnknownAndAskedAboutBeforeItGoesAgain) {
+  const struct {
+    const char* reason;
+    FakeReply reply;
+  } cases[] = {{"开会", FakeReply::json({{"msg", "好"}})}, {"外出", FakeReply::text("", "text/html", 500)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    const FakeReply& reply = c.reply;
+    navigation->popToRootViewControllerAnimated(false);
+    settle();
+    openForm();
+    takeAlert();
+    fill("2027-01-05 10:00", "2027-01-07 10:00", c.reason);
+    server.on(kAddRoute, reply);
+    const auto before = server.requestsTo(kAddRoute).size();
+    EXPECT_EQ(submit(), "提示 | 没有收到回复，停诊通知可能已经提交，请稍后到“停诊通知”中查看");
+    EXPECT_EQ(top(), form);
+    EXPECT_EQ(submit(), " | 这条停诊通知上次提交时没有收到回复，可能已经提交，确定要再次提交吗？");
+    EXPECT_EQ(server.requestsTo(kAddRoute).size(), before + 1) << "asked, not sent";
+  }
+}
+
+// The notice is the doctor's from the tap of "提交": the process ended while it was on its way,
+// the form offers it again, its days and reason, with words that it may have been sent; once the
+// service took one, the form opens empty.
+TEST_F(StopFormTest, ANoticeEndedOnItsWayIsOfferedAgainInTheForm) {
+  openForm();
+  fill("2027-01-05 10:00", "2027-01-07 10:00", "外出参加学术会议");
+  auto gate = std::make_shared<testing_support::ReplyGate>();
+  server.on(kAddRoute, FakeReply::json({{"code", 0}}).heldBy(gate));
+  ASSERT_TRUE(harness.tap("提交"));
+  ASSERT_TRUE(harness.runUntil([&] { return server.requestsTo(kAddRoute).size() == 1; }));
+  net::HttpClient::shared().endSession();
+  gate->open();
+  navigation->popToRootViewControllerAnimated(false);
+  form.reset();
+  settle();
+  takeAlert();
+
+  server.on(kAddRoute, FakeReply::json({{"code", 0}}));
+  openForm();
+  EXPECT_EQ(form->reasonTextView()->text(), "外出参加学术会议");
+  EXPECT_EQ(form->beginLabel()->text(), "2027-01-05");
+  EXPECT_EQ(takeAlert(), "提示 | 这条停诊通知上次提交时没有收到回复，可能已经提交，请先到“停诊通知”中查看，以免重复提交");
+  EXPECT_EQ(submit(), " | 这条停诊通知上次提交时没有收到回复，可能已经提交，确定要再次提交吗？");
+  ASSERT_TRUE(harness.tap("提交"));
+  settle();
+  ASSERT_TRUE(harness.pressAlertButton("提交"));
+  settle();
+  EXPECT_EQ(server.requestsTo(kAddRoute).size(), 2u);
+  EXPECT_EQ(top(), root);
+  openForm();
+  EXPECT_EQ(form->reasonTextView()->text(), "");
+  EXPECT_EQ(takeAlert(), "");
 }
 
 TEST_F(StopFormTest, ASecondTouchWhileTheNoticeIsOnItsWaySendsNothing) {

@@ -3,6 +3,7 @@
 // and in the list, the return key and keyboard notices without an end frame.
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "News/CommentDraft.h"
 #include "News/ConsultDetailController.h"
 #include "Tool/BadgeValueButton.h"
+#include "base/DurableSteps.h"
 #include "base/FileCalls.h"
 #include "base/NotificationCenter.h"
 #include "base/Paths.h"
@@ -119,13 +121,16 @@ TEST_F(ArticleCommentBarTest, ACommentGoesOutWithoutTheBlanksAroundItsWords) {
 TEST_F(ArticleCommentBarTest, RefusedAndFailedSendsKeepTheText) {
   signIn();
   open();
+  // A reply without `code` or none at all is no refusal: the comment may be held, and the same
+  // comment again after it is asked about first.
   const struct {
     FakeReply reply;
     std::string shown;
+    bool asked;
   } cases[] = {
-      {FakeReply::json(reply(3, "不行")), "对不起，发送失败！"},
-      {FakeReply::json(Value{{"msg", "没有code"}}), "对不起，发送失败！"},
-      {FakeReply::text("", "text/html", 500), "对不起！网络原因发送失败！"},
+      {FakeReply::json(reply(3, "不行")), "对不起，发送失败！", false},
+      {FakeReply::json(Value{{"msg", "没有code"}}), "没有收到回复，评论可能已经发表，请稍后查看评论列表", false},
+      {FakeReply::text("", "text/html", 500), "没有收到回复，评论可能已经发表，请稍后查看评论列表", true},
   };
   write("要说的话");
   for (const auto& c : cases) {
@@ -133,6 +138,10 @@ TEST_F(ArticleCommentBarTest, RefusedAndFailedSendsKeepTheText) {
     server.on(kCommentRoute, c.reply);
     tap("实名发表");
     idle();
+    if (c.asked) {
+      ASSERT_TRUE(harness.pressAlertButton("发送"));
+      idle();
+    }
     EXPECT_EQ(messages(), (Messages{error(c.shown)}));
     EXPECT_EQ(composer()->tvComment()->text(), "要说的话");
     EXPECT_TRUE(composer()->btnRealName()->isEnabled());
@@ -294,6 +303,9 @@ class SentCommentTest : public ArticleCommentBarTest {
     const auto alerts = harness.alerts();
     return alerts.empty() ? std::string() : alerts.back()->message();
   }
+  static void removeCommentDraftOnly() {
+    base::UserDefaults::standard().removeObjectForKey(commentDraftKey("1001", kDoctor));
+  }
 };
 
 // The service took the comment: the next start neither offers it again as unsent nor sends it,
@@ -369,7 +381,8 @@ TEST_F(SentCommentTest, ACommentSentAgainAfterALostAnswerIsNotHeldTwice) {
   write("共识很实用");
   tap("实名发表");
   idle();
-  EXPECT_EQ(messages(), (Messages{error("对不起！网络原因发送失败！")}));
+  EXPECT_EQ(messages(), (Messages{error("没有收到回复，评论可能已经发表，请稍后查看评论列表")}))
+      << "no answer is no refusal";
   EXPECT_EQ(composer()->tvComment()->text(), "共识很实用");
   listComments(true, "共识很实用");
   server.on(kCommentRoute, FakeReply::json(reply(0, "评论成功")));
@@ -399,9 +412,13 @@ TEST_F(SentCommentTest, AnEarlierCommentWithTheSameWordsIsNotThisSend) {
   harness.advance(0.3);
   tap("实名发表");
   idle();
-  EXPECT_EQ(messages(), (Messages{error("对不起！网络原因发送失败！")}));
+  EXPECT_EQ(messages(), (Messages{error("没有收到回复，评论可能已经发表，请稍后查看评论列表")}));
   server.on(kCommentRoute, FakeReply::json(reply(0, "评论成功")));
   tap("实名发表");
+  idle();
+  EXPECT_EQ(alerted(), "这条评论上次发送时没有收到回复，可能已经发表，确定要再次发送吗？")
+      << "the comments do not show it: he chooses";
+  ASSERT_TRUE(harness.pressAlertButton("发送"));
   idle();
   EXPECT_EQ(requests(kCommentRoute).size(), 3u) << "the resend goes out";
   EXPECT_TRUE(list()) << "it went through as a send does";
@@ -420,11 +437,9 @@ TEST_F(SentCommentTest, ACommentSentWithNoDraftIsHisUntilTheServiceHoldsIt) {
   server.on(kCommentRoute, FakeReply::json(reply(0, "评论成功")).heldBy(gate));
   tap("实名发表");
   ASSERT_TRUE(harness.runUntil([&] { return requests(kCommentRoute).size() == 1; }));
-  const auto onDisk = base::readPropertyList(base::paths::preferences() / "doctor-app.plist");
-  ASSERT_TRUE(onDisk);
-  EXPECT_EQ(base::member(*onDisk, commentDraftKey("1001", kDoctor)), Value("共识很实用，感谢分享。"))
-      << "what a kill leaves";
-  EXPECT_TRUE(base::member(*onDisk, commentDraftKey("1001", kDoctor) + "#sent").is_object());
+  const auto leftByAKill = sentComment("1001", kDoctor);
+  ASSERT_TRUE(leftByAKill) << "what a kill leaves";
+  EXPECT_EQ(leftByAKill->text, "共识很实用，感谢分享。");
   net::HttpClient::shared().endSession();
   gate->open();
   page.reset();
@@ -466,7 +481,7 @@ TEST_F(SentCommentTest, ACommentSentWithNoDraftIsHisUntilTheServiceHoldsIt) {
   comments.reset();
   navigation.reset();
   // Held by the service (his comment above the newest the mark kept, none), it goes in words.
-  ASSERT_FALSE(markCommentSent("1001", kDoctor, {"上次没写完的话", 1, ""}).has_value());
+  ASSERT_FALSE(markCommentSent("1001", kDoctor, {"上次没写完的话", 1, "", KeptSends::Stage::Out, std::nullopt}).has_value());
   base::UserDefaults::standard().removeObjectForKey(commentDraftKey("1001", kDoctor));
   listComments(true, "上次没写完的话");
   messages();
@@ -474,6 +489,108 @@ TEST_F(SentCommentTest, ACommentSentWithNoDraftIsHisUntilTheServiceHoldsIt) {
   EXPECT_EQ(composer()->tvComment()->text(), "");
   EXPECT_EQ(messages(), (Messages{success("上次发送的评论已发表成功")}));
   EXPECT_FALSE(sentComment("1001", kDoctor));
+}
+
+// What he sends is his from the tap: the process ended while the article's comments were read
+// before the comment's request (no draft written on the way out), the next start offers it as
+// his unsent text, asking nothing of the service.
+TEST_F(SentCommentTest, ACommentEndedDuringTheReadBeforeItsRequestIsOfferedAgain) {
+  signIn();
+  open();
+  write("共识很实用");
+  auto gate = std::make_shared<testing_support::ReplyGate>();
+  server.on(kCommentListRoute, FakeReply::json(listReply(Value::array())).heldBy(gate));
+  const std::size_t before = requests(kCommentListRoute).size();
+  tap("实名发表");
+  ASSERT_TRUE(harness.runUntil([&] { return requests(kCommentListRoute).size() == before + 1; }));
+  net::HttpClient::shared().endSession();
+  gate->open();
+  page.reset();
+  navigation.reset();
+  harness.advance(1);
+  // A kill writes no draft on the way out.
+  removeCommentDraftOnly();
+  messages();
+
+  server.on(kCommentListRoute, FakeReply::json(listReply(Value::array())));
+  const std::size_t asked = requests(kCommentListRoute).size();
+  openAgain();
+  EXPECT_EQ(composer()->tvComment()->text(), "共识很实用");
+  EXPECT_EQ(alerted(), "");
+  EXPECT_TRUE(requests(kCommentRoute).empty()) << "nothing went out";
+  EXPECT_EQ(requests(kCommentListRoute).size(), asked) << "an unsent comment asks nothing";
+}
+
+// An anonymous comment names no writer: with its answer lost it is offered with words once, and
+// the offer ends when the doctor clears it and leaves; sent again, he is asked first.
+TEST_F(SentCommentTest, AnAnonymousCommentWithItsAnswerLostIsNotOfferedAtEveryOpening) {
+  signIn();
+  sendAndEnd("匿名发表");
+  openAgain();
+  EXPECT_EQ(composer()->tvComment()->text(), kDraft);
+  EXPECT_EQ(alerted(), "这条评论上次发送时没有收到回复，可能已经发表，请先查看评论列表，以免重复发表");
+  ASSERT_TRUE(harness.pressAlertButton("确定"));
+  const std::size_t sent = requests(kCommentRoute).size();
+  tap("请输入您的评论");
+  harness.advance(0.3);
+  tap("匿名发表");
+  idle();
+  EXPECT_EQ(alerted(), "这条评论上次发送时没有收到回复，可能已经发表，确定要再次发送吗？");
+  ASSERT_TRUE(harness.pressAlertButton("取消"));
+  idle();
+  EXPECT_EQ(requests(kCommentRoute).size(), sent) << "asked, not sent";
+
+  composer()->tvComment()->setText("");
+  page->viewWillDisappear(false);
+  page.reset();
+  navigation.reset();
+  openAgain();
+  EXPECT_EQ(composer()->tvComment()->text(), "");
+  EXPECT_EQ(alerted(), "");
+  EXPECT_FALSE(sentComment("1001", kDoctor));
+}
+
+// A comment's mark costs a comment: it is a small file of its own, written at the tap and again
+// as it goes out (once for an anonymous one, which reads nothing first), and the settings file is
+// not rewritten for it.
+TEST_F(SentCommentTest, ACommentsMarkIsWrittenInAFileOfItsOwnNotInTheSettings) {
+  const struct {
+    const char* button;
+    int markWrites;
+  } cases[] = {{"匿名发表", 1}, {"实名发表", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    signIn();
+    open();
+    write("共识很实用");
+    auto gate = std::make_shared<testing_support::ReplyGate>();
+    server.on(kCommentRoute, FakeReply::json(reply(0, "评论成功")).heldBy(gate));
+    std::mutex lock;
+    std::vector<base::durable::Step> steps;
+    base::durable::record([&](const base::durable::Step& step) {
+      std::lock_guard<std::mutex> held(lock);
+      steps.push_back(step);
+    });
+    const std::size_t before = requests(kCommentRoute).size();
+    tap(c.button);
+    ASSERT_TRUE(harness.runUntil([&] { return requests(kCommentRoute).size() == before + 1; }));
+    gate->open();
+    ASSERT_TRUE(harness.runUntil([&] { return !sentComment("1001", kDoctor); }));
+    base::durable::record({});
+    base::durable::disarm();
+    int settings = 0, marks = 0;
+    for (const auto& step : steps) {
+      if (step.kind != base::durable::Kind::Rename) continue;
+      if (step.file.find("Library/Preferences/") == 0) ++settings;
+      if (step.file.find("Documents/Sends/") == 0) ++marks;
+    }
+    EXPECT_EQ(settings, 0) << "the settings file is not rewritten for the mark";
+    EXPECT_EQ(marks, c.markWrites);
+    idle();
+    page.reset();
+    navigation.reset();
+    harness.advance(1);
+  }
 }
 
 // A draft restored while its comment is still on its way (the list opened before the answer
@@ -514,7 +631,7 @@ TEST_F(SentCommentTest, TheMarkIsKeptBeforeTheCommentLeaves) {
     SCOPED_TRACE(refusal.words);
     messages();
     {
-      base::files::FailingFileCalls device({{refusal.error, refusal.call, "doctor-app.plist"}});
+      base::files::FailingFileCalls device({{refusal.error, refusal.call, ""}});
       tap("实名发表");
       idle();
     }

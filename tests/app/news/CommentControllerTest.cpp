@@ -463,7 +463,7 @@ TEST_F(CommentListTest, ACommentTheServiceTookIsNotOfferedAgainNorSentTwice) {
   harness.advance(0.4);
   tap("实名发表");
   idle();
-  EXPECT_EQ(messages(), (CommentMessages{error("对不起！网络原因发送失败！")}));
+  EXPECT_EQ(messages(), (CommentMessages{error("没有收到回复，评论可能已经发表，请稍后查看评论列表")}));
   held.insert(held.begin(), comment(3005, person(kDoctor, "王示例"), "补充一句"));
   server.on(kCommentListRoute, FakeReply::json(listReply(held)));
   server.on(kCommentRoute, FakeReply::json(reply(0, "评论成功")));

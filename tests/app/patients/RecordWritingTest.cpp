@@ -138,8 +138,9 @@ TEST_F(RecordWritingTest, ARefusedOrUnclearSaveKeepsEverything) {
     const char* shown;
   } cases[] = {
       {"a refusal", testing_support::FakeReply::json(refused("记录已存在")), "记录已存在"},
-      {"no code", testing_support::FakeReply::json({{"msg", "成功"}}), "服务器返回数据异常，请稍后重试"},
-      {"a failure", testing_support::FakeReply::json(done(), 500), "网络连接异常"},
+      // No answer is no refusal: the record may stand on the service.
+      {"no code", testing_support::FakeReply::json({{"msg", "成功"}}),
+       "没有收到回复，病历可能已经保存，请稍后到患者的病历中查看"},
   };
   auto screen = openRecord();
   replyUpload(uploaded({"a.jpg"}));
@@ -158,7 +159,56 @@ TEST_F(RecordWritingTest, ARefusedOrUnclearSaveKeepsEverything) {
     EXPECT_EQ(screen->pictures()->joinedAddresses(), "a.jpg");
     EXPECT_TRUE(saveButton()->isEnabled());
   }
-  EXPECT_EQ(sent("treatmentSave").size(), 3u);
+  EXPECT_EQ(sent("treatmentSave").size(), 2u);
+  // The same record again after no answer is asked about; "取消" sends nothing.
+  server.on(route("treatmentSave"), testing_support::FakeReply::json(done(), 500));
+  save();
+  ASSERT_EQ(alerts().size(), 1u);
+  EXPECT_EQ(alerts()[0], " | 这份病历上次保存时没有收到回复，可能已经保存，确定要再次保存吗？");
+  dismissAlerts();
+  EXPECT_EQ(sent("treatmentSave").size(), 2u);
+  EXPECT_TRUE(saveButton()->isEnabled());
+}
+
+// The record is the doctor's from the tap of its save: the process ended while it was on its
+// way, the patient's new record form offers it again with words that it may have been saved.
+TEST_F(RecordWritingTest, ARecordEndedOnItsWayIsOfferedAgainInItsForm) {
+  auto gate = std::make_shared<testing_support::ReplyGate>();
+  server.on(route("treatmentSave"), testing_support::FakeReply::json(done()).heldBy(gate));
+  auto screen = openRecord();
+  fill({"高血压2级", "复查心电图未见异常。"});
+  ASSERT_TRUE(harness.tap(harness.findPicture("save_btn"))) << harness.lastError();
+  ASSERT_TRUE(harness.runUntil([&] { return sent("treatmentSave").size() == 1; }));
+  net::HttpClient::shared().endSession();
+  gate->open();
+  navigation->popToRootViewControllerAnimated(false);
+  screen.reset();
+  settle();
+  dismissAlerts();
+
+  screen = openRecord();
+  EXPECT_TRUE(harness.shows("高血压2级"));
+  EXPECT_TRUE(harness.shows("复查心电图未见异常。"));
+  EXPECT_EQ(alerts(), std::vector<std::string>{
+                          "提示 | 这份病历上次保存时没有收到回复，可能已经保存，请先到患者的病历中查看，以免重复添加"});
+  dismissAlerts();
+
+  // A course entry of a record, the same.
+  auto entryGate = std::make_shared<testing_support::ReplyGate>();
+  server.on(route("treatDetailEdit"), testing_support::FakeReply::json(done()).heldBy(entryGate));
+  auto entry = openNewEntry();
+  fill({"血压控制良好。"});
+  ASSERT_TRUE(harness.tap(harness.findPicture("save_btn"))) << harness.lastError();
+  ASSERT_TRUE(harness.runUntil([&] { return sent("treatDetailEdit").size() == 1; }));
+  net::HttpClient::shared().endSession();
+  entryGate->open();
+  navigation->popToRootViewControllerAnimated(false);
+  entry.reset();
+  settle();
+  dismissAlerts();
+  entry = openNewEntry();
+  EXPECT_TRUE(harness.shows("血压控制良好。"));
+  EXPECT_EQ(alerts().size(), 1u);
 }
 
 TEST_F(RecordWritingTest, ASecondTouchDuringTheSaveSendsNothing) {

@@ -163,7 +163,8 @@ TEST_F(AnswerTest, ARefusalKeepsTheScreenAndTheTextForAnotherTry) {
   server.on(kReplySaveRoute, FakeReply::json({{"msg", "ok"}}));
   ASSERT_TRUE(harness.tap("发送"));
   ASSERT_TRUE(waitForAlert());
-  EXPECT_EQ(alertMessage(), "服务器返回数据异常，请稍后重试") << "no code is no success";
+  EXPECT_EQ(alertMessage(), "没有收到回复，您的回复可能已经发送，请稍后到“我的回复”中查看")
+      << "no code is no success, and no refusal";
   EXPECT_TRUE(reload.posts.empty());
 }
 
@@ -172,16 +173,20 @@ TEST_F(AnswerTest, AFailureShowsOneNetworkAlertAndKeepsTheText) {
   server.stop();
   answer("少量饮用");
   ASSERT_TRUE(waitForAlert());
-  EXPECT_EQ(alertMessage(), "网络连接异常");
+  EXPECT_EQ(alertMessage(), "没有收到回复，您的回复可能已经发送，请稍后到“我的回复”中查看")
+      << "a lost connection is no refusal";
   dismissAlert();
   finishAnimations();
 
   ui::AlertView::create("提示", "别的提示", {}, "确定")->show();
   ASSERT_EQ(harness.alerts().size(), 1u);
-  // The standing alert covers the bar; the send button acts as a touch would make it.
+  // The standing alert covers the bar; the send button acts as a touch would make it. The same
+  // answer again is asked about first.
   auto send = allIn<ui::Button>(bar()).back();
   ASSERT_EQ(send->currentTitle(), "发送");
   send->sendActionsForControlEvents(ui::Control::TouchUpInside);
+  ASSERT_EQ(harness.alerts().size(), 2u);
+  ASSERT_TRUE(harness.pressAlertButton("发送"));
   ASSERT_TRUE(waitForReplies());
   base::RunLoop::main().runPending();
   EXPECT_EQ(harness.alerts().size(), 1u) << "no second alert over the first";
@@ -218,6 +223,36 @@ TEST_F(AnswerTest, AReplyThatComesAfterTheDoctorLeftMovesNoOtherScreen) {
   EXPECT_EQ(alertMessage(), "回复成功");
   EXPECT_EQ(top(), above) << "the screen on top stays";
   EXPECT_EQ(reload.posts.size(), 2u);
+}
+
+// The answer is the doctor's from the tap of "发送": the process ended while it was on its way
+// (an 8 s reply, the process gone at 3 s), the question offers it again in its bar with words that
+// it may have been sent; cleared and left, it is offered no more.
+TEST_F(AnswerTest, AnAnswerEndedOnItsWayIsOfferedAgainInTheBar) {
+  open("asktome");
+  auto gate = std::make_shared<testing_support::ReplyGate>();
+  server.on(kReplySaveRoute, FakeReply::json({{"code", 0}, {"msg", "回复成功"}}).heldBy(gate));
+  answer("少量饮用，避免睡前饮用");
+  ASSERT_TRUE(waitForRequests(kReplySaveRoute, 1));
+  net::HttpClient::shared().endSession();
+  gate->open();
+  navigation->popViewControllerAnimated(false);
+  detail.reset();
+  finishAnimations();
+  for (const auto& alert : harness.alerts()) alert->dismissWithClickedButtonIndex(0, false);
+  finishAnimations();
+
+  open("asktome");
+  EXPECT_EQ(answerBox()->text(), "少量饮用，避免睡前饮用");
+  EXPECT_EQ(alertMessage(), "这条回复上次发送时没有收到回复，可能已经发送，请先到“我的回复”中查看，以免重复回复");
+  dismissAlert();
+  answerBox()->setText("");
+  navigation->popViewControllerAnimated(false);
+  detail.reset();
+  finishAnimations();
+  open("asktome");
+  EXPECT_EQ(answerBox()->text(), "");
+  EXPECT_TRUE(harness.alerts().empty());
 }
 
 TEST_F(AnswerTest, OneAnswerIsSentAtATime) {

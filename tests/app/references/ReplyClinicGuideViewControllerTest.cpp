@@ -342,10 +342,6 @@ TEST_F(GuideCommentsTest, AFailedSendKeepsTheTextAndWhomItAnswers) {
       // -1 as an unsigned 32-bit number is a refusal, never a comment sent.
       {"refused past 32 bits", FakeReply::json({{"code", "@code"}, {"msg", "评论功能已关闭"}}, "@code", "4294967295"),
        "对不起，发送失败！"},
-      {"a fraction of a code", FakeReply::json({{"code", "@code"}, {"msg", "评论成功"}}, "@code", "0.5"),
-       "对不起，发送失败！"},
-      {"no code", FakeReply::json({{"msg", "评论成功"}}), "对不起，发送失败！"},
-      {"failed", FakeReply::text("", "text/html", 500), "对不起，网络原因，发送失败！"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -362,6 +358,62 @@ TEST_F(GuideCommentsTest, AFailedSendKeepsTheTextAndWhomItAnswers) {
     send();
     EXPECT_EQ(sent().back().param("pid"), "7002") << "still answering the comment";
   }
+}
+
+// No answer (a reply that says nothing, a server error) is no refusal: the comment may stand on
+// the service, and the doctor is told so; sent again, he is asked first, and it goes once he says.
+TEST_F(GuideCommentsTest, ASendWithNoAnswerIsToldUnknownAndAskedAboutBeforeItGoesAgain) {
+  for (const FakeReply& reply : {FakeReply::json({{"msg", "评论成功"}}),
+                                 FakeReply::json({{"code", "@code"}, {"msg", "评论成功"}}, "@code", "0.5"),
+                                 FakeReply::text("", "text/html", 500)}) {
+    open();
+    server.on(kCommentRoute, reply);
+    tap("回复（2）");
+    write("同意");
+    send();
+    EXPECT_TRUE(messages().empty()) << "not told failed";
+    ASSERT_EQ(harness->alerts().size(), 1u);
+    EXPECT_EQ(harness->alerts().back()->message(), "没有收到回复，评论可能已经发表，请稍后查看评论列表");
+    ASSERT_TRUE(harness->pressAlertButton("确定"));
+    EXPECT_EQ(field()->text(), "同意");
+    const auto before = sent().size();
+    server.on(kCommentRoute, FakeReply::json(answer(0, "评论成功")));
+    send();
+    ASSERT_EQ(harness->alerts().size(), 1u);
+    EXPECT_EQ(harness->alerts().back()->message(), "这条评论上次发送时没有收到回复，可能已经发表，确定要再次发送吗？");
+    ASSERT_TRUE(harness->pressAlertButton("发送"));
+    wait();
+    ASSERT_EQ(sent().size(), before + 1);
+    EXPECT_EQ(sent().back().param("pid"), "7002") << "still answering the comment";
+  }
+}
+
+// A guide's comment or a reply in it is the doctor's from the tap: the process ended while it
+// was on its way, the guide's comments offer it again in the bar, to whom it answered, with words
+// that it may have been sent.
+TEST_F(GuideCommentsTest, ACommentEndedOnItsWayIsOfferedAgainInTheBar) {
+  open();
+  auto gate = std::make_shared<testing_support::ReplyGate>();
+  server.on(kCommentRoute, FakeReply::json(answer(0, "评论成功")).heldBy(gate));
+  tap("回复（2）");
+  write("同意您的看法");
+  sendButton()->sendActionsForControlEvents(ui::Control::TouchUpInside);
+  ASSERT_TRUE(harness->runUntil([&] { return sent().size() == 1; }));
+  net::HttpClient::shared().endSession();
+  gate->open();
+  navigation->popToRootViewControllerAnimated(false);
+  screen.reset();
+  wait();
+  for (const auto& alert : harness->alerts()) alert->dismissWithClickedButtonIndex(0, false);
+  wait();
+
+  server.on(kCommentRoute, FakeReply::json(answer(0, "评论成功")));
+  open();
+  EXPECT_EQ(field()->text(), "同意您的看法");
+  EXPECT_EQ(field()->placeholder(), "对李明回复");
+  ASSERT_EQ(harness->alerts().size(), 1u);
+  EXPECT_EQ(harness->alerts().back()->message(),
+            "这条评论上次发送时没有收到回复，可能已经发表，请先查看评论列表，以免重复发表");
 }
 
 TEST_F(GuideCommentsTest, OneSendAtATime) {

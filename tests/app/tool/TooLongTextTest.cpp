@@ -126,7 +126,8 @@ const std::vector<Form>& forms() {
            },
        .held = textViewText,
        .tooLong = kTooLongAlert,
-       .networkFailure = kNetworkAlert},
+       // No answer is no refusal: the answer may stand on the service.
+       .networkFailure = alertLine("没有收到回复，您的回复可能已经发送，请稍后到“我的回复”中查看")},
       {.name = "quick_reply",
        .route = "club/doctorApp.interface.php?command=templateAdd",
        .open = openSignedIn<AddQuickReplyViewController>,
@@ -252,7 +253,7 @@ const std::vector<Form>& forms() {
              return composer ? composer->tvComment()->text() : std::string("<none>");
            },
        .tooLong = errorHint(kTooLong),
-       .networkFailure = errorHint("对不起！网络原因发送失败！"),
+       .networkFailure = errorHint("没有收到回复，评论可能已经发表，请稍后查看评论列表"),
        // The panel takes 150 characters.
        .text = chinese(140)},
   };

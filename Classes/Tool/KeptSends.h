@@ -1,0 +1,122 @@
+#pragma once
+// What the doctor tapped to send, kept on the phone from the tap until the service is known to
+// hold that very send: one small file a send in the documents folder ("Sends/<digest of its
+// key>.plist", a property list of its key, its text, its stage, the newest entry of the list it
+// is told by and what else the screen needs to send it again), written whole and synced before
+// anything is read or sent for it. The key names the place it was typed (a kind of send, what it
+// answers, the doctor), so that the place offers it again when it opens, and a new tap there
+// replaces it. A send goes through two stages: kept (its request has not left: the doctor's
+// unsent text, offered as such) and gone out (marked before its request leaves: its answer, or
+// reading back what it made, says whether the service holds it). The answer settles it
+// (SendFate.h): taken, the file goes; a refusal the service meant, it is kept as unsent for a
+// resend; no answer, it stays gone out, and the doctor is told that its fate is unknown.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "Tool/SendFate.h"
+#include "base/Storage.h"
+#include "base/Value.h"
+
+namespace KeptSends {
+
+enum class Stage {
+  Kept,  // kept at the tap; its request has not left
+  Out,   // its request left, or may have, before the process ended
+};
+
+struct Send {
+  std::string text;
+  Stage stage = Stage::Kept;
+  // The newest entry of the list that tells the send (its id, "" for an empty list) as it went
+  // out; nothing when nobody read one. Only an entry above it can be the send.
+  std::optional<std::string> newest;
+  // What else the place needs to send it again (a level, whom it answers): strings by name.
+  base::Value fields = base::Value::object();
+  friend bool operator==(const Send&, const Send&) = default;
+};
+
+// The key of a send typed at `place` (its kind and what it answers) by the doctor `pid`.
+std::string keyOf(const std::string& place, const std::string& pid);
+// The file that keeps the send of `key`, relative to the documents folder.
+std::string fileNameOf(const std::string& key);
+
+// The send kept under `key`; nothing when none is (or its file does not read as one of `key`).
+std::optional<Send> find(const std::string& key);
+// Keeps `send` under `key`, whole and synced, in place of any kept there; what of the storage
+// refused it, nothing when it is kept (a send that could not be kept does not leave).
+std::optional<base::storage::WriteFault> keep(const std::string& key, const Send& send);
+// Drops the send of `key`: the service holds it, or the doctor cleared it.
+void drop(const std::string& key);
+// What an answer's fate does to the send kept under `key` as `send` went out: taken, it goes; a
+// refusal keeps it as unsent; no answer leaves it gone out.
+void settle(const std::string& key, const Send& send, SendFate fate);
+
+// Whether the file bytes hold a send of `key`, and which.
+std::optional<Send> sendFrom(std::string_view bytes, const std::string& key);
+std::optional<std::string> bytesOf(const std::string& key, const Send& send);
+
+// The words a place tells a send in: the storage's three (no room, lasting, may pass) when the
+// send cannot be kept, that its fate is unknown after no answer, and the question before the
+// same text goes again after a send whose answer never came, with its two buttons.
+struct Words {
+  const char* notKeptFull;
+  const char* notKeptLasting;
+  const char* notKeptNotNow;
+  const char* unknown;
+  const char* askAgain;
+  const char* cancel;
+  const char* sendAgain;
+};
+
+// The one way a place sends what the doctor typed: `text` is kept under `key` at once (with
+// `fields`), told in the storage's words when the phone takes nothing, and then it does not
+// leave; the same text gone out before with no answer is asked about first (his "cancel" ends
+// the attempt, the send kept as it was); then it is marked gone out and `request` sends it,
+// handing its answer's fate to the callback it is given. The fate settles the send, and `done`
+// hears it on the main run loop: taken; a refusal (the place tells its own words, the text stays
+// for a resend); unknown (the doctor was told `unknown`). `done` also hears nothing when it
+// did not leave.
+using Request = std::function<void(std::function<void(SendFate fate)> answered)>;
+void send(const std::string& key, const std::string& text, base::Value fields, const Words& words, Request request,
+          std::function<void(std::optional<SendFate> fate)> done);
+
+// Asks the doctor `question` (whether the same text goes again after a send whose answer never
+// came) with `cancel` and `again`; `decided` hears once whether he chose to send it again, an
+// alert taken away unanswered counting as no.
+void askAgain(const char* question, const char* cancel, const char* again, std::function<void(bool again)> decided);
+
+// The same for a request of the place's API: `call` makes it with the callback its answer goes
+// to; `answered` hears that answer once it settled what was kept (the place tells a refusal its
+// own way, and nothing of no answer); `notLeft` hears that it did not leave.
+template <typename T>
+void sendRequest(const std::string& key, const std::string& text, base::Value fields, const Words& words,
+                 std::function<void(ApiDone<T> done)> call, ApiDone<T> answered, std::function<void()> notLeft) {
+  send(
+      key, text, std::move(fields), words,
+      [call = std::move(call), answered = std::move(answered)](std::function<void(SendFate)> settle) {
+        call([settle, answered](const ApiAnswer<T>& answer) {
+          settle(sendFateOf(answer));
+          if (answered) answered(answer);
+        });
+      },
+      [notLeft = std::move(notLeft)](std::optional<SendFate> fate) {
+        if (!fate && notLeft) notLeft();
+      });
+}
+
+// What a place offers at its opening: the text of a send kept under `key` that the service is
+// not known to hold, and whether it went out with no answer (told in `mayBeSent`, once, by the
+// caller's alert); nothing when none is kept.
+struct Offer {
+  std::string text;
+  base::Value fields;
+  bool mayBeSent = false;
+};
+std::optional<Offer> offer(const std::string& key);
+// The place shows no text of the send kept under `key` as it is left: the doctor cleared it, and
+// the send kept there goes (one gone out with no answer too: he chose).
+void leftEmpty(const std::string& key, const std::string& shown);
+
+}  // namespace KeptSends
