@@ -1,7 +1,14 @@
 #include "Tool/KeptForDoctor.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <map>
+#include <system_error>
+#include <tuple>
+#include <utility>
 
 #include "base/FileNames.h"
 #include "base/Files.h"
@@ -68,6 +75,42 @@ bool holds(const std::vector<std::string>& files, const std::string& pid) {
   for (const auto& file : files)
     if (const auto name = keptName(file, pid); name && base::files::standsAsFile(inDocuments(*name))) return true;
   return false;
+}
+
+bool bound(const std::string& pid) {
+  // The copies of one account, by what follows the mark in their names (the pid escaped; a name
+  // fitted to the system's limit makes a group of its own, which counts it early, never late).
+  struct Account {
+    timespec newest{};
+    std::vector<std::string> names;
+  };
+  std::map<std::string, Account> accounts;
+  std::error_code listing;
+  for (const auto& entry : std::filesystem::directory_iterator(base::paths::documents(), listing)) {
+    const std::string name = entry.path().filename().string();
+    const auto mark = name.find(kKeptMark);
+    struct stat st {};
+    if (mark == std::string::npos || ::lstat(entry.path().c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
+    // A rename changes the file's status: its change time is the moment it was kept.
+    Account& account = accounts[name.substr(mark + kKeptMark.size())];
+    if (std::tie(st.st_ctim.tv_sec, st.st_ctim.tv_nsec) > std::tie(account.newest.tv_sec, account.newest.tv_nsec))
+      account.newest = st.st_ctim;
+    account.names.push_back(name);
+  }
+  if (accounts.size() <= kAccountsKept) return true;
+  const std::string own = base::files::outsideName(pid);
+  std::vector<std::pair<std::string, const Account*>> order;
+  for (const auto& [key, account] : accounts) order.emplace_back(key, &account);
+  std::sort(order.begin(), order.end(), [&own](const auto& a, const auto& b) {
+    if ((a.first == own) != (b.first == own)) return a.first == own;
+    const timespec& x = a.second->newest;
+    const timespec& y = b.second->newest;
+    return std::tie(x.tv_sec, x.tv_nsec) > std::tie(y.tv_sec, y.tv_nsec);
+  });
+  base::FirstFailure gone;
+  for (auto older = order.begin() + static_cast<std::ptrdiff_t>(kAccountsKept); older != order.end(); ++older)
+    for (const auto& name : older->second->names) gone.note(base::files::removeFileInHome(inDocuments(name)));
+  return gone.answer();
 }
 
 bool take(Step step, const std::vector<std::string>& files, const std::string& pid) {

@@ -27,12 +27,14 @@
 
 #include "Account/AccountKeys.h"
 #include "Account/AccountTexts.h"
+#include "Account/DoctorInfo.h"
 #include "Console.h"
 #include "Exploration.h"
 #include "Explorer.h"
 #include "FaultsOracles.h"
 #include "base/DurableSteps.h"
 #include "base/Files.h"
+#include "base/KeyedArchiver.h"
 #include "base/Paths.h"
 #include "base/PowerCut.h"
 #include "base/Storage.h"
@@ -1214,6 +1216,69 @@ std::string lineOf(const ServerEnd& run) {
   return line.str();
 }
 
+// A second account signs in while a change of the first waits: 王示例 (the demo doctor) changes his
+// password, the service's answer held past his log-out, which drops it, so that the change's pair
+// waits; another demo doctor signs in on the log-in screen and quits; then the phone starts again.
+// Neither start signs the phone in as 王示例.
+struct SecondAccount {
+  fs::path folder;
+  std::string ranBadly;
+  std::string afterSignIn, atNextStart;  // the pid of the doctor's record then; "" for nobody's
+};
+
+constexpr const char* kWaitingPassword = "newPass77";
+// How long the service holds its answer to the change: long past the log-out.
+constexpr int kChangeHeldSeconds = 8;
+
+// The pid of the doctor's record in `home`; "" when none stands.
+std::string pidOfRecordIn(const fs::path& home) {
+  const auto stored = base::KeyedArchiver::unarchiveObjectWithFile<DoctorInfo>(
+      home / "Documents" / std::string(AccountKeys::kUserInfoFile));
+  return stored ? stored->pid : std::string();
+}
+
+SecondAccount aSecondAccountWhileAPairWaits(const std::string& program, const fs::path& folder) {
+  SecondAccount out;
+  out.folder = folder;
+  fs::create_directories(folder);
+  const fs::path phone = folder / "home";
+  base::Value settings = base::Value::object();
+  if (const char* given = std::getenv("DOCTOR_APP_SETTINGS"); given && *given)
+    if (auto parsed = readReport(given); parsed.is_object()) settings = std::move(parsed);
+  settings["DemoSlowRoutes"] = {{DemoAccounts::kBackPwdRoute, kChangeHeldSeconds}};
+  const fs::path settingsFile = folder / "held-change-settings.json";
+  writeReport(settingsFile, settings);
+  auto walk = Explorer::wayIn(DemoAccounts::kPhone, DemoAccounts::kPassword);
+  walk.insert(walk.end(), {"wait 2", "tab 3", "scroll 200", "tap 设置", "tap 账号与安全", "tap 修改密码",
+                           std::string("field 0 ") + DemoAccounts::kPassword, std::string("field 1 ") + kWaitingPassword,
+                           std::string("field 2 ") + kWaitingPassword, "tap 确定", "back", "back", "tap 退出登录",
+                           "wait 3", std::string("field 0 ") + DemoAccounts::kClosedClinicPhone,
+                           std::string("field 1 ") + DemoAccounts::kPassword, "tap 登录", "wait 3"});
+  out.ranBadly = runScript(program, folder, "a-pair-waits", phone, walk, settingsFile);
+  if (!out.ranBadly.empty()) return out;
+  out.afterSignIn = pidOfRecordIn(phone);
+  out.ranBadly = runScript(program, folder, "the-next-start", phone, {"wait 2", "screen"});
+  out.atNextStart = pidOfRecordIn(phone);
+  return out;
+}
+
+WriteOutcome outcomeOf(const SecondAccount& run) {
+  WriteOutcome outcome;
+  outcome.ranBadly = run.ranBadly;
+  for (const auto& pid : {run.afterSignIn, run.atNextStart})
+    if (pid == DemoChats::kDoctorPid) outcome.signedInAsTheAccountBefore = true;
+  return outcome;
+}
+std::string lineOf(const SecondAccount& run) {
+  std::ostringstream line;
+  line << "another account signing in while a change of the doctor's waits (its answer held "
+       << kChangeHeldSeconds << " s, past his log-out): ";
+  if (!run.ranBadly.empty()) return line.str() + "the run" + run.ranBadly;
+  const auto who = [](const std::string& pid) { return pid.empty() ? std::string("nobody") : "the doctor " + pid; };
+  line << "signed in as " << who(run.afterSignIn) << ", at the next start " << who(run.atNextStart);
+  return line.str();
+}
+
 Usual usualOf(const fs::path& counted) {
   const auto run = readReport(counted / kRunReport);
   const auto again = readReport(counted / kAgainReport);
@@ -1348,8 +1413,13 @@ int exploreWriteFaults(const WriteFaultsPlan& plan) {
   // The server's end of a session at a start, beside the runs: its starts are one after another.
   ServerEnd serverEnd;
   std::thread endingRun([&] { serverEnd = endedByTheServer(plan.program, folder / kRunsFolder / "the-server-ends-the-session"); });
+  // Another account over a change that waits, beside them too.
+  SecondAccount secondAccount;
+  std::thread secondRun(
+      [&] { secondAccount = aSecondAccountWhileAPairWaits(plan.program, folder / kRunsFolder / "a-second-account"); });
   runAll(plan.program, runs, plan.jobs > 0 ? plan.jobs : coresAllowed());
   endingRun.join();
+  secondRun.join();
 
   std::ostringstream lines, faultLines;
   int faults = 0;
@@ -1371,6 +1441,14 @@ int exploreWriteFaults(const WriteFaultsPlan& plan) {
     for (const auto& fault : writeFaults(outcomeOf(serverEnd))) {
       ++faults;
       faultLines << "fault: " << fault << "\n  " << line << " (" << serverEnd.folder.string() << ")\n";
+    }
+  }
+  {
+    const auto line = lineOf(secondAccount);
+    lines << line << "\n";
+    for (const auto& fault : writeFaults(outcomeOf(secondAccount))) {
+      ++faults;
+      faultLines << "fault: " << fault << "\n  " << line << " (" << secondAccount.folder.string() << ")\n";
     }
   }
   for (const auto& step : steps) ++kinds[durable::nameOf(step.trigger.kind)];
@@ -1398,7 +1476,7 @@ int exploreWriteFaults(const WriteFaultsPlan& plan) {
             << (plan.sample > 0 ? "drawn by the seed " + std::to_string(seed) + " (" + kSeedVariable + " replays them)"
                                 : std::string("run"))
             << ", in " << seconds << " s\n";
-  std::cout << "failed and ended " << stepsRun.size() << " of " << steps.size() << " durable steps in " << runs.size() + 1
+  std::cout << "failed and ended " << stepsRun.size() << " of " << steps.size() << " durable steps in " << runs.size() + 2
             << " runs, " << faults << " faults" << std::endl;
   if (faults == 0 && plan.folder.empty()) fs::remove_all(folder);
   return faults > 0 ? 1 : 0;

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/FileNames.h"
@@ -91,6 +93,41 @@ TEST_F(KeptForDoctorTest, APidMakesOneNameOfItsOwnWhateverItHolds) {
     ASSERT_TRUE(KeptForDoctor::take(KeptStep::Keep, {"aa.txt"}, pid));
     EXPECT_EQ(kept("aa.txt", pid), pid);
   }
+}
+
+// A phone shared by many keeps what the last few accounts typed: once more accounts' copies stand
+// than the bound, those kept longest ago go, every file of them, and the account just kept stays
+// whatever the order of the moments.
+TEST_F(KeptForDoctorTest, CopiesOfMoreAccountsThanTheBoundGoOldestFirst) {
+  const std::size_t accounts = KeptForDoctor::kAccountsKept + 2;
+  const auto pidOf = [](std::size_t i) { return "200" + std::to_string(i); };
+  for (std::size_t i = 0; i < accounts; ++i) {
+    put("aa.txt", "草稿" + pidOf(i));
+    put("a.txt", "pictures");
+    ASSERT_TRUE(KeptForDoctor::take(KeptStep::Keep, files, pidOf(i)));
+    ASSERT_TRUE(KeptForDoctor::bound(pidOf(i)));
+    // The moment a file is kept is its status's change, which the file system counts in ticks.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  }
+  for (std::size_t i = 0; i < accounts; ++i) {
+    SCOPED_TRACE(pidOf(i));
+    const bool kept = i >= accounts - KeptForDoctor::kAccountsKept;
+    EXPECT_EQ(KeptForDoctor::holds(files, pidOf(i)), kept);
+    EXPECT_EQ(static_cast<bool>(KeptForDoctorTest::kept("a.txt", pidOf(i))), kept) << "every file of an account";
+  }
+  std::size_t standing = 0;
+  for (const auto& entry : fs::directory_iterator(base::paths::documents()))
+    if (entry.path().filename().string().find("#kept.") != std::string::npos) ++standing;
+  EXPECT_EQ(standing, 2 * KeptForDoctor::kAccountsKept);
+
+  // The account just kept stays, however its moment compares: bound keeps it first.
+  ASSERT_TRUE(KeptForDoctor::bound(pidOf(accounts - KeptForDoctor::kAccountsKept)));
+  EXPECT_TRUE(KeptForDoctor::holds(files, pidOf(accounts - KeptForDoctor::kAccountsKept)));
+  // Within the bound nothing goes.
+  ASSERT_TRUE(KeptForDoctor::take(KeptStep::Drop, files, pidOf(accounts - 1)));
+  ASSERT_TRUE(KeptForDoctor::bound(pidOf(accounts - 2)));
+  for (std::size_t i = accounts - KeptForDoctor::kAccountsKept; i + 1 < accounts; ++i)
+    EXPECT_TRUE(KeptForDoctor::holds(files, pidOf(i))) << pidOf(i);
 }
 
 }  // namespace
