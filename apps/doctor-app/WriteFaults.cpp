@@ -1265,8 +1265,11 @@ SecondAccount aSecondAccountWhileAPairWaits(const std::string& program, const fs
 WriteOutcome outcomeOf(const SecondAccount& run) {
   WriteOutcome outcome;
   outcome.ranBadly = run.ranBadly;
-  for (const auto& pid : {run.afterSignIn, run.atNextStart})
-    if (pid == DemoChats::kDoctorPid) outcome.signedInAsTheAccountBefore = true;
+  // A walk that left him signed in never came to the other account's log-in.
+  if (outcome.ranBadly.empty() && run.afterSignIn == DemoChats::kDoctorPid)
+    outcome.ranBadly = "'s walk left the doctor signed in: his log-out did not come";
+  else if (run.atNextStart == DemoChats::kDoctorPid)
+    outcome.signedInAsTheAccountBefore = true;
   return outcome;
 }
 std::string lineOf(const SecondAccount& run) {
