@@ -107,7 +107,8 @@ class AccountSession {
   // doctor's name (stored replies and pages, pictures and lists kept for offline use, the chat's
   // voice recordings). What he typed (the circle's unsent posts, the literature's search history)
   // is kept for him alone (KeptForDoctor), and is his again when he signs in; a log-out drops it;
-  // what was kept for more accounts than KeptForDoctor::kAccountsKept goes, the oldest first.
+  // what was kept for more accounts than KeptForDoctor::kAccountsKept goes, the copies last written
+  // longest ago first.
   // Nothing is kept for a doctor whose record does not read: nobody knows whose it is. First of all, the answers to the requests made under it are
   // dropped wherever they are (nothing of them is written, cached or shown) and every memory
   // cache lets go of what it fetched or showed. The remembered log-in stays for the log-in

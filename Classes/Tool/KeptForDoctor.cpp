@@ -79,10 +79,14 @@ bool holds(const std::vector<std::string>& files, const std::string& pid) {
 
 bool bound(const std::string& pid) {
   // The copies of one account, by what follows the mark in their names (the pid escaped; a name
-  // fitted to the system's limit makes a group of its own, which counts it early, never late).
+  // fitted to the system's limit makes a group of its own, which counts it early, never late), and
+  // the last moment its doctor wrote any of them: a keep renames, which leaves that moment as it is.
   struct Account {
-    timespec newest{};
+    timespec used{};
     std::vector<std::string> names;
+  };
+  const auto later = [](const timespec& a, const timespec& b) {
+    return std::tie(a.tv_sec, a.tv_nsec) > std::tie(b.tv_sec, b.tv_nsec);
   };
   std::map<std::string, Account> accounts;
   std::error_code listing;
@@ -91,21 +95,21 @@ bool bound(const std::string& pid) {
     const auto mark = name.find(kKeptMark);
     struct stat st {};
     if (mark == std::string::npos || ::lstat(entry.path().c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
-    // A rename changes the file's status: its change time is the moment it was kept.
     Account& account = accounts[name.substr(mark + kKeptMark.size())];
-    if (std::tie(st.st_ctim.tv_sec, st.st_ctim.tv_nsec) > std::tie(account.newest.tv_sec, account.newest.tv_nsec))
-      account.newest = st.st_ctim;
+    if (later(st.st_mtim, account.used)) account.used = st.st_mtim;
     account.names.push_back(name);
+  }
+  if (listing) {
+    errno = listing.value();
+    return false;
   }
   if (accounts.size() <= kAccountsKept) return true;
   const std::string own = base::files::outsideName(pid);
   std::vector<std::pair<std::string, const Account*>> order;
   for (const auto& [key, account] : accounts) order.emplace_back(key, &account);
-  std::sort(order.begin(), order.end(), [&own](const auto& a, const auto& b) {
+  std::stable_sort(order.begin(), order.end(), [&own, &later](const auto& a, const auto& b) {
     if ((a.first == own) != (b.first == own)) return a.first == own;
-    const timespec& x = a.second->newest;
-    const timespec& y = b.second->newest;
-    return std::tie(x.tv_sec, x.tv_nsec) > std::tie(y.tv_sec, y.tv_nsec);
+    return later(a.second->used, b.second->used);
   });
   base::FirstFailure gone;
   for (auto older = order.begin() + static_cast<std::ptrdiff_t>(kAccountsKept); older != order.end(); ++older)

@@ -32,11 +32,11 @@ bool drop(const std::vector<std::string>& files, const std::string& pid);
 // Whether a copy of any of `files` is kept for `pid`.
 bool holds(const std::vector<std::string>& files, const std::string& pid);
 
-// How many accounts' copies the phone keeps: a phone shared by many doctors keeps what those whose
-// sessions ended last typed, never everyone's for good.
+// How many accounts' copies the phone keeps: a phone shared by many doctors keeps what those who
+// typed last typed, never everyone's for good.
 inline constexpr std::size_t kAccountsKept = 5;
-// Keeps the copies of the kAccountsKept accounts kept last (each by the newest of its copies),
-// `pid`'s first of them, and removes every other account's copies from the documents folder.
+// Keeps the copies of `pid` and of the kAccountsKept - 1 other accounts written last (each by the
+// newest of its copies), and removes every other account's copies from the documents folder.
 // Whether all that was to go went; errno says why of the first that stayed.
 bool bound(const std::string& pid);
 
