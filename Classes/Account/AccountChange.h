@@ -28,12 +28,17 @@ Answer answerOf(const ApiAnswer<T>& answer) {
   return answer.isRefused() && !answer.isBadReply() ? Answer::Refused : Answer::Unknown;
 }
 
-// Before the request: `next` kept as the change that waits (none to keep when the remembered
-// log-in is not what the change touches). The words to show when it could not be kept, and then
-// nothing is to be sent; nothing when it is kept.
-std::optional<std::string> begin(const std::optional<LogoutInfo>& next);
+// The change `next` of the account whose records stand now (of nobody's, on the log-in screen),
+// whose log-in goes by `askedBy` until the service takes it ("" for next's own phone); nothing
+// without `next` (the remembered log-in is not what the change touches).
+std::optional<WaitingChange> of(const std::optional<LogoutInfo>& next, const std::string& askedBy = {});
+// Before the request: `change` kept as the change that waits. The words to show when it could not
+// be kept, and then nothing is to be sent; nothing when it is kept.
+std::optional<std::string> begin(const std::optional<WaitingChange>& change);
 // The answer came; a remembered log-in that could not be saved is told, as a write of the log-in
-// that failed (LoginNotKept), and still waits.
-void settle(const std::optional<LogoutInfo>& next, Answer answer);
+// that failed (LoginNotKept), and still waits; a spent pair that could not be dropped is told in
+// words of its own (the remembered log-in holds the change). A change whose account another's
+// log-in replaced meanwhile leaves the remembered log-in as it is.
+void settle(const std::optional<WaitingChange>& change, Answer answer);
 
 }  // namespace AccountChange

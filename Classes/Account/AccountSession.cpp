@@ -25,6 +25,7 @@
 #include "Shell/AppDelegate.h"
 #include "Tool/ApiSessionManager.h"
 #include "Tool/HudHelper.h"
+#include "Tool/KeptForDoctor.h"
 #include "Tool/NSStringExtension.h"
 #include "Tool/NSStringZV.h"
 #include "Tool/RemoteBytes.h"
@@ -80,22 +81,49 @@ using RoadPtr = std::shared_ptr<const Road>;
 // process may end between two writes, and a start that finds the doctor signed in must find
 // his own log-in to renew the session with, never the one of the doctor before him. The
 // remembered log-in is saved once, whole (a start renews the session with it, and a start ended
-// at any of its writes must leave the doctor as he was).
-void saveRecords(const base::Value& data, const Road& road) {
+// at any of its writes must leave the doctor as he was). A log-in of another account than the one
+// whose records stood, whose remembered password of another phone stays (the storage did not
+// remove it), writes no record: a start would sign that one in. 0 when the records are written,
+// else the error of what stayed.
+int saveRecords(const base::Value& data, const Road& road) {
   LogoutInfo remembered = LogoutInfo::logoutInfo();
   remembered.phone = road.phone;
   remembered.password = road.password;
-  const int error = remembered.saveLogoutInfo(remembered) ? 0 : errno;
-  // A record not written is held for the run, and told, by the record itself.
-  DoctorInfo::doctorInfo().saveDoctorInfoWithDict(data);
-  ClinicInfo::clinicInfo().saveClinicInfoWithDict(base::member(data, "xiaozhan"));
+  const int error = remembered.saveLogoutInfo(remembered) ? 0 : (errno != 0 ? errno : EIO);
   // What the next start renews the session with, read back as it will read it (the phone of
   // a file that cannot be written comes from the doctor's record).
   const LogoutInfo kept = LogoutInfo::logoutInfo();
+  const bool another = road.pidBefore.empty() || road.pidBefore != base::stringMember(data, "pid");
+  if (another && !kept.password.empty() && NSStringExtension::trim(kept.phone) != road.phone) {
+    base::logError() << "log-in: the remembered log-in of the account before stays; nothing is written";
+    return error != 0 ? error : EIO;
+  }
+  // A record not written is held for the run, and told, by the record itself.
+  DoctorInfo::doctorInfo().saveDoctorInfoWithDict(data);
+  ClinicInfo::clinicInfo().saveClinicInfoWithDict(base::member(data, "xiaozhan"));
   if (kept.password != road.password || NSStringZV::empty(kept.phone)) {
     base::logError() << "log-in: the remembered log-in was not kept";
     LoginNotKept::tell(error);
   }
+  return 0;
+}
+
+// A change that waits for another account than the one `data` signs in goes before that one's
+// records are written: it is never sent for him, nor for the account before once his records
+// stand. 0 when none stays, else the error of the removal.
+int dropOthersChange(const Road& road, const base::Value& data) {
+  const auto waiting = LogoutInfo::pendingChange();
+  if (!waiting || waiting->isFor(road.phone, base::stringMember(data, "pid"), base::stringMember(data, "phone"))) return 0;
+  errno = 0;
+  if (LogoutInfo::dropPendingChange(*waiting)) return 0;
+  return errno != 0 ? errno : EIO;
+}
+
+// The words for a log-in refused because what would sign in the account before stays.
+std::string lastLoginStaysText(int error) {
+  using namespace AccountTexts;
+  return base::storage::wordsFor(base::storage::writeFaultOf(error), kLastLoginStaysFullText, kLastLoginStaysText,
+                                 kLastLoginStaysNowText);
 }
 
 // "loginState" YES and the typed phone in the user defaults, the typed password in the
@@ -229,6 +257,10 @@ int dropSession() {
   errno = 0;
   const bool kept = !unasked || pid.empty() || moveTyped(KeptForDoctor::Step::Keep, pid);
   step(kept, "what the doctor typed");
+  // A shared phone keeps what the last few accounts typed, not every account's for good; what of
+  // the others' stays goes at the next end that keeps some.
+  if (unasked && !pid.empty() && !KeptForDoctor::bound(pid))
+    base::logError() << "session end: what was kept for other doctors stays: " << std::strerror(errno);
   // The device leaves the account's push notices with it.
   services::im::Client::shared()->signOutLocally(true);
   errno = 0;
@@ -386,12 +418,13 @@ bool sends(const Road& road, const LogoutInfo& pair) {
 
 // The pair of a change that waits, to try once the pair the road sent was refused: when it sent
 // the remembered pair, the change may have been taken meanwhile (its answer lost, the process
-// ended before the remembered log-in was saved).
+// ended before the remembered log-in was saved). Only a change of the account the road's log-in
+// is for: of the records that stand, or of the phone it sends when none do.
 std::optional<LogoutInfo> changeToTry(const Road& road) {
   if (road.triesChange) return std::nullopt;
-  const auto change = LogoutInfo::pendingChange();
+  const auto change = LogoutInfo::pendingChangeFor(road.phone);
   if (!change || sends(road, *change) || !sends(road, LogoutInfo::logoutInfo())) return std::nullopt;
-  return change;
+  return static_cast<const LogoutInfo&>(*change);
 }
 
 void answered(const RoadPtr& road, const ApiAnswer<base::Value>& answer) {
@@ -408,7 +441,7 @@ void answered(const RoadPtr& road, const ApiAnswer<base::Value>& answer) {
       }
       // The change that waited was not taken: its own pair is refused.
       if (const auto change = LogoutInfo::pendingChange(); change && sends(*road, *change))
-        LogoutInfo::dropPendingChange();
+        LogoutInfo::dropPendingChange(*change);
     }
     // Any reply ends a visit.
     if (road->signsIn()) base::UserDefaults::standard().removeObjectForKey(AccountKeys::kIsTourist);
@@ -417,12 +450,15 @@ void answered(const RoadPtr& road, const ApiAnswer<base::Value>& answer) {
   // The session of the doctor whose records stood (the log-in screen came over it without its end)
   // ends before another account's records take their place, as an end he did not ask for: what he
   // typed stays his. Nobody is signed in while it cannot be finished.
+  if (const int error = dropOthersChange(*road, answer.value()))
+    return road->end({Outcome::Kind::Refused, lastLoginStaysText(error)});
   if (road->signsIn() && !road->pidBefore.empty() && road->pidBefore != base::stringMember(answer.value(), "pid")) {
     markUnaskedEnd();
     if (const int error = endSessionNow()) return road->end({Outcome::Kind::Refused, lastEndUnfinishedText(error)});
   }
-  saveRecords(answer.value(), *road);
-  // The pair that signed in is the remembered one: a change that waited is settled.
+  if (const int error = saveRecords(answer.value(), *road))
+    return road->end({Outcome::Kind::Refused, lastLoginStaysText(error)});
+  // The pair that signed in is the remembered one: a change of his that waited is settled.
   LogoutInfo::dropPendingChange();
   if (road->origin == Origin::LoginScreen || road->origin == Origin::Registration) return continueSignedIn(road);
   const DoctorInfo stored = DoctorInfo::doctorInfo();

@@ -61,8 +61,11 @@ class AccountSession {
   // nothing was sent or stored: a blank phone or password, or a password too long for one
   // encryption block. The phone (or user name) goes, and is remembered, without the blank
   // characters around it; the password as typed. Refused with the remembered pair while a change
-  // of the account waits (LogoutInfo::pendingChange), it sends the change's pair once before it
-  // tells the refusal; whichever pair signs in is the remembered one, and no change waits then.
+  // of the same account waits (LogoutInfo::pendingChangeFor), it sends the change's pair once
+  // before it tells the refusal; whichever pair signs in is the remembered one, and no change waits
+  // then. Before another account's records are written, a change of any other account that waits
+  // goes, and the remembered password of another phone with it: while either stays (the storage
+  // did not remove it), nobody is signed in, and the words say so.
   // A log-in of another account than the one whose records stood (the log-in screen came over
   // his session without its end) ends that session first, as endSession ends it, or signs nobody
   // in; the doctor signed in gets back what was kept for him.
@@ -103,7 +106,9 @@ class AccountSession {
   // the secrets they keep and what was set aside of them, and the account's data kept under no
   // doctor's name (stored replies and pages, pictures and lists kept for offline use, the chat's
   // voice recordings). What he typed (the circle's unsent posts, the literature's search history)
-  // is kept for him alone (KeptForDoctor), and is his again when he signs in; a log-out drops it.
+  // is kept for him alone (KeptForDoctor), and is his again when he signs in; a log-out drops it;
+  // what was kept for more accounts than KeptForDoctor::kAccountsKept goes, the copies last written
+  // longest ago first.
   // Nothing is kept for a doctor whose record does not read: nobody knows whose it is. First of all, the answers to the requests made under it are
   // dropped wherever they are (nothing of them is written, cached or shown) and every memory
   // cache lets go of what it fetched or showed. The remembered log-in stays for the log-in

@@ -41,6 +41,16 @@ inline constexpr const char* kLastLogoutUnfinishedNowText = "手机存储暂时�
 inline constexpr const char* kChangeNotKeptText = "手机存储无法写入,未能提交修改";
 inline constexpr const char* kChangeNotKeptFullText = "手机存储空间已满,未能提交修改";
 inline constexpr const char* kChangeNotKeptNowText = "手机存储暂时无法写入,未能提交修改,请稍后再试";
+// A change the service took, held by the remembered log-in, whose spent pair the storage did not
+// remove: he stays signed in, and the next start too.
+inline constexpr const char* kSpentChangeStaysText = "手机存储无法写入,修改已生效,无需重新登录";
+inline constexpr const char* kSpentChangeStaysFullText = "手机存储空间已满,修改已生效,无需重新登录";
+inline constexpr const char* kSpentChangeStaysNowText = "手机存储暂时无法写入,修改已生效,无需重新登录";
+// A log-in of another account while what would sign in the account before (his remembered
+// password, a change of his that waits) cannot be removed: nothing of the new account is written.
+inline constexpr const char* kLastLoginStaysText = "手机存储无法写入,上一账号的登录信息无法清除,暂时无法登录";
+inline constexpr const char* kLastLoginStaysFullText = "手机存储空间已满,上一账号的登录信息未能清除,暂时无法登录";
+inline constexpr const char* kLastLoginStaysNowText = "手机存储暂时无法写入,上一账号的登录信息未能清除,请稍后再试";
 // A log-out the doctor asked for that would discard an unsent post of his: asked first.
 inline constexpr const char* kLogoutDiscardsDraftTitle = "提示";
 inline constexpr const char* kLogoutDiscardsDraftText = "退出登录后,未发表的医圈动态草稿将被删除";

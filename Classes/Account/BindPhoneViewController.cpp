@@ -68,15 +68,17 @@ void BindPhoneViewController::onclickBindPhoneAction() {
   // it, which then signs nobody in with the old one; one by the account's name stays as it is.
   const std::string bound = DoctorInfo::doctorInfo().phone;
   std::optional<LogoutInfo> next = LogoutInfo::logoutInfo();
-  if (bound.empty() || NSStringExtension::trim(next->phone) != NSStringExtension::trim(bound))
+  const std::string replaced = next->phone;
+  if (bound.empty() || NSStringExtension::trim(replaced) != NSStringExtension::trim(bound))
     next.reset();
   else
     next->phone = phone;
-  if (const auto notKept = AccountChange::begin(next)) return showMessage(*notKept);
+  const auto change = AccountChange::of(next, replaced);
+  if (const auto notKept = AccountChange::begin(change)) return showMessage(*notKept);
 
   std::weak_ptr<BindPhoneViewController> weak = weakSelf<BindPhoneViewController>();
-  AccountApi::bindPhone(phone, smsCode, [weak, phone, next](const ApiAnswer<std::monostate>& answer) {
-    AccountChange::settle(next, AccountChange::answerOf(answer));
+  AccountApi::bindPhone(phone, smsCode, [weak, phone, change](const ApiAnswer<std::monostate>& answer) {
+    AccountChange::settle(change, AccountChange::answerOf(answer));
     if (answer.isAccepted()) {
       // The doctor's record is what every page reads the bound phone from; the server
       // has bound it whether or not this screen is still open.

@@ -107,13 +107,13 @@ void FindPwdController::findPwdAction() {
     return;
   }
 
-  const std::optional<LogoutInfo> next = rememberedAfter(phone, password);
-  if (const auto notKept = AccountChange::begin(next)) return showMessage(*notKept);
+  const auto change = AccountChange::of(rememberedAfter(phone, password));
+  if (const auto notKept = AccountChange::begin(change)) return showMessage(*notKept);
   std::weak_ptr<FindPwdController> weak = weakSelf<FindPwdController>();
   const bool sent = AccountApi::resetPassword(
-      phone, smsCode, password, [weak, phone, password, next](const ApiAnswer<std::monostate>& answer) {
+      phone, smsCode, password, [weak, phone, password, change](const ApiAnswer<std::monostate>& answer) {
         // The server has the new password whether or not this screen is still open.
-        AccountChange::settle(next, AccountChange::answerOf(answer));
+        AccountChange::settle(change, AccountChange::answerOf(answer));
         if (answer.isAccepted()) rememberPassword(password);
         auto self = weak.lock();
         if (!self) return;
@@ -123,7 +123,7 @@ void FindPwdController::findPwdAction() {
         base::dispatch::after(kNetworkTextSeconds, [] { HudHelper::hideHUD(); });
       });
   if (!sent) {
-    AccountChange::settle(next, AccountChange::Answer::Refused);
+    AccountChange::settle(change, AccountChange::Answer::Refused);
     showMessage(AccountTexts::kWrongPasswordText);
   }
 }

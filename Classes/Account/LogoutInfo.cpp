@@ -5,6 +5,7 @@
 #include "Account/AccountKeys.h"
 #include "Account/DoctorInfo.h"
 #include "Account/RecordArchive.h"
+#include "Tool/NSStringExtension.h"
 #include "base/FirstFailure.h"
 #include "base/SecureStore.h"
 
@@ -76,11 +77,28 @@ bool LogoutInfo::saveLogoutInfo(const LogoutInfo& info) const {
 
 namespace {
 
-// The pair as one secret: the phone's length in digits, ":", the phone, then the password, so that
-// neither needs escaping and the password goes as typed.
-std::string pairOf(const LogoutInfo& info) { return std::to_string(info.phone.size()) + ":" + info.phone + info.password; }
+// The change as one secret: "@", then its pid, the phone or name its account's log-in went by and
+// its phone, each as its length in digits, ":" and itself, then the password, so that nothing
+// needs escaping and the password goes as typed. An earlier version kept the phone and the
+// password alone, without the "@": a change that names no doctor, asked by its own phone.
+constexpr char kNamesItsAccount = '@';
 
-std::optional<LogoutInfo> pairFrom(std::string_view kept) {
+void put(std::string& out, std::string_view field) {
+  out += std::to_string(field.size());
+  out += ':';
+  out += field;
+}
+
+std::string secretOf(const WaitingChange& change) {
+  std::string out(1, kNamesItsAccount);
+  put(out, change.pid);
+  put(out, change.askedBy);
+  put(out, change.phone);
+  return out + change.password;
+}
+
+// The field at the front of `kept`, taken off it; nothing when it does not read.
+std::optional<std::string> take(std::string_view& kept) {
   const auto colon = kept.find(':');
   if (colon == std::string_view::npos || colon == 0) return std::nullopt;
   std::size_t length = 0;
@@ -90,32 +108,85 @@ std::optional<LogoutInfo> pairFrom(std::string_view kept) {
   }
   const std::string_view rest = kept.substr(colon + 1);
   if (length > rest.size()) return std::nullopt;
-  LogoutInfo info;
-  info.phone = std::string(rest.substr(0, length));
-  info.password = std::string(rest.substr(length));
-  return info;
+  kept = rest.substr(length);
+  return std::string(rest.substr(0, length));
+}
+
+std::optional<WaitingChange> changeFrom(std::string_view kept) {
+  WaitingChange change;
+  const bool named = kept.starts_with(kNamesItsAccount);
+  if (named) {
+    kept.remove_prefix(1);
+    auto pid = take(kept);
+    auto askedBy = pid ? take(kept) : std::nullopt;
+    if (!askedBy) return std::nullopt;
+    change.pid = std::move(*pid);
+    change.askedBy = std::move(*askedBy);
+  }
+  auto phone = take(kept);
+  if (!phone) return std::nullopt;
+  change.phone = std::move(*phone);
+  change.password = std::string(kept);
+  if (!named) change.askedBy = change.phone;
+  return change;
+}
+
+bool samePhone(std::string_view a, std::string_view b) {
+  const std::string trimmed = NSStringExtension::trim(a);
+  return !trimmed.empty() && trimmed == NSStringExtension::trim(b);
 }
 
 }  // namespace
 
-std::optional<LogoutInfo> LogoutInfo::pendingChange() {
+bool WaitingChange::isFor(const std::string& by, const std::string& recordPid, const std::string& boundPhone) const {
+  if (!samePhone(by, askedBy) && !samePhone(by, phone)) return false;
+  if (recordPid.empty()) return true;
+  if (!pid.empty()) return pid == recordPid;
+  // One that names no doctor is the records' account's only by the phone they have bound.
+  return samePhone(boundPhone, askedBy) || samePhone(boundPhone, phone);
+}
+
+bool WaitingChange::sameAccount(const WaitingChange& other) const {
+  return pid == other.pid && (!pid.empty() || samePhone(askedBy, other.askedBy));
+}
+
+std::optional<WaitingChange> LogoutInfo::pendingChange() {
   const auto kept = base::SecureStore::shared().get(kPendingSecret);
   if (!kept) return std::nullopt;
-  return pairFrom(*kept);
+  return changeFrom(*kept);
 }
 
-bool LogoutInfo::keepPendingChange(const LogoutInfo& next) {
-  return base::SecureStore::shared().set(kPendingSecret, pairOf(next));
+std::optional<WaitingChange> LogoutInfo::pendingChangeFor(const std::string& phone) {
+  auto change = pendingChange();
+  if (!change) return std::nullopt;
+  const std::string pid = DoctorInfo::pidOfRecord();
+  const std::string bound = pid.empty() ? std::string() : DoctorInfo::doctorInfo().phone;
+  // A log-in that lost its phone too goes by the phone the records have bound.
+  const std::string by = NSStringExtension::trim(phone).empty() ? bound : phone;
+  if (!change->isFor(by, pid, bound)) return std::nullopt;
+  return change;
 }
 
-bool LogoutInfo::settleTakenChange(const LogoutInfo& next) {
+bool LogoutInfo::keepPendingChange(const WaitingChange& change) {
+  return base::SecureStore::shared().set(kPendingSecret, secretOf(change));
+}
+
+LogoutInfo::Settled LogoutInfo::settleTakenChange(const WaitingChange& change) {
+  const auto waiting = pendingChange();
+  if (!waiting || !waiting->sameAccount(change)) return Settled::NotWaiting;
   // The remembered log-in first: a process that ends before the change's own secret goes still
   // finds the change waiting, and the next log-in settles it.
-  if (!next.saveLogoutInfo(next)) return false;
-  return dropPendingChange();
+  if (!change.saveLogoutInfo(change)) return Settled::NotSaved;
+  return dropPendingChange(change) ? Settled::Done : Settled::NotDropped;
 }
 
 bool LogoutInfo::dropPendingChange() {
   auto& secrets = base::SecureStore::shared();
   return !secrets.get(kPendingSecret) || secrets.remove(kPendingSecret);
+}
+
+bool LogoutInfo::dropPendingChange(const WaitingChange& change) {
+  auto& secrets = base::SecureStore::shared();
+  const auto kept = secrets.get(kPendingSecret);
+  return !kept || *kept != secretOf(change) || secrets.remove(kPendingSecret);
 }

@@ -63,12 +63,13 @@ void UpdateViewController::updatePwAction() {
   std::optional<LogoutInfo> next = LogoutInfo::logoutInfo();
   if (NSStringZV::empty(next->phone)) next.reset();
   else next->password = newPassword;
-  if (const auto notKept = AccountChange::begin(next)) return showMessage(*notKept);
+  const auto change = AccountChange::of(next);
+  if (const auto notKept = AccountChange::begin(change)) return showMessage(*notKept);
 
   std::weak_ptr<UpdateViewController> weak = weakSelf<UpdateViewController>();
   const bool sent = AccountApi::changePassword(
-      oldPassword, newPassword, [weak, next](const ApiAnswer<std::monostate>& answer) {
-        AccountChange::settle(next, AccountChange::answerOf(answer));
+      oldPassword, newPassword, [weak, change](const ApiAnswer<std::monostate>& answer) {
+        AccountChange::settle(change, AccountChange::answerOf(answer));
         auto self = weak.lock();
         if (!self) return;
         if (answer.isFailed()) {
@@ -80,7 +81,7 @@ void UpdateViewController::updatePwAction() {
         if (auto navigation = self->navigationController()) navigation->popViewControllerAnimated(true);
       });
   if (sent) return;
-  AccountChange::settle(next, AccountChange::Answer::Refused);
+  AccountChange::settle(change, AccountChange::Answer::Refused);
   showMessage(AccountTexts::kWrongPasswordText);
 }
 

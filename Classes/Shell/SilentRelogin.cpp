@@ -24,9 +24,11 @@ std::shared_ptr<SilentRelogin> SilentRelogin::create() { return std::shared_ptr<
 void SilentRelogin::updateData() {
   LogoutInfo remembered = LogoutInfo::logoutInfo();
   // A remembered log-in left without its pair by a change the process ended in the middle of
-  // (cut between the service's answer and the save) has the change that waits to log in with.
+  // (cut between the service's answer and the save) has the change that waits to log in with, when
+  // it is the change of the account whose records stand: one of another account never signs the
+  // phone in as that one, and a log-in that lost its password asks for it.
   if (NSStringZV::empty(remembered.phone) || NSStringZV::empty(remembered.password))
-    if (auto change = LogoutInfo::pendingChange()) remembered = std::move(*change);
+    if (auto change = LogoutInfo::pendingChangeFor(remembered.phone)) remembered = std::move(*change);
   phoneNum_ = remembered.phone;
   password_ = remembered.password;
   if (!NSStringZV::empty(phoneNum_) && !NSStringZV::empty(password_)) return autoLogin();

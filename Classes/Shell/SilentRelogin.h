@@ -18,8 +18,8 @@ class SilentRelogin : public std::enable_shared_from_this<SilentRelogin> {
   const std::string& password() const { return password_; }
   void setPassword(std::string password) { password_ = std::move(password); }
 
-  // Takes the remembered phone and password (a change of the account that waits when either is
-  // blank), then autoLogin; with either blank still (lost with its record or its key, or never
+  // Takes the remembered phone and password (when either is blank, a change that waits for the
+  // account whose records stand), then autoLogin; with either blank still (lost with its record or its key, or never
   // kept), the log-in screen becomes the root, and says why.
   void updateData();
   // The re-login with phoneNum and password as they stand (AccountSession, Origin

@@ -6,6 +6,7 @@
 // when he signs in. A rename needs no room, so this goes on a full phone too; the changes last a
 // power cut once the caller's base::files::LastingChanges syncs the folder.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,14 @@ bool giveBack(const std::vector<std::string>& files, const std::string& pid, boo
 bool drop(const std::vector<std::string>& files, const std::string& pid);
 // Whether a copy of any of `files` is kept for `pid`.
 bool holds(const std::vector<std::string>& files, const std::string& pid);
+
+// How many accounts' copies the phone keeps: a phone shared by many doctors keeps what those who
+// typed last typed, never everyone's for good.
+inline constexpr std::size_t kAccountsKept = 5;
+// Keeps the copies of `pid` and of the kAccountsKept - 1 other accounts written last (each by the
+// newest of its copies), and removes every other account's copies from the documents folder.
+// Whether all that was to go went; errno says why of the first that stayed.
+bool bound(const std::string& pid);
 
 // What happens to a doctor's files, for the stores that keep them to do in their own way.
 enum class Step {

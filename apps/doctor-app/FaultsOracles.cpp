@@ -601,6 +601,8 @@ std::vector<std::string> writeFaults(const WriteOutcome& outcome) {
   if (!outcome.sentLost.empty())
     out.push_back("what the doctor sent is lost: " + joined(outcome.sentLost, ", ") +
                   ", neither held by the service as a post of that send nor offered at the next start");
+  if (outcome.signedInAsTheAccountBefore)
+    out.push_back("the phone signed in as the doctor after another account signed in over a change of his that waited");
   return out;
 }
 

@@ -202,6 +202,9 @@ struct WriteOutcome {
   // What the doctor sent (a post's text its mark kept as the run ended) that the service holds
   // no post of that send for and the next start does not offer.
   std::vector<std::string> sentLost;
+  // Another account signed in while a change of the doctor's own account waited, and the phone
+  // was signed in as the doctor then or at the next start.
+  bool signedInAsTheAccountBefore = false;
 };
 // The faults it is: a store not whole; a start that died or hung; an interrupted write told as a
 // failure or losing anything (an interrupted call is written again, never a failure); a write
@@ -216,7 +219,8 @@ struct WriteOutcome {
 // after the next start, or a message it shows sending; a file of an ended session written after
 // its end; a record naming a file that is not there whole; a session back at the next start
 // after its end was shown done or begun; a session back at the next start with some of what it
-// held as its end began gone; what the doctor sent neither held by the service nor offered.
+// held as its end began gone; what the doctor sent neither held by the service nor offered; the
+// phone signed in as the doctor after another account signed in over a change of his that waited.
 std::vector<std::string> writeFaults(const WriteOutcome& outcome);
 
 }  // namespace exploration

@@ -27,12 +27,14 @@
 
 #include "Account/AccountKeys.h"
 #include "Account/AccountTexts.h"
+#include "Account/DoctorInfo.h"
 #include "Console.h"
 #include "Exploration.h"
 #include "Explorer.h"
 #include "FaultsOracles.h"
 #include "base/DurableSteps.h"
 #include "base/Files.h"
+#include "base/KeyedArchiver.h"
 #include "base/Paths.h"
 #include "base/PowerCut.h"
 #include "base/Storage.h"
@@ -1094,9 +1096,22 @@ std::string lineOf(const Run& run, const Weighed& weighed) {
 // well after the refusal. Nothing of the session is written after its end, the moment its record
 // of the doctor went from the home. Its starts are scripts of the console, which every build
 // runs alike.
-struct ServerEnd {
+// A run of console starts beside the pass's runs: its folder, and how it went otherwise than asked.
+struct ScriptedRun {
   fs::path folder;
-  std::string ranBadly;  // how the run went otherwise than asked, after "the run" ("'s start …")
+  std::string ranBadly;  // after "the run" ("'s start …")
+
+  ScriptedRun() = default;
+  explicit ScriptedRun(fs::path at) : folder(std::move(at)) { fs::create_directories(folder); }
+  // Notes the first of what went otherwise than asked; whether `ran` (runScript's words) did.
+  bool badly(const std::string& ran) {
+    if (!ran.empty() && ranBadly.empty()) ranBadly = ran;
+    return !ran.empty();
+  }
+};
+
+struct ServerEnd : ScriptedRun {
+  using ScriptedRun::ScriptedRun;
   bool refused = false;  // the start after the change said "手机号或密码错误"
   bool ended = false;    // the session's record of the doctor went from the home
   std::vector<std::string> writtenAfterEnd;
@@ -1138,40 +1153,48 @@ std::string runScript(const std::string& program, const fs::path& folder, const 
   return badly.empty() ? "" : "'s start " + name + " " + badly;
 }
 
-ServerEnd endedByTheServer(const std::string& program, const fs::path& folder) {
-  ServerEnd out;
-  out.folder = folder;
-  fs::create_directories(folder);
-  const fs::path phone = folder / "home", elsewhere = folder / "elsewhere";
-  const auto badly = [&](const std::string& ran) {
-    if (!ran.empty() && out.ranBadly.empty()) out.ranBadly = ran;
-    return !ran.empty();
-  };
-  auto way = Explorer::wayIn(DemoAccounts::kPhone, DemoAccounts::kPassword);
-  way.push_back("wait 2");
-  if (badly(runScript(program, folder, "log-in", phone, way))) return out;
-  // The other device shares only the server's disk.
+// The demo doctor's password changed to `password` by "忘记密码" on another device, a fresh home
+// beside `phone` holding only the server's disk, which then goes back to `phone`. How it went
+// otherwise than asked, as runScript says it.
+std::string changedElsewhere(const std::string& program, const fs::path& folder, const fs::path& phone,
+                             const std::string& password) {
+  const fs::path elsewhere = folder / "elsewhere";
   fs::create_directories(elsewhere);
   std::error_code failed;
   fs::copy_file(phone / DemoStore::kFileName, elsewhere / DemoStore::kFileName, fs::copy_options::overwrite_existing, failed);
-  auto change = Explorer::wayIn(DemoAccounts::kPhone, kNewPassword);
+  auto change = Explorer::wayIn(DemoAccounts::kPhone, password);
   change.resize(change.size() - 3);  // up to the log-in screen's fields
   change.insert(change.end(), {"tap 忘记密码", std::string("field 0 ") + DemoAccounts::kPhone,
-                               std::string("field 1 ") + DemoAccounts::kSmsCode, std::string("field 2 ") + kNewPassword,
+                               std::string("field 1 ") + DemoAccounts::kSmsCode, std::string("field 2 ") + password,
                                "tap 获取验证码", "alert 确定", "tap 重置密码", "wait 2.5"});
-  if (badly(runScript(program, folder, "password-changed-elsewhere", elsewhere, change))) return out;
+  if (auto ran = runScript(program, folder, "password-changed-elsewhere", elsewhere, change); !ran.empty()) return ran;
   fs::copy_file(elsewhere / DemoStore::kFileName, phone / DemoStore::kFileName, fs::copy_options::overwrite_existing, failed);
-  if (failed) {
-    out.ranBadly = "'s copy of the server's disk failed: " + failed.message();
-    return out;
-  }
-  // The settings of the pass, with the server holding the replies.
+  return failed ? "'s copy of the server's disk failed: " + failed.message() : std::string();
+}
+
+// The pass's settings with `key` set to `value`, written in `folder` as `name` for a run's starts.
+fs::path settingsWith(const fs::path& folder, const std::string& name, const std::string& key, base::Value value) {
   base::Value settings = base::Value::object();
   if (const char* given = std::getenv("DOCTOR_APP_SETTINGS"); given && *given)
     if (auto parsed = readReport(given); parsed.is_object()) settings = std::move(parsed);
-  settings["DemoSlowRoutes"] = {{DemoAccounts::kInfoRoute, kHeldSeconds}, {DemoContacts::kRelationRoute, kHeldSeconds}};
-  const fs::path settingsFile = folder / "held-replies-settings.json";
-  writeReport(settingsFile, settings);
+  settings[key] = std::move(value);
+  const fs::path file = folder / name;
+  writeReport(file, settings);
+  return file;
+}
+
+ServerEnd endedByTheServer(const std::string& program, const fs::path& folder) {
+  ServerEnd out(folder);
+  const fs::path phone = folder / "home";
+  const auto badly = [&](const std::string& ran) { return out.badly(ran); };
+  auto way = Explorer::wayIn(DemoAccounts::kPhone, DemoAccounts::kPassword);
+  way.push_back("wait 2");
+  if (badly(runScript(program, folder, "log-in", phone, way))) return out;
+  if (badly(changedElsewhere(program, folder, phone, kNewPassword))) return out;
+  // The settings of the pass, with the server holding the replies.
+  const fs::path settingsFile =
+      settingsWith(folder, "held-replies-settings.json", "DemoSlowRoutes",
+                   {{DemoAccounts::kInfoRoute, kHeldSeconds}, {DemoContacts::kRelationRoute, kHeldSeconds}});
   const fs::path record = phone / "Documents" / std::string(AccountKeys::kUserInfoFile);
   std::optional<fs::file_time_type> ended;
   const auto watch = [&] {
@@ -1211,6 +1234,72 @@ std::string lineOf(const ServerEnd& run) {
   line << (run.refused ? std::string("told \"") + DemoAccounts::kRefusalText + "\"" : std::string("not refused"));
   line << (run.ended ? ", the session ended" : ", the session not ended") << "; written after its end: "
        << (run.writtenAfterEnd.empty() ? std::string("nothing") : quoted(run.writtenAfterEnd));
+  return line.str();
+}
+
+// A second account signs in while a change of the first waits: 王示例 (the demo doctor) changes his
+// password and its answer is lost (the service fails it), so that the change's pair waits; he logs
+// out; the service has taken the change all the same (his password changed to it elsewhere); then
+// another demo doctor signs in on the log-in screen and quits, and the phone starts again.
+// Neither start signs the phone in as 王示例: the second is the other doctor's.
+struct SecondAccount : ScriptedRun {
+  using ScriptedRun::ScriptedRun;
+  std::string afterSignIn, atNextStart;  // the pid of the doctor's record then; "" for nobody's
+};
+
+constexpr const char* kWaitingPassword = "newPass77";
+// The other demo doctor, who signs in while the change waits.
+constexpr const char* kSecondPhone = DemoAccounts::kClosedClinicPhone;
+
+// The pid of the doctor's record in `home`; "" when none stands.
+std::string pidOfRecordIn(const fs::path& home) {
+  const auto stored = base::KeyedArchiver::unarchiveObjectWithFile<DoctorInfo>(
+      home / "Documents" / std::string(AccountKeys::kUserInfoFile));
+  return stored ? stored->pid : std::string();
+}
+
+SecondAccount aSecondAccountWhileAPairWaits(const std::string& program, const fs::path& folder) {
+  SecondAccount out(folder);
+  const fs::path phone = folder / "home";
+  const auto badly = [&](const std::string& ran) { return out.badly(ran); };
+  const fs::path settingsFile = settingsWith(folder, "lost-answer-settings.json", "DemoFailingRoutes",
+                                             base::Value::array({DemoAccounts::kBackPwdRoute}));
+  auto walk = Explorer::wayIn(DemoAccounts::kPhone, DemoAccounts::kPassword);
+  walk.insert(walk.end(), {"wait 2", "tab 3", "scroll 200", "tap 设置", "tap 账号与安全", "tap 修改密码",
+                           std::string("field 0 ") + DemoAccounts::kPassword, std::string("field 1 ") + kWaitingPassword,
+                           std::string("field 2 ") + kWaitingPassword, "tap 确定", "alert 确定", "back", "back",
+                           "tap 退出登录", "wait 3"});
+  if (badly(runScript(program, folder, "a-pair-waits", phone, walk, settingsFile))) return out;
+  if (!pidOfRecordIn(phone).empty()) {
+    out.ranBadly = "'s log-out left the doctor's record";
+    return out;
+  }
+  if (badly(changedElsewhere(program, folder, phone, kWaitingPassword))) return out;
+  if (badly(runScript(program, folder, "another-signs-in", phone,
+                      {std::string("field 0 ") + kSecondPhone, std::string("field 1 ") + DemoAccounts::kPassword,
+                       "tap 登录", "wait 3"})))
+    return out;
+  out.afterSignIn = pidOfRecordIn(phone);
+  badly(runScript(program, folder, "the-next-start", phone, {"wait 2", "screen"}));
+  out.atNextStart = pidOfRecordIn(phone);
+  return out;
+}
+
+WriteOutcome outcomeOf(const SecondAccount& run) {
+  WriteOutcome outcome;
+  outcome.ranBadly = run.ranBadly;
+  outcome.signedInAsTheAccountBefore =
+      run.afterSignIn == DemoChats::kDoctorPid || run.atNextStart == DemoChats::kDoctorPid;
+  if (outcome.ranBadly.empty() && !outcome.signedInAsTheAccountBefore && (run.afterSignIn.empty() || run.atNextStart.empty()))
+    outcome.ranBadly = "'s other doctor was not signed in at his log-in and at the next start";
+  return outcome;
+}
+std::string lineOf(const SecondAccount& run) {
+  std::ostringstream line;
+  line << "another account signing in while a change of the doctor's waits (its answer lost, the service holding it): ";
+  if (!run.ranBadly.empty()) return line.str() + "the run" + run.ranBadly;
+  const auto who = [](const std::string& pid) { return pid.empty() ? std::string("nobody") : "the doctor " + pid; };
+  line << "signed in as " << who(run.afterSignIn) << ", at the next start " << who(run.atNextStart);
   return line.str();
 }
 
@@ -1348,8 +1437,13 @@ int exploreWriteFaults(const WriteFaultsPlan& plan) {
   // The server's end of a session at a start, beside the runs: its starts are one after another.
   ServerEnd serverEnd;
   std::thread endingRun([&] { serverEnd = endedByTheServer(plan.program, folder / kRunsFolder / "the-server-ends-the-session"); });
+  // Another account over a change that waits, beside them too.
+  SecondAccount secondAccount;
+  std::thread secondRun(
+      [&] { secondAccount = aSecondAccountWhileAPairWaits(plan.program, folder / kRunsFolder / "a-second-account"); });
   runAll(plan.program, runs, plan.jobs > 0 ? plan.jobs : coresAllowed());
   endingRun.join();
+  secondRun.join();
 
   std::ostringstream lines, faultLines;
   int faults = 0;
@@ -1371,6 +1465,14 @@ int exploreWriteFaults(const WriteFaultsPlan& plan) {
     for (const auto& fault : writeFaults(outcomeOf(serverEnd))) {
       ++faults;
       faultLines << "fault: " << fault << "\n  " << line << " (" << serverEnd.folder.string() << ")\n";
+    }
+  }
+  {
+    const auto line = lineOf(secondAccount);
+    lines << line << "\n";
+    for (const auto& fault : writeFaults(outcomeOf(secondAccount))) {
+      ++faults;
+      faultLines << "fault: " << fault << "\n  " << line << " (" << secondAccount.folder.string() << ")\n";
     }
   }
   for (const auto& step : steps) ++kinds[durable::nameOf(step.trigger.kind)];
@@ -1398,7 +1500,7 @@ int exploreWriteFaults(const WriteFaultsPlan& plan) {
             << (plan.sample > 0 ? "drawn by the seed " + std::to_string(seed) + " (" + kSeedVariable + " replays them)"
                                 : std::string("run"))
             << ", in " << seconds << " s\n";
-  std::cout << "failed and ended " << stepsRun.size() << " of " << steps.size() << " durable steps in " << runs.size() + 1
+  std::cout << "failed and ended " << stepsRun.size() << " of " << steps.size() << " durable steps in " << runs.size() + 2
             << " runs, " << faults << " faults" << std::endl;
   if (faults == 0 && plan.folder.empty()) fs::remove_all(folder);
   return faults > 0 ? 1 : 0;

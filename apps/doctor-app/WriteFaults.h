@@ -10,7 +10,9 @@
 // requests are out: he logs in and quits, his password is changed on another device ("忘记密码"
 // on a home holding only the server's disk), and his phone starts again with the server holding
 // the replies to the profile and the colleagues past the refusal of its silent log-in; its starts
-// are scripts of the console, which any build runs. A counting run takes the walk with each
+// are scripts of the console, which any build runs. Another has a second demo doctor
+// (13800000001) sign in while a change of his password waits (its answer lost, the service
+// holding it), after his log-out: neither that start nor the next signs the phone in as him. A counting run takes the walk with each
 // durable step of the process recorded (base/DurableSteps.h: each open, write, sync, rename,
 // truncation and removal in the home, what kind and which file), then each step has runs of its
 // own, each on a fresh home: one where the step fails with ENOSPC, EIO, EROFS and (where the

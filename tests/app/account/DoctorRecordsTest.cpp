@@ -309,14 +309,18 @@ TEST_F(DoctorRecordsTest, TheChangeThatWaitsKeepsItsPairWholeAndSealed) {
                                    {"１３８ 00", "密码 ：9"}};
   for (const auto& pair : pairs) {
     SCOPED_TRACE(pair.phone + " / " + pair.password);
-    LogoutInfo next;
+    WaitingChange next;
     next.phone = pair.phone;
     next.password = pair.password;
+    next.pid = pair.phone + "#1";
+    next.askedBy = pair.password + ":";
     ASSERT_TRUE(LogoutInfo::keepPendingChange(next));
     const auto read = LogoutInfo::pendingChange();
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->phone, pair.phone);
     EXPECT_EQ(read->password, pair.password);
+    EXPECT_EQ(read->pid, next.pid);
+    EXPECT_EQ(read->askedBy, next.askedBy);
     for (const auto& entry : fs::recursive_directory_iterator(sandbox.home()))
       if (entry.is_regular_file() && !pair.password.empty()) {
         EXPECT_EQ(base::files::read(entry.path())->find(pair.password), std::string::npos) << entry.path();
@@ -324,6 +328,14 @@ TEST_F(DoctorRecordsTest, TheChangeThatWaitsKeepsItsPairWholeAndSealed) {
   }
   base::SecureStore another;
   EXPECT_TRUE(another.get(std::string(AccountKeys::kPendingLogin)).has_value()) << "kept for the next process";
+  // An earlier version's pair names no doctor: its account is the one its phone names.
+  ASSERT_TRUE(base::SecureStore::shared().set(std::string(AccountKeys::kPendingLogin), "11:13800000007Pw:1"));
+  const auto earlier = LogoutInfo::pendingChange();
+  ASSERT_TRUE(earlier.has_value());
+  EXPECT_EQ(earlier->phone, "13800000007");
+  EXPECT_EQ(earlier->password, "Pw:1");
+  EXPECT_EQ(earlier->pid, "");
+  EXPECT_EQ(earlier->askedBy, "13800000007");
   ASSERT_TRUE(LogoutInfo::dropPendingChange());
   EXPECT_FALSE(LogoutInfo::pendingChange().has_value());
   EXPECT_TRUE(LogoutInfo::dropPendingChange()) << "none to drop";

@@ -118,6 +118,21 @@ TEST_F(UpdateTest, AnAcceptedPasswordTheSecureStoreCannotKeepIsTold) {
   EXPECT_EQ(LogoutInfo::pendingChange()->password, "newPass2");
 }
 
+// The server took the new password and the remembered log-in holds it, but the spent pair's
+// removal fails: the doctor is told that, and that he need not log in again, which is true.
+TEST_F(UpdateTest, ASpentPairTheSecureStoreCannotRemoveIsToldAsItIs) {
+  fill("oldPass1", "newPass2", "newPass2");
+  {
+    // The change kept, the new password remembered, then the removal of the pair fails once.
+    base::files::FailingFileCalls failing({{EIO, base::files::FileCall::Rename, "store.json", 2, 1}});
+    ASSERT_TRUE(harness->tap("确定"));
+    ASSERT_TRUE(harness->runUntil([&] { return harness->alerts().size() == 2; }));
+  }
+  EXPECT_EQ(harness->alerts()[0]->message(), "手机存储暂时无法写入,修改已生效,无需重新登录");
+  EXPECT_EQ(harness->alerts()[1]->message(), "修改成功");
+  EXPECT_EQ(LogoutInfo::logoutInfo().password, "newPass2");
+}
+
 // A change whose pair for the remembered log-in the secure store does not keep is not sent: the
 // service would take a password the next start knows nothing of. The doctor hears why.
 TEST_F(UpdateTest, AChangeThePhoneCannotRememberIsNotSent) {

@@ -124,6 +124,9 @@ TEST(FaultsOracles, AWriteThatFailedOrEndedIsAFaultOnlyWhereTheDoctorLosesOrIsNo
       {"an end after which what the doctor sent is neither held nor offered",
        [&](WriteOutcome& o) { o.error = 0; o.sentLost = {"\"今晚值班，祝大家平安。\""}; },
        {"what the doctor sent is lost: \"今晚值班，祝大家平安。\", neither held by the service"}},
+      {"another account's log-in over a change of his that waited, then the phone signed in as him",
+       [&](WriteOutcome& o) { o.error = 0; o.signedInAsTheAccountBefore = true; },
+       {"the phone signed in as the doctor after another account signed in"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <filesystem>
@@ -18,7 +19,10 @@
 #include <utility>
 #include <vector>
 
+#include "Account/AccountChange.h"
+#include "Account/AccountKeys.h"
 #include "Account/AccountSession.h"
+#include "Account/DoctorInfo.h"
 #include "Account/BindPhoneViewController.h"
 #include "Account/LogoutInfo.h"
 #include "Account/UpdateViewController.h"
@@ -279,6 +283,20 @@ class AccountChangesTest : public RelaunchTest {
     return phones;
   }
 
+  // 王示例's password change, which the service took and the remembered log-in holds, whose spent
+  // pair a storage fault left waiting; then his log-out.
+  void leaveHisPairWaiting() {
+    LogoutInfo next = LogoutInfo::logoutInfo();
+    next.password = "newPass99";
+    const auto change = AccountChange::of(next);
+    ASSERT_TRUE(change && LogoutInfo::keepPendingChange(*change));
+    ASSERT_EQ(change->pid, "10086");
+    service.setPassword("10086", "newPass99");
+    ASSERT_TRUE(next.saveLogoutInfo(next));
+    ASSERT_NO_FATAL_FAILURE(logOutWhole());
+    ASSERT_TRUE(LogoutInfo::pendingChange());
+  }
+
   void logOutWhole() {
     bool ended = false;
     ASSERT_TRUE(AccountSession::logOut([&] { ended = true; }));
@@ -431,6 +449,79 @@ TEST_F(AccountChangesTest, APasswordFoundAgainIsRememberedWithItsOwnPhone) {
     EXPECT_EQ(DoctorInfo::doctorInfo().pid, c.pid);
     settle();
     ASSERT_NO_FATAL_FAILURE(logOutWhole());
+  }
+}
+
+// A change that waits is the account's that made it. 陈明 signs in on the phone while 王示例's
+// spent pair waits and the storage fails from one write on: he is signed in without it, or not
+// at all, and the next start never signs the phone in as 王示例, whatever of his log-in the
+// storage kept. Nor does a start whose records are 陈明's and beside which 王示例's pair waits
+// (a cut after 陈明's records, an earlier version's pair that names nobody), whether 陈明's
+// remembered password is refused or lost: the log-in screen asks for it.
+TEST_F(AccountChangesTest, AChangeThatWaitsSignsInNobodyElse) {
+  const auto neverWang = [&](std::size_t logIns) {
+    const auto phones = phonesSent(logIns);
+    EXPECT_EQ(std::count(phones.begin(), phones.end(), "13800000000"), 0) << "no log-in as 王示例";
+    EXPECT_NE(DoctorInfo::pidOfRecord(), "10086");
+  };
+  for (unsigned from = 0; from < 6; ++from) {
+    SCOPED_TRACE("陈明's log-in, the secure store failing from its write " + std::to_string(from + 1) + " on");
+    startAgain();
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000000", service.passwordOf("10086")));
+    ASSERT_TRUE(shellIsRoot());
+    settle();
+    ASSERT_NO_FATAL_FAILURE(leaveHisPairWaiting());
+    const auto logIns = server.requestsTo(kLoginRoute).size();
+    {
+      base::files::FailingFileCalls failing({{EIO, base::files::FileCall::Rename, "store.json", from}});
+      ASSERT_NO_FATAL_FAILURE(logIn("13800000001"));
+      settle();
+    }
+    neverWang(logIns);
+    endProcess();
+    ASSERT_NO_FATAL_FAILURE(startAndSettle());
+    neverWang(logIns);
+    EXPECT_TRUE(!shellIsRoot() || DoctorInfo::pidOfRecord() == "10010");
+    for (const auto& alert : harness->alerts()) alert->dismissWithClickedButtonIndex(0, false);
+    if (shellIsRoot()) {
+      ASSERT_NO_FATAL_FAILURE(logOutWhole());
+    }
+    ASSERT_TRUE(LogoutInfo::dropPendingChange());
+    endProcess();
+  }
+
+  struct Case {
+    const char* what;
+    std::string pair;  // the secret that waits, as the store keeps it
+    bool passwordLost;
+  } cases[] = {
+      {"a pair that names 王示例, 陈明's password refused", "@5:1008611:1380000000011:13800000000newPass99", false},
+      {"a pair that names 王示例, 陈明's password lost", "@5:1008611:1380000000011:13800000000newPass99", true},
+      {"an earlier version's pair, 陈明's password refused", "11:13800000000newPass99", false},
+      {"an earlier version's pair, 陈明's password lost", "11:13800000000newPass99", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    service.setPassword("10086", "newPass99");
+    service.setPassword("10010", "demo1234");
+    startAgain();
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000001"));
+    ASSERT_TRUE(shellIsRoot());
+    settle();
+    ASSERT_TRUE(base::SecureStore::shared().set(std::string(AccountKeys::kPendingLogin), c.pair));
+    if (c.passwordLost)
+      ASSERT_TRUE(base::SecureStore::shared().remove(std::string(AccountKeys::kRememberedPassword)));
+    else
+      service.setPassword("10010", "elsewhere7");
+    endProcess();
+    const auto logIns = server.requestsTo(kLoginRoute).size();
+    ASSERT_NO_FATAL_FAILURE(startAndSettle());
+    EXPECT_FALSE(shellIsRoot());
+    neverWang(logIns);
+    EXPECT_EQ(phonesSent(logIns), c.passwordLost ? std::vector<std::string>{} : std::vector<std::string>{"13800000001"});
+    for (const auto& alert : harness->alerts()) alert->dismissWithClickedButtonIndex(0, false);
+    ASSERT_TRUE(LogoutInfo::dropPendingChange());
+    endProcess();
   }
 }
 

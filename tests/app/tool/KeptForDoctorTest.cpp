@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -90,6 +91,46 @@ TEST_F(KeptForDoctorTest, APidMakesOneNameOfItsOwnWhateverItHolds) {
     put("aa.txt", pid);
     ASSERT_TRUE(KeptForDoctor::take(KeptStep::Keep, {"aa.txt"}, pid));
     EXPECT_EQ(kept("aa.txt", pid), pid);
+  }
+}
+
+// A phone shared by many keeps what the last few accounts typed: once more accounts' copies stand
+// than the bound, those written longest ago go (each account by its newest copy), every file of
+// them, and the account just kept stays whatever its moment.
+TEST_F(KeptForDoctorTest, CopiesOfMoreAccountsThanTheBoundGoOldestFirst) {
+  const auto pidOf = [](std::size_t i) { return "200" + std::to_string(i); };
+  // The moment each account's doctor last wrote, in seconds, out of the order of the pids and keeps.
+  const std::vector<int> moments = {40, 10, 70, 20, 60, 30, 50};
+  ASSERT_EQ(moments.size(), KeptForDoctor::kAccountsKept + 2);
+  const auto epoch = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  for (std::size_t i = 0; i < moments.size(); ++i) {
+    put("aa.txt", "草稿" + pidOf(i));
+    put("a.txt", "pictures");
+    ASSERT_TRUE(KeptForDoctor::take(KeptStep::Keep, files, pidOf(i)));
+    fs::last_write_time(at(*KeptForDoctor::keptName("aa.txt", pidOf(i))), epoch);
+    fs::last_write_time(at(*KeptForDoctor::keptName("a.txt", pidOf(i))), epoch + std::chrono::seconds(moments[i]));
+  }
+  // The account just kept is 2001, written longest ago; the four others written last stay with it.
+  ASSERT_TRUE(KeptForDoctor::bound(pidOf(1)));
+  const std::vector<std::string> staying = {pidOf(1), pidOf(2), pidOf(4), pidOf(6), pidOf(0)};
+  for (std::size_t i = 0; i < moments.size(); ++i) {
+    SCOPED_TRACE(pidOf(i));
+    const bool kept = std::find(staying.begin(), staying.end(), pidOf(i)) != staying.end();
+    EXPECT_EQ(KeptForDoctor::holds(files, pidOf(i)), kept);
+    EXPECT_EQ(static_cast<bool>(KeptForDoctorTest::kept("aa.txt", pidOf(i))), kept) << "every file of an account";
+  }
+  std::size_t standing = 0;
+  for (const auto& entry : fs::directory_iterator(base::paths::documents()))
+    if (entry.path().filename().string().find("#kept.") != std::string::npos) ++standing;
+  EXPECT_EQ(standing, 2 * KeptForDoctor::kAccountsKept);
+
+  // Within the bound nothing goes.
+  ASSERT_TRUE(KeptForDoctor::take(KeptStep::Drop, files, pidOf(2)));
+  ASSERT_TRUE(KeptForDoctor::bound(pidOf(0)));
+  for (const auto& pid : staying) {
+    if (pid != pidOf(2)) {
+      EXPECT_TRUE(KeptForDoctor::holds(files, pid)) << pid;
+    }
   }
 }
 
