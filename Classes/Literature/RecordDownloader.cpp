@@ -181,6 +181,11 @@ bool RecordDownloader::filesHold(db::Database& database, const std::set<std::str
       if (records->empty() && BlobDownloader::isWholePdf(file) && net::ResumeRecord::vouchesWhole(file)) return false;
       continue;
     }
+    // A title or resume record beside no document and no record is what a download ended before
+    // its record left: the next launch lists the folder again, which removes it.
+    if (records->empty() && (base::files::standsAsFile(GuideTitle::pathOf(file)) ||
+                             base::files::standsAsFile(net::ResumeRecord::pathOf(file))))
+      return false;
     // A guide whose document is not there is not recorded done.
     for (const std::int64_t record : *records) {
       auto state = database.query("select state from " + std::string(statements().table) + " where rowid = ?", record);
