@@ -1,8 +1,8 @@
 // A home's life: the app run on one home through the demo as a doctor uses it, and the home
 // measured along the way. After the demo doctor's log-in and a guide's first download, N ordinary
 // walks (N = 10, 100, 1,000 and 2,000 on the same home, each measured as it is reached): a text sent to
-// 张三 and deleted, a picture sent to him, a news article read, the guide deleted in "我的下载" and
-// downloaded again, a literature search. Then a thousand pictures sent to 张三 and deleted one by
+// 张三 and deleted, a picture sent to him, a news article read and commented on, a post in the
+// circle, the guide deleted in "我的下载" and downloaded again, a literature search. Then a thousand pictures sent to 张三 and deleted one by
 // one, and a thousand conversations with 李明 (a picture sent from his card, the conversation
 // deleted on the message tab). At each point: the bytes of each folder of the home, the analytics
 // log, the most aside copies of one name, and the process's resident memory while it waits for
@@ -180,12 +180,17 @@ std::vector<std::string> downloadGuide() {
 // One ordinary walk, from the services tab back to it.
 std::vector<std::string> walk(int n) {
   const std::string text = "第" + std::to_string(n) + "次随访";
+  const std::string comment = "第" + std::to_string(n) + "次读后，共识很实用。";
+  const std::string post = "第" + std::to_string(n) + "次病例讨论，收获很多。";
   std::vector<std::string> commands = {
       // A text sent to 张三 and deleted, a picture sent to him.
       "tab 1", "tap 张三", "field 0 " + text, "return", "wait 2", "hold " + text, "tap 删除", "tap ~chatBar_more",
       "tap 图片", "tap photo2.jpg", "wait 1", "back",
-      // A news article read.
-      "tab 0", "tap 医学资讯", "wait 1", "tap 2型糖尿病血糖管理专家共识发布", "wait 1", "back", "back",
+      // A news article read and commented on (the comment list opens on the sent comment).
+      "tab 0", "tap 医学资讯", "wait 1", "tap 2型糖尿病血糖管理专家共识发布", "wait 1", "tap 请输入您的评论",
+      "type " + comment, "tap 实名发表", "wait 1", "back", "back", "back",
+      // A post in the circle.
+      "tap 医圈", "wait 1", "tap #1000001", "tap 发表实名动态", "field 0 " + post, "tap 发表", "wait 1", "back",
       // The guide deleted in "我的下载".
       "tab 3", "tap 我的下载", "tap 临床指南", "wait 1", "swipe 中国高血压防治指南", "tap 删除", "back", "back", "tab 0"};
   // And downloaded again.
