@@ -1,8 +1,8 @@
 // A home's life: the app run on one home through the demo as a doctor uses it, and the home
 // measured along the way. After the demo doctor's log-in and a guide's first download, N ordinary
-// walks (N = 10, 100 and 1,000 on the same home, each measured as it is reached): a text sent to
-// 张三 and deleted, a picture sent to him, a news article read, the guide deleted in "我的下载" and
-// downloaded again, a literature search. Then a thousand pictures sent to 张三 and deleted one by
+// walks (N = 10, 100, 1,000 and 2,000 on the same home, each measured as it is reached): a text sent to
+// 张三 and deleted, a picture sent to him, a news article read and commented on, a post in the
+// circle, the guide deleted in "我的下载" and downloaded again, a literature search. Then a thousand pictures sent to 张三 and deleted one by
 // one, and a thousand conversations with 李明 (a picture sent from his card, the conversation
 // deleted on the message tab). At each point: the bytes of each folder of the home, the analytics
 // log, the most aside copies of one name, and the process's resident memory while it waits for
@@ -13,9 +13,10 @@
 // must not (from the second largest N to the largest: more than a tenth and 64 KiB; the resident
 // memory, more than a tenth, the memory caches' bounds and 4 MiB), or when the deletions leave
 // more of what the doctor deleted than the home held before them (the attachments' files exactly,
-// the stores within a tenth and 1 MiB): the bounds are the ones the README's table of what is kept
-// where names. A walk that does not go through (a command the console refuses, the app ending) stops the
-// benchmark with an error. HOME_LIFE_BENCH_WALKS sets the checkpoints ("10,100,1000"),
+// the stores within a tenth and 1 MiB), or when the one session of the walks, never logged out,
+// holds allocated (RssAnon) more than it held at its start, the memory caches' bounds and 8 KiB a
+// walk: the bounds are the ones the README's table of what is kept where names. A walk that does not go through (a command the console refuses, the app ending) stops the
+// benchmark with an error. HOME_LIFE_BENCH_WALKS sets the checkpoints ("10,100,1000,2000"),
 // HOME_LIFE_BENCH_DELETIONS the pictures and the conversations (1000); an argument names another
 // app. Then, in the same process, S walks that each end a session (S = 10, 100 and 1,000;
 // HOME_LIFE_BENCH_SESSIONS): signed in by turns as the two first demo accounts, a text and a
@@ -103,11 +104,11 @@ class App {
       bench::fail("the walk did not go through: " + (error_.empty() ? std::string("the app ended") : error_));
   }
 
-  // Resident memory of the process now, in bytes.
-  std::uint64_t residentBytes() const {
+  // Resident memory of the process now, in bytes: all of it, or ("RssAnon:") what it allocated.
+  std::uint64_t residentBytes(const std::string& field = "VmRSS:") const {
     std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
     for (std::string line; std::getline(status, line);)
-      if (line.starts_with("VmRSS:")) return std::strtoull(line.c_str() + 6, nullptr, 10) * kKiB;
+      if (line.starts_with(field)) return std::strtoull(line.c_str() + field.size(), nullptr, 10) * kKiB;
     return 0;
   }
 
@@ -179,12 +180,17 @@ std::vector<std::string> downloadGuide() {
 // One ordinary walk, from the services tab back to it.
 std::vector<std::string> walk(int n) {
   const std::string text = "第" + std::to_string(n) + "次随访";
+  const std::string comment = "第" + std::to_string(n) + "次读后，共识很实用。";
+  const std::string post = "第" + std::to_string(n) + "次病例讨论，收获很多。";
   std::vector<std::string> commands = {
       // A text sent to 张三 and deleted, a picture sent to him.
       "tab 1", "tap 张三", "field 0 " + text, "return", "wait 2", "hold " + text, "tap 删除", "tap ~chatBar_more",
       "tap 图片", "tap photo2.jpg", "wait 1", "back",
-      // A news article read.
-      "tab 0", "tap 医学资讯", "wait 1", "tap 2型糖尿病血糖管理专家共识发布", "wait 1", "back", "back",
+      // A news article read and commented on (the comment list opens on the sent comment).
+      "tab 0", "tap 医学资讯", "wait 1", "tap 2型糖尿病血糖管理专家共识发布", "wait 1", "tap 请输入您的评论",
+      "type " + comment, "tap 实名发表", "wait 1", "back", "back", "back",
+      // A post in the circle.
+      "tap 医圈", "wait 1", "tap #1000001", "tap 发表实名动态", "field 0 " + post, "tap 发表", "wait 1", "back",
       // The guide deleted in "我的下载".
       "tab 3", "tap 我的下载", "tap 临床指南", "wait 1", "swipe 中国高血压防治指南", "tap 删除", "back", "back", "tab 0"};
   // And downloaded again.
@@ -245,6 +251,7 @@ const std::vector<std::string> kRows = {
     "the demo server's and hub's files",
     "aside copies of one name, at most",
     "resident memory",
+    "resident memory allocated (RssAnon)",
 };
 
 // Where a file of the home is counted.
@@ -292,6 +299,7 @@ Measure measure(const fs::path& home, const App& app) {
   }
   bytes["aside copies of one name, at most"] = mostAsideCopies(home);
   bytes["resident memory"] = app.residentBytes();
+  bytes["resident memory allocated (RssAnon)"] = app.residentBytes("RssAnon:");
   return bytes;
 }
 
@@ -327,7 +335,11 @@ const std::map<std::string, Bound> kBounds = {
     {"the demo server's and hub's files", {UINT64_MAX, std::nullopt, false, "the server's own disk"}},
     {"aside copies of one name, at most", {3, std::nullopt, false, "three of one name"}},
     {"resident memory", {UINT64_MAX, kMemoryCaches + 4 * kMiB, false, "what is shown or unwritten, and the memory caches"}},
+    {"resident memory allocated (RssAnon)", {UINT64_MAX, std::nullopt, false, "checked against the session's start"}},
 };
+// What one session that never ends may hold beyond what it held at its start: the memory caches'
+// bounds and this much a walk (what each walk keeps: its messages' rows, a line of a list).
+constexpr std::uint64_t kPerWalk = 8 * kKiB;
 
 bool inBytes(const std::string& row) { return row != "aside copies of one name, at most"; }
 
@@ -350,7 +362,7 @@ bool noMoreThan(std::uint64_t later, std::uint64_t earlier, std::uint64_t slack)
 std::vector<int> walkCounts(const char* variable = "HOME_LIFE_BENCH_WALKS") {
   const char* setting = std::getenv(variable);
   std::vector<int> counts;
-  std::stringstream list(setting && *setting ? setting : "10,100,1000");
+  std::stringstream list(setting && *setting ? setting : "10,100,1000,2000");
   for (std::string item; std::getline(list, item, ',');)
     if (const int n = std::atoi(item.c_str()); n > 0 && (counts.empty() || n > counts.back())) counts.push_back(n);
   return counts;
@@ -374,10 +386,13 @@ int main(int argc, char** argv) {
               deletions);
 
   std::vector<std::pair<std::string, Measure>> columns;
+  std::uint64_t sessionStart = 0;
   {
     App app(program, home, scratch / "app.log");
     app.run(logIn());
     app.run(downloadGuide());
+    // The session's start: what it holds once signed in and the guide kept, before the walks.
+    sessionStart = app.residentBytes("RssAnon:");
     int walked = 0;
     for (const int count : counts) {
       while (walked < count) app.run(walk(++walked));
@@ -448,9 +463,24 @@ int main(int argc, char** argv) {
     const double walked = counts[walks - 1] - counts[walks - 2];
     std::printf("\na walk from %s to %s:\n", from.c_str(), to.c_str());
     for (const char* row :
-         {"resident memory", "Library/IM (stores)", "Library/IM (attachments)", "Library/Caches/analytics.jsonl"})
+         {"resident memory", "resident memory allocated (RssAnon)", "Library/IM (stores)", "Library/IM (attachments)", "Library/Caches/analytics.jsonl"})
       std::printf("  %-38s %+8.1f KiB\n", row,
                   (static_cast<double>(later.at(row)) - static_cast<double>(earlier.at(row))) / walked / kKiB);
+  }
+  // The rule of a session that never ends: what it allocated and holds after N walks with no
+  // log-out is what it held at its start, the memory caches' bounds and 8 KiB a walk, at most.
+  {
+    const int walked = counts.back();
+    const std::uint64_t held = columns[walks - 1].second.at("resident memory allocated (RssAnon)");
+    const std::uint64_t bound = sessionStart + kMemoryCaches + kPerWalk * static_cast<std::uint64_t>(walked);
+    std::printf("\none session of %d walks with no log-out: RssAnon %s at its start, %s after the walks (bound %s: "
+                "the memory caches' %s and %s a walk)\n",
+                walked, shown("resident memory", sessionStart).c_str(), shown("resident memory", held).c_str(),
+                shown("resident memory", bound).c_str(), shown("resident memory", kMemoryCaches).c_str(),
+                shown("resident memory", kPerWalk).c_str());
+    if (held > bound)
+      faults.push_back("one session of " + std::to_string(walked) + " walks holds " + shown("resident memory", held) +
+                       " allocated, past " + shown("resident memory", bound));
   }
   // The sessions' rule: what one process holds after S sessions it holds after ten times as many,
   // a tenth and 4 MiB aside (each end empties the memory caches).

@@ -117,13 +117,28 @@ bool DoctorInfo::saveDoctorInfoWithDict(const base::Value& dict) const {
   return saveUserInfo(info);
 }
 
-bool DoctorInfo::saveUserInfo(const DoctorInfo& info) const {
-  decodedRecord().reset();
-  if (!RecordArchive::save(info, recordPath())) {
+bool DoctorInfo::saveUserInfo(const DoctorInfo& info) const { return keep(info, true); }
+
+bool DoctorInfo::saveChange(const DoctorInfo& info) const {
+  // Only a file that holds this doctor keeps his log-in whatever becomes of the change.
+  const auto path = recordPath();
+  const auto stored =
+      base::files::version(path) ? base::KeyedArchiver::unarchiveObjectWithFile<DoctorInfo>(path) : nullptr;
+  const bool signedIn = !info.pid.empty() && stored && stored->pid == info.pid;
+  return keep(info, !signedIn);
+}
+
+bool DoctorInfo::keep(const DoctorInfo& info, bool tellLogIn) const {
+  const auto notKept = [&] {
+    const int failure = errno;
     heldRecord() = info;
-    tellNotKept();
+    errno = failure;
+    if (tellLogIn) tellNotKept();
+    errno = failure;
     return false;
-  }
+  };
+  decodedRecord().reset();
+  if (!RecordArchive::save(info, recordPath())) return notKept();
   heldRecord().reset();
   foundUnreadable() = false;
   auto& secrets = base::SecureStore::shared();
@@ -132,9 +147,7 @@ bool DoctorInfo::saveUserInfo(const DoctorInfo& info) const {
     return true;
   // The file holds the record without its IM password: the run goes on with the whole record,
   // so its chat logs in; a later start finds the password missing and has it brought again.
-  heldRecord() = info;
-  tellNotKept();
-  return false;
+  return notKept();
 }
 
 bool DoctorInfo::recordUnreadable() {

@@ -82,6 +82,11 @@ struct DoctorInfo : base::Archivable {
   // then the record is held for this run and the doctor told, once, that it is not kept.
   bool saveDoctorInfoWithDict(const base::Value& dict) const;
   bool saveUserInfo(const DoctorInfo& info) const;
+  // A change of the signed-in doctor's record that the service took (his name, say): saved as
+  // saveUserInfo saves, held for this run when its file cannot take it, but then false with errno
+  // saying why and nothing told: the file kept holds his log-in still, and the caller tells what
+  // was not kept. A record of no doctor or of another on the disk makes it a log-in's save.
+  bool saveChange(const DoctorInfo& info) const;
   // Log-out: forgets the typed password and phone and deletes the record file, with what was
   // set aside of it or left half-written; false when any of it stays (the phone is a user
   // default, gone once the defaults are written).
@@ -92,4 +97,7 @@ struct DoctorInfo : base::Archivable {
   static bool forgetSecrets();
 
   XiaoZhan xiaoZhan() const;
+
+ private:
+  bool keep(const DoctorInfo& info, bool tellLogIn) const;
 };

@@ -58,7 +58,8 @@ struct PersonalInfo : base::Archivable {
 
   // The stored profile, or an empty one.
   static PersonalInfo personalInfo();
-  // Both saves use only their argument; false when nothing was written.
+  // Both saves use only their argument; false when nothing was written, errno saying why, and
+  // then the profile saved is the one read until the application ends.
   bool savePersonalInfoWithDict(const base::Value& dict) const;
   bool savePersonalInfo(const PersonalInfo& info) const;
   // False when there was no file.

@@ -1,7 +1,10 @@
 #include "Literature/LiteratureScreens.h"
 
+#include <optional>
+
 #include "Literature/ArticleDataBase.h"
 #include "Literature/ClinicGuideDownloadShareContent.h"
+#include "Literature/DownloadTask.h"
 #include "Literature/DataBase.h"
 #include "Literature/LiteratureViewController.h"
 #include "Literature/MyCollectController.h"
@@ -83,6 +86,9 @@ void recordDownload(const std::string& url, const std::string& filePath, double 
                     const std::string& title, const std::string& pid) {
   // The title goes beside the file first: a start that finds the file without its record names
   // it by it.
+  // Until it is done, what the storage does to its records the download tells itself.
+  std::optional<StoreNotice::ToldByTheWork> toldByTheDownload;
+  if (state != DownloadTask::Done) toldByTheDownload.emplace();
   RecordDownloader::keepTitle(filePath, title);
   ClinicGuideDownloadShareContent::sharedContext()->recordDb()->updateOrInsertUrl(url, filePath, progress, state,
                                                                                   title, pid);

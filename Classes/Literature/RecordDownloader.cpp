@@ -17,6 +17,7 @@
 #include "References/ReferencesScreens.h"
 #include "base/CheckedNumber.h"
 #include "base/Files.h"
+#include "base/Log.h"
 #include "base/Text.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
@@ -48,6 +49,18 @@ std::optional<std::pair<std::string, std::string>> guideAndDoctorOf(std::string_
   return std::pair{net::form::unescape(middle.substr(0, at)), net::form::unescape(middle.substr(at + kDoctor.size()))};
 }
 
+// When this process began, as the file clock tells: what was written before, a dead one wrote.
+const std::filesystem::file_time_type kThisProcess = std::filesystem::file_time_type::clock::now();
+
+// The guide's document that `name` stands beside as its title (".NAME.title") or its resume
+// record (".NAME.resume"); nothing for another name.
+std::optional<std::string> besideDocument(std::string_view name) {
+  for (const std::string_view kind : {".title", ".resume"})
+    if (name.size() > kind.size() + 1 && name.starts_with('.') && name.ends_with(kind))
+      return std::string(name.substr(1, name.size() - 1 - kind.size()));
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool RecordDownloader::relistFolder(db::Database& database) {
@@ -77,6 +90,8 @@ bool RecordDownloader::relistFolder(db::Database& database) {
   std::optional<db::Transaction> together;
   bool written = true;
   std::unordered_set<std::string> files;
+  // What stands beside a guide's document (its title, its resume record), and whose.
+  std::vector<std::pair<std::filesystem::path, std::string>> beside;
   std::error_code listing;
   for (const auto& entry : std::filesystem::directory_iterator(LiteratureScreens::downloadFolder(), listing)) {
     // A guide's file is named "id=<guide>&userid=<doctor>.pdf" after its address.
@@ -84,6 +99,10 @@ bool RecordDownloader::relistFolder(db::Database& database) {
     std::error_code failed;
     if (entry.is_symlink(failed) || !entry.is_regular_file(failed)) continue;
     files.insert(name);
+    if (const auto document = besideDocument(name)) {
+      beside.emplace_back(entry.path(), *document);
+      continue;
+    }
     const auto guide = guideAndDoctorOf(name);
     // A guide recorded already keeps its record, whatever address it was fetched from: told by
     // its name alone, before anything else of it is asked.
@@ -117,6 +136,19 @@ bool RecordDownloader::relistFolder(db::Database& database) {
                                static_cast<int>(ClinicGuideModel::Idle), record.record) &&
               written;
   }
+  // A download ended after it kept its title or resume record and before its first byte and its
+  // record leaves them beside nothing: they go, so no later start lists them again. Told only by a
+  // whole listing, never of a document that stands or that a record names, and only when an
+  // earlier process kept them: a download of this one keeps its title before its record.
+  for (const auto& [path, document] : listing ? decltype(beside)() : beside) {
+    const auto guide = guideAndDoctorOf(document);
+    if (!guide || files.contains(document) || recorded.contains(guide->second + '\0' + document)) continue;
+    std::error_code unstamped;
+    if (const auto written = std::filesystem::last_write_time(path, unstamped); unstamped || written >= kThisProcess)
+      continue;
+    if (base::files::removeFileInHome(path)) base::logInfo() << "downloads: removed " << path.filename().string()
+                                                            << ", kept for a download that never began";
+  }
   const bool committed = !together || together->commit();
   return !listing && written && committed;
 }
@@ -149,6 +181,11 @@ bool RecordDownloader::filesHold(db::Database& database, const std::set<std::str
       if (records->empty() && BlobDownloader::isWholePdf(file) && net::ResumeRecord::vouchesWhole(file)) return false;
       continue;
     }
+    // A title or resume record beside no document and no record is what a download ended before
+    // its record left: the next launch lists the folder again, which removes it.
+    if (records->empty() && (base::files::standsAsFile(GuideTitle::pathOf(file)) ||
+                             base::files::standsAsFile(net::ResumeRecord::pathOf(file))))
+      return false;
     // A guide whose document is not there is not recorded done.
     for (const std::int64_t record : *records) {
       auto state = database.query("select state from " + std::string(statements().table) + " where rowid = ?", record);

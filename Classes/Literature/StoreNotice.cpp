@@ -43,6 +43,9 @@ Notices& notices() {
   return shared;
 }
 
+// How many ToldByTheWork stand (main thread only).
+int toldByTheWork = 0;
+
 }  // namespace
 
 void StoreNotice::note(Kind kind, std::string_view path, db::Opening found) {
@@ -52,6 +55,8 @@ void StoreNotice::note(Kind kind, std::string_view path, db::Opening found) {
   // A store started anew works again, and its damage is news each time.
   if (found == db::Opening::Opened || found == db::Opening::StartedAnew) told->second.clear();
   if (found == db::Opening::Opened) return;
+  if (toldByTheWork > 0 && (found == db::Opening::Full || found == db::Opening::Lasting || found == db::Opening::NotNow))
+    return;
   const std::string line = lineOf(kind, found);
   if (!told->second.insert(line).second) return;
   if (std::find(all.untold.begin(), all.untold.end(), line) == all.untold.end()) all.untold.push_back(line);
@@ -69,3 +74,7 @@ void StoreNotice::tellSoon() {
     if (const auto text = take(); !text.empty()) ScreenMessage::showMessage(text);
   });
 }
+
+StoreNotice::ToldByTheWork::ToldByTheWork() { ++toldByTheWork; }
+
+StoreNotice::ToldByTheWork::~ToldByTheWork() { --toldByTheWork; }

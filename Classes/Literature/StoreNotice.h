@@ -20,4 +20,16 @@ class StoreNotice {
   static void tellSoon();
   // The lines noted and not yet told, one a line, each once; from then on they count as told.
   static std::string take();
+
+  // While one stands, a write the stores cannot make now (no room, a lasting or a passing fault)
+  // is the work's it was part of, which tells what the storage did to it in its own words (a
+  // guide's download under way: its page and list), so it is not noted here: one fault, one
+  // alert. Damage found still is.
+  class ToldByTheWork {
+   public:
+    ToldByTheWork();
+    ~ToldByTheWork();
+    ToldByTheWork(const ToldByTheWork&) = delete;
+    ToldByTheWork& operator=(const ToldByTheWork&) = delete;
+  };
 };

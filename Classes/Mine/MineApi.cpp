@@ -1,12 +1,14 @@
 #include "Mine/MineApi.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <utility>
 
 #include "Account/DoctorInfo.h"
 #include "Account/PersonalInfo.h"
 #include "Mine/MyWalletModel.h"
+#include "Mine/ProfileNotKept.h"
 #include "Mine/SendMoneyModel.h"
 #include "Mine/SignInModel.h"
 #include "Mine/StationInfo.h"
@@ -86,7 +88,12 @@ void MineApi::editInfo(const base::Value& fields, UpdateBlock update, ApiDone<st
         if (answer.isAccepted() && !pid.empty() && DoctorInfo::doctorInfo().pid == pid) {
           PersonalInfo record = PersonalInfo::personalInfo();
           if (update) update(record);
-          if (!record.savePersonalInfo(record)) base::logError() << "profile: the edited record was not archived";
+          // What the service took shows for the run all the same; the doctor hears it is not kept.
+          if (!record.savePersonalInfo(record)) {
+            const int failure = errno;
+            base::logError() << "profile: the edited record was not archived";
+            ProfileNotKept::note(failure);
+          }
         }
         if (done) done(std::move(answer));
       },

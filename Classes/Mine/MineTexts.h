@@ -287,4 +287,12 @@ inline constexpr const char* kDonePrefix = "充值成功,+";
 inline constexpr const char* kDoneSuffix = "积分";
 }  // namespace TradeScore
 
+// A profile change the service took whose copy on the phone could not be saved: the change
+// shows for this run; no room, a condition that lasts, one that may pass.
+namespace ProfileNotKept {
+inline constexpr const char* kFullText = "手机存储空间已满,个人资料已修改,但未能保存在手机上";
+inline constexpr const char* kLastingText = "手机存储无法写入,个人资料已修改,但无法保存在手机上";
+inline constexpr const char* kNotNowText = "手机存储暂时无法写入,个人资料已修改,但未能保存在手机上";
+}  // namespace ProfileNotKept
+
 }  // namespace MineTexts

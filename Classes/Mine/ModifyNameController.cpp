@@ -1,9 +1,12 @@
 #include "Mine/ModifyNameController.h"
 
+#include <cerrno>
+
 #include "Account/DoctorInfo.h"
 #include "Account/PersonalInfo.h"
 #include "Mine/MineApi.h"
 #include "Mine/MineTexts.h"
+#include "Mine/ProfileNotKept.h"
 #include "Tool/HudHelper.h"
 #include "Tool/NSStringExtension.h"
 #include "Tool/NSStringValid.h"
@@ -79,7 +82,11 @@ void ModifyNameController::saveAction() {
         record.realname = text;
         DoctorInfo doctor = DoctorInfo::doctorInfo();
         doctor.realname = text;
-        if (!doctor.saveUserInfo(doctor)) base::logError() << "name: the doctor record was not archived";
+        if (!doctor.saveChange(doctor)) {
+          const int failure = errno;
+          base::logError() << "name: the doctor record was not archived";
+          ProfileNotKept::note(failure);
+        }
       },
       [weak, text](const ApiAnswer<std::monostate>& answer) {
         auto self = weak.lock();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <atomic>
+#include <map>
 #include <mutex>
 #include <random>
 #include <cerrno>
@@ -430,6 +431,47 @@ bool createDirectoriesAsNamed(const fs::path& path) {
   return fs::is_directory(path, ec);
 }
 
+// The folders of the home whose making failed, each with the error it failed with, until one is
+// made or found there. A write that finds such a folder missing is told by why it could not be
+// made (a read-only storage's EROFS), never by the ENOENT its own call met: one fault, in the
+// words of the call that failed first.
+struct UnmadeFolders {
+  std::mutex mutex;
+  std::map<fs::path, int> errors;
+};
+
+std::atomic<bool> anyUnmade{false};
+
+UnmadeFolders& unmadeFolders() {
+  static auto* const folders = new UnmadeFolders;
+  return *folders;
+}
+
+void noteUnmade(const fs::path& folder, int error) {
+  auto& unmade = unmadeFolders();
+  std::lock_guard lock(unmade.mutex);
+  // Bounded by the home's own folders: a folder is named by the application, never by outside text
+  // alone; still, a storage that refuses every name is told by the first few.
+  if (unmade.errors.size() < 256 || unmade.errors.contains(folder)) unmade.errors[folder] = error;
+  anyUnmade = true;
+}
+
+void noteMade(const fs::path& folder) {
+  if (!anyUnmade.load(std::memory_order_relaxed)) return;
+  auto& unmade = unmadeFolders();
+  std::lock_guard lock(unmade.mutex);
+  unmade.errors.erase(folder);
+  anyUnmade = !unmade.errors.empty();
+}
+
+// Why the missing `folder` is missing: the error its making failed with, or ENOENT.
+int whyMissing(const fs::path& folder) {
+  auto& unmade = unmadeFolders();
+  std::lock_guard lock(unmade.mutex);
+  const auto found = unmade.errors.find(folder);
+  return found == unmade.errors.end() ? ENOENT : found->second;
+}
+
 // The folder, open, reached from the home one name at a time: each step (a link followed)
 // must still lie inside the home as resolved, so a link placed on the way cannot lead out.
 // With `make` the missing folders are made private; with `moveLinksAside` too, a link on the
@@ -450,20 +492,27 @@ int openFolderInHome(const fs::path& folder, bool make, bool moveLinksAside, boo
   if (dir < 0) {
     // A home not there (yet, or any more) is made as named, where it lies being the user's
     // choice, links and all, and resolved anew.
-    if (make) createDirectoriesAsNamed(home);
+    int unmade = 0;
+    if (make && !createDirectoriesAsNamed(home)) unmade = errno;
+    if (unmade != 0 && unmade != EEXIST) noteUnmade(home, unmade);
     realHome = realHomeOf(home, ec, realHome);
     dir = ec ? -1 : retryInterrupted([&] { return ::open(realHome.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
   }
   if (dir < 0) {
     // A home that is not there is missing; one the system will not reach (a path past its limit,
-    // rights refused) says why, so its writers tell a lasting state as lasting.
-    const int failure = ec ? ec.value() : errno;
+    // rights refused) says why, so its writers tell a lasting state as lasting, and so does one
+    // whose making failed.
+    int failure = ec ? ec.value() : errno;
     missing = failure == ENOENT;
+    if (missing) failure = whyMissing(home);
     errno = failure;
     return -1;
   }
+  noteMade(home);
+  fs::path reached = home;
   for (const auto& step : asked.lexically_relative(home)) {
     if (step.empty() || step == ".") continue;
+    reached /= step;
     const char* name = step.c_str();
     // A folder that is no link lies where the folder holding it lies: only a link is followed
     // and its place asked.
@@ -502,11 +551,17 @@ int openFolderInHome(const fs::path& folder, bool make, bool moveLinksAside, boo
         }
       }
       failure = errno;
-      if (next >= 0) ::fchmod(next, static_cast<mode_t>(kPrivateFolder));  // the umask may have taken rights away
+      if (next >= 0)
+        ::fchmod(next, static_cast<mode_t>(kPrivateFolder));  // the umask may have taken rights away
+      else if (failure != ENOENT)
+        noteUnmade(reached, failure);
     }
+    if (next >= 0) noteMade(reached);
     ::close(dir);
     if (next < 0) {
       missing = failure == ENOENT && !dangling && !leadsOut;
+      // Missing since its making failed: told by why.
+      if (missing) failure = whyMissing(reached);
       if (!missing)
         logWarning() << "not writing in " << folder.string() << ": "
                      << (leadsOut   ? std::string("it leads out of the home")
@@ -851,8 +906,12 @@ bool makeLasting(const fs::path& path) {
 }
 
 bool writeAtomically(const fs::path& path, std::string_view bytes, fs::perms permissions, Outlasts outlasts) {
-  // Its folders are made where missing; where it stands, the pending file reaches it by the rule.
-  if (path.has_parent_path() && !isDirectory(path.parent_path())) createDirectories(path.parent_path());
+  // Its folders are made where missing; where it stands, the pending file reaches it by the rule. A
+  // folder that could not be made ends the write, told by why.
+  if (path.has_parent_path() && !isDirectory(path.parent_path()) && !createDirectories(path.parent_path())) {
+    logWriteFailure(path, errno);
+    return false;
+  }
   PendingFile pending(path, permissions);
   if (!pending.file()) return false;
   if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), pending.file()) != bytes.size()) {

@@ -213,7 +213,20 @@ void RunLoop::runPending() {
   while (fireOneTimer(now)) drainTasks();
 }
 
+void RunLoop::setIdleHandler(Task handler) { idle_ = std::move(handler); }
+
 void RunLoop::waitForWork(SteadyClock::time_point realDeadline) {
+  if (idle_) {
+    bool idle;
+    {
+      std::lock_guard lock(mutex_);
+      idle = tasks_.empty() && !stopped_;
+    }
+    if (idle) {
+      const Task handler = idle_;  // it may remove itself
+      runTask(handler);
+    }
+  }
   auto deadline = realDeadline;
   if (!wakeUps_.empty() && wakeUps_.begin()->first.first < deadline) deadline = wakeUps_.begin()->first.first;
   {

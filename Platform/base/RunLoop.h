@@ -104,6 +104,11 @@ class RunLoop {
   WakeUpId scheduleWakeUp(Duration delay, std::function<void()> fn);
   void cancelWakeUp(WakeUpId id);
 
+  // Runs `handler` on this loop each time it has run out of tasks and due timers and is about to
+  // wait for more: the moment for work that may wait until nothing else does (memory given back).
+  // One at a time; an empty one removes it. Main thread only.
+  void setIdleHandler(Task handler);
+
   // A task or timer that throws is logged and the loop goes on; each such throw is
   // counted, process-wide, with its words, so a walk or a test can take it for the
   // fault it is.
@@ -153,6 +158,7 @@ class RunLoop {
   std::map<std::pair<SteadyClock::time_point, WakeUpId>, std::function<void()>> wakeUps_;
   std::unordered_map<WakeUpId, SteadyClock::time_point> wakeUpTimes_;
   WakeUpId nextWakeUp_ = 1;
+  Task idle_;
 };
 
 }  // namespace base

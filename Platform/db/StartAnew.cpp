@@ -1,5 +1,7 @@
 #include "db/StartAnew.h"
 
+#include <mutex>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -103,11 +105,36 @@ Opening openingOf(Failure failure) {
   return Opening::NotNow;
 }
 
+namespace {
+
+// A rollback journal whose first byte is zero (or that holds none) holds no transaction: SQLite
+// takes a journal for hot only when its first byte is not (pager.c, hasHotJournal), and leaves a
+// spent one where it stands, its header zeroed, when a process ended after it committed or
+// before it wrote one (a store held alone keeps its journal so between its transactions). Left
+// there, every later open looks it up and reads it again until the next write. The first open of
+// a store in a process, which holds the home alone and no connection to the store yet, removes
+// it; a hot one stays for SQLite to roll back.
+void removeSpentJournal(const fs::path& path) {
+  static std::mutex mutex;
+  static std::set<fs::path> looked;
+  {
+    std::lock_guard lock(mutex);
+    if (!looked.insert(path).second) return;
+  }
+  const fs::path journal = beside(path, "-journal");
+  const auto head = base::files::read(journal, 1);
+  if (!head || (!head->empty() && (*head)[0] != 0)) return;
+  if (base::files::removeFileInHome(journal)) base::logInfo() << "db: removed the spent journal of " << path.string();
+}
+
+}  // namespace
+
 OpenedStore openOrStartAnew(const fs::path& path, const std::function<bool(Database&, bool isNew)>& prepare) {
   // A store whose folder cannot be reached (a link out of the home on the way) is nobody's to
   // judge: it stays as it is.
   if (!base::files::resolvedPath(path)) return {nullptr, openingOf(failureOfSystemError(errno))};
   if (ownsItsFiles(path)) {
+    removeSpentJournal(path);
     // An empty file is no store (SQLite reads it as an empty database): one left by a start that
     // found no room is made anew in its place, as a missing one is, and is no damage. Pages its
     // WAL holds are a store's all the same.

@@ -66,6 +66,8 @@ std::string serverKeyRefusal(const std::string& apiBase) {
 int main(int argc, char** argv) {
   // Before any thread: what one thread frees, another reuses.
   base::memory::shareArenas();
+  // A doctor who never logs out holds what his screens show, not the hours he has been signed in.
+  const base::memory::GiveBackWhenIdle givingBack;
   // Before anything is written: the explorer's drivers write too, before any application starts.
   base::storage::refuseWritesPastTheFileSizeLimit();
   std::string script, home, apiBase, explore, exploreAs, exploreAgain, exploreOut, exploreUntil;

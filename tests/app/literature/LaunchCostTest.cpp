@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Account/DoctorInfo.h"
+#include "Literature/GuideTitle.h"
 #include "Literature/LiteratureScreens.h"
 #include "Literature/LiteratureTexts.h"
 #include "Literature/RecordDownloader.h"
@@ -283,6 +284,40 @@ TEST_F(LaunchCostTest, AGuideAddedJustAfterALaunchIsFoundByTheNext) {
   keepGuide(2, false);
   launch();
   EXPECT_EQ(listed(), (std::vector<std::string>{"指南1", "临床指南(编号2)"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A download ended after it kept its guide's title and resume record and before its document's
+// first byte and its record leaves them beside nothing: the start after the end removes them, and
+// what a record or a document still stands for stays.
+TEST_F(LaunchCostTest, WhatADownloadEndedBeforeItsRecordKeptBesideNothingGoes) {
+  useHome(sandbox.home());
+  launch();
+  keepGuide(1);
+  settledLaunches();
+  const auto besideOf = [](int id) {
+    const fs::path document = LiteratureScreens::downloadFolder() / guideTask(id).taskName;
+    return std::vector<fs::path>{GuideTitle::pathOf(document), net::ResumeRecord::pathOf(document)};
+  };
+  // Guide 2's download ended before its first byte; guide 3's after some, its part kept for resume.
+  for (const int id : {2, 3}) {
+    const fs::path document = LiteratureScreens::downloadFolder() / guideTask(id).taskName;
+    ASSERT_TRUE(GuideTitle::keep(document, "指南" + std::to_string(id)));
+    std::ofstream(net::ResumeRecord::pathOf(document), std::ios::binary)
+        << net::ResumeRecord{"\"v1\"", kWholePdf.size(), 0, ""}.text();
+    if (id == 3) std::ofstream(document, std::ios::binary) << kWholePdf.substr(0, 100);
+    const timespec hourAgo{::time(nullptr) - 3600, 0};
+    const timespec times[2] = {hourAgo, hourAgo};
+    for (const auto& path : besideOf(id)) ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+  }
+  launch();
+  for (const auto& path : besideOf(2)) EXPECT_FALSE(fs::exists(path)) << path;
+  for (const auto& path : besideOf(3)) EXPECT_TRUE(fs::exists(path)) << path;
+  for (const auto& path : besideOf(1)) EXPECT_TRUE(fs::exists(path)) << path;
+  EXPECT_EQ(listed(), (std::vector<std::string>{"指南1"}));
 }
 
 }  // namespace

@@ -954,8 +954,8 @@ TEST_F(MyDownloadsTest, ARelistedGuideKeepsItsTitle) {
   EXPECT_TRUE(harness->alerts().empty());
 }
 
-// A title the storage refuses to keep beside the file is told as the record's, and kept at the
-// task's next record.
+// A title the storage refuses to keep beside the file of a download done is told as the record's,
+// and kept at the task's next record. (Under way, the download tells what the storage did to it.)
 TEST_F(MyDownloadsTest, ATitleThePhoneCannotKeepIsToldAsTheRecords) {
   const auto folder = LiteratureScreens::downloadFolder();
   base::files::createDirectories(folder);
@@ -972,7 +972,7 @@ TEST_F(MyDownloadsTest, ATitleThePhoneCannotKeepIsToldAsTheRecords) {
     SCOPED_TRACE(c.told);
     {
       base::files::FailingFileCalls refused({{c.errnum, base::files::FileCall::Open, "." + guide.taskName + ".title"}});
-      LiteratureScreens::recordDownload(guide.downloadurl, file.string(), 0, DownloadTask::Downloading,
+      LiteratureScreens::recordDownload(guide.downloadurl, file.string(), 1, DownloadTask::Done,
                                         "中国高血压防治指南", "10086");
       settle();
       EXPECT_GT(refused.failed(), 0u);
@@ -981,7 +981,7 @@ TEST_F(MyDownloadsTest, ATitleThePhoneCannotKeepIsToldAsTheRecords) {
     ASSERT_TRUE(harness->pressAlertButton("确定"));
     settle();
     EXPECT_FALSE(GuideTitle::read(file));
-    LiteratureScreens::recordDownload(guide.downloadurl, file.string(), 0.5, DownloadTask::Downloading,
+    LiteratureScreens::recordDownload(guide.downloadurl, file.string(), 1, DownloadTask::Done,
                                       "中国高血压防治指南", "10086");
     settle();
     EXPECT_EQ(GuideTitle::read(file), "中国高血压防治指南") << "kept at the next record";

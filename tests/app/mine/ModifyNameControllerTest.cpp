@@ -199,11 +199,11 @@ TEST_F(ModifyNameTest, FailuresKeepTheRecordsAndTheEditor) {
   }
 }
 
-// A name accepted while the doctor's record cannot be written (the storage full) is held for
-// the run, and the doctor is told, once, that the record is not kept for want of room.
-TEST_F(ModifyNameTest, ANameTheRecordCannotKeepIsHeldForTheRunAndToldOnce) {
+// A name the service took while the phone's storage is full: both records hold it for the run,
+// so 我的 shows what the service took, and the doctor hears once a change what was not kept
+// (the name on the phone), never that his log-in is lost: the record on the disk still holds it.
+TEST_F(ModifyNameTest, ANameTheServiceTookOnAFullPhoneShowsForTheRunAndOnlyItsCopyIsToldNotKept) {
   server.on(kEditRoute, FakeReply::json({{"code", 0}}));
-  int told = 0;
   for (const char* name : {"李一鸣", "王五"}) {
     SCOPED_TRACE(name);
     open();
@@ -211,15 +211,26 @@ TEST_F(ModifyNameTest, ANameTheRecordCannotKeepIsHeldForTheRunAndToldOnce) {
       const testing_support::FileSizeLimit full(16);
       save(name);
       ASSERT_TRUE(settle([&] { return handedBack.has_value(); }));
+      harness.advance(0.1);
     }
     EXPECT_EQ(DoctorInfo::doctorInfo().realname, name) << "held for the run";
+    EXPECT_EQ(PersonalInfo::personalInfo().realname, name) << "what 我的 shows";
+    EXPECT_EQ(DoctorInfo::pidOfRecord(), DoctorInfo::doctorInfo().pid) << "the log-in stays kept";
+    std::vector<std::string> told;
     for (const auto& alert : harness.alerts()) {
-      told += alert->message() == "手机存储空间已满,登录信息无法保存,退出应用后需重新登录";
+      told.push_back(alert->message());
       alert->dismissWithClickedButtonIndex(0, false);
     }
+    EXPECT_EQ(told, std::vector<std::string>{"手机存储空间已满,个人资料已修改,但未能保存在手机上"});
     harness.advance(1);
   }
-  EXPECT_EQ(told, 1);
+  // Once there is room, the next change is kept and nothing is told.
+  open();
+  save("赵六");
+  ASSERT_TRUE(settle([&] { return handedBack.has_value(); }));
+  harness.advance(0.1);
+  EXPECT_TRUE(harness.alerts().empty());
+  EXPECT_EQ(PersonalInfo::personalInfo().realname, "赵六");
 }
 
 TEST_F(ModifyNameTest, TheButtonWaitsForTheAnswerAndALateAnswerIsStillStored) {

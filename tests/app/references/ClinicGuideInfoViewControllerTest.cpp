@@ -21,6 +21,7 @@
 #include "base/FileCalls.h"
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "base/Storage.h"
 #include "db/HeldStore.h"
 #include "net/Digest.h"
 #include "net/ResumeRecord.h"
@@ -344,6 +345,37 @@ TEST_F(GuidePageTest, ADownloadOnAFullPhoneSaysTheStorageIsFullAndKeepsNothing) 
     EXPECT_FALSE(std::filesystem::exists(net::ResumeRecord::pathOf(file())));
     dismissAlert();
   }
+}
+
+// One fault, one alert: on a phone whose storage is full, the guide's title, its record and its
+// bytes all find no room, and the doctor reads the guide's own words once, on its page, and
+// nothing more when he goes back to the list.
+TEST_F(GuidePageTest, ADownloadOnAFullPhoneIsToldOnceInTheGuidesOwnWords) {
+  server.on(kDownloadRoute, serve("whole.pdf", pdfOf('f', 20000)));
+  std::vector<std::string> told;
+  const auto look = [&] {
+    for (const auto& standing : harness->alerts()) {
+      told.push_back(standing->title() + "|" + standing->message());
+      ASSERT_TRUE(harness->pressAlertButton(standing->buttonTitleAtIndex(0)));
+      settle();
+    }
+  };
+  open(makeGuide());
+  base::storage::setFull(true);
+  tapDownload();
+  const bool failed = harness->runUntil([&] { return guide->state() == ClinicGuideModel::Failed; },
+                                        testing_support::kHangGuardSeconds);
+  settle();
+  look();
+  navigation->popViewControllerAnimated(false);
+  screen.reset();
+  settle();
+  look();
+  base::storage::setFull(false);
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(told, std::vector<std::string>{"提示|手机存储空间不足，请清理后重新下载"});
+  EXPECT_TRUE(harness->briefMessages().empty()) << harness->briefMessages().front();
+  EXPECT_FALSE(std::filesystem::exists(file()));
 }
 
 // A download that the phone's storage fails, not the network: its resume record or its file

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <filesystem>
@@ -304,6 +305,46 @@ TEST_F(LaunchTest, SettingsThatCannotBeSavedAreToldOnce) {
     EXPECT_EQ(told(), step.toldSoFar);
   }
   ASSERT_TRUE(base::files::remove(defaults.file()));
+}
+
+// A first start on a phone whose storage takes no write: the making of each folder fails with
+// EROFS, and every save the start and a log-in make then finds its folder missing. Each is told
+// by why the folder is missing, a condition that lasts, never in the words of a fault that may
+// pass (nor of a full phone), whichever call met the fault first.
+TEST_F(LaunchTest, AFirstStartOnAReadOnlyHomeIsToldInLastingWords) {
+  using base::files::FileCall;
+  base::paths::setHome(sandbox.home() / "read-only");
+  fs::create_directories(base::paths::homeLocation());
+  std::vector<std::string> told;
+  const auto look = [&] {
+    base::RunLoop::main().runPending();
+    for (auto standing = harness->alerts(); !standing.empty(); standing = harness->alerts()) {
+      told.push_back(standing.front()->message());
+      ASSERT_TRUE(harness->pressAlertButton(standing.front()->buttonTitleAtIndex(0)));
+      base::RunLoop::main().runPending();
+    }
+    for (const auto& brief : harness->briefMessages()) told.push_back(brief);
+  };
+  {
+    base::files::FailingFileCalls readOnly({{EROFS, FileCall::MakeFolder},
+                                            {EROFS, FileCall::Open},
+                                            {EROFS, FileCall::Rename},
+                                            {EROFS, FileCall::Remove}});
+    ASSERT_TRUE(launch());
+    finishVersionCheck();
+    look();
+    EXPECT_FALSE(DoctorInfo().saveDoctorInfoWithDict({{"pid", "10086"}, {"isjob", "1"}, {"realname", "李医生"}}));
+    base::UserDefaults::standard().setInteger(1, "round");
+    EXPECT_FALSE(base::UserDefaults::standard().synchronize());
+    look();
+  }
+  EXPECT_TRUE(std::find(told.begin(), told.end(), "手机存储无法写入,设置无法保存,退出应用后可能丢失") != told.end());
+  EXPECT_TRUE(std::find(told.begin(), told.end(), "手机存储无法写入,登录信息无法保存,退出应用后需重新登录") != told.end());
+  for (const auto& text : told) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(text.find("暂时"), std::string::npos) << "told as a fault that may pass";
+    EXPECT_EQ(text.find("已满"), std::string::npos) << "told as a full phone";
+  }
 }
 
 // A settings file that does not read at start (another program's, cut short, beyond what the

@@ -125,6 +125,43 @@ TEST_F(FileCallsTest, ACallThatFailsFailsTheWriteWithItsErrorAndKeepsTheFileAsIt
   }
 }
 
+// A folder that could not be made is told by why it could not, by the write that made it and by
+// every later call that finds it missing (a pending file, which makes no folder), never by the
+// ENOENT those later calls meet: a read-only storage is told as lasting, a full one as full.
+TEST_F(FileCallsTest, AFolderThatCouldNotBeMadeIsToldByWhyItCouldNot) {
+  const struct {
+    int errnum;
+    WriteFault fault;
+  } cases[] = {{EROFS, WriteFault::Lasting}, {EACCES, WriteFault::Lasting}, {ENOSPC, WriteFault::NoRoom},
+               {EIO, WriteFault::NotNow}};
+  int round = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::strerror(c.errnum));
+    const fs::path kept = sandbox.home() / "Documents" / ("Kept" + std::to_string(++round));
+    {
+      files::FailingFileCalls failing({{c.errnum, FileCall::MakeFolder, kept.filename().string()}});
+      errno = 0;
+      EXPECT_FALSE(files::writeAtomically(kept / "notes.plist", bytes));
+      EXPECT_EQ(errno, c.errnum);
+      EXPECT_EQ(base::storage::writeFaultOf(errno), c.fault);
+      errno = 0;
+      const files::PendingFile pending(kept / "other.plist");
+      EXPECT_EQ(pending.file(), nullptr);
+      EXPECT_EQ(errno, c.errnum) << "a later call finds the folder missing for the same reason";
+      errno = 0;
+      EXPECT_EQ(files::openInHome(kept / "log.txt", true), -1);
+      EXPECT_EQ(errno, c.errnum);
+    }
+    // Once the storage takes the folder, its writes go through and a missing folder is missing.
+    EXPECT_TRUE(files::writeAtomically(kept / "notes.plist", "kept"));
+    ASSERT_TRUE(files::remove(kept));
+    errno = 0;
+    const files::PendingFile pending(kept / "other.plist");
+    EXPECT_EQ(pending.file(), nullptr);
+    EXPECT_EQ(errno, ENOENT);
+  }
+}
+
 // A fault names its file: the other files of the home are written meanwhile, and a fault that
 // skips calls lets them through first.
 TEST_F(FileCallsTest, AFaultMeetsOnlyTheCallsOfItsFilePastThoseItSkips) {

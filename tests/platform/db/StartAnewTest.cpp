@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -215,6 +217,37 @@ TEST_F(StartAnewTest, AJournalThatIsALinkLeavesItsTargetAlone) {
   EXPECT_TRUE(db::setAside(store));
   EXPECT_FALSE(fs::exists(store));
   EXPECT_EQ(base::files::read(outside / "journal", std::size_t{100}), "not the store's");
+}
+
+}  // namespace
+
+namespace {
+
+// A journal that holds no transaction (its header zeroed as a store held alone leaves it, or
+// nothing written yet, as a process ended in its first steps leaves it) goes with the first open
+// after the end, so no later start looks it up and reads it again; what the store holds stays.
+TEST_F(StartAnewTest, ASpentJournalGoesWithTheFirstOpenAfterAnEnd) {
+  const struct {
+    const char* name;
+    std::string journal;
+  } cases[] = {{"a header zeroed", std::string(512, '\0')}, {"an empty journal", std::string()}};
+  int round = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path kept = documents / ("spent" + std::to_string(++round) + ".sqlite");
+    {
+      auto database = db::Database::openAtPath(kept);
+      ASSERT_TRUE(database && prepare(*database) && database->execute("insert into record values ('kept')"));
+    }
+    { std::ofstream(kept.string() + "-journal", std::ios::binary) << c.journal; }
+    const auto opened = db::openOrStartAnew(kept, prepare);
+    ASSERT_TRUE(opened.database);
+    EXPECT_EQ(opened.opening, db::Opening::Opened);
+    EXPECT_FALSE(fs::exists(kept.string() + "-journal"));
+    auto rows = opened.database->query("select title from record");
+    ASSERT_TRUE(rows.next());
+    EXPECT_EQ(rows.text(0), "kept");
+  }
 }
 
 }  // namespace

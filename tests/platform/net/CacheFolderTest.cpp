@@ -5,6 +5,8 @@
 #include "net/CacheFolder.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -14,9 +16,12 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "base/DurableSteps.h"
+#include "base/FileNames.h"
 #include "base/Files.h"
+#include "base/HomeClaim.h"
 #include "base/Paths.h"
 #include "base/PowerCut.h"
 #include "net/Digest.h"
@@ -194,6 +199,68 @@ TEST_F(CacheFolderTest, AnEntryACutLeftOtherThanItWasIsDroppedWhenRead) {
     EXPECT_EQ(cache.read(key(0)), std::string(1000, 'a'));
     EXPECT_EQ(cache.read(key(2)), std::string(1000, 'c'));
     EXPECT_EQ(CacheFolder(folder(), 1 << 20, 1 << 19).usage(), 2000u) << "the next start counts it no more";
+  }
+}
+
+// A process ended at each step of a cache's writes (its entries, its index) leaves nothing that
+// the starts after it keep: the start that follows removes every temporary it left and its record
+// of them, and costs at most half again the calls of a start after the same writes ended well.
+TEST_F(CacheFolderTest, AStartAfterAnEndAtEachStepOfACachesWriteLeavesNoTemporary) {
+  namespace durable = base::durable;
+  const auto write = [] {
+    CacheFolder cache(folder(), 3500, 1000);
+    for (int i = 0; i < 6; ++i) cache.write(key(i % 4), std::string(1000, static_cast<char>('a' + i)));
+  };
+  // The steps the writes take, as a process counts them.
+  std::vector<durable::Step> steps;
+  base::paths::setHome(sandbox.home() / "counted");
+  fs::create_directories(folder());
+  durable::disarm();
+  durable::record([&](const durable::Step& step) { steps.push_back(step); });
+  write();
+  durable::record(nullptr);
+  durable::disarm();
+  ASSERT_GT(steps.size(), 4u);
+  // What the ended process `pid` left of its own: its temporaries, its record of them.
+  const auto leftBy = [](const fs::path& home, pid_t pid) {
+    std::vector<std::string> left;
+    for (const auto& entry : fs::recursive_directory_iterator(home)) {
+      const std::string name = entry.path().filename().string();
+      if (base::files::temporaryStem(name) || name.starts_with("temporaries#" + std::to_string(pid) + "."))
+        left.push_back(name);
+    }
+    return left;
+  };
+  const auto start = [] {
+    if (base::home::claim() != base::home::Claim::Held) throw std::runtime_error("the home is not held");
+    CacheFolder(folder(), 3500, 1000).usage();
+  };
+  std::optional<long> whole;
+  // The last round ends well: the start it costs is the measure.
+  for (std::size_t n = steps.size() + 1; n-- > 0;) {
+    const durable::Step* at = n < steps.size() ? &steps[n] : nullptr;
+    SCOPED_TRACE(at ? "ended before " + std::string(durable::nameOf(at->kind)) + " " + at->file + " " +
+                          std::to_string(at->occurrence)
+                    : std::string("ended well"));
+    base::paths::setHome(sandbox.home() / ("ended-" + std::to_string(n)));
+    fs::create_directories(folder());
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      durable::disarm();
+      if (at) durable::arm(durable::Trigger{at->kind, at->file, at->occurrence, 0});
+      write();
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_EQ(WIFSIGNALED(status), at != nullptr);
+    const auto calls = testing_support::systemCallsOf(start);
+    ASSERT_TRUE(calls) << "the start could not be traced";
+    if (!at) whole = calls;
+    ASSERT_TRUE(whole);
+    EXPECT_LE(static_cast<double>(*calls), 1.5 * static_cast<double>(*whole));
+    EXPECT_EQ(leftBy(base::paths::home(), child), std::vector<std::string>{}) << "after the start that followed";
   }
 }
 
