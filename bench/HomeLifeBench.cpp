@@ -13,8 +13,8 @@
 // must not (from the second largest N to the largest: more than a tenth and 64 KiB; the resident
 // memory, more than a tenth, the memory caches' bounds and 4 MiB), or when the deletions leave
 // more of what the doctor deleted than the home held before them (the attachments' files exactly,
-// the stores within a tenth and 1 MiB): the bounds are the ones the README's table of what is kept
-// where names. A walk that does not go through (a command the console refuses, the app ending) stops the
+// the stores within a tenth and 1 MiB): the bounds are the ones the table of what is kept where
+// (docs/session.md) names. A walk that does not go through (a command the console refuses, the app ending) stops the
 // benchmark with an error. HOME_LIFE_BENCH_WALKS sets the checkpoints ("10,100,1000"),
 // HOME_LIFE_BENCH_DELETIONS the pictures and the conversations (1000); an argument names another
 // app. Then, in the same process, S walks that each end a session (S = 10, 100 and 1,000;
@@ -227,7 +227,7 @@ std::vector<std::string> conversationDeleted() {
           "back",         "back",     "tab 1",      "swipe 李明",        "tap 删除"};
 }
 
-// What a measure names: the folders of the home the README's table names, and the rest.
+// What a measure names: the folders of the home the table of docs/session.md names, and the rest.
 const std::vector<std::string> kRows = {
     "Documents",
     "Library/Preferences",
