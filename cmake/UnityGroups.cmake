@@ -23,16 +23,16 @@ set(DOCTOR_UNITY_base_1
 )
 set(DOCTOR_UNITY_base_2
   IcuSupport.cpp
-  InsertionOrderedMap.cpp
   JsonDepth.cpp
   KeyValue.cpp
   KeyedArchiver.cpp
   LinkDetector.cpp
   Locale.cpp
   LocalizedStrings.cpp
+  Log.cpp
 )
 set(DOCTOR_UNITY_base_3
-  Log.cpp
+  MemberKeyHash.cpp
   Memory.cpp
   NoticeQueue.cpp
   NotificationCenter.cpp
