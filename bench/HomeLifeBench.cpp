@@ -15,7 +15,8 @@
 // more of what the doctor deleted than the home held before them (the attachments' files exactly,
 // the stores within a tenth and 1 MiB), or when the one session of the walks, never logged out,
 // holds allocated (RssAnon) more than it held at its start, the memory caches' bounds and 8 KiB a
-// walk: the bounds are the ones the README's table of what is kept where names. A walk that does not go through (a command the console refuses, the app ending) stops the
+// walk: the bounds are the ones the table of what is kept where (docs/session.md) names. A walk
+// that does not go through (a command the console refuses, the app ending) stops the
 // benchmark with an error. HOME_LIFE_BENCH_WALKS sets the checkpoints ("10,100,1000,2000"),
 // HOME_LIFE_BENCH_DELETIONS the pictures and the conversations (1000); an argument names another
 // app. Then, in the same process, S walks that each end a session (S = 10, 100 and 1,000;
@@ -233,7 +234,7 @@ std::vector<std::string> conversationDeleted() {
           "back",         "back",     "tab 1",      "swipe 李明",        "tap 删除"};
 }
 
-// What a measure names: the folders of the home the README's table names, and the rest.
+// What a measure names: the folders of the home the table of docs/session.md names, and the rest.
 const std::vector<std::string> kRows = {
     "Documents",
     "Library/Preferences",

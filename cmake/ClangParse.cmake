@@ -79,5 +79,5 @@ file(REMOVE ${ninja_file}.new)
 execute_process(COMMAND ninja -C ${BUILD_DIR}/clang-parse -j ${JOBS} -k 0 --quiet RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "clang refuses the units above: the fuzz build (fuzz/build.sh) would not build. "
-                      "Write them as clang 14 reads them too (see README, Fuzzing).")
+                      "Write them as clang 14 reads them too (see docs/building-and-testing.md).")
 endif()

@@ -23,16 +23,16 @@ set(DOCTOR_UNITY_base_1
 )
 set(DOCTOR_UNITY_base_2
   IcuSupport.cpp
-  InsertionOrderedMap.cpp
   JsonDepth.cpp
   KeyValue.cpp
   KeyedArchiver.cpp
   LinkDetector.cpp
   Locale.cpp
   LocalizedStrings.cpp
+  Log.cpp
 )
 set(DOCTOR_UNITY_base_3
-  Log.cpp
+  MemberKeyHash.cpp
   Memory.cpp
   NoticeQueue.cpp
   NotificationCenter.cpp
@@ -191,22 +191,25 @@ set(DOCTOR_UNITY_ui_8
   TabBarItem.cpp
   TableView.cpp
   TableViewCell.cpp
+  TableViewCells.cpp
   TableViewController.cpp
+  TableViewEditing.cpp
   TableViewHeaderFooterView.cpp
-  TableViewIndex.cpp
-  TapGestureRecognizer.cpp
 )
 set(DOCTOR_UNITY_ui_9
+  TableViewIndex.cpp
+  TableViewLayout.cpp
+  TapGestureRecognizer.cpp
   TextField.cpp
   TextLayout.cpp
   TextMeasure.cpp
   TextView.cpp
   Touch.cpp
+)
+set(DOCTOR_UNITY_ui_10
   Transform.cpp
   View.cpp
   ViewController.cpp
-)
-set(DOCTOR_UNITY_ui_10
   WebView.cpp
   Window.cpp
   ZoomingImagePage.cpp

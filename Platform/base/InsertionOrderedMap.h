@@ -20,17 +20,9 @@
 #include <type_traits>
 #include <utility>
 
-namespace base {
+#include "base/MemberKeyHash.h"
 
-namespace detail {
-// SipHash-2-4 of `bytes` under the 128-bit key (k0, k1).
-std::uint64_t sipHash24(std::uint64_t k0, std::uint64_t k1, std::string_view bytes);
-// The hash of an object key, under this process's secret key.
-std::uint32_t memberKeyHash(std::string_view key);
-// What a member can be looked up by: a text, however it is held.
-template <class K>
-concept MemberKey = std::convertible_to<const std::remove_cvref_t<K>&, std::string_view>;
-}  // namespace detail
+namespace base {
 
 template <class Key, class T, class IgnoredLess = std::less<Key>,
           class Allocator = std::allocator<std::pair<const Key, T>>>

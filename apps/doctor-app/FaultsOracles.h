@@ -39,7 +39,7 @@ bool saysFailure(std::string_view told);
 // "存储", or keeping, "保存", with a word of failing: StorageTexts.cmake). A network failure's words
 // are ScreenFaults.h's.
 bool namesStorage(std::string_view told);
-// What a text told to the doctor says of the storage, in the words the README's table gives each
+// What a text told to the doctor says of the storage, in the words docs/storage-words.md gives each
 // kind: no room ("空间已满", "空间不足"), a storage that takes no write ("手机存储无法写入"), or a fault
 // that may pass ("暂时"); nothing for words of no such kind (a damaged store, settings that do not
 // read).

@@ -156,7 +156,7 @@ TEST(FaultsOracles, WordsThatNameStorageAreTheApplicationsOwnTextsForItsStorageF
   for (const auto& c : cases) EXPECT_EQ(exploration::namesStorage(c.told), c.names) << c.told;
 }
 
-// Each of the storage's words says its kind as the README's table gives it, whatever else the
+// Each of the storage's words says its kind as docs/storage-words.md gives it, whatever else the
 // text says ("暂时无法登录" of a storage that takes no write); a damaged store's and unreadable
 // settings' words say none.
 TEST(FaultsOracles, TheStoragesWordsSayTheirKind) {

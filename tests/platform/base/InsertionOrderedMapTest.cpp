@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/MemberKeyHash.h"
 #include "base/PropertyList.h"
 #include "base/Value.h"
 

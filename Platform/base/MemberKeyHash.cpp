@@ -1,6 +1,7 @@
-#include "base/InsertionOrderedMap.h"
+#include "base/MemberKeyHash.h"
 
 #include <bit>
+#include <cstddef>
 #include <random>
 
 namespace base::detail {
