@@ -17,7 +17,10 @@ set(DOCTOR_UNITY_base_1
   FileNames.cpp
   FileStamp.cpp
   FileWatch.cpp
-  Files.cpp
+  FilesDurable.cpp
+  FilesFolders.cpp
+  FilesPaths.cpp
+  FilesRemovals.cpp
   FolderWatch.cpp
   HomeClaim.cpp
 )
