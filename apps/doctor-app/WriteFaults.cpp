@@ -401,7 +401,8 @@ std::vector<std::string> sessionSecrets() {
 }
 // What stands in the home for the demo server's disk, not the phone's.
 std::vector<std::string> serversFiles() {
-  return {DemoStore::kFileName, std::string(DemoHubKeeper::kFolder) + "/", std::string(Demo::kUploadsFolder) + "/"};
+  return {DemoStore::kFileName, std::string(DemoStore::kFileName) + "-journal", std::string(DemoHubKeeper::kFolder) + "/",
+          std::string(Demo::kUploadsFolder) + "/"};
 }
 
 bool openLogOut(Driver& driver) {

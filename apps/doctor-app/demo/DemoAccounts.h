@@ -52,6 +52,11 @@ class DemoAccounts {
   static constexpr const char* kRefusalText = "手机号或密码错误";
   static constexpr const char* kRegisteredText = "该手机号已注册";
   static constexpr const char* kBoundElsewhereText = "该手机号已被其他账号绑定";
+  // A binding's code asked for a phone an account holds: the request names no account, so the
+  // words hold whether it is the asker's own or another's.
+  static constexpr const char* kBoundText = "该手机号已被绑定";
+  // A binding of the phone the account holds already: nothing to change.
+  static constexpr const char* kAlreadyYoursText = "该手机号已是您绑定的手机号";
   // What a code is asked for ("sendCode" `from`).
   static constexpr const char* kCodeForRegistration = "regis";
   static constexpr const char* kCodeForBinding = "bind";
