@@ -285,15 +285,16 @@ std::optional<std::string> writeProfileField(base::Value& personal, const net::f
     }
     const std::string* sentProvince = net::form::find(parameters, "province");
     const std::string province = sentProvince ? *sentProvince : base::stringMember(personal, "province");
-    const base::Value* entry = entryIn(base::member(pickerList("city.plist"), province), "id", value);
+    const base::Value cities = pickerList("city.plist");
+    const base::Value* entry = entryIn(base::member(cities, province), "id", value);
     if (!entry) return kWrongValue;
     personal["city"] = value;
     personal["cityName"] = base::stringMember(*entry, "name");
     return std::nullopt;
   }
   if (key == "job" || key == "profess_job") {
-    const base::Value* entry =
-        entryInAny(pickerList(key == "job" ? "jobTitleSecond.plist" : "jobTitleFirst.plist"), "name", value);
+    const base::Value titles = pickerList(key == "job" ? "jobTitleSecond.plist" : "jobTitleFirst.plist");
+    const base::Value* entry = entryInAny(titles, "name", value);
     if (!entry) return kWrongValue;
     personal[key] = value;
     personal[key + "_id"] = base::stringValue(base::member(*entry, "id"));
@@ -439,15 +440,15 @@ bool DemoAccounts::signs(const net::form::Pairs& parameters, std::initializer_li
 bool DemoAccounts::keep(Account& slot, Account changed, int nextPid) {
   changed.kept = true;
   if (store_) {
-    base::Value accounts = base::Value::object();
-    for (auto& [phone, account] : byPhone_) {
-      Account& kept = &account == &slot ? changed : account;
-      if (!kept.kept) continue;
-      const base::PasswordHash* password = passwordOf(kept);
-      if (!password) continue;
-      accounts[phone] = {{"password", hashToValue(*password)}, {"doctor", kept.doctor}, {"personal", kept.personal}};
-    }
-    if (!store_->save(kStoreSection, {{"nextPid", nextPid}, {"byPhone", std::move(accounts)}})) return false;
+    // The account's own row and the next id: a change of one account costs that account alone.
+    const base::PasswordHash* password = passwordOf(changed);
+    if (!password) return false;
+    const auto at = std::find_if(byPhone_.begin(), byPhone_.end(), [&](const auto& kept) { return &kept.second == &slot; });
+    if (at == byPhone_.end()) return false;
+    std::vector<DemoStore::Place> places = {{"nextPid", std::nullopt, nextPid}};
+    places.push_back({"byPhone", at->first,
+                      {{"password", hashToValue(*password)}, {"doctor", changed.doctor}, {"personal", changed.personal}}});
+    if (!store_->put(kStoreSection, places)) return false;
   }
   slot = std::move(changed);
   nextPid_ = nextPid;

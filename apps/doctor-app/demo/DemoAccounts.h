@@ -146,9 +146,9 @@ class DemoAccounts {
   // Whether the request's sign is that of `values` (the account's id first), or signs go unchecked.
   bool signs(const net::form::Pairs& parameters, std::initializer_list<std::string_view> values) const;
   void load(base::Value demoPersonal);
-  // Writes every kept account to the store with `changed` (marked kept) in place of `slot`
-  // and `nextPid`, and takes them on once written; false, and nothing changed, when they
-  // cannot be kept: the route answers DemoStore::notKept(). Called with the lock held.
+  // Writes `changed` (marked kept) to the store in place of `slot`, with `nextPid`, and takes
+  // them on once written; false, and nothing changed, when they cannot be kept: the route
+  // answers DemoStore::notKept(). Called with the lock held.
   bool keep(Account& slot, Account changed, int nextPid);
   Account* withPid(const std::string& pid);
   // The account holding `phone`: the one registered with it, or the one it is bound to now.

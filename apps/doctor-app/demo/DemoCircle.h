@@ -78,6 +78,9 @@ class DemoCircle {
   static constexpr int kPageSize = 10;
   static constexpr int kShownComments = 5;
   static constexpr const char* kSection = "circle";
+  // The feeds in the section: each post a member by its id, the oldest first.
+  static constexpr const char* kRealNameFeed = "realNameFeed";
+  static constexpr const char* kAnonymousFeed = "anonymousFeed";
   static constexpr int kRealNameUnread = 70;
   static constexpr int kAnonymousUnread = 45;
   static constexpr const char* kSuggested = "10004";

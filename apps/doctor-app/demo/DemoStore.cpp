@@ -4,6 +4,7 @@
 #include <ctime>
 #include <iostream>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -145,6 +146,30 @@ class Salvage : public nlohmann::json_sax<base::Value> {
   std::vector<std::string> keys_;
 };
 
+// A copy beside `file` of a database cut short (its pages fewer than its header counts), which
+// SQLite refuses whole, that it reads as far as its pages go: the pages it lost stand as empty
+// pages, so that what the pages kept reads and what they lost fails SQLite's own reading of it.
+// Nothing for a file that is no SQLite database at all, one whose header counts more pages than
+// a file of its size could have lost, or when the copy cannot be written.
+std::optional<fs::path> readableCopy(const fs::path& file) {
+  std::optional<std::string> bytes = base::files::read(file);
+  static constexpr std::string_view kMagic{"SQLite format 3\0", 16};
+  if (!bytes || bytes->size() < 100 || std::string_view(*bytes).substr(0, kMagic.size()) != kMagic) return std::nullopt;
+  const auto byte = [&](std::size_t at) { return static_cast<std::size_t>(static_cast<unsigned char>((*bytes)[at])); };
+  std::size_t pageSize = byte(16) << 8 | byte(17);
+  if (pageSize == 1) pageSize = 65536;
+  const std::size_t pages = byte(28) << 24 | byte(29) << 16 | byte(30) << 8 | byte(31);
+  constexpr std::size_t kMostPadded = std::size_t{1} << 30;
+  if (pageSize < 512 || pages == 0 || pages > kMostPadded / pageSize) return std::nullopt;
+  const std::size_t whole = pages * pageSize;
+  if (whole <= bytes->size() || whole > std::max<std::size_t>(16 * bytes->size(), std::size_t{1} << 20))
+    return std::nullopt;
+  bytes->resize(whole, '\0');
+  fs::path copy = file.parent_path() / (file.filename().string() + "#reading");
+  if (!base::files::writeAtomically(copy, *bytes)) return std::nullopt;
+  return copy;
+}
+
 // The moment, as a person reads it: "2025-01-14 09:30:12".
 std::string readableMoment(double seconds) {
   const std::time_t at = static_cast<std::time_t>(seconds);
@@ -191,6 +216,8 @@ DemoStore::DemoStore(fs::path file, std::string rootURL) : file_(std::move(file)
 DemoStore::~DemoStore() = default;
 
 void DemoStore::open() {
+  // A copy readableCopy() made for a start that ended before it removed it.
+  base::files::remove(file_.parent_path() / (file_.filename().string() + "#reading"));
   const bool there = base::files::exists(file_);
   db::Failure why = db::Failure::None;
   database_ = db::Database::openAtPath(file_, why);
@@ -198,6 +225,8 @@ void DemoStore::open() {
   base::Value salvaged = base::Value::object();
   std::vector<std::pair<std::string, std::string>> salvagedItems;
   std::string wrong;
+  // A readable copy of a file that opens as no database.
+  std::optional<fs::path> copy;
   if (!database_) {
     if (why != db::Failure::InTheFile) {
       say("cannot open " + file_.filename().string() + " now; it is left as it is, and nothing the demo is sent "
@@ -205,13 +234,17 @@ void DemoStore::open() {
       return;
     }
     wrong = "it is no database";
-  } else {
+    copy = readableCopy(file_);
+    if (copy) database_ = db::Database::openAtPath(*copy);
+    if (database_) wrong = "it is cut short or damaged";
+  }
+  if (database_) {
     std::int64_t found = -1;
     {
       auto version = database_->query("PRAGMA user_version");
       if (version.next()) found = version.integer(0);
     }
-    const bool fresh = found == 0 && !database_->hasTable("entries");
+    const bool fresh = !copy && found == 0 && !database_->hasTable("entries");
     if (fresh) {
       db::Transaction making(*database_);
       if (making.isActive() && database_->execute(kSchema) &&
@@ -221,7 +254,14 @@ void DemoStore::open() {
       database_.reset();
       return;
     }
-    bool readWhole = found == kVersion;
+    // Only what passes SQLite's own check is read whole: a file cut short or damaged past the pages
+    // a read touches first would otherwise be taken as sound and fail later changes.
+    bool sound = false;
+    {
+      auto check = database_->query("PRAGMA quick_check");
+      sound = check.next() && check.text(0) == "ok" && !check.next() && check.ok();
+    }
+    bool readWhole = !copy && found == kVersion && sound;
     auto rows = database_->query("SELECT section, path, value FROM entries ORDER BY seq");
     while (rows.next()) {
       base::Value& section = salvaged[rows.text(0)];
@@ -234,7 +274,7 @@ void DemoStore::open() {
       return;
     }
     if (found == kVersion) {
-      wrong = "it is damaged";
+      if (!copy) wrong = "it is damaged";
       auto items = database_->query("SELECT list, grp, id, value FROM items ORDER BY seq");
       while (items.next())
         salvagedItems.emplace_back(base::Value::array({items.text(0), items.text(1), items.text(2)}).dump(),
@@ -247,6 +287,10 @@ void DemoStore::open() {
       if (salvaged["server"].is_null()) salvaged = base::Value::object();
     }
     database_.reset();
+  }
+  if (copy) {
+    base::files::remove(*copy);
+    base::files::remove(copy->parent_path() / (copy->filename().string() + "-journal"));
   }
   if (!there) return;
   const std::string stamp = std::to_string(static_cast<long long>(base::Clock::current().wallNow() * 1000));
@@ -346,6 +390,95 @@ bool DemoStore::save(const std::string& name, base::Value value) {
     section = std::move(value);
     return true;
   });
+}
+
+bool DemoStore::put(const std::string& name, const std::vector<Place>& places) {
+  std::lock_guard lock(mutex_);
+  if (!database_) {
+    base::logError() << "demo: " << file_.filename().string() << " is not open; the change is refused";
+    return false;
+  }
+  // The server's disk, not the phone's: a full phone does not stop what the server keeps.
+  base::storage::Elsewhere server;
+  // Made in memory as it goes and written as a save of the whole section would write those
+  // places (rowsOf), the other rows left as they are. A member whose rows are written anew goes
+  // last, in memory as in the rows' order, so that the next run reads the section as it stands.
+  const bool had = sections_.contains(name);
+  base::Value& section = sections_[name];
+  if (!section.is_object()) section = base::Value::object();
+  const auto last = [&](const std::string& member) -> base::Value& {
+    base::Value moved = section.contains(member) ? std::move(section[member]) : base::Value();
+    section.erase(member);
+    return section[member] = std::move(moved);
+  };
+  const auto writeRow = [&](const std::string& path, const base::Value& value) {
+    return database_->execute(
+        "INSERT INTO entries (section, path, value) VALUES (?, ?, ?) "
+        "ON CONFLICT (section, path) DO UPDATE SET value = excluded.value",
+        name, path, rewritten(value, rootURL_, kRootMark).dump());
+  };
+  const auto removeRow = [&](const std::string& path) {
+    return database_->execute("DELETE FROM entries WHERE section = ? AND path = ?", name, path);
+  };
+  std::optional<db::Transaction> transaction(std::in_place, *database_);
+  bool written = transaction->isActive() && removeRow("[]");
+  for (const auto& place : places) {
+    if (!written) break;
+    const std::string whole = base::Value::array({place.member}).dump();
+    const base::Value* was = section.contains(place.member) ? &section[place.member] : nullptr;
+    if (!place.key || !was || !was->is_object() || was->empty()) {
+      // The member's rows go, and come again as it is now.
+      const std::string keyed = whole.substr(0, whole.size() - 1) + ",";
+      written = database_->execute("DELETE FROM entries WHERE section = ? AND (path = ? OR substr(path, 1, ?) = ?)",
+                                   name, whole, static_cast<std::int64_t>(keyed.size()), keyed);
+      if (!place.key && place.value.is_null()) {
+        section.erase(place.member);
+        continue;
+      }
+      base::Value& member = last(place.member);
+      if (!place.key) {
+        member = place.value;
+      } else {
+        if (!member.is_object()) member = base::Value::object();
+        if (place.value.is_null())
+          member.erase(*place.key);
+        else
+          member[*place.key] = place.value;
+      }
+      base::Value alone = base::Value::object();
+      alone[place.member] = member;
+      for (const auto& [path, row] : rowsOf(alone)) written = written && writeRow(path, *row);
+      continue;
+    }
+    base::Value& member = section[place.member];
+    const std::string path = base::Value::array({place.member, *place.key}).dump();
+    if (!place.value.is_null()) {
+      base::Value& value = member[*place.key];
+      value = place.value;
+      written = writeRow(path, value);
+      continue;
+    }
+    member.erase(*place.key);
+    written = removeRow(path);
+    // A member left with no key is kept whole, as {}.
+    if (member.empty()) written = written && writeRow(whole, last(place.member));
+  }
+  if (written && section.empty()) written = writeRow("[]", section);
+  if (written && transaction->commit()) return true;
+  transaction.reset();
+  // The section as the database still holds it.
+  base::Value kept;
+  bool read = true;
+  auto rows = database_->query("SELECT path, value FROM entries WHERE section = ? ORDER BY seq", name);
+  while (rows.next())
+    read = putRow(kept, rows.text(0), rewritten(base::parseJson(rows.text(1)), kRootMark, rootURL_)) && read;
+  if (!rows.ok() || !read) base::logError() << "demo: the section " << name << " could not be read again";
+  if (kept.is_null() && !had)
+    sections_.erase(name);
+  else
+    sections_[name] = std::move(kept);
+  base::logError() << "demo: " << file_.filename().string() << " could not be written; the change is refused";
+  return false;
 }
 
 bool DemoStore::update(const std::string& name, const std::function<bool(base::Value&)>& change) {

@@ -67,6 +67,17 @@ class DemoStore {
   // Replaces the section and writes the rows that changed; false (logged, and the section as it
   // was) when they cannot be written.
   bool save(const std::string& name, base::Value value);
+  // A place in a section that a change names: a member, or a key of a member that is an object;
+  // its value, null when it is taken out.
+  struct Place {
+    std::string member;
+    std::optional<std::string> key;
+    base::Value value;
+  };
+  // Writes these places of the section and nothing else, in one transaction: a change that knows
+  // what it changed costs that alone, whatever else the section holds. False (logged, and the
+  // section as it was) when they cannot be written.
+  bool put(const std::string& name, const std::vector<Place>& places);
   // Changes the section, with no other change between the reading and the writing, and writes
   // what changed when `change` answers that it changed something; `change` must not call the
   // store. False, and nothing changed, when it cannot be written.

@@ -335,9 +335,9 @@ TEST_F(DemoAccountsTest, AnOldHomeWithAPhoneBoundTwiceStillLogsEachInAsHimself) 
   auto text = base::files::read(file);
   ASSERT_TRUE(text);
   std::string old = *text;
-  const std::string bound = "\"phone\": \"13912340000\"";
-  ASSERT_NE(old.find(bound), std::string::npos) << old;
-  old.replace(old.find(bound), bound.size(), std::string("\"phone\": \"") + DemoAccounts::kClosedClinicPhone + "\"");
+  const std::string bound = "\"phone\":\"13912340000\"";
+  ASSERT_NE(old.find(bound), std::string::npos) << "the database holds the account's row as JSON";
+  old.replace(old.find(bound), bound.size(), std::string("\"phone\":\"") + DemoAccounts::kClosedClinicPhone + "\"");
   ASSERT_TRUE(base::files::writeAtomically(file, old));
   hub = services::im::LoopbackHub::create();
   accounts = start();

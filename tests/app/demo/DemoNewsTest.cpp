@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -323,14 +322,6 @@ net::form::Pairs commentSent(const std::string& doctor, const std::string& artic
   return sent;
 }
 
-// The bytes this process has handed to write calls so far (the kernel's count, /proc/self/io).
-std::uint64_t bytesWritten() {
-  std::istringstream io(base::files::read("/proc/self/io").value_or(""));
-  for (std::string name, value; io >> name >> value;)
-    if (name == "wchar:") return std::stoull(value);
-  return 0;
-}
-
 // A service writes what a change changed: a comment, and a doctor's praise of it, cost as many
 // bytes among thousands of comments and doctors as among a hundred, not what is kept.
 TEST_F(DemoNewsStateTest, AChangeWritesWhatItChangedNotWhatIsKept) {
@@ -346,10 +337,10 @@ TEST_F(DemoNewsStateTest, AChangeWritesWhatItChangedNotWhatIsKept) {
     }));
   };
   const auto costOfAChange = [&](const std::string& article) {
-    const std::uint64_t before = bytesWritten();
+    const std::uint64_t before = demo_test::bytesWritten();
     EXPECT_EQ(news.commentReply(commentSent("10086", "1002", "0"))["code"], 0);
     EXPECT_EQ(news.praiseReply(asked("10088", article))["code"], 0);
-    return bytesWritten() - before;
+    return demo_test::bytesWritten() - before;
   };
   fill(0, 100);
   const std::uint64_t small = costOfAChange("1001");

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <vector>
 
 #include "base/Files.h"
 #include "db/Database.h"
@@ -40,6 +41,63 @@ TEST_F(DemoStoreTest, SectionsComeBackInTheNextRunFromAnOwnerOnlyFile) {
   DemoStore next(file, kRoot);
   EXPECT_EQ(next.section("accounts"), (base::Value{{"nextPid", 20002}}));
   EXPECT_EQ(next.section("uploads"), (base::Value{{"count", 3}}));
+}
+
+// A change that names the places it changed (a member, a member's key, either taken out) writes
+// those alone, and the section reads back in the next run as the running server holds it, in
+// the same order (a member written anew goes last), whatever it held before: nothing, a member
+// that was no object, an object left empty. One the file cannot take leaves the section as it
+// was, in the running server and on the disk.
+TEST_F(DemoStoreTest, APlaceChangedIsKeptAsTheWholeSectionWouldBe) {
+  using Place = DemoStore::Place;
+  const base::Value bigger = {{"a", std::string(5000, 'x')}};
+  const struct {
+    const char* what;
+    base::Value before;
+    std::vector<Place> places;
+    base::Value after;
+  } cases[] = {
+      {"into nothing", nullptr, {{"byPhone", "139", {{"pid", "20001"}}}, {"nextPid", std::nullopt, 20002}},
+       {{"byPhone", {{"139", {{"pid", "20001"}}}}}, {"nextPid", 20002}}},
+      {"a key beside others",
+       {{"byPhone", {{"138", 1}}}, {"nextPid", 1}},
+       {{"byPhone", "139", 2}},
+       {{"byPhone", {{"138", 1}, {"139", 2}}}, {"nextPid", 1}}},
+      {"a key changed in place", {{"byPhone", {{"138", 1}, {"139", 2}}}}, {{"byPhone", "138", bigger}},
+       {{"byPhone", {{"138", bigger}, {"139", 2}}}}},
+      {"a member that was no object", {{"byPhone", "text"}}, {{"byPhone", "139", 2}}, {{"byPhone", {{"139", 2}}}}},
+      {"an empty member", {{"byPhone", base::Value::object()}}, {{"byPhone", "139", 2}},
+       {{"byPhone", {{"139", 2}}}}},
+      {"the last key taken out", {{"byPhone", {{"139", 2}}}}, {{"byPhone", "139", nullptr}},
+       {{"byPhone", base::Value::object()}}},
+      {"a whole member replaced", {{"byPhone", {{"138", 1}, {"139", 2}}}, {"x", 1}},
+       {{"byPhone", std::nullopt, {{"140", 3}}}}, {{"x", 1}, {"byPhone", {{"140", 3}}}}},
+      {"the last member taken out", {{"x", 1}}, {{"x", std::nullopt, nullptr}}, base::Value::object()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(file);
+    {
+      DemoStore store(file, kRoot);
+      if (!c.before.is_null()) {
+        ASSERT_TRUE(store.save("accounts", c.before));
+      }
+      ASSERT_TRUE(store.save("other", {{"kept", true}}));
+      ASSERT_TRUE(store.put("accounts", c.places));
+      EXPECT_EQ(store.section("accounts"), c.after) << "in the running server";
+    }
+    DemoStore next(file, kRoot);
+    EXPECT_EQ(next.section("accounts"), c.after) << "in the next run";
+    EXPECT_EQ(next.section("other"), (base::Value{{"kept", true}}));
+    bool kept = true;
+    {
+      testing_support::FileSizeLimit full(16);
+      kept = next.put("accounts", {{"byPhone", "141", std::string(20000, 'y')}, {"nextPid", std::nullopt, nullptr}});
+    }
+    EXPECT_FALSE(kept);
+    EXPECT_EQ(next.section("accounts"), c.after) << "a change refused leaves the running server as it was";
+    EXPECT_EQ(DemoStore(file, kRoot).section("accounts"), c.after) << "and the disk";
+  }
 }
 
 // The demo server stands for a hosted service, whose disk is not the phone's: what it keeps
@@ -121,7 +179,7 @@ TEST_F(DemoStoreTest, AnEarlierVersionsFileIsReadInOnceAndSetAside) {
 // words, and the demo starts on what it could read of it, the port its home kept among it.
 TEST_F(DemoStoreTest, AStateItCannotReadIsSetAsideSaidAndNeverWrittenOver) {
   const base::Value server = {{"port", 4711}, {"earlier", base::Value::array()}};
-  // A database whose tables are another version's, and one cut short.
+  // A database whose tables are another version's, one cut short past its sections.
   const auto anotherVersion = [&] {
     { DemoStore store(file, kRoot); ASSERT_TRUE(store.save("server", server)); ASSERT_TRUE(store.save("uploads", {{"count", 2}})); }
     auto database = db::Database::openAtPath(file);
@@ -131,6 +189,14 @@ TEST_F(DemoStoreTest, AStateItCannotReadIsSetAsideSaidAndNeverWrittenOver) {
     { DemoStore store(file, kRoot); ASSERT_TRUE(store.save("server", server)); }
     const std::string whole = base::files::read(file).value_or("");
     ASSERT_TRUE(base::files::writeAtomically(file, whole.substr(0, whole.size() / 3)));
+  };
+  // A page past those that hold the sections written over: the file opens and its sections read.
+  const auto damaged = [&] {
+    { DemoStore store(file, kRoot); ASSERT_TRUE(store.save("server", server)); }
+    std::string bytes = base::files::read(file).value_or("");
+    ASSERT_GE(bytes.size(), 5u * 4096);
+    bytes.replace(3 * 4096, 4096, std::string(4096, 'x'));
+    ASSERT_TRUE(base::files::writeAtomically(file, bytes));
   };
   const auto oldFileCutShort = [&] {
     base::files::remove(file);
@@ -143,11 +209,11 @@ TEST_F(DemoStoreTest, AStateItCannotReadIsSetAsideSaidAndNeverWrittenOver) {
     std::function<void()> make;
     std::string stem;
     const char* mark;
-    bool portKept;
   } cases[] = {
-      {"another version's database", anotherVersion, DemoStore::kFileName, "#unreadable-", true},
-      {"a database cut short", cutShort, DemoStore::kFileName, "#unreadable-", false},
-      {"an earlier version's file cut short", oldFileCutShort, DemoStore::kOldFileName, "#imported-", true},
+      {"another version's database", anotherVersion, DemoStore::kFileName, "#unreadable-"},
+      {"a database cut short", cutShort, DemoStore::kFileName, "#unreadable-"},
+      {"a database damaged past its sections", damaged, DemoStore::kFileName, "#unreadable-"},
+      {"an earlier version's file cut short", oldFileCutShort, DemoStore::kOldFileName, "#imported-"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -166,7 +232,7 @@ TEST_F(DemoStoreTest, AStateItCannotReadIsSetAsideSaidAndNeverWrittenOver) {
     EXPECT_NE(said.find(name), std::string::npos) << said;
     EXPECT_NE(said.find(c.stem), std::string::npos) << said;
     EXPECT_TRUE(store.isOpen());
-    if (c.portKept) EXPECT_EQ(store.section("server"), server) << said;
+    EXPECT_EQ(store.section("server"), server) << said;
     ASSERT_TRUE(store.save("uploads", {{"count", 9}})) << "the demo keeps what it takes from then on";
     EXPECT_EQ(base::files::read(sandbox.home() / name).value_or(""), before) << "never written over";
   }
@@ -206,7 +272,10 @@ TEST_F(DemoStoreTest, AChangeOfSeveralSectionsKeepsAllItTouchedOrNone) {
   ASSERT_TRUE(store.updateSections(change));
   expected["lists"]["a"] = 10;
   expected["counts"]["b"] = 20;
+  // In the order onFile() reads the sections.
+  expected.erase("other");
   expected["made"] = {{"d", 4}};
+  expected["other"] = {{"e", 5}};
   EXPECT_EQ(onFile(file), expected) << "every section the change touched, and no section it only read";
   EXPECT_EQ(DemoStore(file, kRoot).section("made"), (base::Value{{"d", 4}}));
 }
