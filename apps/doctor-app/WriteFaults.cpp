@@ -325,7 +325,7 @@ int postsShown() {
 int postsHeld(const fs::path& home) {
   const base::Value circle = DemoStore(home / DemoStore::kFileName, {}).section(DemoCircle::kSection);
   int held = 0;
-  for (const auto& post : base::member(circle, "anonymous"))
+  for (const auto& post : DemoCircle::keptAnonymousPosts(circle))
     if (base::stringMember(post, "userid") == DemoChats::kDoctorPid && base::stringMember(post, "content") == kDraft)
       ++held;
   return held;

@@ -195,6 +195,10 @@ std::shared_ptr<DemoCircle> DemoCircle::install(net::DemoServer& server, std::sh
   return circle;
 }
 
+std::vector<base::Value> DemoCircle::keptAnonymousPosts(const base::Value& section) {
+  return feedIn(section, kAnonymousFeed, "anonymous").value_or(std::vector<base::Value>{});
+}
+
 void DemoCircle::ready() {
   std::call_once(loaded_, [this] { load(); });
 }

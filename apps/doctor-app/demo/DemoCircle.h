@@ -112,6 +112,10 @@ class DemoCircle {
   base::Value detailReply(const net::form::Pairs& parameters);
   base::Value commentPageReply(const net::form::Pairs& parameters);
 
+  // The anonymous feed a kept section holds (section(kSection) of the store), the newest first, as
+  // the circle reads it at its start; empty when the section keeps none.
+  static std::vector<base::Value> keptAnonymousPosts(const base::Value& section);
+
   // Whether the records of an account make a profile complete enough for a real-name post.
   static bool isCompleteProfile(const base::Value& doctor, const base::Value& personal);
 
