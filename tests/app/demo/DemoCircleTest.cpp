@@ -282,6 +282,24 @@ TEST_F(DemoCircleTest, ALaterRunOnTheSameHomeGoesOnFromTheCircleItLeft) {
   EXPECT_EQ(seedsRead, 0);
 }
 
+// What the store keeps of the anonymous feed reads back as the circle's own list: the posts a
+// doctor sent, each its own row, the newest first, the seed's behind them.
+TEST_F(DemoCircleTest, TheKeptAnonymousFeedReadsBackNewestFirst) {
+  for (const char* content : {"今晚值班，祝大家平安。", "又是一个夜班"})
+    ASSERT_EQ(circle.addReply({{"userid", "10086"}, {"type", "2"}, {"content", content}}, {})["code"], 0);
+  const DemoStore later(sandbox.home() / DemoStore::kFileName, demo_test::kRoot);
+  const std::vector<Value> posts = DemoCircle::keptAnonymousPosts(later.section(DemoCircle::kSection));
+  const Value shown = circle.listReply({{"userid", "10086"}, {"type", "2"}, {"page", "1"}})["list"];
+  ASSERT_GE(posts.size(), 3u);
+  ASSERT_GE(shown.size(), 2u);
+  EXPECT_EQ(posts[0]["content"], "又是一个夜班");
+  EXPECT_EQ(posts[1]["content"], "今晚值班，祝大家平安。");
+  EXPECT_EQ(posts[0]["userid"], "10086");
+  EXPECT_EQ(base::stringValue(posts[0]["id"]), base::stringValue(shown[0]["id"]));
+  EXPECT_EQ(base::stringValue(posts[1]["id"]), base::stringValue(shown[1]["id"]));
+  EXPECT_TRUE(DemoCircle::keptAnonymousPosts(Value::object()).empty());
+}
+
 // A service writes what a change changed: a comment on a post, and a praise of it, cost as many
 // bytes in a feed of thousands of posts as in one of a hundred, not the feed; and the feed a
 // later run reads is the one it left, newest first.
