@@ -258,7 +258,7 @@ const std::vector<std::string> kRows = {
 // Where a file of the home is counted.
 std::string rowOf(const fs::path& relative) {
   const std::string path = relative.generic_string();
-  if (path.starts_with("demo-im/") || path == "demo-server.json") return "the demo server's and hub's files";
+  if (path.starts_with("demo-im/") || path.starts_with("demo-server.")) return "the demo server's and hub's files";
   if (path.starts_with("Library/IM/")) {
     return path.find("/attachments/") != std::string::npos ? "Library/IM (attachments)" : "Library/IM (stores)";
   }

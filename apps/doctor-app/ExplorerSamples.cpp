@@ -94,6 +94,7 @@ Rule Rule::with(const Rule& other) const {
   out.han |= other.han;
   out.distinct |= other.distinct;
   out.changed |= other.changed;
+  out.held |= other.held;
   return out;
 }
 
@@ -119,6 +120,7 @@ Rule ruleIn(const std::string& words) {
   rule.letters = says("字母");
   rule.digits = says("数字");
   rule.han = says("汉字") || says("中文");
+  rule.held = says("已被绑定") || says("已被其他账号绑定") || says("已是您绑定");
   rule.distinct = says("不能相同") || says("不可相同") || says("不得相同") || says("不能一样");
   return rule;
 }
@@ -138,6 +140,7 @@ bool keeps(const Rule& rule, const std::string& text) {
 }
 
 std::string keeping(const Rule& rule, const std::string& sample, const std::string& stood) {
+  if (rule.held && sample == kPhone) return kFreePhone;
   std::string text = sample;
   if (rule.changed && text == stood) text = text == kName ? kOtherName : text == kOtherWords ? kWords : kOtherWords;
   if (keeps(rule, text)) return text;
@@ -161,10 +164,11 @@ std::string sampleFor(const ui::automation::InputTraits& input, const std::strin
   auto asks = [&](const char* word) { return input.placeholder.find(word) != std::string::npos; };
   using Keyboard = ui::KeyboardType;
   if (input.secure) return secretFor(form);
-  if (input.keyboard == Keyboard::PhonePad || asks("手机") || asks("电话")) return "13800000001";
+  if (input.keyboard == Keyboard::PhonePad || asks("手机") || asks("电话")) return kPhone;
   if (asks("验证码") || asks("邀请码")) return "123456";
   if (input.keyboard == Keyboard::NumberPad || input.keyboard == Keyboard::DecimalPad ||
-      input.keyboard == Keyboard::NumbersAndPunctuation || asks("年龄") || asks("金额") || asks("价格"))
+      input.keyboard == Keyboard::NumbersAndPunctuation || asks("年龄") || asks("金额") || asks("价格") || asks("名额") ||
+      asks("人数"))
     return "30";
   if (input.keyboard == Keyboard::EmailAddress || asks("邮箱")) return "doctor@example.com";
   if (input.keyboard == Keyboard::URL) return "http://example.com";

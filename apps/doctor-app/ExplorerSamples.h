@@ -16,6 +16,10 @@ namespace explorer_samples {
 // A word the demo's records hold, so that a search finds something.
 inline constexpr const char* kWords = "糖尿病";
 inline constexpr const char* kName = "张伟";
+// A phone a demo account holds, and one that none does, for a phone to bind that the service
+// refuses as held.
+inline constexpr const char* kPhone = "13800000001";
+inline constexpr const char* kFreePhone = "13912345670";
 // The same kinds of sample once more, where what stood in the input was the first already.
 inline constexpr const char* kOtherWords = "高血压";
 inline constexpr const char* kOtherName = "李娜";
@@ -52,7 +56,9 @@ struct Rule {
   bool han = false;
   bool distinct = false;
   bool changed = false;
-  bool any() const { return least || most || letters || digits || han || distinct || changed; }
+  // The phone is bound to an account already: one that none holds goes in its place.
+  bool held = false;
+  bool any() const { return least || most || letters || digits || han || distinct || changed || held; }
   // This rule with what `other` asks as well.
   Rule with(const Rule& other) const;
   bool operator==(const Rule&) const = default;

@@ -938,12 +938,17 @@ class EndWalk {
       }
       if (clock) clock->setNow(clock->now() + std::chrono::milliseconds(10));
     }
-    // The log-in screen keeps the password the application last logged in with (the walk may
-    // have changed the demo's): the doctor types his only where it keeps none.
-    std::vector<std::string> logIn = {std::string("field 0 ") + DemoAccounts::kPhone};
+    // The log-in screen keeps the phone and the password the application last logged in with
+    // (the walk may have bound the doctor another phone, or changed the demo's password): the
+    // doctor types his own only where it keeps none.
+    std::vector<std::string> logIn;
     const auto inputs = automation::textInputs();
-    const auto* kept = inputs.size() > 1 ? inputs[1]->textInput() : nullptr;
-    if (!kept || kept->inputText().empty()) logIn.push_back(std::string("field 1 ") + DemoAccounts::kPassword);
+    const auto keeps = [&](std::size_t field) {
+      const auto* input = inputs.size() > field ? inputs[field]->textInput() : nullptr;
+      return input && !input->inputText().empty();
+    };
+    if (!keeps(0)) logIn.push_back(std::string("field 0 ") + DemoAccounts::kPhone);
+    if (!keeps(1)) logIn.push_back(std::string("field 1 ") + DemoAccounts::kPassword);
     logIn.insert(logIn.end(), {std::string("tap 登录"), std::string("wait 2")});
     for (const auto& command : logIn)
       if (!act(command)) break;

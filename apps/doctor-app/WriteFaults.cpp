@@ -327,7 +327,7 @@ int postsShown() {
 int postsHeld(const fs::path& home) {
   const base::Value circle = DemoStore(home / DemoStore::kFileName, {}).section(DemoCircle::kSection);
   int held = 0;
-  for (const auto& post : base::member(circle, "anonymous"))
+  for (const auto& post : DemoCircle::keptAnonymousPosts(circle))
     if (base::stringMember(post, "userid") == DemoChats::kDoctorPid && base::stringMember(post, "content") == kDraft)
       ++held;
   return held;
@@ -403,7 +403,8 @@ std::vector<std::string> sessionSecrets() {
 }
 // What stands in the home for the demo server's disk, not the phone's.
 std::vector<std::string> serversFiles() {
-  return {DemoStore::kFileName, std::string(DemoHubKeeper::kFolder) + "/", std::string(Demo::kUploadsFolder) + "/"};
+  return {DemoStore::kFileName, std::string(DemoStore::kFileName) + "-journal", std::string(DemoHubKeeper::kFolder) + "/",
+          std::string(Demo::kUploadsFolder) + "/"};
 }
 
 bool openLogOut(Driver& driver) {

@@ -7,6 +7,8 @@
 #include "base/CheckedNumber.h"
 #include "base/Files.h"
 #include "base/Log.h"
+#include "base/Paths.h"
+#include "base/PropertyList.h"
 #include "base/Rsa.h"
 #include "base/Settings.h"
 #include "base/Text.h"
@@ -214,6 +216,114 @@ base::Value studentPersonal(const DemoStudent& student) {
           {"synopsis", student.synopsis}};
 }
 
+// The application's picker lists (Resources/*.plist), from which the doctor picks what an edit
+// of his record sends: the server knows the same entries by the same ids.
+base::Value pickerList(const char* name) {
+  const auto path = base::Bundle::main().pathForResource(name);
+  if (!path) return base::Value();
+  return base::readPropertyList(*path).value_or(base::Value());
+}
+
+// The entry of `list` (an array of {"id", "name"}) whose `by` ("id" or "name") is `value`; null
+// when none is.
+const base::Value* entryIn(const base::Value& list, const char* by, const std::string& value) {
+  if (!list.is_array()) return nullptr;
+  for (const auto& entry : list)
+    if (entry.is_object() && base::stringValue(base::member(entry, by)) == value) return &entry;
+  return nullptr;
+}
+
+// The same in any of the lists a picker file keys by its first column's ids (or holds alone).
+const base::Value* entryInAny(const base::Value& lists, const char* by, const std::string& value) {
+  if (lists.is_array()) return entryIn(lists, by, value);
+  if (!lists.is_object()) return nullptr;
+  for (const auto& [key, list] : lists.items())
+    if (const base::Value* found = entryIn(list, by, value)) return found;
+  return nullptr;
+}
+
+// What an edit of the personal record wrote, as the service keeps it: a field the application
+// sends as an id (a department, a region) is kept with its id in `FIELD_id` (the region's in its
+// own field) and its name where the record shows it, and a title sent by its name gets its id
+// beside it, as every seeded record holds them; a value that is no entry of the lists the doctor
+// picks from, or not the number or date the field holds, is refused (the words to refuse it in),
+// nothing kept.
+std::optional<std::string> writeProfileField(base::Value& personal, const net::form::Pairs& parameters,
+                                             const std::string& key, const std::string& value) {
+  constexpr const char* kWrongValue = "参数错误";
+  const auto digits = [](const std::string& text) {
+    return !text.empty() && text.size() <= 9 && std::all_of(text.begin(), text.end(), [](char c) {
+      return c >= '0' && c <= '9';
+    });
+  };
+  if (key == "subject" || key == "subject2") {
+    const bool first = key == "subject";
+    const base::Value lists = pickerList(first ? "FirstDepartment.plist" : "SecondDepartmentForPesronal.plist");
+    // A second department is one of the first's it is sent with, or the record's.
+    const std::string* sentFirst = net::form::find(parameters, "subject");
+    const std::string under = sentFirst ? *sentFirst : base::stringMember(personal, "subject_id");
+    const base::Value* entry = !digits(value)          ? nullptr
+                               : first                 ? entryInAny(lists, "id", value)
+                               : lists.contains(under) ? entryIn(lists[under], "id", value)
+                                                       : entryInAny(lists, "id", value);
+    if (!entry) return kWrongValue;
+    personal[key + "_id"] = value;
+    personal[key] = base::stringMember(*entry, "name");
+    return std::nullopt;
+  }
+  if (key == "province" || key == "city") {
+    // The school's region comes with the school: the doctor's own stays as it was.
+    if (net::form::find(parameters, "school")) return digits(value) ? std::nullopt : std::optional(kWrongValue);
+    if (!digits(value)) return kWrongValue;
+    if (key == "province") {
+      const base::Value provinces = base::member(pickerList("province.plist"), "province");
+      const std::size_t row = std::stoul(value);
+      if (!provinces.is_array() || row < 1 || row > provinces.size()) return kWrongValue;
+      personal["province"] = value;
+      personal["provinceName"] = base::stringValue(provinces[row - 1]);
+      return std::nullopt;
+    }
+    const std::string* sentProvince = net::form::find(parameters, "province");
+    const std::string province = sentProvince ? *sentProvince : base::stringMember(personal, "province");
+    const base::Value cities = pickerList("city.plist");
+    const base::Value* entry = entryIn(base::member(cities, province), "id", value);
+    if (!entry) return kWrongValue;
+    personal["city"] = value;
+    personal["cityName"] = base::stringMember(*entry, "name");
+    return std::nullopt;
+  }
+  if (key == "job" || key == "profess_job") {
+    const base::Value titles = pickerList(key == "job" ? "jobTitleSecond.plist" : "jobTitleFirst.plist");
+    const base::Value* entry = entryInAny(titles, "name", value);
+    if (!entry) return kWrongValue;
+    personal[key] = value;
+    personal[key + "_id"] = base::stringValue(base::member(*entry, "id"));
+    return std::nullopt;
+  }
+  if (key == "sex") {
+    if (value != "0" && value != "1") return kWrongValue;
+  } else if (key == "birth_day") {
+    const bool date = value.size() == 10 && value[4] == '-' && value[7] == '-' && digits(value.substr(0, 4)) &&
+                      digits(value.substr(5, 2)) && digits(value.substr(8, 2));
+    if (!date) return kWrongValue;
+  }
+  personal[key] = value;
+  return std::nullopt;
+}
+
+// The log-in record shows what the personal record holds of the doctor's work, as every seeded
+// doctor's does: his title, hospital, department and school, and a student's major.
+void showInDoctor(base::Value& doctor, const base::Value& personal, const net::form::Pairs& parameters) {
+  const auto sent = [&](const char* key) { return net::form::find(parameters, key) != nullptr; };
+  for (const char* key : {"realname", "photo", "hospital", "job", "school", "profession"})
+    if (sent(key)) doctor[key] = base::stringMember(personal, key);
+  if (sent("subject") || sent("subject2")) {
+    const std::string second = base::stringMember(personal, "subject2");
+    doctor["subjectName"] = second.empty() ? base::stringMember(personal, "subject") : second;
+    doctor["subject"] = base::stringMember(personal, second.empty() ? "subject_id" : "subject2_id");
+  }
+}
+
 // A personal record like the first doctor's, with another doctor's own fields.
 base::Value personalLike(base::Value personal, const base::Value& fields) {
   if (!personal.is_object()) personal = base::Value::object();
@@ -330,15 +440,15 @@ bool DemoAccounts::signs(const net::form::Pairs& parameters, std::initializer_li
 bool DemoAccounts::keep(Account& slot, Account changed, int nextPid) {
   changed.kept = true;
   if (store_) {
-    base::Value accounts = base::Value::object();
-    for (auto& [phone, account] : byPhone_) {
-      Account& kept = &account == &slot ? changed : account;
-      if (!kept.kept) continue;
-      const base::PasswordHash* password = passwordOf(kept);
-      if (!password) continue;
-      accounts[phone] = {{"password", hashToValue(*password)}, {"doctor", kept.doctor}, {"personal", kept.personal}};
-    }
-    if (!store_->save(kStoreSection, {{"nextPid", nextPid}, {"byPhone", std::move(accounts)}})) return false;
+    // The account's own row and the next id: a change of one account costs that account alone.
+    const base::PasswordHash* password = passwordOf(changed);
+    if (!password) return false;
+    const auto at = std::find_if(byPhone_.begin(), byPhone_.end(), [&](const auto& kept) { return &kept.second == &slot; });
+    if (at == byPhone_.end()) return false;
+    std::vector<DemoStore::Place> places = {{"nextPid", std::nullopt, nextPid}};
+    places.push_back({"byPhone", at->first,
+                      {{"password", hashToValue(*password)}, {"doctor", changed.doctor}, {"personal", changed.personal}}});
+    if (!store_->put(kStoreSection, places)) return false;
   }
   slot = std::move(changed);
   nextPid_ = nextPid;
@@ -430,7 +540,7 @@ base::Value DemoAccounts::sendCodeReply(const net::form::Pairs& parameters) {
   const std::string from = parameter(parameters, "from");
   if (from == kCodeForRegistration || from == kCodeForBinding) {
     std::lock_guard lock(mutex_);
-    if (holder(phone)) return refusal(from == kCodeForRegistration ? kRegisteredText : kBoundElsewhereText);
+    if (holder(phone)) return refusal(from == kCodeForRegistration ? kRegisteredText : kBoundText);
   }
   return accepted("发送成功");
 }
@@ -494,6 +604,9 @@ base::Value DemoAccounts::bindPhoneReply(const net::form::Pairs& parameters) {
   if (!account) return refusal("用户不存在");
   // A phone is one account's: another's is refused, as registering it is.
   if (const Account* other = holder(phone); other && other != account) return refusal(kBoundElsewhereText);
+  // His own phone already: refused, as its code was, never answered as a change.
+  if (base::stringMember(account->doctor, "phone") == phone || holder(phone) == account)
+    return refusal(kAlreadyYoursText);
   Account changed = *account;
   changed.doctor["phone"] = phone;
   if (!keep(*account, std::move(changed), nextPid_)) return DemoStore::notKept();
@@ -510,11 +623,12 @@ base::Value DemoAccounts::infoReply(const net::form::Pairs& parameters) {
     return {{"code", 0}, {"msg", "获取成功"}, {"data", account->personal}};
   // An edit sends the changed fields beside the request's own keys.
   Account changed = *account;
-  for (const auto& [key, value] : parameters)
-    if (key != "command" && key != "status" && key != "userid" && key != "sign") changed.personal[key] = value;
-  // The name and the avatar are also the log-in record's, so the next log-in carries them.
-  for (const char* key : {"realname", "photo"})
-    if (const std::string* value = net::form::find(parameters, key)) changed.doctor[key] = *value;
+  for (const auto& [key, value] : parameters) {
+    if (key == "command" || key == "status" || key == "userid" || key == "sign") continue;
+    if (const auto refused = writeProfileField(changed.personal, parameters, key, value)) return refusal(*refused);
+  }
+  // What the log-in record shows too, so the next log-in carries it.
+  showInDoctor(changed.doctor, changed.personal, parameters);
   if (!keep(*account, std::move(changed), nextPid_)) return DemoStore::notKept();
   return accepted("修改成功");
 }

@@ -52,6 +52,11 @@ class DemoAccounts {
   static constexpr const char* kRefusalText = "手机号或密码错误";
   static constexpr const char* kRegisteredText = "该手机号已注册";
   static constexpr const char* kBoundElsewhereText = "该手机号已被其他账号绑定";
+  // A binding's code asked for a phone an account holds: the request names no account, so the
+  // words hold whether it is the asker's own or another's.
+  static constexpr const char* kBoundText = "该手机号已被绑定";
+  // A binding of the phone the account holds already: nothing to change.
+  static constexpr const char* kAlreadyYoursText = "该手机号已是您绑定的手机号";
   // What a code is asked for ("sendCode" `from`).
   static constexpr const char* kCodeForRegistration = "regis";
   static constexpr const char* kCodeForBinding = "bind";
@@ -141,9 +146,9 @@ class DemoAccounts {
   // Whether the request's sign is that of `values` (the account's id first), or signs go unchecked.
   bool signs(const net::form::Pairs& parameters, std::initializer_list<std::string_view> values) const;
   void load(base::Value demoPersonal);
-  // Writes every kept account to the store with `changed` (marked kept) in place of `slot`
-  // and `nextPid`, and takes them on once written; false, and nothing changed, when they
-  // cannot be kept: the route answers DemoStore::notKept(). Called with the lock held.
+  // Writes `changed` (marked kept) to the store in place of `slot`, with `nextPid`, and takes
+  // them on once written; false, and nothing changed, when they cannot be kept: the route
+  // answers DemoStore::notKept(). Called with the lock held.
   bool keep(Account& slot, Account changed, int nextPid);
   Account* withPid(const std::string& pid);
   // The account holding `phone`: the one registered with it, or the one it is bound to now.

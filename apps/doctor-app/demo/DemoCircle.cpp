@@ -69,6 +69,33 @@ std::vector<base::Value> postsOf(const base::Value& seed, const char* feed) {
   return posts;
 }
 
+// A feed as the store keeps it: each post a member by its id, the oldest first, so that a new
+// post is a row more and a change of one post writes that post alone.
+base::Value keptFeed(const std::vector<base::Value>& posts) {
+  base::Value kept = base::Value::object();
+  for (auto post = posts.rbegin(); post != posts.rend(); ++post) {
+    std::string key = base::stringMember(*post, "id");
+    if (key.empty() || kept.contains(key)) key = "#" + std::to_string(kept.size());
+    kept[key] = *post;
+  }
+  return kept;
+}
+
+// The feed kept as keptFeed() keeps it, newest first; or as an earlier version kept it, one list
+// newest first. Nothing when the section holds neither.
+std::optional<std::vector<base::Value>> feedIn(const base::Value& section, const char* feed, const char* list) {
+  const base::Value& kept = base::member(section, feed);
+  if (kept.is_object()) {
+    std::vector<base::Value> posts;
+    for (const auto& [key, post] : kept.items())
+      if (post.is_object()) posts.push_back(post);
+    std::reverse(posts.begin(), posts.end());
+    return posts;
+  }
+  if (base::member(section, list).is_array()) return postsOf(section, list);
+  return std::nullopt;
+}
+
 std::string value(const net::form::Pairs& parameters, const char* name) {
   const std::string* found = net::form::find(parameters, name);
   return found ? *found : std::string();
@@ -168,6 +195,10 @@ std::shared_ptr<DemoCircle> DemoCircle::install(net::DemoServer& server, std::sh
   return circle;
 }
 
+std::vector<base::Value> DemoCircle::keptAnonymousPosts(const base::Value& section) {
+  return feedIn(section, kAnonymousFeed, "anonymous").value_or(std::vector<base::Value>{});
+}
+
 void DemoCircle::ready() {
   std::call_once(loaded_, [this] { load(); });
 }
@@ -187,9 +218,11 @@ void DemoCircle::load() {
       unread_[pid] = {std::max(0LL, *realNameCount), std::max(0LL, *anonymousCount)};
     }
   // The feeds as the last run left them, or else as the seed has them.
-  if (base::member(section, "realName").is_array() && base::member(section, "anonymous").is_array()) {
-    realName_ = postsOf(section, "realName");
-    anonymous_ = postsOf(section, "anonymous");
+  auto keptRealName = feedIn(section, kRealNameFeed, "realName");
+  auto keptAnonymous = feedIn(section, kAnonymousFeed, "anonymous");
+  if (keptRealName && keptAnonymous) {
+    realName_ = std::move(*keptRealName);
+    anonymous_ = std::move(*keptAnonymous);
     lastCommentId_ = std::max<long long>(0, base::integerValue(base::member(section, "lastCommentId")));
     lastPostId_ = std::max<long long>(0, base::integerValue(base::member(section, "lastPostId")));
   } else {
@@ -236,8 +269,8 @@ bool DemoCircle::save() {
   for (const auto& [pid, kinds] : notices_)
     notices[pid] = {{"realName", kept(kinds.first)}, {"anonymous", kept(kinds.second)}};
   return store_->save(kSection, {{"unread", std::move(unread)},
-                                 {"realName", realName_},
-                                 {"anonymous", anonymous_},
+                                 {kRealNameFeed, keptFeed(realName_)},
+                                 {kAnonymousFeed, keptFeed(anonymous_)},
                                  {"lastCommentId", lastCommentId_},
                                  {"lastPostId", lastPostId_},
                                  {"notices", std::move(notices)}});

@@ -78,6 +78,9 @@ class DemoCircle {
   static constexpr int kPageSize = 10;
   static constexpr int kShownComments = 5;
   static constexpr const char* kSection = "circle";
+  // The feeds in the section: each post a member by its id, the oldest first.
+  static constexpr const char* kRealNameFeed = "realNameFeed";
+  static constexpr const char* kAnonymousFeed = "anonymousFeed";
   static constexpr int kRealNameUnread = 70;
   static constexpr int kAnonymousUnread = 45;
   static constexpr const char* kSuggested = "10004";
@@ -108,6 +111,10 @@ class DemoCircle {
   // A post's page: the post with its first comments, oldest first; and later comment pages.
   base::Value detailReply(const net::form::Pairs& parameters);
   base::Value commentPageReply(const net::form::Pairs& parameters);
+
+  // The anonymous feed a kept section holds (section(kSection) of the store), the newest first, as
+  // the circle reads it at its start; empty when the section keeps none.
+  static std::vector<base::Value> keptAnonymousPosts(const base::Value& section);
 
   // Whether the records of an account make a profile complete enough for a real-name post.
   static bool isCompleteProfile(const base::Value& doctor, const base::Value& personal);

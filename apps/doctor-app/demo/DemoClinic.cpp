@@ -86,6 +86,25 @@ base::Value done(const char* message) { return {{"code", 0}, {"msg", message}}; 
 
 using DemoText::parameter;
 
+// The most places a family doctor's offer takes, and the longest phone a service takes.
+constexpr long long kMostPlaces = 99999;
+constexpr std::size_t kLongestPhone = 20;
+
+// Whether `text` is a whole number from 0 to `most`, written in ASCII digits alone.
+bool isWholeNumber(const std::string& text, long long most) {
+  if (text.empty() || text.size() > 18 || !std::all_of(text.begin(), text.end(), [](char c) {
+        return c >= '0' && c <= '9';
+      }))
+    return false;
+  return std::stoll(text) <= most;
+}
+
+// Whether `text` is a day as the form writes it, "2026-12-08".
+bool isDate(const std::string& text) {
+  return text.size() == 10 && text[4] == '-' && text[7] == '-' &&
+         std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || c == '-'; });
+}
+
 int positive(const std::string* text, int fallback) {
   const int value = text ? base::intValue(*text) : 0;
   return value > 0 ? value : fallback;
@@ -366,11 +385,21 @@ base::Value DemoClinic::familyOfferReply(const net::form::Pairs& parameters) {
   const std::string begin = parameter(parameters, "timebegin");
   const std::string end = parameter(parameters, "timeend");
   if (uid.empty() || places.empty() || begin.empty() || end.empty()) return refusal("请完善您的设置！");
+  // Each field holds what the form offers, as the service takes it: places a whole number, the
+  // offer one of the form's (0 free, 1 to 9 tenths), its kind the one that offer makes, the days
+  // dates; anything else is refused, never kept.
+  const std::string discount = parameter(parameters, "discount");
+  const std::string offered = discount == "0" ? "3" : "4";
+  const std::string sentCategory = parameter(parameters, "category");
+  const std::string category = sentCategory.empty() ? offered : sentCategory;
+  const bool wellFormed = isWholeNumber(places, kMostPlaces) && isWholeNumber(discount, 9) && category == offered &&
+                          isDate(begin) && isDate(end);
+  if (!wellFormed) return refusal("参数错误");
   if (end < begin) return refusal("结束时间不能小于开始时间");
   std::lock_guard lock(mutex_);
   kept_.offersByDoctor[uid] = {{"maxnum", places},
-                          {"discount", parameter(parameters, "discount")},
-                          {"category", parameter(parameters, "category")},
+                          {"discount", discount},
+                          {"category", category},
                           {"timebegin", begin},
                           {"timeend", end}};
   return done("设置成功");
@@ -396,6 +425,20 @@ base::Value DemoClinic::phoneSaveReply(const net::form::Pairs& parameters) {
   if (base::stringMember(application, "phone").empty() || base::stringMember(application, "fee").empty() ||
       base::stringMember(application, "phoneTime").empty())
     return refusal("请完善您的设置！");
+  // The phones are phones and the fee one of those offered (phoneFeeReply): anything else is
+  // refused, never kept.
+  const auto isPhone = [](const std::string& text) {
+    const auto digits = std::count_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return digits >= 7 && text.size() <= kLongestPhone && std::all_of(text.begin(), text.end(), [](char c) {
+             return (c >= '0' && c <= '9') || c == '-' || c == '+';
+           });
+  };
+  const std::string fee = base::stringMember(application, "fee");
+  if (!isPhone(base::stringMember(application, "phone")) ||
+      (!base::stringMember(application, "phone1").empty() && !isPhone(base::stringMember(application, "phone1"))) ||
+      (!base::stringMember(application, "phone2").empty() && !isPhone(base::stringMember(application, "phone2"))) ||
+      (fee != "1" && fee != "2" && fee != "3"))
+    return refusal("参数错误");
   std::lock_guard lock(mutex_);
   kept_.phoneApplications[userid] = std::move(application);
   kept_.byDoctor.try_emplace(userid, kNothingOpen).first->second.phone = 1;

@@ -119,123 +119,147 @@ std::string threadName(const std::string& channel, const std::string& theme) {
   return "comments/" + channel + "/" + theme;
 }
 
+
+// Whether `comment` is the one `pid` names.
+bool isComment(const base::Value& comment, const std::string& pid) {
+  return std::to_string(base::intValue(base::member(comment, "id"))) == pid;
+}
+
+// The section's key of the id the next entry takes.
+constexpr const char* kNext = "next";
+
 }  // namespace
-
-std::optional<base::Value> page(const base::Value& thread, int page, int pageSize, DemoWriters& writers,
-                                const std::string& channel, const std::string& theme) {
-  base::Value list = base::Value::array();
-  if (!thread.is_array() || page < 1 || pageSize < 1) return list;
-  const std::size_t first = static_cast<std::size_t>(page - 1) * static_cast<std::size_t>(pageSize);
-  for (std::size_t i = first; i < thread.size() && i < first + static_cast<std::size_t>(pageSize); ++i) {
-    std::optional<base::Value> entry = listed(thread[i], writers, threadName(channel, theme));
-    if (!entry) return std::nullopt;
-    list.push_back(std::move(*entry));
-  }
-  return list;
-}
-
-base::Value add(base::Value& thread, const net::form::Pairs& parameters, DemoWriters& writers,
-                const base::Value& people, int id, const std::string& channel) {
-  const std::string doctor = text(parameters, "userid");
-  const std::string theme = text(parameters, "themeid");
-  const std::string content = text(parameters, "content");
-  if (doctor.empty() || doctor == "0" || theme.empty()) return answer(2, "请先登录");
-  if (DemoText::isBlank(content)) return answer(3, "评论内容不能为空");
-  const std::string pid = text(parameters, "pid");
-  const std::string level = text(parameters, "level");
-  const std::string named = threadName(channel, theme);
-  // An answer to a writer who hid his name names him by his handle.
-  const std::optional<std::string> hidden = writers.writerOf(text(parameters, "toUserid"), named);
-  const std::string to = hidden.value_or(text(parameters, "toUserid"));
-  if (hidden && *hidden == doctor) return answer(6, kSelfAnswer);
-  if (pid.empty() || pid == "0") {
-    const std::optional<base::Value> doc = writer(writers, people, doctor, level, named);
-    if (!doc) return DemoStore::notKept();
-    if (!thread.is_array()) thread = base::Value::array();
-    base::Value comment = {{"userid", doctor},        {kTaken, DemoDay::now()},
-                           {"themeid", theme},        {"doc", *doc},
-                           {"content", content},      {"list", base::Value::array()},
-                           {"commentNum", 0},         {"praiseNum", 0},
-                           {"pid", 0},                {"id", id},
-                           {"toUserid", "0"},         {"channel", channel},
-                           {"level", level},          {"userip", "127.0.0.1"}};
-    thread.insert(thread.begin(), std::move(comment));
-    return answer(0, "评论成功");
-  }
-  if (!thread.is_array()) return answer(4, "评论不存在");
-  for (auto& comment : thread) {
-    if (std::to_string(base::intValue(base::member(comment, "id"))) != pid) continue;
-    const std::optional<base::Value> doc = writer(writers, people, doctor, level, named);
-    if (!doc) return DemoStore::notKept();
-    base::Value reply = {{"id", std::to_string(id)}, {kTaken, DemoDay::now()}, {"praiseNum", "0"},
-                         {"channel", channel},        {"userid", doctor},         {"userip", "127.0.0.1"},
-                         {"themeid", theme},          {"level", level},           {"doc", *doc},
-                         {"toUserid", to},            {"pid", pid},               {"content", content}};
-    if (!to.empty() && to != "0") {
-      const base::Value* answered = answeredEntry(comment, to, hidden.has_value());
-      std::optional<base::Value> todoc = answered ? base::member(*answered, "doc")
-                                                  : writer(writers, people, to, hidden ? kAnonymousLevel : "", named);
-      if (!todoc) return DemoStore::notKept();
-      reply["todoc"] = std::move(*todoc);
-      if (hidden) reply[kAddresseeLevel] = kAnonymousLevel;
-    }
-    if (!comment["list"].is_array()) comment["list"] = base::Value::array();
-    comment["list"].push_back(std::move(reply));
-    comment["commentNum"] = comment["list"].size();
-    return answer(0, "回复成功");
-  }
-  return answer(4, "评论不存在");
-}
 
 Kept::Kept(std::shared_ptr<DemoStore> store, std::string section, std::string channel, base::Value seeded, int firstId)
     : store_(std::move(store)),
       section_(std::move(section)),
       channel_(std::move(channel)),
       seeded_(seeded.is_object() ? std::move(seeded) : base::Value::object()),
-      firstId_(firstId) {}
-
-base::Value& Kept::seededIn(base::Value& section, const base::Value& seeded, int firstId) {
-  if (!section.is_object()) section = base::Value::object();
-  if (!section["threads"].is_object()) section["threads"] = seeded;
-  if (!section["next"].is_number_integer()) section["next"] = firstId;
-  return section;
+      firstId_(firstId) {
+  written();
 }
 
-base::Value Kept::kept() const {
-  base::Value section = store_ ? store_->section(section_) : base::Value();
-  return seededIn(section, seeded_, firstId_);
+bool Kept::written() const {
+  if (!store_) return false;
+  const base::Value kept = store_->section(section_);
+  if (base::member(kept, kNext).is_number_integer() && !base::member(kept, "threads").is_object()) return true;
+  return store_->updateSections([&](DemoStore::Sections& sections) {
+    base::Value& section = sections[section_];
+    if (!section.is_object()) section = base::Value::object();
+    const base::Value& earlier = base::member(section, "threads");
+    const base::Value& threads = earlier.is_object() ? earlier : seeded_;
+    // Oldest first, so that the latest stands last.
+    for (const auto& [theme, thread] : threads.items()) {
+      if (!thread.is_array()) continue;
+      for (auto entry = thread.rbegin(); entry != thread.rend(); ++entry)
+        sections.addItem(list(), theme, std::to_string(base::intValue(base::member(*entry, "id"))), *entry);
+    }
+    section.erase("threads");
+    if (!section[kNext].is_number_integer()) section[kNext] = firstId_;
+    return true;
+  });
 }
 
-base::Value Kept::thread(const std::string& theme) const { return base::member(kept()["threads"], theme); }
+std::size_t Kept::count(const std::string& theme) const {
+  if (written()) return store_->itemCount(list(), theme);
+  const base::Value& thread = base::member(seeded_, theme);
+  return thread.is_array() ? thread.size() : 0;
+}
 
 std::optional<base::Value> Kept::page(const std::string& theme, int page, int pageSize, DemoWriters& writers) const {
-  return DemoComments::page(thread(theme), page, pageSize, writers, channel_, theme);
+  base::Value list = base::Value::array();
+  if (page < 1 || pageSize < 1) return list;
+  const std::size_t first = static_cast<std::size_t>(page - 1) * static_cast<std::size_t>(pageSize);
+  std::vector<base::Value> entries;
+  if (written()) {
+    for (auto& item : store_->items(this->list(), theme, first, static_cast<std::size_t>(pageSize)))
+      entries.push_back(std::move(item.value));
+  } else if (const base::Value& thread = base::member(seeded_, theme); thread.is_array()) {
+    for (std::size_t i = first; i < thread.size() && i < first + static_cast<std::size_t>(pageSize); ++i)
+      entries.push_back(thread[i]);
+  }
+  for (auto& entry : entries) {
+    std::optional<base::Value> shown = listed(std::move(entry), writers, threadName(channel_, theme));
+    if (!shown) return std::nullopt;
+    list.push_back(std::move(*shown));
+  }
+  return list;
 }
 
 base::Value Kept::add(const net::form::Pairs& parameters, DemoWriters& writers, const base::Value& people) const {
+  const std::string doctor = text(parameters, "userid");
   const std::string theme = text(parameters, "themeid");
-  // No thread is opened for a request that names nothing to comment on: add() refuses it.
-  base::Value none;
-  base::Value section = kept();
-  const int id = base::checkedNumber<int>(section["next"]).value_or(firstId_);
-  base::Value reply =
-      DemoComments::add(theme.empty() ? none : section["threads"][theme], parameters, writers, people, id, channel_);
-  if (base::intValue(base::member(reply, "code")) != 0) return reply;
-  section["next"] = id + 1;
-  if (!store_ || !store_->save(section_, std::move(section))) return DemoStore::notKept();
-  return reply;
+  const std::string content = text(parameters, "content");
+  if (doctor.empty() || doctor == "0" || theme.empty()) return answer(2, "请先登录");
+  if (DemoText::isBlank(content)) return answer(3, "评论内容不能为空");
+  if (!written()) return DemoStore::notKept();
+  const std::string pid = text(parameters, "pid");
+  const std::string level = text(parameters, "level");
+  const std::string named = threadName(channel_, theme);
+  // An answer to a writer who hid his name names him by his handle.
+  const std::optional<std::string> hidden = writers.writerOf(text(parameters, "toUserid"), named);
+  const std::string to = hidden.value_or(text(parameters, "toUserid"));
+  if (hidden && *hidden == doctor) return answer(6, kSelfAnswer);
+  const bool comment = pid.empty() || pid == "0";
+  // The comment answered, and whether it is on this theme.
+  std::optional<DemoStore::Item> answered;
+  if (!comment) {
+    store_->updateSections([&](DemoStore::Sections& sections) {
+      answered = sections.item(list(), pid);
+      return false;
+    });
+    if (!answered || answered->group != theme || !isComment(answered->value, pid)) return answer(4, "评论不存在");
+  }
+  const std::optional<base::Value> doc = writer(writers, people, doctor, level, named);
+  if (!doc) return DemoStore::notKept();
+  std::optional<base::Value> todoc;
+  if (!comment && !to.empty() && to != "0") {
+    const base::Value* entry = answeredEntry(answered->value, to, hidden.has_value());
+    todoc = entry ? base::member(*entry, "doc") : writer(writers, people, to, hidden ? kAnonymousLevel : "", named);
+    if (!todoc) return DemoStore::notKept();
+  }
+  const bool kept = store_->updateSections([&](DemoStore::Sections& sections) {
+    base::Value& section = sections[section_];
+    const int id = base::checkedNumber<int>(base::member(section, kNext)).value_or(firstId_);
+    section[kNext] = id + 1;
+    if (comment) {
+      sections.addItem(list(), theme, std::to_string(id),
+                       {{"userid", doctor},        {kTaken, DemoDay::now()},
+                        {"themeid", theme},        {"doc", *doc},
+                        {"content", content},      {"list", base::Value::array()},
+                        {"commentNum", 0},         {"praiseNum", 0},
+                        {"pid", 0},                {"id", id},
+                        {"toUserid", "0"},         {"channel", channel_},
+                        {"level", level},          {"userip", "127.0.0.1"}});
+      return true;
+    }
+    std::optional<DemoStore::Item> now = sections.item(list(), pid);
+    if (!now) return false;
+    base::Value reply = {{"id", std::to_string(id)}, {kTaken, DemoDay::now()}, {"praiseNum", "0"},
+                         {"channel", channel_},       {"userid", doctor},         {"userip", "127.0.0.1"},
+                         {"themeid", theme},          {"level", level},           {"doc", *doc},
+                         {"toUserid", to},            {"pid", pid},               {"content", content}};
+    if (todoc) {
+      reply["todoc"] = std::move(*todoc);
+      if (hidden) reply[kAddresseeLevel] = kAnonymousLevel;
+    }
+    base::Value& replies = now->value["list"];
+    if (!replies.is_array()) replies = base::Value::array();
+    replies.push_back(std::move(reply));
+    now->value["commentNum"] = replies.size();
+    sections.setItem(list(), *now);
+    return true;
+  });
+  if (!kept) return DemoStore::notKept();
+  return answer(0, comment ? "评论成功" : "回复成功");
 }
 
 bool Kept::countPraise(DemoStore::Sections& sections, const std::string& id) const {
-  for (auto& [theme, thread] : seededIn(sections[section_], seeded_, firstId_)["threads"].items()) {
-    if (!thread.is_array()) continue;
-    for (auto& comment : thread) {
-      if (std::to_string(base::intValue(base::member(comment, "id"))) != id) continue;
-      comment["praiseNum"] = base::intValue(base::member(comment, "praiseNum")) + 1;
-      return true;
-    }
-  }
-  return false;
+  std::optional<DemoStore::Item> found = sections.item(list(), id);
+  if (!found || !isComment(found->value, id)) return false;
+  found->value["praiseNum"] = base::intValue(base::member(found->value, "praiseNum")) + 1;
+  sections.setItem(list(), *found);
+  return true;
 }
 
 }  // namespace DemoComments

@@ -25,47 +25,42 @@
 
 namespace DemoComments {
 
-// Page `page` (1-based, `pageSize` a page) of `thread`, the comments on `theme` in `channel`;
-// empty past its end or for no thread; nothing when an anonymous name dealt for it cannot be
-// kept (the reply is then DemoStore::notKept()).
-std::optional<base::Value> page(const base::Value& thread, int page, int pageSize, DemoWriters& writers,
-                                const std::string& channel, const std::string& theme);
-
-// Adds to `thread` what `parameters` write (`userid`, `themeid`, `content`, `pid`,
-// `toUserid`, `level`): a comment at the top when `pid` is empty or "0", else a reply at the
-// end of the `list` of the comment `pid`; the new entry's id is `id`, its `channel`
-// `channel`. Answers `code` 0 ("评论成功", "回复成功"); 2 "请先登录" for a visitor or no
-// `themeid`, 3 for a blank text, 4 "评论不存在" for an unknown `pid`, 6 "对不起，不能对自己评论！"
-// for an answer to the writer's own handle, DemoStore::notKept() when an anonymous name dealt
-// for it cannot be kept, and adds nothing then.
-base::Value add(base::Value& thread, const net::form::Pairs& parameters, DemoWriters& writers,
-                const base::Value& people, int id, const std::string& channel);
-
-// The threads of one channel (the news articles', the guides') as a service keeps them: in a
-// section of the demo's store, {"threads": {theme: [entries, newest first]}, "next": the id the
-// next entry takes}, written before an entry is answered as taken, so what the demo took lasts
-// across its restarts. Until the section is first written it holds the threads `seeded` and
-// the ids from `firstId`. Its caller holds one lock over each read and change.
+// The threads of one channel (the news articles', the guides') as a service keeps them: each
+// comment, its replies with it, an entry of the store's long list named after `section` (grouped
+// by the theme it is on, the latest first), and in the section `section` {"next": the id the next
+// entry takes}; written before an entry is answered as taken, so what the demo took lasts across
+// its restarts, and a new entry costs itself, not the threads. The threads `seeded` (newest first)
+// are written in with the ids from `firstId` at the first start; a section an earlier version
+// kept whole ({"threads": {theme: [entries]}, "next"}) is written in likewise. Its caller holds
+// one lock over each read and change.
 class Kept {
  public:
   Kept(std::shared_ptr<DemoStore> store, std::string section, std::string channel, base::Value seeded, int firstId);
 
-  // The thread of `theme`: null when it has none.
-  base::Value thread(const std::string& theme) const;
-  // page() of the thread of `theme`.
+  // How many comments the thread of `theme` holds.
+  std::size_t count(const std::string& theme) const;
+  // Page `page` (1-based, `pageSize` a page) of the comments on `theme`: empty past its end or for
+  // no thread; nothing when an anonymous name dealt for it cannot be kept (the reply is then
+  // DemoStore::notKept()).
   std::optional<base::Value> page(const std::string& theme, int page, int pageSize, DemoWriters& writers) const;
-  // add() to the thread the parameters' `themeid` names, kept with the next id before it is
-  // answered: DemoStore::notKept() when the store cannot take it (or there is none), and
-  // nothing is added then.
+  // Adds what `parameters` write (`userid`, `themeid`, `content`, `pid`, `toUserid`, `level`): a
+  // comment at the top when `pid` is empty or "0", else a reply at the end of the `list` of the
+  // comment `pid`, with the next id, kept before it is answered. Answers `code` 0 ("评论成功",
+  // "回复成功"); 2 "请先登录" for a visitor or no `themeid`, 3 for a blank text, 4 "评论不存在" for
+  // an unknown `pid`, 6 "对不起，不能对自己评论！" for an answer to the writer's own handle,
+  // DemoStore::notKept() when the store cannot take it (or there is none) or an anonymous name
+  // dealt for it cannot be kept, and adds nothing then.
   base::Value add(const net::form::Pairs& parameters, DemoWriters& writers, const base::Value& people) const;
   // Within a change of the store's sections: one more praise on the comment `id`; false when no
   // thread holds it.
   bool countPraise(DemoStore::Sections& sections, const std::string& id) const;
 
  private:
-  // The section as kept, or as seeded while it is not.
-  base::Value kept() const;
-  static base::Value& seededIn(base::Value& section, const base::Value& seeded, int firstId);
+  // Whether the threads are in the store; writes them in (seeded, or as an earlier version kept
+  // them) when they are not.
+  bool written() const;
+  // The name of the long list of the comments.
+  std::string list() const { return section_; }
 
   std::shared_ptr<DemoStore> store_;
   std::string section_;

@@ -145,8 +145,7 @@ base::Value DemoNews::stateReply(const net::form::Pairs& parameters) const {
           comments = base::stringMember(row, "total");
   std::lock_guard lock(mutex_);
   if (!seedCollections(doctor)) return DemoStore::notKept();
-  const base::Value written = comments_.thread(article);
-  if (written.is_array()) comments = std::to_string(written.size());
+  if (const std::size_t written = comments_.count(article); written > 0) comments = std::to_string(written);
   const bool collected = session_.isDoctor(doctor) && holds(doctor, "collected", article);
   const bool praised = session_.isDoctor(doctor) && holds(doctor, "praised", article);
   return {

@@ -383,12 +383,12 @@ base::Value DemoReferences::commentListReply(const net::form::Pairs& parameters)
   const int pageSize = std::clamp(number(parameters, "pagesize", kCommentPage), 1, kLargestPage);
   const std::string guide = text(parameters, "themeid");
   std::lock_guard lock(commentsMutex_);
-  const base::Value thread = comments_.thread(guide);
+  const std::size_t count = comments_.count(guide);
   std::optional<base::Value> list = comments_.page(guide, page, pageSize, *writers_);
   if (!list) return DemoStore::notKept();
   return {{"code", 0},
           {"msg", "获取成功"},
-          {"commentNum", thread.is_array() ? static_cast<int>(thread.size()) : 0},
+          {"commentNum", count},
           {"list", std::move(*list)}};
 }
 

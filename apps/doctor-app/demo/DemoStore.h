@@ -1,28 +1,47 @@
 #pragma once
-// What the demo server keeps between runs of the application: one JSON file in the sandbox
-// home with a section per piece of the demo ("accounts", "uploads", ...). The file is
-// written whole after each change, atomically and readable by its owner only; a missing
-// file reads as empty, and so does a corrupt one, with a log line. Addresses of the demo
-// server itself are kept without its host and port, which change from run to run. The file
-// stands for the server's own disk: a full phone does not stop its writes.
-// A server keeps what it accepts before it answers: a change holds only once the file is
-// written, and one the file cannot take (a disk that is really full, a file or folder that
-// takes no write) leaves the store as it was, and the route that asked for it answers
-// notKept() instead of its success. Safe to use from the server's threads.
+// What the demo server keeps between runs of the application: one SQLite database in the sandbox
+// home ("demo-server.sqlite"), as a service keeps its data. Each piece of the demo keeps a
+// section ("accounts", "uploads", ...), a JSON object whose members, and the members of a member
+// that is an object, are rows of the table `entries` (a doctor's account, one doctor's list of
+// collected articles): a change writes the rows it changed, in one transaction, and costs what it
+// changed, not what is kept. Long lists that only grow (the comment threads) are rows of the
+// table `items`, one row an entry, read a page at a time. Addresses of the demo server itself are
+// kept without its host and port, which change from run to run. The database stands for the
+// server's own disk: a full phone does not stop its writes.
+// A server keeps what it accepts before it answers: a change holds only once its transaction is
+// committed, and one the database cannot take (a disk that is really full, a file or folder that
+// takes no write) leaves the store as it was, and the route that asked for it answers notKept()
+// instead of its success.
+// A state it cannot read (cut short, damaged, another version's) is moved aside under a name that
+// holds the moment it went, said on standard error, and the demo starts on what it could read of
+// it; it is never written over. A home whose state is still the file of an earlier version
+// ("demo-server.json") is read into the database once and that file set aside.
+// Safe to use from the server's threads.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/Value.h"
 
+namespace db {
+class Database;
+}
+
 class DemoStore {
  public:
-  static constexpr const char* kFileName = "demo-server.json";
-  // Stands for the demo server's root address in the file and in reply files.
+  static constexpr const char* kFileName = "demo-server.sqlite";
+  // The state as an earlier version kept it: read once into the database, then set aside.
+  static constexpr const char* kOldFileName = "demo-server.json";
+  // The version of the database's tables this demo reads; another is set aside.
+  static constexpr int kVersion = 1;
+  // Stands for the demo server's root address in the database and in reply files.
   static constexpr const char* kRootMark = "demo-server:/";
   // What a route answers when the change it was asked for cannot be kept: what a service
   // whose disk fails answers, a refusal the application shows, never the success.
@@ -36,34 +55,80 @@ class DemoStore {
   // `value` with every text that starts with kRootMark starting with `rootURL` instead.
   static base::Value resolved(const base::Value& value, const std::string& rootURL);
 
-  // Reads `file` at once; `rootURL` ("http://127.0.0.1:PORT/") is the running server's.
+  // Opens the database `file` at once (and reads an earlier version's file beside it);
+  // `rootURL` ("http://127.0.0.1:PORT/") is the running server's.
   DemoStore(std::filesystem::path file, std::string rootURL);
+  ~DemoStore();
+  DemoStore(const DemoStore&) = delete;
+  DemoStore& operator=(const DemoStore&) = delete;
 
   // The section as last saved, or null.
   base::Value section(const std::string& name) const;
-  // Replaces the section and writes the file; false (logged, and the section as it was) when
-  // it cannot be written.
+  // Replaces the section and writes the rows that changed; false (logged, and the section as it
+  // was) when they cannot be written.
   bool save(const std::string& name, base::Value value);
+  // A place in a section that a change names: a member, or a key of a member that is an object;
+  // its value, null when it is taken out.
+  struct Place {
+    std::string member;
+    std::optional<std::string> key;
+    base::Value value;
+  };
+  // Writes these places of the section and nothing else, in one transaction: a change that knows
+  // what it changed costs that alone, whatever else the section holds. False (logged, and the
+  // section as it was) when they cannot be written.
+  bool put(const std::string& name, const std::vector<Place>& places);
   // Changes the section, with no other change between the reading and the writing, and writes
-  // the file when `change` answers that it changed something; `change` must not call the
-  // store. False, and nothing changed, when the file cannot be written.
+  // what changed when `change` answers that it changed something; `change` must not call the
+  // store. False, and nothing changed, when it cannot be written.
   bool update(const std::string& name, const std::function<bool(base::Value&)>& change);
+
+  // One entry of a long list (table `items`): its place in the list (`seq`, later entries
+  // higher) and its value.
+  struct Item {
+    std::int64_t seq = 0;
+    std::string group;
+    base::Value value;
+  };
+
   // The sections a change of several is given. Each is copied from the store the first time
-  // the change asks for it by name, so a change costs what it touches, and every section it
-  // asked for is what the store takes back from it: none it changed can be left behind.
+  // the change asks for it by name, and every section it asked for is what the store takes back
+  // from it: none it changed can be left behind. The entries of long lists it adds or changes
+  // go in the same transaction.
   class Sections {
    public:
     base::Value& operator[](const std::string& name);
+    // The entry `id` of `list` (the one added last, when several share the id), as this change
+    // left it; nothing when there is none.
+    std::optional<Item> item(const std::string& list, const std::string& id);
+    // Adds an entry to `list` in `group` after every other.
+    void addItem(const std::string& list, const std::string& group, const std::string& id, base::Value value);
+    // Writes the entry found by item() anew.
+    void setItem(const std::string& list, const Item& item);
 
    private:
     friend class DemoStore;
-    explicit Sections(const base::Value& kept) : kept_(kept) {}
+    Sections(const DemoStore& store, const base::Value& kept) : store_(store), kept_(kept) {}
+    struct Added {
+      std::string list, group, id;
+      base::Value value;
+    };
+    const DemoStore& store_;
     const base::Value& kept_;
     // A node each, so that a section the change holds stays put while it asks for another.
     std::map<std::string, base::Value> taken_;
+    std::vector<Added> added_;
+    std::map<std::pair<std::string, std::int64_t>, base::Value> changedItems_;
   };
-  // The same for a change of several sections together, kept in one write: all of it or none.
+  // The same for a change of several sections together, kept in one transaction: all of it or
+  // none.
   bool updateSections(const std::function<bool(Sections& sections)>& change);
+
+  // Entries of `list` in `group`, the latest first: `count` of them after skipping `skip`.
+  std::vector<Item> items(const std::string& list, const std::string& group, std::size_t skip,
+                          std::size_t count) const;
+  // How many entries `group` of `list` holds.
+  std::size_t itemCount(const std::string& list, const std::string& group) const;
 
   // A list of ids kept per owner in a section ({"OWNER": {"LIST": [ids]}}), as the pieces
   // keep what each doctor collected, praised or delivered.
@@ -112,13 +177,21 @@ class DemoStore {
   }
 
   const std::filesystem::path& file() const { return file_; }
+  // Whether the database could be opened: without it every change is refused.
+  bool isOpen() const { return database_ != nullptr; }
 
  private:
-  // Writes `sections` whole; under the lock.
-  bool write(const base::Value& sections) const;
+  // Opens the database, setting aside what cannot be read, and reads the sections.
+  void open();
+  // Reads the earlier version's file beside the database into it, once.
+  void importOldFile();
+  // Writes the rows of `changed` sections that differ from `sections_`, and the entries of long
+  // lists, in one transaction; under the lock.
+  bool write(const std::map<std::string, base::Value>& changed, const Sections& sections);
 
   mutable std::mutex mutex_;
   std::filesystem::path file_;
   std::string rootURL_;
+  std::shared_ptr<db::Database> database_;
   base::Value sections_ = base::Value::object();
 };

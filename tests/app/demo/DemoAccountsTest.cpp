@@ -287,7 +287,7 @@ TEST_F(DemoAccountsTest, APhoneAnAccountHoldsIsRefusedToEveryOther) {
   };
   const Value held = bindingCode(DemoAccounts::kClosedClinicPhone);
   EXPECT_EQ(held["code"], 1);
-  EXPECT_EQ(held["msg"], DemoAccounts::kBoundElsewhereText);
+  EXPECT_EQ(held["msg"], DemoAccounts::kBoundText);
   EXPECT_EQ(bindingCode("13912340000")["code"], 0) << "a phone nobody holds";
   const Value taken = bind("10086", DemoAccounts::kClosedClinicPhone);
   EXPECT_EQ(taken["code"], 1);
@@ -302,7 +302,7 @@ TEST_F(DemoAccountsTest, APhoneAnAccountHoldsIsRefusedToEveryOther) {
     EXPECT_EQ(login("13912340000", DemoAccounts::kPassword)["data"]["pid"], "10086") << "the bound phone logs in";
     EXPECT_EQ(registering("13912340000")["msg"], DemoAccounts::kRegisteredText);
     EXPECT_EQ(accounts->sendCodeReply({{"phone", "13912340000"}, {"from", "regis"}})["msg"], DemoAccounts::kRegisteredText);
-    EXPECT_EQ(bindingCode("13912340000")["msg"], DemoAccounts::kBoundElsewhereText);
+    EXPECT_EQ(bindingCode("13912340000")["msg"], DemoAccounts::kBoundText);
     EXPECT_EQ(registering(DemoAccounts::kPhone)["msg"], DemoAccounts::kRegisteredText)
         << "the phone it registered with stays its own";
     EXPECT_EQ(bind("10088", "13912340000")["msg"], DemoAccounts::kBoundElsewhereText);
@@ -310,7 +310,22 @@ TEST_F(DemoAccountsTest, APhoneAnAccountHoldsIsRefusedToEveryOther) {
     hub = services::im::LoopbackHub::create();
     accounts = start();
   }
-  EXPECT_EQ(bind("10086", "13912340000")["code"], 0) << "its own phone again";
+  EXPECT_EQ(bind("10086", "13912340000")["msg"], DemoAccounts::kAlreadyYoursText)
+      << "its own phone again: nothing to change";
+}
+
+// 更换手机号 with the phone he has: one answer, its code refused and its binding refused in words
+// that say it is his already, never a change answered for a code never sent.
+TEST_F(DemoAccountsTest, BindingThePhoneHeHasIsRefusedAsHisAlready) {
+  const Value code = accounts->sendCodeReply({{"phone", DemoAccounts::kPhone}, {"from", DemoAccounts::kCodeForBinding}});
+  EXPECT_EQ(code["code"], 1);
+  EXPECT_EQ(code["msg"], DemoAccounts::kBoundText) << "no words that name another account";
+  for (const char* typed : {DemoAccounts::kPhone, "１３８００００００００"}) {
+    const Value bound =
+        accounts->bindPhoneReply({{"userid", "10086"}, {"phone", typed}, {"code", DemoAccounts::kSmsCode}});
+    EXPECT_EQ(bound["code"], 1) << typed;
+    EXPECT_EQ(bound["msg"], DemoAccounts::kAlreadyYoursText) << typed;
+  }
 }
 
 // A home kept from before a phone was one account's may hold the first demo doctor bound to the
@@ -320,9 +335,9 @@ TEST_F(DemoAccountsTest, AnOldHomeWithAPhoneBoundTwiceStillLogsEachInAsHimself) 
   auto text = base::files::read(file);
   ASSERT_TRUE(text);
   std::string old = *text;
-  const std::string bound = "\"phone\": \"13912340000\"";
-  ASSERT_NE(old.find(bound), std::string::npos) << old;
-  old.replace(old.find(bound), bound.size(), std::string("\"phone\": \"") + DemoAccounts::kClosedClinicPhone + "\"");
+  const std::string bound = "\"phone\":\"13912340000\"";
+  ASSERT_NE(old.find(bound), std::string::npos) << "the database holds the account's row as JSON";
+  old.replace(old.find(bound), bound.size(), std::string("\"phone\":\"") + DemoAccounts::kClosedClinicPhone + "\"");
   ASSERT_TRUE(base::files::writeAtomically(file, old));
   hub = services::im::LoopbackHub::create();
   accounts = start();
@@ -387,6 +402,51 @@ TEST_F(DemoAccountsTest, EachPasswordCheckDerivesAtMostOnce) {
     const auto before = base::PasswordHash::derivations();
     EXPECT_EQ(login(c.phone, c.password)["code"], c.code);
     EXPECT_EQ(base::PasswordHash::derivations() - before, c.derivations);
+  }
+}
+
+// What a new doctor picked is answered as taken, in this run and the next: a field the
+// application sends as an id (a department, a region) is read back by its name beside its id, a
+// title sent by its name gets its id, and the log-in record, which names him in the circle and on
+// 我的, shows his title, hospital and department as a seeded doctor's does. A value that is no
+// entry of the lists, or no number where one belongs, is refused and not kept.
+TEST_F(DemoAccountsTest, WhatANewDoctorPickedIsAnsweredByItsNamesAlsoAfterARestart) {
+  const std::string pid = registered("13912345678", "abc12345");
+  const auto edit = [&](net::form::Pairs fields) {
+    fields.insert(fields.begin(), {{"status", "edit"}, {"userid", pid}});
+    return accounts->infoReply(fields);
+  };
+  ASSERT_EQ(edit({{"subject", "272"}, {"subject2", "27201"}})["code"], 0);
+  ASSERT_EQ(edit({{"job", "主任医师"}})["code"], 0);
+  ASSERT_EQ(edit({{"province", "11"}, {"city", "330100"}})["code"], 0);
+  ASSERT_EQ(edit({{"hospital", "示例市第二人民医院"}})["code"], 0);
+  ASSERT_EQ(edit({{"province", "1"}, {"school", "北京大学医学部"}})["code"], 0) << "the school's region";
+  const std::pair<std::string, std::string> wrong[] = {
+      {"subject", "0"},     {"subject", "内科"},      {"subject2", "27301"}, {"subject2", "272--27201"},
+      {"province", "99"},   {"city", "110101"},       {"job", "院长"},       {"sex", std::string(5000, '5')},
+      {"birth_day", "昨天"}};
+  for (const auto& [field, value] : wrong)
+    EXPECT_EQ(edit({{field, value}})["code"], 1) << field << " " << value.substr(0, 20);
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run == 0 ? "this run" : "the next run");
+    const Value personal = accounts->infoReply({{"status", "get"}, {"userid", pid}})["data"];
+    EXPECT_EQ(personal["subject"], "内科");
+    EXPECT_EQ(personal["subject_id"], "272");
+    EXPECT_EQ(personal["subject2"], "心血管内科");
+    EXPECT_EQ(personal["subject2_id"], "27201");
+    EXPECT_EQ(personal["job"], "主任医师");
+    EXPECT_EQ(personal["job_id"], "101");
+    EXPECT_EQ(personal["provinceName"], "浙江省");
+    EXPECT_EQ(personal["province"], "11") << "the school's region is not his";
+    EXPECT_EQ(personal["cityName"], "杭州市");
+    EXPECT_EQ(personal["school"], "北京大学医学部");
+    EXPECT_FALSE(personal.contains("sex")) << "nothing refused is kept";
+    const Value doctor = login("13912345678", "abc12345")["data"];
+    EXPECT_EQ(doctor["subjectName"], "心血管内科");
+    EXPECT_EQ(doctor["job"], "主任医师");
+    EXPECT_EQ(doctor["hospital"], "示例市第二人民医院");
+    hub = services::im::LoopbackHub::create();
+    accounts = start();
   }
 }
 

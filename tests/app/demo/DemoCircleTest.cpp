@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -15,6 +16,7 @@
 
 #include "Circle/CircleApi.h"
 #include "Circle/SentPosts.h"
+#include "Tool/RSAEncryptor.h"
 #include "DemoFixture.h"
 #include "base/Date.h"
 #include "base/DateFormatter.h"
@@ -278,6 +280,62 @@ TEST_F(DemoCircleTest, ALaterRunOnTheSameHomeGoesOnFromTheCircleItLeft) {
   EXPECT_GT(base::integerValue(later.listReply({{"userid", "10086"}, {"type", "1"}, {"page", "1"}})["list"][0]["id"]),
             base::integerValue(newest));
   EXPECT_EQ(seedsRead, 0);
+}
+
+// What the store keeps of the anonymous feed reads back as the circle's own list: the posts a
+// doctor sent, each its own row, the newest first, the seed's behind them.
+TEST_F(DemoCircleTest, TheKeptAnonymousFeedReadsBackNewestFirst) {
+  for (const char* content : {"今晚值班，祝大家平安。", "又是一个夜班"})
+    ASSERT_EQ(circle.addReply({{"userid", "10086"}, {"type", "2"}, {"content", content}}, {})["code"], 0);
+  const DemoStore later(sandbox.home() / DemoStore::kFileName, demo_test::kRoot);
+  const std::vector<Value> posts = DemoCircle::keptAnonymousPosts(later.section(DemoCircle::kSection));
+  const Value shown = circle.listReply({{"userid", "10086"}, {"type", "2"}, {"page", "1"}})["list"];
+  ASSERT_GE(posts.size(), 3u);
+  ASSERT_GE(shown.size(), 2u);
+  EXPECT_EQ(posts[0]["content"], "又是一个夜班");
+  EXPECT_EQ(posts[1]["content"], "今晚值班，祝大家平安。");
+  EXPECT_EQ(posts[0]["userid"], "10086");
+  EXPECT_EQ(base::stringValue(posts[0]["id"]), base::stringValue(shown[0]["id"]));
+  EXPECT_EQ(base::stringValue(posts[1]["id"]), base::stringValue(shown[1]["id"]));
+  EXPECT_TRUE(DemoCircle::keptAnonymousPosts(Value::object()).empty());
+}
+
+// A service writes what a change changed: a comment on a post, and a praise of it, cost as many
+// bytes in a feed of thousands of posts as in one of a hundred, not the feed; and the feed a
+// later run reads is the one it left, newest first.
+TEST_F(DemoCircleTest, AChangeWritesThePostItChangedNotTheFeed) {
+  const auto costAt = [&](int posts) {
+    auto kept = std::make_shared<DemoStore>(sandbox.home() / ("feed-" + std::to_string(posts) + ".sqlite"),
+                                            demo_test::kRoot);
+    Value feed = Value::object();
+    for (int i = 1; i <= posts; ++i) {
+      const std::string id = std::to_string(50000 + i);
+      feed[id] = {{"id", id},
+                  {"userid", "10088"},
+                  {"content", std::string(200, 'x')},
+                  {"createtime", "2026-03-14 09:30"},
+                  {"praisers", Value::array()},
+                  {"comments", Value::array()}};
+    }
+    EXPECT_TRUE(kept->save(DemoCircle::kSection,
+                           {{DemoCircle::kRealNameFeed, feed}, {DemoCircle::kAnonymousFeed, Value::object()}}));
+    DemoCircle fed{kept, accounts, contacts, Value::object(), demo_test::kRoot};
+    const std::string newest = std::to_string(50000 + posts);
+    const std::uint64_t before = demo_test::bytesWritten();
+    EXPECT_EQ(fed.commentReply({{"userid", "10086"}, {"dynamicid", newest}, {"content", "辛苦了"}})["code"], 0);
+    EXPECT_EQ(fed.praiseReply({{"userid", "10086"}, {"dynamicid", newest}, {"commentid", "0"}})["code"], 0);
+    const std::uint64_t cost = demo_test::bytesWritten() - before;
+    DemoCircle next{kept, accounts, contacts, Value::object(), demo_test::kRoot};
+    const Value first = next.listReply({{"userid", "10086"}, {"type", "1"}, {"page", "1"}})["list"][0];
+    EXPECT_EQ(first["id"], newest) << "the newest first in the next run";
+    EXPECT_EQ(first["commentNum"], "1");
+    EXPECT_EQ(first["is_praise"], "1");
+    return cost;
+  };
+  const std::uint64_t small = costAt(100);
+  const std::uint64_t large = costAt(5000);
+  ASSERT_GT(small, 0u);
+  EXPECT_LT(large, small * 2) << small << " bytes at 100 posts, " << large << " at 5,000";
 }
 
 TEST_F(DemoCircleTest, TheSeedsAreReadAtTheFirstRequestOnce) {
@@ -674,6 +732,53 @@ TEST_F(DemoPublishTest, TheAuthorReadsBackEachNewPostAmongHisOwn) {
   EXPECT_EQ(SentPosts::fateIn(own("1"), {realName.text, 1, realNameBefore}), SendFate::NotTaken);
   EXPECT_EQ(SentPosts::fateIn(own("2"), {anonymous.text, 0, SentPosts::newestIn(own("2"))}), SendFate::NotTaken)
       << "the same words again, marked after it: another send";
+}
+
+// A new doctor's real-name post names him as a seeded doctor's post names its writer: his name
+// with his title, his department beside its moment, his hospital, as he picked them in his
+// profile one field at a time; in this run and the next.
+TEST_F(DemoPublishTest, ANewDoctorsPostNamesHimWithHisTitleAndDepartmentAsASeededDoctorsDoes) {
+  const auto encrypted = [](const char* password) { return RSAEncryptor::encryptString(password).value_or(""); };
+  ASSERT_EQ(accounts->registerReply({{"command", "register"}, {"phone", "13912345678"}, {"code", DemoAccounts::kSmsCode},
+                                     {"password", encrypted("abc12345")}, {"iden", "0"}})["code"],
+            0);
+  const std::string pid = base::stringMember(
+      accounts->loginReply({{"command", "login"}, {"phone", "13912345678"}, {"password", encrypted("abc12345")}})["data"],
+      "pid");
+  ASSERT_FALSE(pid.empty());
+  const net::form::Pairs edits[] = {{{"realname", "欧阳明月"}},
+                                    {{"job", "主任医师"}},
+                                    {{"hospital", "示例市第二人民医院"}},
+                                    {{"subject", "272"}, {"subject2", "27201"}}};
+  for (net::form::Pairs edit : edits) {
+    edit.insert(edit.begin(), {{"status", "edit"}, {"userid", pid}});
+    ASSERT_EQ(accounts->infoReply(edit)["code"], 0) << edit.back().first;
+  }
+  ASSERT_EQ(publish(pid, "1", "第一次在圈子里发言。")["code"], 0);
+  const auto header = [](const Value& post) {
+    const Value& user = post["user"];
+    return std::vector<std::string>{base::stringMember(post, "nickname"), base::stringMember(user, "job"),
+                                    base::stringMember(user, "subject"), base::stringMember(post, "subject"),
+                                    base::stringMember(post, "hospital")};
+  };
+  const std::vector<std::string> his = {"欧阳明月", "主任医师", "心血管内科", "心血管内科", "示例市第二人民医院"};
+  EXPECT_EQ(header(firstPost("1")), his);
+  ASSERT_EQ(publish("10086", "1", "今天的门诊很忙。")["code"], 0);
+  EXPECT_EQ(header(firstPost("1")),
+            (std::vector<std::string>{"王示例", "主治医师", "心血管内科", "心血管内科", "示例市第一人民医院"}))
+      << "a seeded doctor's, named alike";
+
+  auto restartedAccounts = DemoAccounts::create(
+      store,
+      base::files::read(base::Bundle::main().resourcePath() / "demo" / "demo-only-rsa-private.pem").value_or(""),
+      {{"realname", "王示例"}}, services::im::LoopbackHub::create());
+  DemoCircle restarted{store, restartedAccounts, contacts,
+                       Value::parse(base::files::read(base::Bundle::main().resourcePath() / "demo" /
+                                                      DemoCircle::kPostsFile)
+                                        .value_or("{}")),
+                       demo_test::kRoot};
+  EXPECT_EQ(header(restarted.listReply({{"userid", "10086"}, {"type", "1"}, {"page", "1"}})["list"][1]), his)
+      << "the next run";
 }
 
 TEST_F(DemoPublishTest, BlankPostsIncompleteProfilesAndStrangersAreRefused) {

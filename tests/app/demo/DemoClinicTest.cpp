@@ -319,6 +319,40 @@ TEST(DemoClinicTest, TheDiscountDetailsAnswerTheOfferAsItStands) {
             Value({{"maxnum", "5"}, {"price", "0"}, {"timebegin", "2027-02-01"}, {"timeend", "2027-02-28"}}));
 }
 
+// A field that holds a number, a day or a choice takes nothing else: an offer's places given
+// text (or a number of 5,000 digits), an offer no row of the form makes, a day in words, a phone
+// of letters, a fee not offered: each refused as a wrong value, and nothing of it kept.
+TEST(DemoClinicTest, AFieldOfNumbersGivenAnythingElseIsRefusedAndNotKept) {
+  DemoClinic clinic;
+  const net::form::Pairs offer = {{"uid", "10088"},          {"discount", "8"},          {"maxnum", "5"},
+                                  {"timebegin", "2027-02-01"}, {"timeend", "2027-02-28"}, {"category", "4"}};
+  const std::pair<std::string, std::string> wrongOffers[] = {
+      {"maxnum", std::string(5000, '7')}, {"maxnum", "五个"},       {"maxnum", "-3"},
+      {"discount", "10"},                 {"discount", "八折"},     {"category", "3"},
+      {"timebegin", "明天"},              {"timeend", "2027-02-28; DROP"}};
+  for (const auto& [field, value] : wrongOffers) {
+    net::form::Pairs sent = offer;
+    for (auto& [key, kept] : sent)
+      if (key == field) kept = value;
+    const Value refused = clinic.familyOfferReply(sent);
+    EXPECT_EQ(refused["code"], 1) << field << " " << value.substr(0, 20);
+    EXPECT_EQ(refused["msg"], "参数错误") << field;
+    EXPECT_EQ(clinic.familyDiscountReply({{"uid", "10088"}})["code"], 1) << field << ": no offer kept";
+  }
+  const std::pair<std::string, std::string> wrongApplications[] = {
+      {"phone", "电话"}, {"phone", std::string(5000, '1')}, {"phone1", "abc"}, {"fee", "9"}, {"fee", "一"}};
+  for (const auto& [field, value] : wrongApplications) {
+    net::form::Pairs sent = {{"userid", "20001"}, {"phone", "010-1234567"}, {"fee", "1"}, {"phoneTime", "1,8,10,2"}};
+    bool replaced = false;
+    for (auto& [key, kept] : sent)
+      if (key == field) kept = value, replaced = true;
+    if (!replaced) sent.emplace_back(field, value);
+    EXPECT_EQ(clinic.phoneSaveReply(sent)["code"], 1) << field << " " << value.substr(0, 20);
+    EXPECT_EQ(clinic.stateReply({{"userid", "20001"}})["data"]["phone"], 0) << field << ": nothing applied for";
+  }
+  EXPECT_EQ(clinic.familyOfferReply(offer)["code"], 0) << "the well-formed offer";
+}
+
 TEST(DemoClinicTest, ThePhoneDoctorSettingsAreTheFirstDoctorsOrWhatAnApplicationStored) {
   DemoClinic clinic;
   const Value first = clinic.phoneSettingsReply({{"command", "phonedoc"}, {"userid", "10086"}});

@@ -1,6 +1,8 @@
 #pragma once
 // What the demo tests share: the address of a demo server that is not running.
 
+#include <cstdint>
+#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -23,6 +25,14 @@ inline bool showsDigitsOf(std::string_view name, std::string_view id) {
   for (std::size_t i = 0; i + 1 < id.size(); ++i)
     if (name.find(id.substr(i, 2)) != std::string_view::npos) return true;
   return false;
+}
+
+// The bytes this process has handed to write calls so far (the kernel's count, /proc/self/io).
+inline std::uint64_t bytesWritten() {
+  std::ifstream io("/proc/self/io");
+  for (std::string name, value; io >> name >> value;)
+    if (name == "wchar:") return std::stoull(value);
+  return 0;
 }
 
 }  // namespace demo_test

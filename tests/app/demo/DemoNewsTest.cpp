@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -319,6 +320,37 @@ net::form::Pairs commentSent(const std::string& doctor, const std::string& artic
                         {"userid", doctor},   {"pid", pid},     {"themeid", article}};
   if (level) sent.emplace_back("level", level);
   return sent;
+}
+
+// A service writes what a change changed: a comment, and a doctor's praise of it, cost as many
+// bytes among thousands of comments and doctors as among a hundred, not what is kept.
+TEST_F(DemoNewsStateTest, AChangeWritesWhatItChangedNotWhatIsKept) {
+  const auto fill = [&](int from, int to) {
+    ASSERT_TRUE(store->updateSections([&](DemoStore::Sections& sections) {
+      for (int i = from; i < to; ++i) {
+        const std::string id = std::to_string(100000 + i);
+        sections.addItem(DemoNews::kCommentsSection, "1002", id,
+                         {{"id", 100000 + i}, {"userid", "10086"}, {"content", std::string(200, 'x')}, {"list", Value::array()}});
+        DemoStore::markIn(sections[DemoNews::kSection], std::to_string(30000 + i), "collected", "1001", true);
+      }
+      return true;
+    }));
+  };
+  const auto costOfAChange = [&](const std::string& article) {
+    const std::uint64_t before = demo_test::bytesWritten();
+    EXPECT_EQ(news.commentReply(commentSent("10086", "1002", "0"))["code"], 0);
+    EXPECT_EQ(news.praiseReply(asked("10088", article))["code"], 0);
+    return demo_test::bytesWritten() - before;
+  };
+  fill(0, 100);
+  const std::uint64_t small = costOfAChange("1001");
+  fill(100, 20000);
+  const std::uint64_t large = costOfAChange("1002");
+  ASSERT_GT(small, 0u);
+  EXPECT_LT(large, small * 2) << small << " bytes at 100 kept, " << large << " at 20,000";
+  EXPECT_EQ(news.commentListReply({{"themeid", "1002"}, {"page", "1"}, {"pagesize", "10"}})["list"][0]["content"],
+            "共识很实用")
+      << "the latest first";
 }
 
 // A comment sent anonymously ("匿名发表", `level` 2) is listed under a name of its writer's in

@@ -246,7 +246,7 @@ TEST_F(DemoPerDoctorTest, TheDemoRefusesWhatTheServiceRefuses) {
          return ask(d, "club/doctorApp.interface.php?command=sendCode",
                     {{"phone", DemoAccounts::kClosedClinicPhone}, {"from", "bind"}});
        },
-       DemoAccounts::kBoundElsewhereText},
+       DemoAccounts::kBoundText},
       {"a group of a name the doctor has",
        [](const net::DemoServer& d) {
          return ask(d, "index.interface.php?a=chat&m=groupAdd", with(chat(), {{"name", " 高血压 "}}));

@@ -2789,6 +2789,53 @@ TEST_F(ExplorerTest, ASampleGoesAgainKeepingTheRuleItsRefusalStates) {
   }
 }
 
+// A sample the service cannot take for what it is goes as one it takes: a phone to bind that the
+// refusal says an account holds (his own or another's) goes again as one nobody holds, and a
+// count of places (名额, 人数) is a number from the first, never words.
+TEST_F(ExplorerTest, APhoneRefusedAsHeldGoesAgainFreeAndACountOfPlacesIsANumber) {
+  const struct {
+    const char* placeholder;
+    const char* send;
+    const char* refusal;
+    std::function<bool(const std::string&)> takes;
+    const char* sample;
+  } cases[] = {
+      {"请输入手机号码", "绑定", "该手机号已被绑定",
+       [](const std::string& t) { return t.size() == 11 && t != "13800000001"; }, "13912345670"},
+      {"请输入手机号码", "绑定", "该手机号已是您绑定的手机号",
+       [](const std::string& t) { return t.size() == 11 && t != "13800000001"; }, "13912345670"},
+      {"请输入名额", "保存", "参数错误",
+       [](const std::string& t) { return !t.empty() && std::all_of(t.begin(), t.end(), ::isdigit); }, "30"},
+      {"接纳人数", "保存", "参数错误",
+       [](const std::string& t) { return !t.empty() && std::all_of(t.begin(), t.end(), ::isdigit); }, "30"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.placeholder) + " " + c.refusal);
+    auto home = make<HomeScreen>("我的");
+    auto navigation = host(home);
+    std::vector<std::string> taken;
+    add(home, "资料", [&] {
+      auto form = make<FormScreen>("资料");
+      auto field = ui::TextField::create({20, 100, 300, 40});
+      field->setPlaceholder(c.placeholder);
+      form->view()->addSubview(field);
+      add(form, c.send, [&, weak = std::weak_ptr<ui::TextField>(field)] {
+        const std::string typed = weak.lock()->text();
+        if (typed.empty()) return ui::AlertView::create("提示", c.placeholder, {}, "确定", {})->show();
+        if (!c.takes(typed)) return ui::AlertView::create("提示", c.refusal, {}, "确定", {})->show();
+        taken.push_back(typed);
+        goOut();
+      });
+      navigation->pushViewController(form, false);
+    });
+
+    const auto explorer = explore();
+    EXPECT_EQ(whats(*explorer), std::vector<std::string>{});
+    EXPECT_TRUE(explorer->unsentForms().empty()) << ::testing::PrintToString(explorer->unsentForms());
+    EXPECT_NE(std::find(taken.begin(), taken.end(), c.sample), taken.end()) << ::testing::PrintToString(taken);
+  }
+}
+
 // A form whose secrets may not be the same, as its refusal says ("新旧密码不能相同"): each of its
 // secure inputs gets a secret of its own, and the one that asks for the new password again
 // repeats it.
