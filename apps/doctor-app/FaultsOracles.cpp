@@ -14,6 +14,7 @@
 #include "Account/AccountKeys.h"
 #include "ScreenFaults.h"
 #include "StorageTexts.h"
+#include "Tool/KeptSends.h"
 #include "base/DurableSteps.h"
 #include "base/FileNames.h"
 #include "base/Files.h"
@@ -507,6 +508,32 @@ std::optional<std::string> sentMarkIn(const fs::path& home) {
   return text.get<std::string>();
 }
 
+std::vector<KeptSend> sendsKeptIn(const fs::path& home) {
+  std::vector<KeptSend> out;
+  std::error_code failed;
+  const fs::path folder = home / "Documents" / "Sends";
+  for (fs::directory_iterator it(folder, failed), end; !failed && it != end; it.increment(failed)) {
+    if (!it->is_regular_file(failed) || base::files::temporaryStem(it->path().filename().string())) continue;
+    const auto bytes = base::files::read(it->path());
+    const std::optional<base::Value> root = bytes ? base::propertyListFromBytes(*bytes) : std::nullopt;
+    const base::Value& key = root ? base::member(*root, "key") : base::Value();
+    // Read as the application reads it: a file of another key is no send of this one.
+    const auto send = key.is_string() ? KeptSends::sendFrom(*bytes, key.get<std::string>()) : std::nullopt;
+    if (!send || KeptSends::fileNameOf(key.get<std::string>()) != "Sends/" + it->path().filename().string()) continue;
+    out.push_back({it->path().lexically_relative(home).string(), send->text, send->stage == KeptSends::Stage::Out});
+  }
+  std::sort(out.begin(), out.end(), [](const KeptSend& a, const KeptSend& b) { return a.file < b.file; });
+  return out;
+}
+
+std::vector<std::string> sendsLost(const std::vector<KeptSend>& kept, const std::vector<std::string>& found) {
+  std::vector<std::string> out;
+  for (const auto& send : kept)
+    if (std::find(found.begin(), found.end(), send.text) == found.end())
+      out.push_back("\"" + send.text + "\" (" + send.file + ")");
+  return out;
+}
+
 std::vector<std::string> temporariesLeft(const fs::path& home, long living) {
   std::vector<std::string> out;
   const std::string own = base::files::temporaryName("", living, 0);
@@ -600,7 +627,7 @@ std::vector<std::string> writeFaults(const WriteOutcome& outcome) {
                   joined(outcome.sessionInPart, "; "));
   if (!outcome.sentLost.empty())
     out.push_back("what the doctor sent is lost: " + joined(outcome.sentLost, ", ") +
-                  ", neither held by the service as a post of that send nor offered at the next start");
+                  ", neither held by the service as that very send nor offered at the next start");
   if (outcome.signedInAsTheAccountBefore)
     out.push_back("the phone signed in as the doctor after another account signed in over a change of his that waited");
   return out;

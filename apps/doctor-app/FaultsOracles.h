@@ -145,6 +145,20 @@ std::vector<std::string> writtenAfterTheEnd(const std::filesystem::path& home, s
 // property list with its "text"): what the doctor sent and the service may not hold; nothing when
 // none stands or it holds no text.
 std::optional<std::string> sentMarkIn(const std::filesystem::path& home);
+// The sends kept on the phone in `home` (Documents/Sends, a file each, Tool/KeptSends.h), each
+// by its file (relative to the home) and the text the doctor typed: what he sent and the service
+// may not hold, kept at the tap (`out` false) or marked gone out; a file that reads as no send of
+// the key it names is none. In the order of their files' names.
+struct KeptSend {
+  std::string file, text;
+  bool out = false;
+  friend bool operator==(const KeptSend&, const KeptSend&) = default;
+};
+std::vector<KeptSend> sendsKeptIn(const std::filesystem::path& home);
+// Of the sends `kept` as a run left the home, those the next start did not find again (`found`:
+// the texts it was shown where each was typed, or in the list it joined on the service), each
+// "\"TEXT\" (FILE)": what the doctor sent, lost.
+std::vector<std::string> sendsLost(const std::vector<KeptSend>& kept, const std::vector<std::string>& found);
 // The temporaries of pending files under `home` that a process other than `living` left (a
 // start removes every one before it reads what they stood beside), relative to the home.
 std::vector<std::string> temporariesLeft(const std::filesystem::path& home, long living);
@@ -199,8 +213,9 @@ struct WriteOutcome {
   // when its process ended during the log-out or after it (sessionInPart): a start that signs the
   // doctor in then is a state neither before the end nor after it.
   std::vector<std::string> sessionInPart;
-  // What the doctor sent (a post's text its mark kept as the run ended) that the service holds
-  // no post of that send for and the next start does not offer.
+  // What the doctor sent (a post's text its mark kept as the run ended, the text of a send kept
+  // under Documents/Sends) that the service holds no entry of that send for and the next start
+  // does not offer where it was typed.
   std::vector<std::string> sentLost;
   // Another account signed in while a change of the doctor's own account waited, and the phone
   // was signed in as the doctor then or at the next start.

@@ -88,6 +88,55 @@ const std::vector<std::string> kSendPicture = {"tap ~chatBar_more", "tap 图片"
 const std::vector<std::string> kSendStages = {"a text sent to 张三", "a picture sent to 张三"};
 const std::vector<std::string> kDownloadButtons = {"下载", "继续下载", "重新下载"};
 
+// The sends the walk makes besides the post, one of each kind the demo doctor reaches, each kept
+// from the tap under Documents/Sends until the service holds it: typed where `place` leads from
+// the tabs (`typing` and the text), sent by `send`. The next start finds it again where `looks`
+// lead, each from the tabs: on the service, in the list it joined, or offered where it was typed.
+struct SendKind {
+  const char* stage;
+  const char* text;
+  std::vector<std::string> place;
+  const char* typing;
+  std::vector<std::string> send;
+  std::vector<std::vector<std::string>> looks;
+};
+constexpr const char* kCirclePost = "今天门诊遇到一例罕见的心电图改变，和大家分享一下。";
+constexpr const char* kQuestion = "体检发现窦性心律不齐要紧吗？";
+const std::vector<std::string> kToGuideComments = {"tab 0", std::string("tap ") + kGuideList, "wait 1",
+                                                   std::string("tap ") + kGuideTitle, "wait 1",
+                                                   "tap ~questionAreaHomeRightBg", "tap 评论", "wait 1"};
+const std::vector<std::string> kToCircle = {"tab 0", "tap 医圈", "wait 1", "page 0", "wait 1"};
+const std::vector<std::string> kToQuestion = {"notice t=1", "wait 1", std::string("tap ") + kQuestion, "wait 1"};
+const std::vector<std::string> kToStopNotices = {"tab 0", "tap 预约加号", "wait 1", "tap ~familyDoctorSetButton",
+                                                 "wait 1", "tap 发布停诊时间", "wait 1"};
+const std::vector<std::string> kToRecords = {"tab 0", "tap 患者管理", "tap 张晓燕", "tap TA的诊疗记录", "wait 1"};
+std::vector<std::string> then(std::vector<std::string> way, const std::vector<std::string>& more) {
+  way.insert(way.end(), more.begin(), more.end());
+  return way;
+}
+const std::vector<SendKind>& sendKinds() {
+  static const std::vector<SendKind> kinds = {
+      {"a comment on a guide", "分级建议清楚，值得细读。", kToGuideComments, "field 0 ", {"tap 发送", "wait 1"},
+       {kToGuideComments}},
+      {"a comment on a circle post", "这个病例很典型，学习了。",
+       then(kToCircle, {std::string("tap 评论 in ") + kCirclePost}), "type ", {"tap #10001", "wait 1"},
+       {kToCircle, then(kToCircle, {std::string("tap ") + kCirclePost, "wait 1"})}},
+      {"an answer in the question area", "建议复查24小时动态心电图。", kToQuestion, "field 0 ", {"tap 发送", "wait 1"},
+       {kToQuestion, {"notice t=3", "wait 1", "page 2", "wait 1", std::string("tap ") + kQuestion, "wait 1"}}},
+      {"the clinic's stop notice", "外出参加学术会议，暂停门诊。",
+       then(kToStopNotices,
+            {"tap ~messageAdd", "tap 开始日期", "date 0 2027-01-05", "tap 结束日期", "date 1 2027-01-07"}),
+       "field 0 ", {"tap 提交", "wait 1"}, {kToStopNotices, then(kToStopNotices, {"tap ~messageAdd"})}},
+      {"a patient's record", "血压控制尚可，继续原方案。", then(kToRecords, {"tap ~medicalEidt", "field 0 高血压2级"}),
+       "field 1 ", {"tap ~save_btn", "alert 确定", "wait 1"}, {kToRecords, then(kToRecords, {"tap ~medicalEidt"})}},
+  };
+  return kinds;
+}
+bool isSendStage(const std::string& stage) {
+  const auto& kinds = sendKinds();
+  return std::any_of(kinds.begin(), kinds.end(), [&](const SendKind& kind) { return stage == kind.stage; });
+}
+
 // The files of a run's folder, and of the pass's.
 constexpr const char* kRunReport = "run.json";
 constexpr const char* kAgainReport = "again.json";
@@ -148,6 +197,17 @@ const char* nameOf(Stage stage) {
       return "the quit";
   }
   return "";
+}
+
+// The walk's stages by name, in their order: the sends after the setting.
+std::vector<std::string> stagesInOrder() {
+  std::vector<std::string> out;
+  for (const Stage stage : kStages) {
+    out.push_back(nameOf(stage));
+    if (stage == Stage::Setting)
+      for (const auto& kind : sendKinds()) out.push_back(kind.stage);
+  }
+  return out;
 }
 
 base::Value toValue(const std::vector<std::string>& texts) {
@@ -472,17 +532,18 @@ int exploreWriteFaultsRun(const std::string& folder, net::DemoServer&, services:
   record["done"] = base::Value::array();
   const fs::path report = fs::path(folder) / kRunReport;
   // What the doctor was shown and told so far, kept after each step: the process may end at any.
-  const auto keep = [&](Stage done) {
-    if (done != Stage::Quit) record["done"].push_back(nameOf(done));
+  const auto keepAs = [&](const char* done) {
+    if (done != std::string_view(nameOf(Stage::Quit))) record["done"].push_back(done);
     if (const auto fired = durable::fired()) {
       record["fired"] = {{"number", fired->number}, {"file", fired->file}};
-      if (!record.contains("during")) record["during"] = nameOf(done);
+      if (!record.contains("during")) record["during"] = done;
     }
     record["told"] = toValue(driver.told());
     writeReport(report, record);
   };
-  const auto walk = [&](Stage stage, const std::function<void()>& act) {
-    if (noteStage) noteStage(nameOf(stage));
+  const auto keep = [&](Stage done) { keepAs(nameOf(done)); };
+  const auto walkAs = [&](const char* stage, const std::function<void()>& act) {
+    if (noteStage) noteStage(stage);
     if (!driver.listening() && durable::fired()) driver.listen();
     act();
     if (!driver.listening() && durable::fired()) {
@@ -490,8 +551,9 @@ int exploreWriteFaultsRun(const std::string& folder, net::DemoServer&, services:
       driver.listen();
       driver.step("screen");
     }
-    keep(stage);
+    keepAs(stage);
   };
+  const auto walk = [&](Stage stage, const std::function<void()>& act) { walkAs(nameOf(stage), act); };
   if (counting) driver.listen();
   // Before anything the walk does, the start may have failed a write already.
   if (durable::fired()) {
@@ -548,6 +610,11 @@ int exploreWriteFaultsRun(const std::string& folder, net::DemoServer&, services:
     const auto after = std::dynamic_pointer_cast<ui::Switch>(automation::findTarget("@Switch", nullptr));
     if (after && after->isOn() != *before) record["setting"] = after->isOn();
   });
+  for (const auto& kind : sendKinds())
+    walkAs(kind.stage, [&] {
+      driver.backToTabs();
+      if (driver.steps(kind.place) && driver.step(kind.typing + std::string(kind.text))) driver.steps(kind.send);
+    });
   // Sends the post the composer holds: what the service held of its words kept first, since
   // the process may end at the touch; then whether it closed on the feed, the post on top.
   const auto sendPost = [&] {
@@ -666,6 +733,16 @@ int exploreWriteFaultsAgain(const std::string& folder, net::DemoServer& demo) {
       if (const auto why = guideNotWhole(demo)) again["guideNotWhole"] = *why;
     }
     if (const auto setting = openSetting(driver)) again["setting"] = *setting;
+    // Each send the walk made, where it was typed or in the list it joined.
+    again["sendsFound"] = base::Value::array();
+    for (const auto& kind : sendKinds()) {
+      const bool found = std::any_of(kind.looks.begin(), kind.looks.end(), [&](const std::vector<std::string>& look) {
+        driver.backToTabs();
+        driver.steps(look);
+        return everythingShown().find(kind.text) != std::string::npos;
+      });
+      if (found) again["sendsFound"].push_back(kind.text);
+    }
     if (openFeeds(driver)) again["postsShown"] = postsShown();
     if (openComposer(driver)) {
       again["composerShown"] = everythingShown();
@@ -758,6 +835,8 @@ struct Run {
   // the service held once the next start was done.
   std::optional<std::string> sentMark;
   int heldAfter = 0;
+  // The sends the run left kept under Documents/Sends.
+  std::vector<KeptSend> sendsKept;
 };
 
 // What a run does at its step, as the report and DOCTOR_EXPLORE_ACTIONS name it.
@@ -849,6 +928,7 @@ void runAll(const std::string& program, std::vector<Run>& runs, int jobs) {
           run.leftAfterRun = sessionLeft(home, sessionSecrets(), serversFiles());
           run.heldAfterRun = sessionHeld(home);
           run.sentMark = sentMarkIn(home);
+          run.sendsKept = sendsKeptIn(home);
           run.again = true;
           run.pid = startRun(program, run);
           if (run.pid >= 0) {
@@ -918,9 +998,9 @@ Weighed weigh(const Run& run, const Usual& usual) {
   if (run.power && killedByItsStep && !run.cut) outcome.ranBadly = "left no home of its power cut";
   // The stage the ended process was on: what it did there it had no moment to keep.
   std::string inProgress;
-  for (const Stage stage : kStages)
-    if (!has(done, nameOf(stage))) {
-      inProgress = nameOf(stage);
+  for (const auto& stage : stagesInOrder())
+    if (!has(done, stage)) {
+      inProgress = stage;
       break;
     }
   out.during = killedByItsStep ? inProgress : base::stringMember(record, "during");
@@ -1052,6 +1132,15 @@ Weighed weigh(const Run& run, const Usual& usual) {
       const bool offered = base::stringMember(again, "composerShown").find(*run.sentMark) != std::string::npos;
       if (!held && !offered) outcome.sentLost.push_back("\"" + *run.sentMark + "\"");
       after << ", what he sent " << (held ? "held by the service" : offered ? "offered" : "lost");
+    }
+    // So is every other send kept as the run left the home: found again where it was typed or
+    // in the list it joined on the service.
+    if (!endedOrEnding) {
+      const auto found = fromValue(base::member(again, "sendsFound"));
+      for (auto& lost : sendsLost(run.sendsKept, found)) outcome.sentLost.push_back(std::move(lost));
+      for (const auto& kept : run.sendsKept)
+        after << ", \"" << kept.text << "\" " << (kept.out ? "gone out" : "kept") << " and "
+              << (has(found, kept.text) ? "found again" : "lost");
     }
   }
   outcome.storesNotWhole = storesNotWhole(run.folder / "home");
@@ -1429,6 +1518,32 @@ int exploreWriteFaults(const WriteFaultsPlan& plan) {
       if (!underWay || drawn || !kept(step, durable::nameOfError(0))) continue;
       runs.push_back(runAt(step, 0, false));
     }
+  // Every kind of send ended at each step of its own, whatever was drawn: each step of its kept
+  // file (Documents/Sends, or the post's mark: kept at the tap, marked gone out before the request
+  // leaves, gone once the service holds it) and each step of the demo's disk between them, while
+  // its request is on its way (the service taking it, its answer not back yet). The steps of a
+  // stage's other writes (the lists read to reach the place, caches) are drawn as the rest.
+  if (plan.sample > 0) {
+    const auto keptFile = [](const CountedStep& step) {
+      const auto& file = step.trigger.file;
+      return isSendStage(step.stage) ? file.starts_with("Documents/Sends")
+                                     : step.stage == nameOf(Stage::SameWords) && file.starts_with("Documents/bb.sent");
+    };
+    // Each send's stage: the first and last steps of its kept file.
+    std::map<std::string, std::pair<int, int>> sends;
+    for (const auto& step : steps)
+      if (keptFile(step)) sends.try_emplace(step.stage, step.number, step.number).first->second.second = step.number;
+    for (const auto& step : steps) {
+      const auto send = sends.find(step.stage);
+      const bool onItsWay = send != sends.end() && onTheServersDisk(step.trigger.file) &&
+                            step.number > send->second.first && step.number < send->second.second;
+      const bool drawn = std::any_of(runs.begin(), runs.end(), [&](const Run& run) {
+        return run.step.number == step.number && run.error == 0 && !run.power;
+      });
+      if ((keptFile(step) || onItsWay) && !drawn && kept(step, durable::nameOfError(0)))
+        runs.push_back(runAt(step, 0, false));
+    }
+  }
   // The log-out on a full storage, whatever was drawn.
   Run full;
   full.full = true;

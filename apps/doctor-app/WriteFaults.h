@@ -3,7 +3,9 @@
 // Where the pass brings its faults from outside (FaultsPass.h), this fails and ends the
 // application's own writes, one at a time. A walk of the demo doctor 13800000000 on a fresh
 // home: his first log-in; a message from 张三 received and his chat opened; a text and a picture
-// sent to him; a guide downloaded; a setting changed ("消息声音"); an anonymous post sent
+// sent to him; a guide downloaded; a setting changed ("消息声音"); a send of each other kind
+// kept from the tap (a comment on the guide, a comment on a circle post, an answer in the
+// question area, the clinic's stop notice, a patient's record); an anonymous post sent
 // ("发表"), then the same words kept as a draft ("保存") and sent again; his password changed
 // ("修改密码", demo1234 → newPass99); his log-out; the quit. One more run takes the walk with the
 // storage full from the log-out on. Another has the server end his session while a start's
@@ -23,7 +25,9 @@
 // and one where it is cut after the quit: the home the cut leaves takes the home's place. Then
 // the application starts again on that home. With "all" every step has its runs; with N, N runs
 // drawn by the seed (DOCTOR_EXPLORE_SEED replays them), and a power cut in each stage of the walk
-// that has one besides. The runs go several at once, as many as the cores the pass may use.
+// that has one besides, and an end (SIGKILL) at each step of every kind of send's own: each step of
+// its kept file (Documents/Sends, the post's mark) and each of the demo's disk while its request is
+// on its way. The runs go several at once, as many as the cores the pass may use.
 //
 // Its oracles (FaultsOracles.h, writeFaults): every start works or tells in words; nothing the
 // doctor typed or was shown before is lost after it (his conversations, the received message,
@@ -43,7 +47,9 @@
 // said done), and no session is back (signed in) after its log-out was shown done or its end begun,
 // nor back in part: signed in after the process ended during its log-out, without all its records
 // and secrets as they stood when the log-out began; and what the doctor sent (a post's mark the
-// run left) is held by the service as a post of that send or offered by the next start.
+// run left, a send kept under Documents/Sends) is held by the service as that very send or found
+// again by the next start where it was typed (a send of another kind: in the list it joined, or
+// offered where it was typed).
 //
 // It prints a line for each run, naming its step and what came of it
 //

@@ -21,7 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "Tool/KeptSends.h"
 #include "WriteFaults.h"
+#include "base/FileNames.h"
 #include "base/Paths.h"
 #include "base/PropertyList.h"
 #include "base/SecureStore.h"
@@ -220,6 +222,45 @@ TEST_F(FaultsOraclesStores, TheMarkOfAPostOnItsWayGivesWhatWasSent) {
     std::ofstream(mark, std::ios::binary | std::ios::trunc) << c.bytes;
     EXPECT_EQ(exploration::sentMarkIn(home), c.sent) << c.sent.value_or("none");
   }
+}
+
+// Every send kept under Documents/Sends gives what was typed, kept at the tap or gone out, read as
+// the application reads it (a file that is no send of the key it names is none, a temporary
+// neither); one the next start did not find again is what the doctor sent, lost.
+TEST_F(FaultsOraclesStores, ASendKeptOnItsWayGivesWhatWasSentAndOneNotFoundAgainIsLost) {
+  EXPECT_TRUE(exploration::sendsKeptIn(home).empty());
+  const auto keep = [&](const std::string& key, const KeptSends::Send& send) {
+    const fs::path file = home / "Documents" / KeptSends::fileNameOf(key);
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << KeptSends::bytesOf(key, send).value_or("");
+    return file.lexically_relative(home).string();
+  };
+  const std::string answer = KeptSends::keyOf("questions.answer\nask\n17", "10001");
+  const std::string stop = KeptSends::keyOf("clinic.stop", "10001");
+  const std::string answerFile = keep(answer, {"建议复查24小时动态心电图。", KeptSends::Stage::Out, "40", base::Value::object()});
+  const std::string stopFile = keep(stop, {"外出参加学术会议", KeptSends::Stage::Kept, std::nullopt, base::Value::object()});
+  // The bytes of one send under another's name, a file that is no property list, a temporary.
+  const fs::path sends = home / "Documents" / "Sends";
+  std::ofstream(sends / "0123456789abcdef0123456789abcdef.plist", std::ios::binary)
+      << KeptSends::bytesOf(answer, {"换了名字", KeptSends::Stage::Out, std::nullopt, base::Value::object()}).value_or("");
+  std::ofstream(sends / "fedcba9876543210fedcba9876543210.plist") << "no property list";
+  std::ofstream(sends / base::files::temporaryName(fs::path(stopFile).filename().string(), 1, 0), std::ios::binary)
+      << KeptSends::bytesOf(stop, {"另一个停诊说明", KeptSends::Stage::Kept, std::nullopt, base::Value::object()}).value_or("");
+
+  std::vector<exploration::KeptSend> expected = {{answerFile, "建议复查24小时动态心电图。", true},
+                                                 {stopFile, "外出参加学术会议", false}};
+  std::sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.file < b.file; });
+  const auto kept = exploration::sendsKeptIn(home);
+  EXPECT_EQ(kept, expected);
+
+  EXPECT_TRUE(exploration::sendsLost(kept, {"外出参加学术会议", "建议复查24小时动态心电图。"}).empty());
+  const auto lost = exploration::sendsLost(kept, {"外出参加学术会议"});
+  ASSERT_EQ(lost, std::vector<std::string>{"\"建议复查24小时动态心电图。\" (" + answerFile + ")"});
+  WriteOutcome outcome;
+  outcome.sentLost = lost;
+  const auto faults = exploration::writeFaults(outcome);
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_EQ(faults.front().rfind("what the doctor sent is lost: \"建议复查24小时动态心电图。\"", 0), 0u) << faults.front();
 }
 
 TEST_F(FaultsOraclesStores, EveryStoreOfTheHomeIsCheckedAndOnlyOneThatIsNotWholeIsNamed) {
