@@ -9,7 +9,6 @@
 #include "base/FileNames.h"
 #include "base/Files.h"
 #include "base/FirstFailure.h"
-#include "base/FirstFailure.h"
 #include "base/Log.h"
 #include "db/Rows.h"
 
@@ -105,6 +104,11 @@ Opening openingOf(Failure failure) {
   return Opening::NotNow;
 }
 
+bool holdsAnUnfinishedCommit(const fs::path& path) {
+  const auto head = base::files::read(beside(path, "-journal"), 1);
+  return head && !head->empty() && (*head)[0] != 0;
+}
+
 namespace {
 
 // A rollback journal whose first byte is zero (or that holds none) holds no transaction: SQLite
@@ -122,8 +126,7 @@ void removeSpentJournal(const fs::path& path) {
     if (!looked.insert(path).second) return;
   }
   const fs::path journal = beside(path, "-journal");
-  const auto head = base::files::read(journal, 1);
-  if (!head || (!head->empty() && (*head)[0] != 0)) return;
+  if (!base::files::read(journal, 1) || holdsAnUnfinishedCommit(path)) return;
   if (base::files::removeFileInHome(journal)) base::logInfo() << "db: removed the spent journal of " << path.string();
 }
 

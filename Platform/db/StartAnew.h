@@ -46,6 +46,11 @@ enum class Opening {
 // its journal, a failing device) can still go. True when none of them stays.
 bool removeWhole(const std::filesystem::path& path);
 
+// Whether the rollback journal beside the store at `path` holds a transaction that did not end:
+// SQLite takes one whose first byte is not zero for hot (pager.c, hasHotJournal) and rolls it
+// back at the next open that may write. Until then the file as it stands is not the store.
+bool holdsAnUnfinishedCommit(const std::filesystem::path& path);
+
 // What a store's failure to open or write says of it, for its owner to tell (the file's damage
 // is DamagedKept: the owner that finds it later sets it aside itself).
 Opening openingOf(Failure failure);

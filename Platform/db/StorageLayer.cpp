@@ -204,17 +204,25 @@ int layerOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags
   return status;
 }
 int layerDelete(sqlite3_vfs*, const char* name, int syncDir) {
-  // Only a file that is there is a removal to fail.
-  int there = 0;
-  if (base::durable::watched() && realVfs->xAccess(realVfs, name, SQLITE_ACCESS_EXISTS, &there) == SQLITE_OK && there) {
+  // Only a file that is there is a removal to fail (and a step of a watched run): its existence
+  // is asked only while a run is watched or a test's fault is due.
+  const auto there = [name] {
+    int found = 0;
+    return realVfs->xAccess(realVfs, name, SQLITE_ACCESS_EXISTS, &found) == SQLITE_OK && found != 0;
+  };
+  const bool watched = base::durable::watched();
+  if (!watched || there()) {
     const int failure = base::files::dueFault(base::files::FileCall::Remove, name, base::durable::Layer::Stores);
-    if (failure != 0 && failure != EINTR) {
+    if (failure != 0 && failure != EINTR && (watched || there())) {
       // What SQLite asks for after the failure, as a removal's own error would be kept.
       lastFailure = errno = failure;
       return SQLITE_IOERR_DELETE;
     }
   }
-  return realVfs->xDelete(realVfs, name, syncDir);
+  const int status = realVfs->xDelete(realVfs, name, syncDir);
+  // The system's error behind a removal that failed, for the store's owner to tell.
+  if (status != SQLITE_OK && status != SQLITE_IOERR_DELETE_NOENT && (status & 0xff) == SQLITE_IOERR) lastFailure = errno;
+  return status;
 }
 int layerAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
   return realVfs->xAccess(realVfs, name, flags, out);

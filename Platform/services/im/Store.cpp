@@ -268,11 +268,15 @@ std::shared_ptr<Store> Store::open(const std::string& username, db::Opening* ope
   });
   // Reading needs no room and no write: a store there already, on a storage that has no room or
   // takes no write, shows its history as it stands, and is opened to write by its first write
-  // that finds room.
-  if (!opened.database && (opened.opening == db::Opening::Full || opened.opening == db::Opening::Lasting)) {
+  // that finds room. A store whose rollback journal is hot (its first commit, which made it, did
+  // not end) stands as nothing yet: what the file holds is what the journal undoes.
+  if (!opened.database && (opened.opening == db::Opening::Full || opened.opening == db::Opening::Lasting) &&
+      !db::holdsAnUnfinishedCommit(path)) {
     db::Failure why = db::Failure::None;
     const db::Failure refused = opened.opening == db::Opening::Full ? db::Failure::Full : db::Failure::Lasting;
-    if (auto reading = db::Database::openToRead(path, refused, why); reading && prepare(*reading, false, readied))
+    if (auto reading = db::Database::openToRead(path, refused, why);
+        reading && reading->hasTable("conversations") && reading->hasTable("messages") &&
+        prepare(*reading, false, readied))
       opened = {std::move(reading), db::Opening::Opened};
   }
   if (opening) *opening = opened.opening;

@@ -702,6 +702,43 @@ TEST_F(StoreTest, AStoreOnAFullOrReadOnlyPhoneReadsWhateverTheLastProcessLeftAnd
   }
 }
 
+// A new store's first commit fails at any step of its journal, the last one, the journal's
+// removal, included: the store is told as the storage is (the commit did not end, so its journal
+// would undo it), never as damaged nor read as the empty file it stands as, and the first open
+// that finds the storage working makes it whole.
+TEST_F(StoreTest, ANewStoreWhoseFirstCommitCannotEndIsToldAsTheStorageIs) {
+  using base::files::FileCall;
+  const struct {
+    int errnum;
+    FileCall call;
+    db::Opening told;
+  } cases[] = {{EROFS, FileCall::Open, db::Opening::Lasting},   {EROFS, FileCall::Write, db::Opening::Lasting},
+               {EROFS, FileCall::Sync, db::Opening::Lasting},   {EROFS, FileCall::Remove, db::Opening::Lasting},
+               {ENOSPC, FileCall::Write, db::Opening::Full},    {EIO, FileCall::Remove, db::Opening::NotNow}};
+  int account = 120;
+  for (const auto& c : cases) {
+    const std::string user = "did_" + std::to_string(++account);
+    SCOPED_TRACE(std::string(std::strerror(c.errnum)) + " on the journal's " +
+                 std::string(base::durable::nameOf(c.call)));
+    {
+      base::files::FailingFileCalls failing({{c.errnum, c.call, "im.sqlite-journal", 0, 1}});
+      db::Opening opening = db::Opening::Opened;
+      auto store = Store::open(user, &opening);
+      ASSERT_EQ(failing.failed(), 1u) << "the step is taken";
+      EXPECT_EQ(opening, c.told);
+      EXPECT_FALSE(store) << "nothing to read: the store was never made";
+    }
+    db::Opening opening = db::Opening::Full;
+    auto store = Store::open(user, &opening);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(opening, db::Opening::Opened);
+    EXPECT_TRUE(store->addConversation("zhangsan", false));
+    EXPECT_EQ(store->conversations().size(), 1u);
+    for (const auto& entry : std::filesystem::directory_iterator(Store::folderFor(user)))
+      EXPECT_FALSE(entry.path().filename().string().starts_with("im.sqlite#corrupt-")) << entry.path();
+  }
+}
+
 // Makes `folder` take no write for this process, for real: a read-only file system bound over it
 // where the process may make a mount of its own (a mount namespace), else a folder whose rights
 // refuse the write, with the capabilities that pass over rights given up. For a child process:
