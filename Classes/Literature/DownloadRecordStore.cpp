@@ -1,5 +1,7 @@
 #include "Literature/DownloadRecordStore.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <limits>
 #include <map>
@@ -105,16 +107,56 @@ class KeptStamps {
     const auto kept = base::UserDefaults::standard().dictionaryForKey(key_);
     storeUnchanged_ = kept && matches(*kept, "store", store_);
     folderUnchanged_ = kept && (folder_.empty() || matches(*kept, "folder", folder_));
+    // A note an ended process left of its changes: one failed open where none stands.
+    noted_ = readNote();
+    // The process that wrote the note wrote the store with its own transactions alone.
+    if (noted_) storeUnchanged_ = true;
   }
-  // Whether the store stands as the last launch left it.
+  // Whether the store stands as the last launch left it, or as the changes noted left it.
   bool storeUnchanged() const { return storeUnchanged_; }
   // Whether the store and the folder both do.
   bool unchanged() const { return storeUnchanged_ && folderUnchanged_; }
-  // The launch's steps read both whole, or not.
+  // The names of the folder an ended process noted its changes touched, where it left a note: the
+  // store and the folder stand as checked but for them.
+  const std::optional<std::set<std::string>>& noted() const { return noted_; }
+  // The launch's steps read both whole (or the names noted alone), or not. A note they answered
+  // goes once the stamps that make it needless are kept on the disk.
   void launched(bool whole) {
     verified_ = whole;
-    if (watching_) return settle();
-    whole ? keep() : forget();
+    if (watching_) settle();
+    else whole ? keep() : forget();
+    if (noted_) {
+      if (whole && base::UserDefaults::standard().synchronize()) dropNote();
+      noted_.reset();
+    }
+  }
+
+  // A change of the application's own begins (a download, a deletion) that touches the names
+  // `names` of the folder (a guide's document, and what stands beside it, by the document's
+  // name): noted on the disk before its first write, while the store and the folder stand as
+  // checked, so that a start after an end in its middle looks at those names alone.
+  void beginChange(const std::set<std::string>& names) {
+    absorb(false);
+    underWay_.insert(names.begin(), names.end());
+    // Unwatched (a child of a fork), the store and the folder stand as checked where they stand as
+    // the stamps kept say.
+    if (watching_ ? !verified_ : !keptStampsHold()) return;
+    // The names told changed and not looked at yet are noted with them.
+    std::set<std::string> noting = names;
+    noting.insert(names_.begin(), names_.end());
+    if (noteOnDisk_ && std::includes(notedOnDisk_.begin(), notedOnDisk_.end(), noting.begin(), noting.end())) return;
+    notedOnDisk_.insert(noting.begin(), noting.end());
+    noteOnDisk_ = writeNote();
+  }
+  // It ended: once no change is under way, the stamps that make the note needless are kept on the
+  // disk, and the note goes.
+  void endChange(const std::set<std::string>& names) {
+    for (const auto& name : names) underWay_.erase(name);
+    // Unwatched, only a launch keeps the stamps: the note stays for it.
+    if (!underWay_.empty() || !noteOnDisk_ || !watching_) return;
+    settle();
+    if (!verified_ || !base::UserDefaults::standard().synchronize()) return;
+    dropNote();
   }
 
   // The application's own write to the store begins: what the store was told to have become
@@ -144,6 +186,41 @@ class KeptStamps {
  private:
   KeptStamps(std::string_view file, std::filesystem::path store, std::filesystem::path folder)
       : key_("launchStamp:" + std::string(file)), store_(std::move(store)), folder_(std::move(folder)) {}
+
+  std::filesystem::path notePath() const {
+    std::filesystem::path note = store_;
+    note += ".changes";
+    return note;
+  }
+  bool writeNote() const {
+    base::Value names = base::Value::array();
+    for (const auto& name : notedOnDisk_) names.push_back(name);
+    const base::Value note = {{"pid", static_cast<std::int64_t>(::getpid())}, {"names", std::move(names)}};
+    return base::files::writeAtomically(notePath(), note.dump());
+  }
+  // The names a note of another process holds; nothing where none stands (or it does not read:
+  // the launch's steps then read both whole).
+  std::optional<std::set<std::string>> readNote() const {
+    const auto text = base::files::read(notePath(), 1 << 20);
+    if (!text) return std::nullopt;
+    const auto note = base::parseJson(*text);
+    if (!note.is_object()) return std::nullopt;
+    const auto names = note.find("names");
+    if (names == note.end() || !names->is_array() || base::integerValue(base::member(note, "pid")) == ::getpid())
+      return std::nullopt;
+    std::set<std::string> noted;
+    for (const auto& name : *names) {
+      if (!name.is_string()) return std::nullopt;
+      noted.insert(name.get<std::string>());
+    }
+    return noted;
+  }
+  void dropNote() {
+    if (!base::files::removeFileInHome(notePath()) && base::files::exists(notePath())) return;
+    noteOnDisk_ = false;
+    notedOnDisk_.clear();
+    keep();
+  }
 
   static std::map<std::string, std::unique_ptr<KeptStamps>, std::less<>>& all() {
     static std::map<std::string, std::unique_ptr<KeptStamps>, std::less<>> stamps;
@@ -184,6 +261,10 @@ class KeptStamps {
     if (!base::UserDefaults::standard().objectForKey(key_).is_null()) base::UserDefaults::standard().removeObjectForKey(key_);
   }
 
+  bool keptStampsHold() const {
+    const auto kept = base::UserDefaults::standard().dictionaryForKey(key_);
+    return kept && matches(*kept, "store", store_) && (folder_.empty() || matches(*kept, "folder", folder_));
+  }
   static bool matches(const base::Value& kept, const char* name, const std::filesystem::path& path) {
     const auto stamp = base::files::stampOf(path);
     const auto found = kept.find(name);
@@ -202,6 +283,12 @@ class KeptStamps {
   std::set<std::string> names_;  // of the folder, told changed since the last settle
   bool storeUnchanged_ = false;
   bool folderUnchanged_ = false;
+  std::optional<std::set<std::string>> noted_;  // by an ended process, found by this launch
+  // The names the application's own changes under way touch; those of the note on the disk, while
+  // one is there.
+  std::set<std::string> underWay_;
+  std::set<std::string> notedOnDisk_;
+  bool noteOnDisk_ = false;
 };
 
 // Whether a record names the file `name`: its stored path ends in it, or its address is
@@ -254,7 +341,7 @@ std::optional<std::vector<std::int64_t>> DownloadRecordStore::recordsOf(db::Data
 
 db::OpenedStore DownloadRecordStore::createDownFieldDb(const Statements& statements,
                                                        const std::filesystem::path& folder,
-                                                       const std::function<bool(db::Database&)>& relist,
+                                                       const Relist& relist,
                                                        const FilesHold& holds) {
   const std::string table(statements.table);
   KeptStamps& stamp = KeptStamps::of(statements.file, pathOf(statements.file), folder);
@@ -277,10 +364,18 @@ db::OpenedStore DownloadRecordStore::createDownFieldDb(const Statements& stateme
   if (opened.database) {
     opened.database->execute(std::string(statements.byDoctor));
     opened.database->execute("CREATE INDEX IF NOT EXISTS " + table + "UnderWay ON " + table + " (state) WHERE state = 1");
+    // A start after an ended change finds the records of the names it noted through these alone.
+    opened.database->execute("CREATE INDEX IF NOT EXISTS " + table + "ByFile ON " + table + " (filePath)");
+    opened.database->execute("CREATE INDEX IF NOT EXISTS " + table + "ByAddress ON " + table + " (fileUrl)");
   }
   bool whole = opened.database != nullptr;
-  if (whole && relist && !(stamp.unchanged() && opened.opening == db::Opening::Opened))
-    whole = relist(*opened.database);
+  if (whole && relist && opened.opening == db::Opening::Opened && stamp.noted()) {
+    // An ended process noted what its changes touched: those names alone are looked at, and the
+    // folder listed whole only where they do not read.
+    whole = relist(*opened.database, &*stamp.noted()) || relist(*opened.database, nullptr);
+  } else if (whole && relist && !(stamp.unchanged() && opened.opening == db::Opening::Opened)) {
+    whole = relist(*opened.database, nullptr);
+  }
   launching.reset();
   stamp.launched(whole);
   if (auto aside = setAsideFiles().find(statements.file); aside != setAsideFiles().end()) {
@@ -299,6 +394,21 @@ db::OpenedStore DownloadRecordStore::createDownFieldDb(const Statements& stateme
 }
 
 void DownloadRecordStore::keepStamps() { KeptStamps::settleAll(); }
+
+void DownloadRecordStore::changeBegins(std::string_view file, const std::set<std::string>& names) {
+  if (auto* kept = KeptStamps::find(file)) kept->beginChange(names);
+}
+
+void DownloadRecordStore::changeEnds(std::string_view file, const std::set<std::string>& names) {
+  if (auto* kept = KeptStamps::find(file)) kept->endChange(names);
+}
+
+DownloadRecordStore::OwnChange::OwnChange(std::string_view file, std::set<std::string> names)
+    : file_(file), names_(std::move(names)) {
+  changeBegins(file_, names_);
+}
+
+DownloadRecordStore::OwnChange::~OwnChange() { changeEnds(file_, names_); }
 
 DownloadRecordStore::OwnWrite::OwnWrite(std::string_view file) : file_(file) {
   if (auto* kept = KeptStamps::find(file_)) kept->beginOwnWrite();
@@ -573,7 +683,6 @@ bool DownloadRecordStore::deleteRecord(const std::string& key, bool byAddress, c
   ready();
   auto database = db::Database::openExistingAtPath(getPath());
   if (!database) return false;
-  const OwnWrite own(statements_.file);
   const std::string table(statements_.table);
   // A row of the lists names its file as fileOf found it; the record keeps it as stored. An
   // address leads to the file it is fetched into, whatever host and port it holds: every record
@@ -601,6 +710,10 @@ bool DownloadRecordStore::deleteRecord(const std::string& key, bool byAddress, c
     files.insert(std::move(file));
   }
   if (!rows.ok()) return false;
+  std::set<std::string> names;
+  for (const auto& file : files) names.insert(std::filesystem::path(fileOf(file)).filename().string());
+  const OwnChange change(statements_.file, std::move(names));
+  const OwnWrite own(statements_.file);
   for (const std::int64_t record : records)
     if (!database->execute("delete from " + table + " where rowid = ?", record)) return false;
   for (const auto& file : files) removeUnrecordedFile(*database, file, host);

@@ -150,6 +150,25 @@ class DownloadRecordStore {
    private:
     std::string file_;
   };
+  // A change of the application's own (a download, a deletion) begins or ends that touches the
+  // names `names` of the download folder (a guide's document, and by it what stands beside it)
+  // and writes the store of `file`: noted on the disk before its first write, so that a start
+  // after an end in its middle looks at those names alone (KeptStamps). A change begun again
+  // before it ended is one change.
+  static void changeBegins(std::string_view file, const std::set<std::string>& names);
+  static void changeEnds(std::string_view file, const std::set<std::string>& names);
+  // One change for as long as it stands.
+  class OwnChange {
+   public:
+    OwnChange(std::string_view file, std::set<std::string> names);
+    ~OwnChange();
+    OwnChange(const OwnChange&) = delete;
+    OwnChange& operator=(const OwnChange&) = delete;
+
+   private:
+    std::string file_;
+    std::set<std::string> names_;
+  };
   // Whether the records still match the files of the download folder that the names given (of
   // files there, or of what stands beside them) belong to, as they stand.
   using FilesHold = std::function<bool(db::Database&, const std::set<std::string>& names)>;
@@ -166,9 +185,11 @@ class DownloadRecordStore {
   // folder that changed since, each of which `holds` looked at alone (KeptStamps); a launch on a
   // home where nothing changed, or only by the doctor's own downloads and deletions, costs what an
   // empty one costs, however many records and files it keeps.
+  // `relist` is given the names an ended process noted its changes touched, to look at those
+  // alone, or null to list the folder whole.
+  using Relist = std::function<bool(db::Database&, const std::set<std::string>* names)>;
   static db::OpenedStore createDownFieldDb(const Statements& statements, const std::filesystem::path& folder = {},
-                                           const std::function<bool(db::Database&)>& relist = {},
-                                           const FilesHold& holds = {});
+                                           const Relist& relist = {}, const FilesHold& holds = {});
 
   // The whole list of the signed-in doctor's finished or unfinished records (as Listing reads
   // it); none when the file cannot be opened.

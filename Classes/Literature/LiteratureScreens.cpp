@@ -89,9 +89,12 @@ void recordDownload(const std::string& url, const std::string& filePath, double 
   // Until it is done, what the storage does to its records the download tells itself.
   std::optional<StoreNotice::ToldByTheWork> toldByTheDownload;
   if (state != DownloadTask::Done) toldByTheDownload.emplace();
+  // What the download touches is noted before its first write, until it no longer runs.
+  RecordDownloader::downloadBegins(filePath);
   RecordDownloader::keepTitle(filePath, title);
   ClinicGuideDownloadShareContent::sharedContext()->recordDb()->updateOrInsertUrl(url, filePath, progress, state,
                                                                                   title, pid);
+  if (state != DownloadTask::Downloading) RecordDownloader::downloadEnds(filePath);
 }
 
 std::shared_ptr<BlobDownloadManager> downloadManager() {

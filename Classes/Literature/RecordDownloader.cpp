@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <system_error>
 #include <unordered_set>
@@ -61,11 +62,27 @@ std::optional<std::string> besideDocument(std::string_view name) {
   return std::nullopt;
 }
 
+// The guides' documents the names of the folder belong to: what stands beside a document is
+// named after it (".NAME.resume", ".NAME.title"), and so are the temporaries "…#tmp.PID.N" of
+// each (no name from outside holds "#").
+std::set<std::string> documentsOf(const std::set<std::string>& names) {
+  std::set<std::string> documents;
+  for (const auto& name : names) {
+    std::string_view document = std::string_view(name).substr(0, name.find('#'));
+    for (const std::string_view beside : {".resume", ".title"})
+      if (document.starts_with('.') && document.ends_with(beside))
+        document = document.substr(1, document.size() - 1 - beside.size());
+    documents.emplace(document);
+  }
+  return documents;
+}
+
 }  // namespace
 
-bool RecordDownloader::relistFolder(db::Database& database) {
+bool RecordDownloader::relistFolder(db::Database& database, const std::set<std::string>* names) {
   // The files the records name, by doctor ("doctor\0file"): the table read once and the folder
-  // once, matched by name, however many guides they hold; the literature host read once.
+  // once, matched by name, however many guides they hold; the literature host read once. Given
+  // names, only the records of their documents and what stands of them in the folder.
   const std::string host = BlobDownloader::literatureHost();
   const std::string table(statements().table);
   std::unordered_set<std::string> recorded;
@@ -75,17 +92,35 @@ bool RecordDownloader::relistFolder(db::Database& database) {
     std::optional<std::string> fetchedInto;
   };
   std::vector<Done> done;
-  auto records = database.query("select rowid as record, fileUrl, filePath, userid, state from " + table);
-  while (records.next()) {
-    const std::string doctor = records.text("userid") + '\0';
-    std::string file = records.text("filePath");
-    auto fetchedInto = BlobDownloader::fileNameOf(records.text("fileUrl"), host);
-    recorded.insert(doctor + std::filesystem::path(file).filename().string());
-    if (fetchedInto) recorded.insert(doctor + *fetchedInto);
-    if (records.integer("state") == static_cast<int>(ClinicGuideModel::Done))
-      done.push_back({records.integer("record"), std::move(file), std::move(fetchedInto)});
+  const std::string select = "select rowid as record, fileUrl, filePath, userid, state from " + table;
+  const auto take = [&](db::Rows records) {
+    while (records.next()) {
+      const std::string doctor = records.text("userid") + '\0';
+      std::string file = records.text("filePath");
+      auto fetchedInto = BlobDownloader::fileNameOf(records.text("fileUrl"), host);
+      recorded.insert(doctor + std::filesystem::path(file).filename().string());
+      if (fetchedInto) recorded.insert(doctor + *fetchedInto);
+      if (records.integer("state") == static_cast<int>(ClinicGuideModel::Done))
+        done.push_back({records.integer("record"), std::move(file), std::move(fetchedInto)});
+    }
+    return records.ok();
+  };
+  std::vector<std::string> documents;
+  if (names) {
+    for (const auto& document : documentsOf(*names)) {
+      const auto guide = guideAndDoctorOf(document);
+      if (!guide) continue;
+      documents.push_back(document);
+      // The records this home writes name the document by its path in the download folder and
+      // by the guide's address: each found through its index.
+      const auto address = ReferencesScreens::guideDownloadAddress(guide->first, guide->second);
+      if (!take(database.query(select + " where filePath = ? OR filePath = ? OR fileUrl = ?",
+                               (LiteratureScreens::downloadFolder() / document).string(), document, address)))
+        return false;
+    }
+  } else if (!take(database.query(select))) {
+    return false;
   }
-  if (!records.ok()) return false;
   // The records the pass adds or changes take effect together, each statement prepared once.
   std::optional<db::Transaction> together;
   bool written = true;
@@ -93,7 +128,20 @@ bool RecordDownloader::relistFolder(db::Database& database) {
   // What stands beside a guide's document (its title, its resume record), and whose.
   std::vector<std::pair<std::filesystem::path, std::string>> beside;
   std::error_code listing;
-  for (const auto& entry : std::filesystem::directory_iterator(LiteratureScreens::downloadFolder(), listing)) {
+  std::vector<std::filesystem::directory_entry> entries;
+  if (names) {
+    // What stands of each document noted: itself, its title and its resume record.
+    for (const auto& document : documents)
+      for (const auto& name : {document, "." + document + ".title", "." + document + ".resume"}) {
+        std::error_code missing;
+        std::filesystem::directory_entry entry(LiteratureScreens::downloadFolder() / name, missing);
+        if (!missing && entry.exists(missing)) entries.push_back(std::move(entry));
+      }
+  } else {
+    for (const auto& entry : std::filesystem::directory_iterator(LiteratureScreens::downloadFolder(), listing))
+      entries.push_back(entry);
+  }
+  for (const auto& entry : entries) {
     // A guide's file is named "id=<guide>&userid=<doctor>.pdf" after its address.
     const std::string name = entry.path().filename().string();
     std::error_code failed;
@@ -143,8 +191,11 @@ bool RecordDownloader::relistFolder(db::Database& database) {
   for (const auto& [path, document] : listing ? decltype(beside)() : beside) {
     const auto guide = guideAndDoctorOf(document);
     if (!guide || files.contains(document) || recorded.contains(guide->second + '\0' + document)) continue;
+    // The names noted are an ended process's; in a whole listing, what this one wrote may be a
+    // download of its own under way.
     std::error_code unstamped;
-    if (const auto written = std::filesystem::last_write_time(path, unstamped); unstamped || written >= kThisProcess)
+    if (const auto written = std::filesystem::last_write_time(path, unstamped);
+        !names && (unstamped || written >= kThisProcess))
       continue;
     if (base::files::removeFileInHome(path)) base::logInfo() << "downloads: removed " << path.filename().string()
                                                             << ", kept for a download that never began";
@@ -155,17 +206,7 @@ bool RecordDownloader::relistFolder(db::Database& database) {
 
 bool RecordDownloader::filesHold(db::Database& database, const std::set<std::string>& names) {
   const std::string host = BlobDownloader::literatureHost();
-  std::set<std::string> documents;
-  for (const auto& name : names) {
-    // What stands beside a document is named after it: ".NAME.resume", ".NAME.title", and the
-    // temporaries "…#tmp.PID.N" of each (no name from outside holds "#").
-    std::string_view document = std::string_view(name).substr(0, name.find('#'));
-    for (const std::string_view beside : {".resume", ".title"})
-      if (document.starts_with('.') && document.ends_with(beside))
-        document = document.substr(1, document.size() - 1 - beside.size());
-    documents.emplace(document);
-  }
-  for (const auto& document : documents) {
+  for (const auto& document : documentsOf(names)) {
     const auto guide = guideAndDoctorOf(document);
     // Not a guide's document: no record of this store names it.
     if (!guide) continue;
@@ -194,6 +235,14 @@ bool RecordDownloader::filesHold(db::Database& database, const std::set<std::str
     }
   }
   return true;
+}
+
+void RecordDownloader::downloadBegins(const std::string& filePath) {
+  changeBegins(statements().file, {std::filesystem::path(filePath).filename().string()});
+}
+
+void RecordDownloader::downloadEnds(const std::string& filePath) {
+  changeEnds(statements().file, {std::filesystem::path(filePath).filename().string()});
 }
 
 void RecordDownloader::keepTitle(const std::string& filePath, const std::string& title) {

@@ -38,6 +38,10 @@ class RecordDownloader : public DownloadRecordStore {
   std::vector<std::shared_ptr<ClinicGuideModel>> downloadedPdf();
   // The signed-in doctor's unfinished downloads: title, progress and download address (`fileUrl`).
   std::vector<std::shared_ptr<ClinicGuideModel>> downloadingPdf();
+  // A download of the file `filePath` begins, or ends (done, stopped or failed): what it touches
+  // in the download folder is noted for as long as it runs (DownloadRecordStore::changeBegins).
+  static void downloadBegins(const std::string& filePath);
+  static void downloadEnds(const std::string& filePath);
   // The model of a row of the finished or the unfinished downloads, as those make it; a guide
   // whose title is not known yet is named by its number ("临床指南(编号8)"), never by its file.
   static std::shared_ptr<ClinicGuideModel> modelOf(const Row& row, bool finished);
@@ -46,8 +50,9 @@ class RecordDownloader : public DownloadRecordStore {
   RecordDownloader();
   static const Statements& statements();
   // Whether the folder was listed again whole: its names read, what it added recorded, and the
-  // guides recorded done whose document it no longer holds made idle (progress 0).
-  static bool relistFolder(db::Database& database);
+  // guides recorded done whose document it no longer holds made idle (progress 0). Given `names`
+  // (an ended process's note of what its changes touched), the same of their documents alone.
+  static bool relistFolder(db::Database& database, const std::set<std::string>* names);
   // Whether the records still match the guides' documents the names of the folder belong to: a
   // whole one (its resume record vouching for it) recorded, one not there recorded done by none.
   static bool filesHold(db::Database& database, const std::set<std::string>& names);

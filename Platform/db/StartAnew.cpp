@@ -1,5 +1,7 @@
 #include "db/StartAnew.h"
 
+#include <unistd.h>
+
 #include <mutex>
 #include <set>
 #include <string>
@@ -121,8 +123,14 @@ namespace {
 void removeSpentJournal(const fs::path& path) {
   static std::mutex mutex;
   static std::set<fs::path> looked;
+  static pid_t lookedBy = 0;
   {
     std::lock_guard lock(mutex);
+    // A child of a fork is a process of its own: it looks again.
+    if (lookedBy != ::getpid()) {
+      looked.clear();
+      lookedBy = ::getpid();
+    }
     if (!looked.insert(path).second) return;
   }
   const fs::path journal = beside(path, "-journal");

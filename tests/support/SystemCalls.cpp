@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/ptrace.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,9 +18,17 @@ namespace {
 // The stops of a call's entry and exit, told from a signal's (PTRACE_O_TRACESYSGOOD).
 constexpr int kCallStop = SIGTRAP | 0x80;
 
+// Whether the call `tid` stopped at the entry of is one `counted` takes (every call, without it).
+bool counts(pid_t tid, const std::set<long>* counted) {
+  if (!counted) return true;
+  __ptrace_syscall_info info{};
+  if (::ptrace(PTRACE_GET_SYSCALL_INFO, tid, reinterpret_cast<void*>(sizeof info), &info) <= 0) return true;
+  return info.op != PTRACE_SYSCALL_INFO_ENTRY || counted->contains(static_cast<long>(info.entry.nr));
+}
+
 // Traces `child`, stopped at its start, and the threads and processes it starts, to the end of
-// `child`; its calls counted on entry.
-std::optional<long> traceToEnd(pid_t child) {
+// `child`; its calls (those `counted` takes) counted on entry.
+std::optional<long> traceToEnd(pid_t child, const std::set<long>* counted) {
   constexpr long kOptions = PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL | PTRACE_O_TRACECLONE |
                             PTRACE_O_TRACEFORK | PTRACE_O_TRACEVFORK | PTRACE_O_TRACEEXEC;
   if (::ptrace(PTRACE_SETOPTIONS, child, nullptr, kOptions) != 0 ||
@@ -51,7 +60,7 @@ std::optional<long> traceToEnd(pid_t child) {
     if (stop == kCallStop) {
       if (inCall.erase(tid) == 0) {
         inCall.insert(tid);
-        ++calls;
+        if (counts(tid, counted)) ++calls;
       }
     } else if (status >> 16 != 0) {
       // An event (a thread or process started, a program run): no signal to pass on.
@@ -67,7 +76,9 @@ std::optional<long> traceToEnd(pid_t child) {
 
 }  // namespace
 
-std::optional<long> systemCallsOf(const std::function<void()>& work) {
+namespace {
+
+std::optional<long> callsOf(const std::function<void()>& work, const std::set<long>* counted) {
   std::fflush(nullptr);
   const pid_t child = ::fork();
   if (child < 0) return std::nullopt;
@@ -85,7 +96,16 @@ std::optional<long> systemCallsOf(const std::function<void()>& work) {
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
   if (!WIFSTOPPED(status)) return std::nullopt;
-  return traceToEnd(child);
+  return traceToEnd(child, counted);
+}
+
+}  // namespace
+
+std::optional<long> systemCallsOf(const std::function<void()>& work) { return callsOf(work, nullptr); }
+
+std::optional<long> readCallsOf(const std::function<void()>& work) {
+  static const std::set<long> kReads = {SYS_read, SYS_pread64, SYS_readv, SYS_preadv, SYS_preadv2, SYS_getdents64};
+  return callsOf(work, &kReads);
 }
 
 }  // namespace testing_support

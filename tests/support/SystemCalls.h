@@ -13,5 +13,8 @@ namespace testing_support {
 // or its process ended by a signal). `work` may replace its process (exec): the program's calls
 // count, to its end, and its exit status is the work's.
 std::optional<long> systemCallsOf(const std::function<void()>& work);
+// The same of its reads alone: of files (read, pread and their vector forms) and of folders
+// (getdents).
+std::optional<long> readCallsOf(const std::function<void()>& work);
 
 }  // namespace testing_support

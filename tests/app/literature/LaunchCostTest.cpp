@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -23,7 +25,10 @@
 #include "Literature/StoreNotice.h"
 #include "References/ClinicGuideModel.h"
 #include "References/ReferencesScreens.h"
+#include "base/DurableSteps.h"
+#include "base/Files.h"
 #include "base/Paths.h"
+#include "base/UserDefaults.h"
 #include "base/Value.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
@@ -318,6 +323,163 @@ TEST_F(LaunchCostTest, WhatADownloadEndedBeforeItsRecordKeptBesideNothingGoes) {
   for (const auto& path : besideOf(3)) EXPECT_TRUE(fs::exists(path)) << path;
   for (const auto& path : besideOf(1)) EXPECT_TRUE(fs::exists(path)) << path;
   EXPECT_EQ(listed(), (std::vector<std::string>{"指南1"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Reads the settings as a process that starts reads them: from the disk.
+void readSettingsAnew(const fs::path& home) {
+  base::paths::setHome(home.parent_path());
+  base::UserDefaults::standard();
+  base::paths::setHome(home);
+  base::UserDefaults::standard();
+}
+
+// The durable steps `work` takes, as a process of its own (a child, which leaves what it wrote).
+std::vector<base::durable::Trigger> stepsOf(const std::function<void()>& work) {
+  int ends[2];
+  if (::pipe(ends) != 0) return {};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(ends[0]);
+    std::string steps;
+    base::durable::disarm();
+    base::durable::record([&](const base::durable::Step& step) {
+      steps += base::durable::describe({step.kind, step.file, step.occurrence, 0}) + "\n";
+    });
+    work();
+    base::durable::record(nullptr);
+    (void)!::write(ends[1], steps.data(), steps.size());
+    ::_exit(0);
+  }
+  ::close(ends[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(got));
+  ::close(ends[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  std::vector<base::durable::Trigger> steps;
+  for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+    if (auto trigger = base::durable::triggerNamed(std::string_view(text).substr(at, end - at)))
+      steps.push_back(*trigger);
+  return steps;
+}
+
+// A download or a deletion ended at any of its steps (the battery gone, the process killed) costs
+// the start after it what the change touched, not the whole store and folder: that start looks at
+// the names the change noted before its first write, so its reads do not grow with the guides the
+// home keeps (before, it checked every page of the store and listed the folder against every
+// record). And it leaves nothing of the change (a title or resume record beside nothing, a spent
+// journal, the note) for the starts after it, and lists what the records say.
+TEST_F(LaunchCostTest, AStartAfterADownloadOrDeletionEndedAtAnyStepLooksAtWhatItTouchedAlone) {
+  struct Reads {
+    long unchanged = 0;
+    long worst = 0;
+    std::string worstStep;
+  };
+  const auto endAtEachStep = [&](int guides) {
+    Reads reads;
+    useHome(sandbox.home() / ("ended" + std::to_string(guides)));
+    const fs::path home = base::paths::home();
+    launch();
+    keepGuides(1000, guides);
+    settledLaunches();
+    EXPECT_TRUE(base::UserDefaults::standard().synchronize());
+    const auto start = [&home] {
+      readSettingsAnew(home);
+      launch();
+    };
+    const auto unchanged = testing_support::readCallsOf(start);
+    EXPECT_TRUE(unchanged) << "the start could not be traced";
+    reads.unchanged = unchanged.value_or(0);
+
+    const ClinicGuideModel downloaded = guideTask(7);
+    const fs::path document = LiteratureScreens::downloadFolder() / downloaded.taskName;
+    const ClinicGuideModel kept = guideTask(1000);
+    const fs::path deleted = LiteratureScreens::downloadFolder() / kept.taskName;
+    const struct {
+      const char* name;
+      std::function<void()> change;
+    } changes[] = {
+        {"a download",
+         [&] {
+           LiteratureScreens::recordDownload(downloaded.downloadurl, document.string(), 0,
+                                             ClinicGuideModel::Downloading, "指南7", "10086");
+           net::ResumeRecord{"\"v1\"", kWholePdf.size(), 0, ""}.write(document, base::files::Outlasts::Process);
+           base::files::writeAtomically(document, kWholePdf);
+           net::ResumeRecord{"\"v1\"", kWholePdf.size(), kWholePdf.size(), net::sha256Hex(kWholePdf)}.write(document);
+           LiteratureScreens::recordDownload(downloaded.downloadurl, document.string(), 1, ClinicGuideModel::Done,
+                                             "指南7", "10086");
+         }},
+        {"a deletion", [&] { RecordDownloader::create()->deleteRecord(deleted.string(), false, "10086"); }},
+    };
+    // The home as it was before the change, the settings on the disk: guide 7 never fetched,
+    // guide 1000 kept.
+    const auto restore = [&] {
+      readSettingsAnew(home);
+      launch();
+      RecordDownloader::create()->deleteRecord(document.string(), false, "10086");
+      for (const auto& left : {document, GuideTitle::pathOf(document), net::ResumeRecord::pathOf(document)})
+        fs::remove(left);
+      if (!fs::exists(deleted) || !LiteratureScreens::downloadRecord(kept.downloadurl, "10086")) keepGuide(1000);
+      settledLaunches();
+      EXPECT_TRUE(base::UserDefaults::standard().synchronize());
+    };
+    for (const auto& change : changes) {
+      const auto steps = stepsOf(change.change);
+      restore();
+      EXPECT_GT(steps.size(), 5u) << change.name;
+      std::size_t ended = 0;
+      for (const auto& step : steps) {
+        const std::string where = std::string(change.name) + " ended before " + base::durable::describe(step);
+        SCOPED_TRACE(where + " on a home of " + std::to_string(guides) + " guides");
+        const pid_t child = ::fork();
+        if (child == 0) {
+          base::durable::disarm();
+          base::durable::arm(step);
+          change.change();
+          ::_exit(0);
+        }
+        int status = 0;
+        EXPECT_EQ(::waitpid(child, &status, 0), child);
+        // The home restored holds its records in other pages: a step of the count may not come.
+        ended += WIFSIGNALED(status);
+        const auto calls = testing_support::readCallsOf(start);
+        EXPECT_TRUE(calls) << "the start could not be traced";
+        if (calls.value_or(0) > reads.worst) {
+          reads.worst = *calls;
+          reads.worstStep = where;
+        }
+        // What the change left is settled by that start.
+        const bool recorded = LiteratureScreens::downloadRecord(downloaded.downloadurl, "10086").has_value();
+        for (const auto& beside : {GuideTitle::pathOf(document), net::ResumeRecord::pathOf(document)})
+          EXPECT_FALSE(fs::exists(beside) && !fs::exists(document) && !recorded) << beside << " stands beside nothing";
+        EXPECT_FALSE(fs::exists(store().string() + "-journal")) << "a spent journal";
+        EXPECT_FALSE(fs::exists(store().string() + ".changes")) << "the note";
+        readSettingsAnew(home);
+        const auto titles = listedSet();
+        EXPECT_EQ(titles.contains("指南1000"), fs::exists(deleted));
+        EXPECT_EQ(titles.size(), static_cast<std::size_t>(guides - 1) + titles.contains("指南1000") +
+                                     (titles.contains("指南7") || titles.contains("临床指南(编号7)")));
+        restore();
+      }
+      EXPECT_GT(ended, steps.size() * 3 / 4) << change.name << " ended at " << ended << " of its " << steps.size() << " steps";
+    }
+    return reads;
+  };
+  constexpr int kFew = 10;
+  constexpr int kMany = 400;
+  const Reads few = endAtEachStep(kFew);
+  const Reads many = endAtEachStep(kMany);
+  EXPECT_EQ(many.unchanged, few.unchanged) << "an unchanged start reads as much whatever the home keeps";
+  // The worst end costs the start after it what it costs on a home of a few guides, give or take
+  // the store's index pages a level deeper.
+  EXPECT_LE(static_cast<double>(many.worst), 1.5 * static_cast<double>(few.worst))
+      << "worst on " << kMany << " guides: " << many.worstStep << ", " << many.worst << " reads; on " << kFew << ": " << few.worstStep << ", "
+      << few.worst << " reads";
 }
 
 }  // namespace
