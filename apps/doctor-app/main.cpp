@@ -7,9 +7,9 @@
 #include <string>
 
 #include "Console.h"
-#include "Exploration.h"
-#include "FaultsPass.h"
-#include "WriteFaults.h"
+#include "explorer/Exploration.h"
+#include "faults/FaultsPass.h"
+#include "faults/WriteFaults.h"
 #include "Shell/AppDelegate.h"
 #include "demo/Demo.h"
 #include "base/Clock.h"

@@ -1,7 +1,7 @@
 // The explorer on small screens of its own: what it taps and leaves alone, how it leaves
 // what it entered, and the faults it finds, each with the walk that led there.
 
-#include "Explorer.h"
+#include "explorer/Explorer.h"
 
 #include <gtest/gtest.h>
 #include <unicode/uchar.h>
@@ -24,8 +24,8 @@
 
 #include "Account/DoctorInfo.h"
 #include "Console.h"
-#include "NetworkTexts.h"
-#include "ScreenFaults.h"
+#include "explorer/NetworkTexts.h"
+#include "explorer/ScreenFaults.h"
 #include "WalkTest.h"
 #include "base/Date.h"
 #include "base/Dispatch.h"

@@ -19,7 +19,7 @@
 
 #include "Account/AccountSession.h"
 #include "Account/DoctorInfo.h"
-#include "FaultsOracles.h"
+#include "faults/FaultsOracles.h"
 #include "Literature/LiteratureScreens.h"
 #include "References/ClinicGuideModel.h"
 #include "References/GuideTaskSetUp.h"

@@ -21,7 +21,7 @@
 #include "Account/LogoutInfo.h"
 #include "Account/PersonalInfo.h"
 #include "Circle/PublishDrafts.h"
-#include "FaultsOracles.h"
+#include "faults/FaultsOracles.h"
 #include "Literature/DataBase.h"
 #include "RelaunchFixture.h"
 #include "base/DurableSteps.h"

@@ -1,4 +1,4 @@
-#include "ExplorerSamples.h"
+#include "explorer/ExplorerSamples.h"
 
 #include <algorithm>
 #include <array>
@@ -10,8 +10,8 @@
 #include <unicode/uscript.h>
 #include <unicode/utf8.h>
 
-#include "Explorer.h"
-#include "ScreenFaults.h"
+#include "explorer/Explorer.h"
+#include "explorer/ScreenFaults.h"
 #include "base/Text.h"
 #include "ui/TextInput.h"
 

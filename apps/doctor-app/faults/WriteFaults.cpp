@@ -1,4 +1,4 @@
-#include "WriteFaults.h"
+#include "faults/WriteFaults.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -29,9 +29,9 @@
 #include "Account/AccountTexts.h"
 #include "Account/DoctorInfo.h"
 #include "Console.h"
-#include "Exploration.h"
-#include "Explorer.h"
-#include "FaultsOracles.h"
+#include "explorer/Exploration.h"
+#include "explorer/Explorer.h"
+#include "faults/FaultsOracles.h"
 #include "base/DurableSteps.h"
 #include "base/Files.h"
 #include "base/KeyedArchiver.h"

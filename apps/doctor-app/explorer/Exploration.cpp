@@ -1,4 +1,4 @@
-#include "Exploration.h"
+#include "explorer/Exploration.h"
 
 #include <fcntl.h>
 #include <sched.h>
@@ -21,7 +21,7 @@
 #include <thread>
 
 #include "Console.h"
-#include "Explorer.h"
+#include "explorer/Explorer.h"
 #include "base/Files.h"
 #include "base/Value.h"
 #include "media/AuthenticationContext.h"

@@ -7,9 +7,9 @@
 #include <tuple>
 
 #include "Account/DoctorInfo.h"
-#include "Explorer.h"
-#include "ExplorerViews.h"
-#include "FaultsOracles.h"
+#include "explorer/Explorer.h"
+#include "explorer/ExplorerViews.h"
+#include "explorer/ScreenFaults.h"
 #include "ui/Automation.h"
 #include "ui/AutomationScroll.h"
 #include "ui/Control.h"

@@ -42,8 +42,8 @@
 #include <utility>
 #include <vector>
 
-#include "ExplorerSamples.h"
-#include "ScreenFaults.h"
+#include "explorer/ExplorerSamples.h"
+#include "explorer/ScreenFaults.h"
 #include "base/Cause.h"
 
 class Console;

@@ -1,4 +1,4 @@
-#include "Explorer.h"
+#include "explorer/Explorer.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "Console.h"
-#include "ExplorerViews.h"
-#include "FaultsOracles.h"
+#include "explorer/ExplorerViews.h"
+#include "explorer/ScreenFaults.h"
 #include "base/Clock.h"
 #include "base/Log.h"
 #include "base/RunLoop.h"

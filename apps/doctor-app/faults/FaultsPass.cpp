@@ -1,4 +1,4 @@
-#include "FaultsPass.h"
+#include "faults/FaultsPass.h"
 
 #include <netinet/in.h>
 #include <signal.h>
@@ -26,10 +26,10 @@
 #include <utility>
 
 #include "Console.h"
-#include "Exploration.h"
-#include "Explorer.h"
-#include "FaultsOracles.h"
-#include "ReplyBends.h"
+#include "explorer/Exploration.h"
+#include "explorer/Explorer.h"
+#include "faults/FaultsOracles.h"
+#include "faults/ReplyBends.h"
 #include "base/Clock.h"
 #include "base/Files.h"
 #include "base/Log.h"
