@@ -4,7 +4,7 @@
 // commands, so that every step it takes is a line of a walk anyone can replay. On each
 // screen it sends each form (a kind of screen, reached one way) as it stands, with blanks,
 // with a long text and with samples typed into its inputs, by its own send control
-// (ExplorerForms.cpp), pulls the list once and drags it to its
+// (ExplorerFills.cpp), pulls the list once and drags it to its
 // end and back, taps every enabled, labelled control on each record the lists offer until it
 // leads nowhere new (rows
 // until each kind of row has been tried, a page's links as rows), swipes rows that offer
@@ -25,9 +25,9 @@
 // Explorer.cpp walks a screen: its steps, their faults, what a tap led to. The rest, by concern:
 // ExplorerWalks.cpp (the way in, each tab, notices, the relaunch, the report), ExplorerLook.cpp
 // (what a finger finds on the screen, the list dragged through), ExplorerLeave.cpp (ways out,
-// alerts answered), ExplorerForms.cpp (forms named, filled and sent), ExplorerSamples.cpp (what
-// is typed), ExplorerViews.h (what it reads of a view), ExplorerRecords.h (what it keeps as
-// it goes).
+// alerts answered), ExplorerForms.cpp (forms named), ExplorerFills.cpp (fills typed and sent),
+// ExplorerSends.cpp (a send weighed), ExplorerSamples.cpp (what is typed), ExplorerViews.h (what
+// it reads of a view), ExplorerRecords.h (what it keeps as it goes).
 
 #include <chrono>
 #include <cstdint>
@@ -252,7 +252,7 @@ class Explorer : private ExplorerRecords {
   // its reply); else the screen or the service refused it (in words, or by sending nothing), and
   // nothing of it was taken.
   void judgeSend(Fill fill, const Outgoing& before);
-  // Chooses in each picker the screen shows before a fill is sent (ExplorerForms.cpp).
+  // Chooses in each picker the screen shows before a fill is sent (ExplorerFills.cpp).
   Exit chooseInPickers(const std::shared_ptr<ui::ViewController>& screen, int depth);
   // After the sample was refused with `refusal` (or closed the form, or stayed, with nothing
   // sent: `closedUnsent`): what the refusal asks of it, for the sample to keep when sent again.
