@@ -124,13 +124,13 @@ inline constexpr const char* kOpen = "打开";
 // What the guide page's button says before a download, and after one that stopped.
 inline const std::vector<std::string> kDownloadButtons = {"下载", "继续下载", "重新下载"};
 
-// A command of the explorer's walk that sends or saves what the screen holds.
 inline std::string lowercased(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
   return text;
 }
 
-bool sends(const std::string& command) {
+// A command of the explorer's walk that sends or saves what the screen holds.
+inline bool sends(const std::string& command) {
   if (command == "return") return true;
   if (command.rfind("tap ", 0) != 0) return false;
   const std::string label = command.substr(4);
