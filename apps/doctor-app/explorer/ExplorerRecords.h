@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/Cause.h"
 #include "explorer/ExplorerSamples.h"
 #include "explorer/ScreenFaults.h"
-#include "base/Cause.h"
 
 namespace ui {
 class View;

@@ -10,9 +10,9 @@
 #include <unicode/uscript.h>
 #include <unicode/utf8.h>
 
+#include "base/Text.h"
 #include "explorer/Explorer.h"
 #include "explorer/ScreenFaults.h"
-#include "base/Text.h"
 #include "ui/TextInput.h"
 
 namespace explorer_samples {

@@ -10,15 +10,12 @@
 #include <functional>
 
 #include "Account/DoctorInfo.h"
-#include "Console.h"
-#include "explorer/Explorer.h"
-#include "explorer/ExplorerSamples.h"
-#include "explorer/ExplorerViews.h"
-#include "explorer/ScreenFaults.h"
 #include "Tool/ApiReply.h"
-#include "base/Date.h"
-#include "base/DateFormatter.h"
 #include "base/Text.h"
+#include "explorer/Explorer.h"
+#include "explorer/ExplorerFormsInternal.h"
+#include "explorer/ExplorerSamples.h"
+#include "explorer/ScreenFaults.h"
 #include "net/Error.h"
 #include "net/FormEncoding.h"
 #include "net/HttpClient.h"
@@ -30,16 +27,9 @@
 #include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/Automation.h"
-#include "ui/Control.h"
-#include "ui/DatePicker.h"
 #include "ui/Inspector.h"
 #include "ui/InspectorLine.h"
-#include "ui/NavigationController.h"
-#include "ui/PickerView.h"
-#include "ui/TextInput.h"
-#include "ui/View.h"
 #include "ui/ViewController.h"
-#include "explorer/ExplorerFormsInternal.h"
 
 namespace automation = ui::automation;
 using namespace explorer_forms;

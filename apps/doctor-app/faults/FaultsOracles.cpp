@@ -12,8 +12,6 @@
 #include <utility>
 
 #include "Account/AccountKeys.h"
-#include "explorer/ScreenFaults.h"
-#include "faults/StorageTexts.h"
 #include "Tool/KeptSends.h"
 #include "base/DurableSteps.h"
 #include "base/FileNames.h"
@@ -22,20 +20,22 @@
 #include "base/SecureStore.h"
 #include "base/Storage.h"
 #include "base/Value.h"
+#include "explorer/ScreenFaults.h"
+#include "faults/StorageTexts.h"
 #include "net/Digest.h"
 #include "net/ResumeRecord.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Application.h"
+#include "ui/Automation.h"
 #include "ui/Button.h"
-#include "ui/Image.h"
 #include "ui/CollectionViewCell.h"
+#include "ui/Image.h"
 #include "ui/Inspector.h"
 #include "ui/InspectorLine.h"
 #include "ui/TableViewCell.h"
 #include "ui/View.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
-#include "ui/Automation.h"
 
 namespace fs = std::filesystem;
 

@@ -16,10 +16,10 @@
 #include <thread>
 #include <vector>
 
-#include "explorer/Exploration.h"
 #include "base/Files.h"
 #include "base/Value.h"
 #include "demo/DemoAccounts.h"
+#include "explorer/Exploration.h"
 
 namespace fs = std::filesystem;
 

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "Console.h"
-#include "faults/FaultsPassInternal.h"
 #include "base/Log.h"
 #include "base/RunLoop.h"
 #include "base/Value.h"
+#include "faults/FaultsPassInternal.h"
 #include "net/DemoServer.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"

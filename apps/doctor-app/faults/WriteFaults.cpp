@@ -22,11 +22,11 @@
 #include <vector>
 
 #include "Account/AccountKeys.h"
-#include "explorer/Exploration.h"
 #include "base/DurableSteps.h"
 #include "base/Files.h"
 #include "base/Value.h"
 #include "demo/DemoHubKeeper.h"
+#include "explorer/Exploration.h"
 
 namespace fs = std::filesystem;
 namespace durable = base::durable;

@@ -21,8 +21,6 @@
 
 #include "Account/AccountKeys.h"
 #include "Account/DoctorInfo.h"
-#include "explorer/Exploration.h"
-#include "explorer/Explorer.h"
 #include "base/Files.h"
 #include "base/KeyedArchiver.h"
 #include "base/Value.h"
@@ -30,6 +28,8 @@
 #include "demo/DemoChats.h"
 #include "demo/DemoContacts.h"
 #include "demo/DemoStore.h"
+#include "explorer/Exploration.h"
+#include "explorer/Explorer.h"
 
 namespace fs = std::filesystem;
 namespace durable = base::durable;

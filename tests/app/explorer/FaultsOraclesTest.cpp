@@ -22,14 +22,14 @@
 #include <vector>
 
 #include "Tool/KeptSends.h"
-#include "faults/WriteFaults.h"
 #include "base/FileNames.h"
 #include "base/Paths.h"
 #include "base/PropertyList.h"
 #include "base/SecureStore.h"
 #include "base/Storage.h"
-#include "net/ResumeRecord.h"
+#include "faults/WriteFaults.h"
 #include "net/Digest.h"
+#include "net/ResumeRecord.h"
 
 namespace fs = std::filesystem;
 

@@ -19,7 +19,6 @@
 
 #include "Account/AccountSession.h"
 #include "Account/DoctorInfo.h"
-#include "faults/FaultsOracles.h"
 #include "Literature/LiteratureScreens.h"
 #include "References/ClinicGuideModel.h"
 #include "References/GuideTaskSetUp.h"
@@ -28,6 +27,7 @@
 #include "base/Paths.h"
 #include "base/PowerCut.h"
 #include "base/UserDefaults.h"
+#include "faults/FaultsOracles.h"
 #include "net/HttpClient.h"
 #include "services/im/Message.h"
 #include "services/im/Store.h"
