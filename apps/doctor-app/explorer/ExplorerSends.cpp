@@ -37,6 +37,7 @@ using namespace explorer_samples;
 
 namespace {
 
+// A fill refused without a word, in the words of the report (ExplorerFormsInternal.h).
 constexpr const char* kSaidNothing = "refused: nothing said and nothing sent";
 // A request a send started that had no answer by the time the send was weighed.
 constexpr const char* kNoAnswer = "no answer came";
