@@ -974,3 +974,23 @@ set(DOCTOR_UNITY_app_68
   Tool/ZVNavigationController.cpp
 )
 set(DOCTOR_UNITY_app_GROUPS 69)
+
+set(DOCTOR_UNITY_doctor_explorer_0
+  ExplorerFills.cpp
+  ExplorerForms.cpp
+  ExplorerSends.cpp
+)
+set(DOCTOR_UNITY_doctor_explorer_GROUPS 1)
+
+set(DOCTOR_UNITY_doctor_faults_0
+  FaultsPass.cpp
+  FaultsPassStarts.cpp
+)
+set(DOCTOR_UNITY_doctor_faults_1
+  WriteFaults.cpp
+  WriteFaultsSessions.cpp
+  WriteFaultsStages.cpp
+  WriteFaultsWalk.cpp
+  WriteFaultsWeighing.cpp
+)
+set(DOCTOR_UNITY_doctor_faults_GROUPS 2)

@@ -36,8 +36,8 @@ export TZ=Asia/Shanghai DOCTOR_APP_NOW="2025-03-14 09:30" DOCTOR_APP_NETWORK=wif
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 # The same check as the test doctor_app_explore: no fault, and as many kinds of screen.
 cmake -DPROGRAM="$out/apps/doctor-app/doctor-app" -DFOLDER="$out/explore" -DSECONDS="$seconds" -DKEEP=ON \
-  -P "$root/apps/doctor-app/tests/RunExplorer.cmake"
+  -P "$root/apps/doctor-app/explorer/tests/RunExplorer.cmake"
 cmake -DPROGRAM="$out/apps/doctor-app/doctor-app" -DFOLDER="$out/explore-faults" -DSECONDS="$seconds" -DKEEP=ON \
-  -P "$root/apps/doctor-app/tests/RunFaults.cmake"
+  -P "$root/apps/doctor-app/faults/tests/RunFaults.cmake"
 cmake -DPROGRAM="$out/apps/doctor-app/doctor-app" -DFOLDER="$out/explore-faults-writes" -DWRITES=100 -DKEEP=ON \
-  -P "$root/apps/doctor-app/tests/RunFaults.cmake"
+  -P "$root/apps/doctor-app/faults/tests/RunFaults.cmake"

@@ -31,6 +31,14 @@ TARGETS = {
     "services": "Platform/services",
     "app": "Classes",
 }
+# The testing tools' libraries (the explorer, the faults pass) compile each source on its own, but
+# for the parts of one source split by concern, which compile together as the one unit they were.
+PARTS = {
+    "doctor_explorer": [["ExplorerFills.cpp", "ExplorerForms.cpp", "ExplorerSends.cpp"]],
+    "doctor_faults": [["FaultsPass.cpp", "FaultsPassStarts.cpp"],
+                      ["WriteFaults.cpp", "WriteFaultsSessions.cpp", "WriteFaultsStages.cpp", "WriteFaultsWalk.cpp",
+                       "WriteFaultsWeighing.cpp"]],
+}
 # Sources that compile on their own: in a unit with others, their object would be linked
 # into the application whenever a neighbour is, and with it a shared library the application
 # never calls (PDF drawing, which only the tests and the fuzzer use, brings poppler and some
@@ -111,10 +119,10 @@ def groups_for(base):
 def main():
     lines = ["# Written by scripts/unity-groups.py; run it again after adding or renaming sources.",
              "# Each list is one compile unit; sources in no list compile on their own.", ""]
-    for target, base in TARGETS.items():
-        groups = groups_for(base)
+    for target in [*TARGETS, *PARTS]:
+        groups = PARTS[target] if target in PARTS else groups_for(TARGETS[target])
         for i, files in enumerate(groups):
-            rel = [str(pathlib.Path(f).relative_to(base)) for f in files]
+            rel = files if target in PARTS else [str(pathlib.Path(f).relative_to(TARGETS[target])) for f in files]
             lines.append(f"set(DOCTOR_UNITY_{target}_{i}")
             lines += [f"  {f}" for f in rel]
             lines.append(")")

@@ -2,7 +2,7 @@
 // the second start on the first one's home, and what it counts as a fault, each on small
 // walks of its own (a stand-in program for the walks of the demo).
 
-#include "Exploration.h"
+#include "explorer/Exploration.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -21,11 +21,11 @@
 #include "Console.h"
 #include "WalkTest.h"
 #include "base/Log.h"
-#include "base/Value.h"
 #include "base/Reachability.h"
 #include "base/RunLoop.h"
-#include "Explorer.h"
-#include "ScreenFaults.h"
+#include "base/Value.h"
+#include "explorer/Explorer.h"
+#include "explorer/ScreenFaults.h"
 #include "support/AppHarness.h"
 #include "support/ManualClockScope.h"
 #include "support/Sandbox.h"

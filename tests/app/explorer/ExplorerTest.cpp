@@ -1,7 +1,7 @@
 // The explorer on small screens of its own: what it taps and leaves alone, how it leaves
 // what it entered, and the faults it finds, each with the walk that led there.
 
-#include "Explorer.h"
+#include "explorer/Explorer.h"
 
 #include <gtest/gtest.h>
 #include <unicode/uchar.h>
@@ -24,24 +24,24 @@
 
 #include "Account/DoctorInfo.h"
 #include "Console.h"
-#include "NetworkTexts.h"
-#include "ScreenFaults.h"
 #include "WalkTest.h"
 #include "base/Date.h"
-#include "base/Dispatch.h"
 #include "base/DateFormatter.h"
-#include "base/NotificationCenter.h"
-#include "base/Text.h"
+#include "base/Dispatch.h"
 #include "base/Log.h"
+#include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
+#include "base/Text.h"
 #include "base/Value.h"
+#include "explorer/NetworkTexts.h"
+#include "explorer/ScreenFaults.h"
 #include "media/Camera.h"
+#include "media/CodeScanner.h"
+#include "media/CodeScannerDelegate.h"
 #include "net/Error.h"
 #include "net/FormEncoding.h"
 #include "net/HttpClient.h"
 #include "net/Response.h"
-#include "media/CodeScanner.h"
-#include "media/CodeScannerDelegate.h"
 #include "services/Feedback.h"
 #include "support/AppHarness.h"
 #include "support/FakeApiServer.h"

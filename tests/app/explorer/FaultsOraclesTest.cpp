@@ -4,7 +4,7 @@
 // written again. And the words that name storage and their kinds, the stores' own check, and what
 // the lists lost between two looks.
 
-#include "FaultsOracles.h"
+#include "faults/FaultsOracles.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -22,14 +22,14 @@
 #include <vector>
 
 #include "Tool/KeptSends.h"
-#include "WriteFaults.h"
 #include "base/FileNames.h"
 #include "base/Paths.h"
 #include "base/PropertyList.h"
 #include "base/SecureStore.h"
 #include "base/Storage.h"
-#include "net/ResumeRecord.h"
+#include "faults/WriteFaults.h"
 #include "net/Digest.h"
+#include "net/ResumeRecord.h"
 
 namespace fs = std::filesystem;
 

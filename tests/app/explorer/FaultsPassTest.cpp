@@ -1,7 +1,7 @@
 // What the faults pass takes for a screen that says something failed: a send or save that
 // failed while nothing of this stands is a fault of the walk.
 
-#include "FaultsPass.h"
+#include "faults/FaultsPass.h"
 
 #include <gtest/gtest.h>
 

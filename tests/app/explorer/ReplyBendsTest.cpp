@@ -1,7 +1,7 @@
 // How the faults pass bends a reply: each kind changes what it names and nothing else, so that
 // what the application meets is that kind of fault alone.
 
-#include "ReplyBends.h"
+#include "faults/ReplyBends.h"
 
 #include <gtest/gtest.h>
 

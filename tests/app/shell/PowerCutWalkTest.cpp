@@ -4,7 +4,7 @@
 // a message sent, "下载完成", a setting saved, the log-in screen after a log-out) is there after a
 // cut at any later step; no record names a file that is not there whole; no secret or record of
 // the session comes back after the log-in screen showed. The last two are the faults pass's own
-// oracles (apps/doctor-app/FaultsOracles.h), which the pass asks after each of its power cuts.
+// oracles (apps/doctor-app/faults/FaultsOracles.h), which the pass asks after each of its power cuts.
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,6 @@
 
 #include "Account/AccountSession.h"
 #include "Account/DoctorInfo.h"
-#include "FaultsOracles.h"
 #include "Literature/LiteratureScreens.h"
 #include "References/ClinicGuideModel.h"
 #include "References/GuideTaskSetUp.h"
@@ -28,6 +27,7 @@
 #include "base/Paths.h"
 #include "base/PowerCut.h"
 #include "base/UserDefaults.h"
+#include "faults/FaultsOracles.h"
 #include "net/HttpClient.h"
 #include "services/im/Message.h"
 #include "services/im/Store.h"

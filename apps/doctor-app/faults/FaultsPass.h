@@ -33,7 +33,7 @@
 
 #include <string>
 
-#include "FaultsOracles.h"
+#include "faults/FaultsOracles.h"
 
 namespace net {
 class DemoServer;

@@ -35,8 +35,10 @@ function(write_texts_header out variable what)
   endforeach()
   list(LENGTH texts count)
   get_filename_component(name ${out} NAME_WE)
+  # The folder of the script that calls this one (explorer/, faults/).
+  get_filename_component(folder ${CMAKE_CURRENT_LIST_DIR} NAME)
   set(content "#pragma once
-// Written by apps/doctor-app/${name}.cmake from the texts headers of Classes/: the
+// Written by apps/doctor-app/${folder}/${name}.cmake from the texts headers of Classes/: the
 // application's texts that tell of ${what} (${count}).
 
 #include <array>

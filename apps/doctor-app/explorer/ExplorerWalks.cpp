@@ -2,8 +2,8 @@
 // tab from its first screen; a push notice touched; the tabs again after a relaunch, offline
 // and online; and the report of all it found.
 
-#include "Explorer.h"
 #include "base/Value.h"
+#include "explorer/Explorer.h"
 #include "ui/Automation.h"
 #include "ui/TabBarController.h"
 #include "ui/ViewController.h"

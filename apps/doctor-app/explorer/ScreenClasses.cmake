@@ -129,7 +129,7 @@ foreach(name ${screens})
 endforeach()
 list(LENGTH screens count)
 set(content "#pragma once
-// Written by apps/doctor-app/ScreenClasses.cmake from the sources of Classes/: each screen
+// Written by apps/doctor-app/explorer/ScreenClasses.cmake from the sources of Classes/: each screen
 // class of the application (${count}), the folder of its header and the sources that make one.
 
 #include <array>

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "ScreenClasses.h"
+#include "explorer/ScreenClasses.h"
 
 namespace exploration {
 

@@ -65,4 +65,9 @@ int rowsListed();
 // of his id standing as a number of its own ("匿名医生088" for the id 10088); "" for nothing.
 std::string givesAway(std::string_view text, const std::string& name, const std::string& id);
 
+// The texts, " | " between them.
+std::string joined(const std::vector<std::string>& parts, const char* separator = " | ");
+// The text without its figures (a count or a time in a row changes as the doctor goes).
+std::string withoutFigures(std::string text);
+
 }  // namespace exploration

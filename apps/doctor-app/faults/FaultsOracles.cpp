@@ -1,4 +1,4 @@
-#include "FaultsOracles.h"
+#include "faults/FaultsOracles.h"
 
 #include <sqlite3.h>
 
@@ -12,8 +12,6 @@
 #include <utility>
 
 #include "Account/AccountKeys.h"
-#include "ScreenFaults.h"
-#include "StorageTexts.h"
 #include "Tool/KeptSends.h"
 #include "base/DurableSteps.h"
 #include "base/FileNames.h"
@@ -22,20 +20,22 @@
 #include "base/SecureStore.h"
 #include "base/Storage.h"
 #include "base/Value.h"
+#include "explorer/ScreenFaults.h"
+#include "faults/StorageTexts.h"
 #include "net/Digest.h"
 #include "net/ResumeRecord.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Application.h"
+#include "ui/Automation.h"
 #include "ui/Button.h"
-#include "ui/Image.h"
 #include "ui/CollectionViewCell.h"
+#include "ui/Image.h"
 #include "ui/Inspector.h"
 #include "ui/InspectorLine.h"
 #include "ui/TableViewCell.h"
 #include "ui/View.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
-#include "ui/Automation.h"
 
 namespace fs = std::filesystem;
 
@@ -105,20 +105,6 @@ std::string everythingShown() {
   std::string out;
   for (const auto& text : texts) out += text + "\n";
   return out;
-}
-
-std::string joined(const std::vector<std::string>& parts, const char* separator) {
-  std::string out;
-  for (const auto& part : parts) {
-    if (!out.empty()) out += separator;
-    out += part;
-  }
-  return out;
-}
-
-std::string withoutFigures(std::string text) {
-  text.erase(std::remove_if(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }), text.end());
-  return text;
 }
 
 std::string quoted(const std::vector<std::string>& texts) {

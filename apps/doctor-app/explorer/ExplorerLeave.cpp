@@ -6,9 +6,9 @@
 #include <cctype>
 #include <map>
 
-#include "Explorer.h"
-#include "ExplorerViews.h"
-#include "FaultsOracles.h"
+#include "explorer/Explorer.h"
+#include "explorer/ExplorerViews.h"
+#include "explorer/ScreenFaults.h"
 #include "ui/ActionSheet.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"

@@ -1,14 +1,6 @@
-// The explorer's forms: which screens and panels are forms and how each is named, and how their
-// fills (ExplorerSamples.h) are typed and sent. Each form (a kind of screen reached one way) is
-// sent as it stands (the refusal a user meets first), with blanks, with blanks that show
-// nothing, with a text of 5,000 characters, a search with its sample padded by white space, and
-// with a sample that leads on, each once, the form opened again by what opened it when one of
-// them closed it. It goes by the form's own send control: a word of kSubmitTexts, or a button
-// the screen enabled once text stood in its inputs. It counts as sent once one of its fills went
-// out so (a request or a chat message left the application) and each of the others went out or
-// was refused in words. Offline, only the sample goes. What a send shows is weighed
-// (checkSent): a padded search must find what the bare one finds, and an anonymous send must
-// give nobody away.
+// The explorer's fills typed into a form and sent, each by the form's own send control: the
+// pickers chosen first, the samples typed, a send control met outside its form's fills
+// (ExplorerForms.cpp).
 
 #include <algorithm>
 #include <array>
@@ -17,72 +9,32 @@
 #include <filesystem>
 #include <functional>
 
-
 #include "Account/DoctorInfo.h"
-#include "Console.h"
-#include "Explorer.h"
-#include "ExplorerSamples.h"
-#include "ExplorerViews.h"
-#include "FaultsOracles.h"
-#include "ScreenFaults.h"
-#include "Tool/ApiReply.h"
 #include "base/Date.h"
 #include "base/DateFormatter.h"
 #include "base/Text.h"
-#include "net/Error.h"
-#include "net/FormEncoding.h"
-#include "net/HttpClient.h"
-#include "net/Request.h"
-#include "net/Response.h"
-#include "services/Feedback.h"
-#include "services/im/LoopbackHub.h"
-#include "ui/ActionSheet.h"
-#include "ui/AlertView.h"
-#include "ui/Application.h"
+#include "explorer/Explorer.h"
+#include "explorer/ExplorerFormsInternal.h"
+#include "explorer/ExplorerSamples.h"
+#include "explorer/ExplorerViews.h"
+#include "explorer/ScreenFaults.h"
 #include "ui/Automation.h"
 #include "ui/Control.h"
 #include "ui/DatePicker.h"
-#include "ui/Inspector.h"
 #include "ui/InspectorLine.h"
-#include "ui/NavigationController.h"
 #include "ui/PickerView.h"
 #include "ui/TextInput.h"
 #include "ui/View.h"
 #include "ui/ViewController.h"
 
 namespace automation = ui::automation;
+using namespace explorer_forms;
 using namespace explorer_samples;
 
 namespace {
 
-// What sends what was typed, where the keyboard's return key does not.
-const std::vector<std::string> kSubmitTexts = {"发送", "发布", "发表", "提交", "保存", "搜索", "回复", "评论",
-                                               "添加", "确定", "确认", "完成", "登录", "下一步", "绑定"};
-// How the picture of such a button is named.
-const std::vector<std::string> kSubmitPictures = {"save", "submit", "send"};
-
-// What becomes of a fill, in the words of the report: it went out, or it was none of the form's
-// own (blanks where no input takes words).
-constexpr const char* kNotItsOwn = "none of its own";
-constexpr const char* kInWords = " in words: ";
-constexpr const char* kSaidNothing = "refused: nothing said and nothing sent";
-// A request a send started that had no answer by the time the send was weighed.
-constexpr const char* kNoAnswer = "no answer came";
 // A fill typed whose send control was not tapped: gone from where it stood, or not taken by the tap.
 constexpr const char* kSendUntapped = "its send not tapped: the control was not met again where it stood";
-
-// The words of the alerts and sheets standing.
-std::vector<std::string> standingWords() {
-  std::vector<std::string> out;
-  auto& app = ui::Application::shared();
-  for (const auto& alert : app.standingAlerts()) {
-    std::string words = alert->title();
-    if (!alert->message().empty()) words += (words.empty() ? "" : " ") + alert->message();
-    out.push_back(words);
-  }
-  for (const auto& sheet : app.standingSheets()) out.push_back(sheet->title());
-  return out;
-}
 
 // A number typed here is invited by text message: nothing is typed, the empty form is sent.
 constexpr const char* kInviteByPhoneTitle = "手机号码添加患者";
@@ -90,15 +42,14 @@ constexpr const char* kInviteByPhoneTitle = "手机号码添加患者";
 // Text inputs of one screen typed into.
 constexpr int kMaxInputs = 8;
 
-// What puts a form away rather than sends it, beside its input (a search bar's cancel).
-const std::vector<std::string> kLeaveTexts = {"取消", "关闭", "返回"};
 // How far up from an input a button beside it is looked for.
 constexpr int kBesideLevels = 3;
+
 // What a search is asked for by: its input's return key, placeholder or send control.
 constexpr const char* kSearch = "搜索";
+
 // What names a send, or a way to a form, that leaves the writer unnamed.
 constexpr const char* kAnonymous = "匿名";
-
 
 // A return key that sends what was typed, rather than only ending the line.
 bool returnSends(ui::ReturnKeyType key) {
@@ -147,304 +98,15 @@ bool partOfInput(const ui::View& control) {
   return false;
 }
 
-// Whether a request carries `words` in its address or its body, as a form's parameters carry
-// what was typed (escaped or not).
-bool carries(const net::Request& request, const std::string& words) {
-  for (const std::string* text : {&request.url, &request.body})
-    if (text->find(words) != std::string::npos || net::form::unescape(*text).find(words) != std::string::npos)
-      return true;
-  return false;
-}
-
-// Whether the screens on show hold `words` in some text.
-bool showsWords(const std::string& words) { return ui::Inspector::dump().find(words) != std::string::npos; }
-
 // How far apart the days chosen in a form's date pickers stand: one after the other.
 constexpr double kDaySeconds = 24 * 60 * 60;
 
 }  // namespace
 
-bool Explorer::sends(const Candidate& candidate) {
-  if (!candidate.rowClass.empty() || candidate.gesture) return false;
-  if (std::find(kSubmitTexts.begin(), kSubmitTexts.end(), candidate.label) != kSubmitTexts.end()) return true;
-  if (candidate.label.rfind('~', 0) != 0) return false;
-  std::string picture = candidate.label.substr(1);
-  std::transform(picture.begin(), picture.end(), picture.begin(), [](unsigned char c) { return std::tolower(c); });
-  return std::any_of(kSubmitPictures.begin(), kSubmitPictures.end(),
-                     [&](const std::string& word) { return picture.rfind(word, 0) == 0; });
-}
-
-bool Explorer::putsAway(const Candidate& candidate) {
-  return candidate.rowClass.empty() && !candidate.gesture &&
-         std::find(kLeaveTexts.begin(), kLeaveTexts.end(), candidate.label) != kLeaveTexts.end();
-}
-
-bool Explorer::formDue(const std::string& form) const {
-  auto sent = formFills_.find(form);
-  if (sent == formFills_.end() || sent->second < kFills) return true;
-  const auto ruled = ruled_.find(form);
-  return ruled != ruled_.end() && ruled->second.due;
-}
-
-
-std::string Explorer::formOf(const ui::ViewController& screen, const std::vector<std::string>& opening) {
-  // Forms are told apart by the way they were reached as well: the drug search that shares the
-  // news search's screen, the anonymous post that shares the share composer's.
-  // Opened by a tap of a step of the walk's own (a send that leads on, a form raised again), it
-  // is the form that tap's control opens when tried: named by the control's words.
-  // A row that names the screen it opens (a profile's "荣誉（选填）" beside its "个人简介", rows of
-  // one kind) opens a form of that name.
-  constexpr std::string_view kTap = "tap ";
-  const std::string step = opening.empty() ? std::string() : opening.back();
-  std::string openedBy = std::exchange(openedBy_, {});
-  if (openedBy.empty() && !step.empty() && step == tappedPlace_.first) openedBy = tappedPlace_.second;
-  if (openedBy.empty())
-    openedBy = step.rfind(kTap, 0) == 0 ? step.substr(kTap.size()) : step;
-  else if (!screen.title().empty() && step == std::string(kTap) + screen.title() && openedBy != screen.title())
-    openedBy += "|" + screen.title();
-  // Opened from the screen under it in its stack, whichever screen the walk stands on: a way out
-  // tried on a screen whose walk has ended (a panel left standing over its way back) opens the
-  // same form as its walk did.
-  std::string from = places_.empty() ? std::string("tab") : kindOf(*places_.back().screen);
-  if (const auto navigation = screen.navigationController()) {
-    const auto& stack = navigation->viewControllers();
-    const auto at = std::find_if(stack.begin(), stack.end(), [&](const auto& c) { return c.get() == &screen; });
-    if (at != stack.end() && at != stack.begin()) from = kindOf(**std::prev(at));
-  }
-  return kindOf(screen) + "|" + from + "|" + exploration::withoutFigures(openedBy);
-}
-
-std::string Explorer::openerOf(const Candidate& candidate) const {
-  if (!candidate.rowClass.empty()) return candidate.rowClass;
-  // A control of a row shows the record's words (a diagnosis that the form it opens saves): it
-  // is told by where it stands in its kind of row, not by what it says.
-  const auto view = candidate.view.lock();
-  const auto row = view ? explorer_views::enclosingRow(*view) : nullptr;
-  return row ? explorer_views::placeInRow(*view, *row) : candidate.label;
-}
-
-void Explorer::noteTapped(const std::string& command) {
-  // Any tap of the walk may open a form (a control tapped again to bring back what another took
-  // away, a panel raised again): where the control stands in its row is taken before the tap.
-  tappedPlace_ = {};
-  constexpr std::string_view kTap = "tap ";
-  if (command.rfind(kTap, 0) != 0) return;
-  const std::string target = command.substr(kTap.size());
-  auto view = automation::findTarget(target, nullptr);
-  if (const auto in = target.rfind(" in "); !view && in != std::string::npos)
-    view = automation::findTargetInRow(target.substr(0, in), target.substr(in + 4), nullptr);
-  view = explorer_views::owner(view);
-  const auto row = view && !explorer_views::isRow(*view) ? explorer_views::enclosingRow(*view) : nullptr;
-  if (row) tappedPlace_ = {command, explorer_views::placeInRow(*view, *row)};
-}
-
-void Explorer::leftWithFillsDue(const Place& place) {
-  // The screen is left, walked or not, and its form, typed into on this visit, still has fills
-  // due (its inputs put away by results that took the search's place, its sample to go again):
-  // what opened it opens it again for them, as a user comes back to search once more.
-  if (sentOn_.count(place.screen) && formFills_.count(place.form) && formDue(place.form)) {
-    formLeft_ = true;
-    leftForm_ = place.form;
-  }
-}
-
-Explorer::Exit Explorer::typeInPanel(const std::shared_ptr<ui::ViewController>& screen, const Candidate& trigger,
-                                     const Look& before, const Look& after, int depth) {
-  // A panel that brings up text inputs (a comment box raised by "写评论", a share card a
-  // colleague's row lays over the chooser) is a form of its own beside the screen's, named by
-  // the kinds of view its first input stands in up to a screen's view (a reply box that each
-  // comment's "对…回复" raises, whatever its words, is one form): the fills of the screen's own
-  // inputs (the chooser's search) are none of its. Its fills go first, the panel raised again by
-  // its trigger for each; a fill whose send closed the screen under it leaves the trigger due,
-  // to raise it again once the screen is.
-  if (std::none_of(after.inputs.begin(), after.inputs.end(),
-                   [&](const ui::View* input) { return !before.inputs.count(input); }))
-    return Exit::Stayed;
-  std::string panelKind;
-  for (const auto& input : automation::textInputs()) {
-    if (!after.inputs.count(input.get()) || before.inputs.count(input.get())) continue;
-    panelInputs_.push_back(input);
-    if (!panelKind.empty()) continue;
-    for (auto view = input; view && !view->viewController(); view = view->superview())
-      panelKind += (panelKind.empty() ? "" : "<") + ui::Inspector::className(*view);
-  }
-  std::erase_if(panelInputs_, [](const std::weak_ptr<ui::View>& raised) { return raised.expired(); });
-  // Known by what it says without its figures: a reply button counts the replies it raised.
-  panelRaised_[exploration::withoutFigures(wayKey(trigger))] = panelKind;
-  const std::size_t at = places_.size() - 1;
-  const std::string own = places_[at].form;
-  const std::string panelForm = own + "|" + panelKind;
-  places_[at].form = panelForm;
-  const bool typingBefore = std::exchange(typingPanel_, true);
-  const Exit exit = typeIn(screen, depth, trigger.command);
-  typingPanel_ = typingBefore;
-  places_[at].form = own;
-  if (exit != Exit::Stayed && formLeft_ && formDue(panelForm)) tappedKeys_.erase(triedKey(trigger));
-  return exit;
-}
-
-bool Explorer::formHere() const {
-  // Inputs that lie out of reach until a control raises them (a reply bar below the screen, a
-  // password panel a refused fingerprint brings up) are not reached yet: what brings them is a
-  // form of its own, or reaches the screen's once they stand within reach. A panel's inputs are
-  // its form's alone, left standing where its form was done (raised on the doctor's own comment).
-  const auto inputs = automation::textInputs();
-  return std::any_of(inputs.begin(), inputs.end(), [&](const auto& input) {
-    const bool panel = std::any_of(panelInputs_.begin(), panelInputs_.end(),
-                                   [&](const std::weak_ptr<ui::View>& raised) { return raised.lock() == input; });
-    const auto control = std::dynamic_pointer_cast<ui::Control>(input);
-    return (typingPanel_ || !panel) && (!control || control->isEnabled()) && input->isUserInteractionEnabled() &&
-           automation::withinReach(*input);
-  });
-}
-
-void Explorer::fillOut(Fill fill, const std::string& what) {
-  fillsOut_[form()] |= 1u << static_cast<int>(fill);
-  note(fill, what);
-  if (formSent(form())) unsent_.erase(form());
-}
-
-void Explorer::wentOut(const std::string& form, Fill fill) {
-  const unsigned bit = 1u << static_cast<int>(fill);
-  fillsGone_[form] |= bit;
-  fillsOut_[form] |= bit;
-  if (formSent(form)) unsent_.erase(form);
-}
-
-void Explorer::note(Fill fill, const std::string& what) {
-  // The refusal in words (the screen's, or the service's) outlasts a later send of the same fill
-  // that heard none (the sample sent again by a further control, one that leads elsewhere).
-  auto& kept = fillNotes_[form()][static_cast<std::size_t>(fill)];
-  if (what.empty() || (kept.find(kInWords) != std::string::npos && what.find(kInWords) == std::string::npos)) return;
-  kept = what;
-}
-
-Explorer::Outgoing Explorer::outgoing() {
-  // A message to the makers is kept by the feedback service: its file grows by it.
-  std::error_code error;
-  const auto feedback = std::filesystem::file_size(services::Feedback::shared()->file(), error);
-  return {services::im::LoopbackHub::shared()->messagesSent(), error ? 0 : static_cast<std::uint64_t>(feedback)};
-}
-
-Explorer::Answer Explorer::answerOf(const net::Response& response, const std::optional<net::Error>& error) {
-  if (error) return {false, error->text};
-  if (!response.isSuccessStatus()) return {false, "HTTP " + std::to_string(response.status)};
-  // A reply is read as the application reads it: a `code` of 0 is acceptance, any other a
-  // refusal in its `msg`; a reply without one (the picture server's), or a file, a page, went
-  // through unless it says it refuses.
-  const base::Value reply = base::parseJson(response.body);
-  if (!reply.is_object()) return {true, {}};
-  if (ApiReply::hasCode(reply) ? ApiReply::code(reply) == 0 : !ApiReply::codeRefuses(reply)) return {true, {}};
-  const auto words = ApiReply::message(reply);
-  return {false, words.empty() ? std::string("a refusal without words") : words};
-}
-
-void Explorer::hearAnswers() {
-  net::HttpClient::shared().hearCompletions(
-      [this](std::uint64_t number, const net::Response& response, const std::optional<net::Error>& error) {
-        answers_[number] = answerOf(response, error);
-        if (answers_[number].taken) tookHandedBack(number);
-        handedBackRequests_.erase(number);
-      });
-  net::HttpClient::shared().hearStarts([this](std::uint64_t number, const net::Request& request) {
-    if (sendCause_ != base::cause::kNone && base::cause::current() == sendCause_) sendRequests_.push_back(number);
-    if (!sentWords_.empty() && carries(request, sentWords_)) carryingRequests_.push_back(number);
-    // A text handed back to a screen gone since goes nowhere any more.
-    std::erase_if(handedBack_, [](const auto& entry) { return entry.second.to.expired(); });
-    const auto top = automation::topViewController();
-    for (const auto& [id, back] : handedBack_)
-      if (top && back.to.lock() == top && carries(request, back.words)) handedBackRequests_[number].push_back(id);
-  });
-}
-
-void Explorer::tookHandedBack(std::uint64_t number) {
-  const auto carried = handedBackRequests_.find(number);
-  if (carried == handedBackRequests_.end()) return;
-  for (const int id : carried->second) {
-    const auto back = handedBack_.find(id);
-    if (back == handedBack_.end()) continue;
-    wentOut(back->second.form, back->second.fill);
-    handedBack_.erase(back);
-  }
-}
-
 std::string Explorer::sampleOf(const ui::View& input, const ui::automation::InputTraits& traits,
                                const std::string& form) const {
   if (!ownPassword_.empty() && asksOwnPassword(traits, explorer_views::wordsAround(input))) return ownPassword_;
   return sampleFor(traits, form);
-}
-
-Explorer::Outgoing Explorer::beginSend(const std::string& typed) {
-  said_.clear();
-  // What a send is judged by is answered after it began, to the requests it makes itself.
-  answers_.clear();
-  sendRequests_.clear();
-  carryingRequests_.clear();
-  // Words, not blanks, are what a request can be seen to carry.
-  sentWords_ = exploration::showsNothing(typed) ? std::string() : markOf(typed);
-  sendCause_ = base::cause::make();
-  sending_.emplace(sendCause_);
-  // The rows the form's screen listed before its first fill: a filter lists others.
-  if (!formRows_.count(form())) formRows_.emplace(form(), exploration::rowsShown());
-  return outgoing();
-}
-
-void Explorer::endSend() { sending_.reset(); }
-
-void Explorer::judgeSend(Fill fill, const Outgoing& before) {
-  const Outgoing now = outgoing();
-  // The service took it: the chat service a message, the feedback service a message to keep, or
-  // the API server the send's own request, by its reply: the first its action made that carries
-  // what was typed (a post goes after a read of the doctor's own posts), else its first.
-  const bool asked = !sendRequests_.empty();
-  const auto own = std::find_if(sendRequests_.begin(), sendRequests_.end(), [&](std::uint64_t n) {
-    return std::find(carryingRequests_.begin(), carryingRequests_.end(), n) != carryingRequests_.end();
-  });
-  const auto answer = asked ? answers_.find(own != sendRequests_.end() ? *own : sendRequests_.front()) : answers_.end();
-  // Where its own action asked nothing, the request that carries what was typed (the search the
-  // screen below makes with it as it comes back) is the one the form was for.
-  const bool carried = !asked && std::any_of(carryingRequests_.begin(), carryingRequests_.end(), [&](std::uint64_t n) {
-    const auto carrying = answers_.find(n);
-    return carrying != answers_.end() && carrying->second.taken;
-  });
-  const std::string typed = std::exchange(sentWords_, {});
-  const bool taken = now.messages != before.messages || now.feedback != before.feedback ||
-                     (asked && answer != answers_.end() && answer->second.taken) || carried;
-  // A change of the account's password the service took: the walk's own password from now on.
-  if (taken && !passwordSent_.empty()) ownPassword_ = passwordSent_;
-  passwordSent_.clear();
-  if (taken) return wentOut(form(), fill);
-  // Refused: in the words the screen said since the send (a brief message, an alert), or by
-  // closing the form or leading elsewhere with nothing sent.
-  std::vector<std::string> words;
-  auto hear = [&](const std::string& text) {
-    if (!text.empty() && std::find(words.begin(), words.end(), text) == words.end()) words.push_back(text);
-  };
-  for (const auto& text : said_) hear(text);
-  for (const auto& text : standingWords()) hear(text);
-  // Sent and not taken: the service's words, where the screen did not say them.
-  if (asked) hear(answer == answers_.end() ? std::string(kNoAnswer) : answer->second.words);
-  std::string what = asked ? "refused by the service" : "refused";
-  if (!words.empty()) what += kInWords + ("\"" + exploration::joined(words, "\" / \"") + "\"");
-  const auto* screen = places_.empty() ? nullptr : places_.back().screen;
-  const auto top = automation::topViewController();
-  const bool closed = screen && !alive(*screen);
-  // Refused by the service, what became of the screen is the application's answer to it. Its
-  // words shown on the screen it closed back to were handed back there, not refused: that
-  // screen sends them with its own form.
-  if (!asked && closed && top && !alertStands() && !typed.empty() && showsWords(typed))
-    what = "its send closing it with nothing sent, the text handed back to " + kindOf(*top);
-  else if (!asked && screen && top.get() != screen && !alertStands()) {
-    what += closed ? ", its send closing it with nothing sent"
-                   : ", leading to " + (top ? kindOf(*top) : std::string("nothing")) + " with nothing sent";
-    // Closed back to the screen below, which may keep the text out of sight (a clinic
-    // application's 治疗范围, sent with the application): the fill goes out if that screen sends it.
-    if (closed && top && !typed.empty()) handedBack_[handedBackCount_++] = {form(), fill, typed, top};
-  } else if (!asked && words.empty())
-    what = exploration::rowsShown() != formRows_[form()] ? what + ": it filters what the screen lists, and nothing goes out"
-                                                    : kSaidNothing;
-  if (fill == Fill::Sample) learnRule(exploration::joined(words, " "), closed || (words.empty() && top.get() == screen));
-  fillOut(fill, what);
 }
 
 Explorer::Exit Explorer::chooseInPickers(const std::shared_ptr<ui::ViewController>& screen, int depth) {
@@ -477,126 +139,6 @@ Explorer::Exit Explorer::chooseInPickers(const std::shared_ptr<ui::ViewControlle
     walk_.push_back(choice);
   }
   return stop_ ? Exit::Stop : Exit::Stayed;
-}
-
-void Explorer::learnRule(const std::string& refusal, bool closedUnsent) {
-  // The sample refused: what the refusal asks of it (a length, the kinds of character, texts
-  // that differ), and a change where it closed the form with nothing sent while the input held
-  // it already. Sent again so, a few times, while each refusal asks something new.
-  Rule asked = ruleIn(refusal);
-  asked.changed = closedUnsent && sampleStood_;
-  auto& ruled = ruled_[form()];
-  const Rule merged = ruled.rule.with(asked);
-  if (merged == ruled.rule || ruled.tries >= kRuledTries) return;
-  ruled.rule = merged;
-  ruled.due = true;
-}
-
-std::string Explorer::whyUnsent(const std::string& form) const {
-  static const std::array<const char*, kFills> kFillNames = {
-      "as it stands", "blanks", "pasted blanks", "drawn blanks", "5,000 characters", "padded", "its sample"};
-  const auto notes = fillNotes_.find(form);
-  const auto doneAt = fillsOut_.find(form);
-  const auto goneAt = fillsGone_.find(form);
-  const unsigned done = doneAt == fillsOut_.end() ? 0 : doneAt->second;
-  const unsigned gone = goneAt == fillsGone_.end() ? 0 : goneAt->second;
-  // The fills that did not go out, grouped by what became of them, in the order of the fills.
-  std::vector<std::pair<std::string, std::vector<std::string>>> groups;
-  for (int fill = 0; fill < kFills; ++fill) {
-    if (gone & (1u << fill)) continue;
-    std::string what = notes == fillNotes_.end() ? std::string() : notes->second[static_cast<std::size_t>(fill)];
-    if (what == kNotItsOwn) continue;
-    if (!(done & (1u << fill)) && what.empty()) what = "never tried: the walk did not come back to the form for it";
-    if (what.empty()) what = "refused";
-    auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == what; });
-    if (group == groups.end()) group = groups.insert(groups.end(), {what, {}});
-    group->second.push_back(kFillNames[static_cast<std::size_t>(fill)]);
-  }
-  std::vector<std::string> parts;
-  for (const auto& [what, fills] : groups) parts.push_back(exploration::joined(fills, ", ") + ": " + what);
-  return (gone ? std::string() : std::string("nothing was taken; ")) + exploration::joined(parts, "; ");
-}
-
-std::vector<std::string> Explorer::sentForms() const {
-  std::vector<std::string> out;
-  for (const auto& [form, fills] : fillsGone_)
-    if (formSent(form)) out.push_back(form);
-  return out;
-}
-
-bool Explorer::takenInPart(const std::string& form) const {
-  const auto gone = fillsGone_.find(form);
-  return gone != fillsGone_.end() && gone->second != 0;
-}
-
-bool Explorer::formSent(const std::string& form) const {
-  const auto done = fillsOut_.find(form);
-  const auto gone = fillsGone_.find(form);
-  return done != fillsOut_.end() && done->second == kAllFills && gone != fillsGone_.end() && gone->second != 0;
-}
-
-const std::string& Explorer::form() const {
-  static const std::string none;
-  return places_.empty() ? none : places_.back().form;
-}
-
-void Explorer::checkSent(Fill fill, bool anonymous, const std::vector<std::string>& before,
-                         const std::string& command, const std::string& typed) {
-  const std::string kind = kindOf(*places_.back().screen);
-  if (fill == Fill::Padded) {
-    auto way = walk_;
-    way.push_back(command);
-    paddedFinds_[form()] = {exploration::rowsListed(), way};
-  }
-  if (fill == Fill::Sample)
-    if (auto padding = paddedFinds_.find(form()); padding != paddedFinds_.end()) {
-      const int bare = exploration::rowsListed();
-      const auto [found, walk] = padding->second;
-      paddedFinds_.erase(padding);
-      if (found < bare) {
-        // The walk is the padded search's, which finds less than the sample alone.
-        const auto own = std::exchange(walk_, walk);
-        fault("a search padded with white space finds less than the bare one on " + kind + ": " +
-              std::to_string(found) + " rows, " + std::to_string(bare) + " without the padding");
-        walk_ = own;
-      }
-    }
-  // A row shows the first characters of a long text: it is known by them.
-  const std::string mark = markOf(typed);
-  const bool words = fill == Fill::Sample || fill == Fill::Long;
-  if (!anonymous) {
-    if (words && !mark.empty()) ++namedSends_[mark];
-    return;
-  }
-  const DoctorInfo doctor = DoctorInfo::doctorInfo();
-  const auto rows = exploration::rowsShown();
-  auto holds = [&](const std::string& row) { return mark.empty() || row.find(mark) != std::string::npos; };
-  // What was typed is no part of the writer's name, even where his name is the same words (a
-  // walk that gave him the sample as his name).
-  auto givesAway = [&](std::string row) {
-    for (auto at = mark.empty() ? std::string::npos : row.find(mark); at != std::string::npos; at = row.find(mark, at))
-      row.erase(at, mark.size());
-    return exploration::givesAway(row, doctor.realname, doctor.pid);
-  };
-  // The rows of the text that name the doctor, each text once (a row may stand in two lists):
-  // as many as he sent under his name are his named sends', whenever they show.
-  std::set<std::string> named;
-  for (const auto& row : rows)
-    if (holds(row) && !givesAway(row).empty()) named.insert(row);
-  const auto sentNamed = namedSends_.find(mark);
-  if (!mark.empty() && sentNamed != namedSends_.end() && static_cast<int>(named.size()) <= sentNamed->second) return;
-  for (const auto& row : rows) {
-    if (!holds(row) || std::find(before.begin(), before.end(), row) != before.end()) continue;
-    if (const auto given = givesAway(row); !given.empty())
-      fault("an anonymous send from " + kind + " shows " + given + " of its writer: " + ui::InspectorLine::quote(row),
-            {command});
-  }
-}
-
-std::string Explorer::markOf(const std::string& text) {
-  // The characters a row of a sent text is known by: a list cuts a long text after its first.
-  constexpr std::size_t kMarkLength = 12;
-  return base::text::truncatedToUtf16Length(text, kMarkLength);
 }
 
 bool Explorer::typesNothing(const std::shared_ptr<ui::ViewController>& screen, const Look& now) const {

@@ -1,4 +1,4 @@
-#include "ExplorerSamples.h"
+#include "explorer/ExplorerSamples.h"
 
 #include <algorithm>
 #include <array>
@@ -10,9 +10,9 @@
 #include <unicode/uscript.h>
 #include <unicode/utf8.h>
 
-#include "Explorer.h"
-#include "ScreenFaults.h"
 #include "base/Text.h"
+#include "explorer/Explorer.h"
+#include "explorer/ScreenFaults.h"
 #include "ui/TextInput.h"
 
 namespace explorer_samples {

@@ -12,19 +12,16 @@
 #include <vector>
 
 #include "base/Storage.h"
+#include "explorer/ScreenFaults.h"
 
 namespace exploration {
 
-// What the screen shows.
+// What the screen shows (besides the texts joined and without figures, ScreenFaults.h).
 
 // The rows the top screen shows, each as its texts.
 std::vector<std::vector<std::string>> rowsOfTopScreen();
 // Every text and picture of the key window, a line each: what a glance at the screen takes in.
 std::string everythingShown();
-// The texts, " | " between them.
-std::string joined(const std::vector<std::string>& parts, const char* separator = " | ");
-// The text without its figures (a count or a time in a row changes as the doctor goes).
-std::string withoutFigures(std::string text);
 // The first few of `texts`, quoted, for a fault's words.
 std::string quoted(const std::vector<std::string>& texts);
 

@@ -1,4 +1,4 @@
-#include "Exploration.h"
+#include "explorer/Exploration.h"
 
 #include <fcntl.h>
 #include <sched.h>
@@ -21,11 +21,11 @@
 #include <thread>
 
 #include "Console.h"
-#include "Explorer.h"
 #include "base/Files.h"
 #include "base/Value.h"
-#include "media/AuthenticationContext.h"
 #include "demo/DemoAccounts.h"
+#include "explorer/Explorer.h"
+#include "media/AuthenticationContext.h"
 #include "ui/Automation.h"
 
 extern char** environ;

@@ -7,5 +7,5 @@
 #
 #   cmake -DCLASSES=DIR -DOUT=FILE -P StorageTexts.cmake
 cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/TextsHeader.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../explorer/TextsHeader.cmake)
 write_texts_header(${OUT} kStorageTexts "the storage failing" "存储|保存" "无法|失败|不足|已满|损坏|丢失" EXCEPT "权限")

@@ -1,4 +1,4 @@
-#include "ScreenFaults.h"
+#include "explorer/ScreenFaults.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +8,7 @@
 #include <unicode/uniset.h>
 #include <unicode/utf8.h>
 
-#include "NetworkTexts.h"
+#include "explorer/NetworkTexts.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/Automation.h"
@@ -221,6 +221,20 @@ std::string givesAway(std::string_view text, const std::string& name, const std:
     at = end;
   }
   return {};
+}
+
+std::string joined(const std::vector<std::string>& parts, const char* separator) {
+  std::string out;
+  for (const auto& part : parts) {
+    if (!out.empty()) out += separator;
+    out += part;
+  }
+  return out;
+}
+
+std::string withoutFigures(std::string text) {
+  text.erase(std::remove_if(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }), text.end());
+  return text;
 }
 
 }  // namespace exploration

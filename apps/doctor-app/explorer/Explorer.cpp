@@ -1,4 +1,4 @@
-#include "Explorer.h"
+#include "explorer/Explorer.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,15 +9,15 @@
 #include <utility>
 
 #include "Console.h"
-#include "ExplorerViews.h"
-#include "FaultsOracles.h"
 #include "base/Clock.h"
 #include "base/Log.h"
 #include "base/RunLoop.h"
 #include "base/Text.h"
+#include "explorer/ExplorerViews.h"
+#include "explorer/ScreenFaults.h"
 #include "media/CodeScanner.h"
-#include "services/Share.h"
 #include "net/HttpClient.h"
+#include "services/Share.h"
 #include "ui/Application.h"
 #include "ui/Automation.h"
 #include "ui/Button.h"

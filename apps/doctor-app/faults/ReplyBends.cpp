@@ -1,4 +1,4 @@
-#include "ReplyBends.h"
+#include "faults/ReplyBends.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "ExplorerViews.h"
+#include "explorer/ExplorerViews.h"
 
 #include <algorithm>
 #include <cctype>

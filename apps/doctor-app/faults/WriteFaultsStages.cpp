@@ -1,0 +1,162 @@
+// The walk of the pass's own writes: its stages and sends, the reports' values, what the home holds.
+
+#include "faults/WriteFaultsInternal.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "base/Files.h"
+#include "base/Storage.h"
+#include "base/Value.h"
+#include "demo/Demo.h"
+#include "demo/DemoAccounts.h"
+#include "demo/DemoChats.h"
+#include "demo/DemoCircle.h"
+#include "demo/DemoHubKeeper.h"
+#include "demo/DemoStore.h"
+
+namespace fs = std::filesystem;
+
+namespace exploration {
+
+using namespace write_faults;
+
+namespace {
+
+constexpr const char* kCirclePost = "今天门诊遇到一例罕见的心电图改变，和大家分享一下。";
+constexpr const char* kQuestion = "体检发现窦性心律不齐要紧吗？";
+const std::vector<std::string> kToGuideComments = {"tab 0", std::string("tap ") + kGuideList, "wait 1",
+                                                   std::string("tap ") + kGuideTitle, "wait 1",
+                                                   "tap ~questionAreaHomeRightBg", "tap 评论", "wait 1"};
+const std::vector<std::string> kToCircle = {"tab 0", "tap 医圈", "wait 1", "page 0", "wait 1"};
+const std::vector<std::string> kToQuestion = {"notice t=1", "wait 1", std::string("tap ") + kQuestion, "wait 1"};
+const std::vector<std::string> kToStopNotices = {"tab 0", "tap 预约加号", "wait 1", "tap ~familyDoctorSetButton",
+                                                 "wait 1", "tap 发布停诊时间", "wait 1"};
+const std::vector<std::string> kToRecords = {"tab 0", "tap 患者管理", "tap 张晓燕", "tap TA的诊疗记录", "wait 1"};
+std::vector<std::string> then(std::vector<std::string> way, const std::vector<std::string>& more) {
+  way.insert(way.end(), more.begin(), more.end());
+  return way;
+}
+
+}  // namespace
+
+namespace write_faults {
+
+const std::vector<SendKind>& sendKinds() {
+  static const std::vector<SendKind> kinds = {
+      {"a comment on a guide", "分级建议清楚，值得细读。", kToGuideComments, "field 0 ", {"tap 发送", "wait 1"},
+       {kToGuideComments}},
+      {"a comment on a circle post", "这个病例很典型，学习了。",
+       then(kToCircle, {std::string("tap 评论 in ") + kCirclePost}), "type ", {"tap #10001", "wait 1"},
+       {kToCircle, then(kToCircle, {std::string("tap ") + kCirclePost, "wait 1"})}},
+      {"an answer in the question area", "建议复查24小时动态心电图。", kToQuestion, "field 0 ", {"tap 发送", "wait 1"},
+       {kToQuestion, {"notice t=3", "wait 1", "page 2", "wait 1", std::string("tap ") + kQuestion, "wait 1"}}},
+      {"the clinic's stop notice", "外出参加学术会议，暂停门诊。",
+       then(kToStopNotices,
+            {"tap ~messageAdd", "tap 开始日期", "date 0 2027-01-05", "tap 结束日期", "date 1 2027-01-07"}),
+       "field 0 ", {"tap 提交", "wait 1"}, {kToStopNotices, then(kToStopNotices, {"tap ~messageAdd"})}},
+      {"a patient's record", "血压控制尚可，继续原方案。", then(kToRecords, {"tap ~medicalEidt", "field 0 高血压2级"}),
+       "field 1 ", {"tap ~save_btn", "alert 确定", "wait 1"}, {kToRecords, then(kToRecords, {"tap ~medicalEidt"})}},
+  };
+  return kinds;
+}
+
+bool isSendStage(const std::string& stage) {
+  const auto& kinds = sendKinds();
+  return std::any_of(kinds.begin(), kinds.end(), [&](const SendKind& kind) { return stage == kind.stage; });
+}
+
+const char* nameOf(Stage stage) {
+  switch (stage) {
+    case Stage::LogIn:
+      return "the first log-in";
+    case Stage::Receive:
+      return "a message received from 张三";
+    case Stage::Chat:
+      return "张三's chat opened";
+    case Stage::Send:
+      return "a text sent to 张三";
+    case Stage::Picture:
+      return "a picture sent to 张三";
+    case Stage::Download:
+      return "a guide downloaded";
+    case Stage::Setting:
+      return "a setting changed";
+    case Stage::SameWords:
+      return "the same words posted before";
+    case Stage::Draft:
+      return "a post kept as a draft";
+    case Stage::Post:
+      return "the post sent";
+    case Stage::Password:
+      return "the password changed";
+    case Stage::LogOut:
+      return "the log-out";
+    case Stage::Quit:
+      return "the quit";
+  }
+  return "";
+}
+
+std::vector<std::string> stagesInOrder() {
+  std::vector<std::string> out;
+  for (const Stage stage : kStages) {
+    out.push_back(nameOf(stage));
+    if (stage == Stage::Setting)
+      for (const auto& kind : sendKinds()) out.push_back(kind.stage);
+  }
+  return out;
+}
+
+base::Value toValue(const std::vector<std::string>& texts) {
+  base::Value out = base::Value::array();
+  for (const auto& text : texts) out.push_back(text);
+  return out;
+}
+
+std::vector<std::string> fromValue(const base::Value& value) {
+  std::vector<std::string> out;
+  if (value.is_array())
+    for (const auto& text : value)
+      if (text.is_string()) out.push_back(text.get<std::string>());
+  return out;
+}
+
+bool yes(const base::Value& report, std::string_view key) {
+  const auto& value = base::member(report, key);
+  return value.is_boolean() && value.get<bool>();
+}
+
+base::Value readReport(const fs::path& path) {
+  const auto text = base::files::read(path);
+  return text ? base::parseJson(*text) : base::Value();
+}
+
+bool writeReport(const fs::path& path, const base::Value& report) {
+  // The pass's own files are not the phone's: a full phone's storage does not reach them.
+  const base::storage::Elsewhere elsewhere;
+  return base::files::writeAtomically(path, report.dump(1, ' ', false, base::Value::error_handler_t::replace) + "\n");
+}
+
+std::vector<std::string> sessionSecrets() {
+  return {DemoAccounts::kPassword, kChangedPassword, DemoAccounts::imPassword(DemoChats::kDoctorPid)};
+}
+
+std::vector<std::string> serversFiles() {
+  return {DemoStore::kFileName, std::string(DemoStore::kFileName) + "-journal", std::string(DemoHubKeeper::kFolder) + "/",
+          std::string(Demo::kUploadsFolder) + "/"};
+}
+
+int postsHeld(const fs::path& home) {
+  const base::Value circle = DemoStore(home / DemoStore::kFileName, {}).section(DemoCircle::kSection);
+  int held = 0;
+  for (const auto& post : DemoCircle::keptAnonymousPosts(circle))
+    if (base::stringMember(post, "userid") == DemoChats::kDoctorPid && base::stringMember(post, "content") == kDraft)
+      ++held;
+  return held;
+}
+
+}  // namespace write_faults
+
+}  // namespace exploration
