@@ -115,6 +115,20 @@ std::string quoted(const std::vector<std::string>& texts) {
   return out;
 }
 
+base::Value toValue(const std::vector<std::string>& texts) {
+  base::Value out = base::Value::array();
+  for (const auto& text : texts) out.push_back(text);
+  return out;
+}
+
+std::vector<std::string> fromValue(const base::Value& value) {
+  std::vector<std::string> out;
+  if (value.is_array())
+    for (const auto& text : value)
+      if (text.is_string()) out.push_back(text.get<std::string>());
+  return out;
+}
+
 bool saysFailure(std::string_view told) {
   if (lowercased(std::string(told)).find("fail") != std::string::npos) return true;
   return std::any_of(kFailureWords.begin(), kFailureWords.end(),

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/Storage.h"
+#include "base/Value.h"
 #include "explorer/ScreenFaults.h"
 
 namespace exploration {
@@ -24,6 +25,9 @@ std::vector<std::vector<std::string>> rowsOfTopScreen();
 std::string everythingShown();
 // The first few of `texts`, quoted, for a fault's words.
 std::string quoted(const std::vector<std::string>& texts);
+// Texts as the reports' JSON holds them, and back (what is no text read as none).
+base::Value toValue(const std::vector<std::string>& texts);
+std::vector<std::string> fromValue(const base::Value& value);
 
 // Whether the screen says that something failed: an alert stands, a brief message was shown
 // (`briefMessages`, as the console gives them), or the key window shows a failure mark (a

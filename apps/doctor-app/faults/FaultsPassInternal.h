@@ -160,19 +160,7 @@ inline const std::vector<LookAt> kLooks = {
     {kQuickReplies, {"tab 1", "tap 张三", "tap ~chatBar_more", "tap 快捷回复"}},
 };
 
-// The texts of JSON, as the reports hold them.
-inline base::Value toValue(const std::vector<std::string>& texts) {
-  base::Value out = base::Value::array();
-  for (const auto& text : texts) out.push_back(text);
-  return out;
-}
-inline std::vector<std::string> fromValue(const base::Value& value) {
-  std::vector<std::string> out;
-  if (value.is_array())
-    for (const auto& text : value)
-      if (text.is_string()) out.push_back(text.get<std::string>());
-  return out;
-}
+using exploration::toValue;
 inline base::Value toValue(const Look& look) {
   base::Value out = base::Value::object();
   for (const auto& [list, rows] : look) out[list] = toValue(rows);

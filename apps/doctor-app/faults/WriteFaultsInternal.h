@@ -99,8 +99,6 @@ std::vector<std::string> stagesInOrder();
 
 // The reports' values.
 
-base::Value toValue(const std::vector<std::string>& texts);
-std::vector<std::string> fromValue(const base::Value& value);
 // A report's yes or no; no when it says neither.
 bool yes(const base::Value& report, std::string_view key);
 base::Value readReport(const std::filesystem::path& path);

@@ -109,20 +109,6 @@ std::vector<std::string> stagesInOrder() {
   return out;
 }
 
-base::Value toValue(const std::vector<std::string>& texts) {
-  base::Value out = base::Value::array();
-  for (const auto& text : texts) out.push_back(text);
-  return out;
-}
-
-std::vector<std::string> fromValue(const base::Value& value) {
-  std::vector<std::string> out;
-  if (value.is_array())
-    for (const auto& text : value)
-      if (text.is_string()) out.push_back(text.get<std::string>());
-  return out;
-}
-
 bool yes(const base::Value& report, std::string_view key) {
   const auto& value = base::member(report, key);
   return value.is_boolean() && value.get<bool>();
