@@ -424,6 +424,13 @@ std::shared_ptr<db::Database> DownloadRecordStore::db() {
     db_ = db::Database::openExistingAtPath(getPath());
     generation_ = generation;
   }
+  // A connection SQLite opened to read, for what its open to write met (a full phone, an I/O
+  // error), is opened to write again at its next use: kept so, it would refuse every write of the
+  // session once the storage takes writes again.
+  if (db_ && db_->readOnlyFor() != db::Failure::None) {
+    db::Failure refused = db::Failure::None;
+    db_->reopenToWrite(refused);
+  }
   return db_;
 }
 

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -889,6 +891,46 @@ TEST_F(MyDownloadsTest, ARecordThatCannotBeWrittenIsToldAndTheDownloadListedLate
   EXPECT_TRUE(harness->alerts().empty());
   lists = openLists(false);
   EXPECT_EQ(titles(lists->loadedArr()), (std::vector<std::string>{"高血压指南", "临床指南(编号9)"}));
+}
+
+// A store's connection that SQLite opened to read, because its open to write met a full phone or
+// an I/O error that passed, writes the next record once the storage takes writes again: it is not
+// kept refusing every write of the session.
+TEST_F(MyDownloadsTest, AConnectionOpenedToReadForAFailedOpenWritesOnceTheStorageTakesWritesAgain) {
+  const auto folder = LiteratureScreens::downloadFolder();
+  base::files::createDirectories(folder);
+  push(ui::ViewController::create());
+  int guide = 20;
+  for (const int errnum : {ENOSPC, EIO}) {
+    SCOPED_TRACE(std::strerror(errnum));
+    const ClinicGuideModel task = guideTask(std::to_string(++guide));
+    const std::string title = "指南" + std::to_string(guide);
+    // The download under way is recorded; then its document is whole.
+    RecordDownloader::create()->updateOrInsertUrl(task.downloadurl, (folder / task.taskName).string(), 0,
+                                                  ClinicGuideModel::Downloading, title, "10086");
+    base::files::writeAtomically(folder / task.taskName, kWholePdf);
+    const auto store = RecordDownloader::create();
+    {
+      base::files::FailingFileCalls failing({{errnum, base::files::FileCall::Open, "downloadfile.sqlite", 0, 1}});
+      EXPECT_TRUE(store->isExistUrl(task.downloadurl, "10086"));
+      ASSERT_EQ(failing.failed(), 1u) << "the connection's open to write failed";
+    }
+    store->updateOrInsertUrl(task.downloadurl, (folder / task.taskName).string(), 1, ClinicGuideModel::Done, title,
+                             "10086");
+    settle();
+    EXPECT_TRUE(harness->alerts().empty()) << testing::PrintToString(harness->alerts());
+    // On the disk, as the next start reads it.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(store->getPath().c_str(), &other, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* state = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(other, "select state from downloadFile where fileUrl = ?", -1, &state, nullptr),
+              SQLITE_OK);
+    sqlite3_bind_text(state, 1, task.downloadurl.c_str(), -1, SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(state), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(state, 0), static_cast<int>(ClinicGuideModel::Done)) << "recorded done at once";
+    sqlite3_finalize(state);
+    sqlite3_close(other);
+  }
 }
 
 // A guide's title is kept beside its file with its record, before the file's first byte: a
