@@ -9,15 +9,30 @@
 // unsent text, offered as such) and gone out (marked before its request leaves: its answer, or
 // reading back what it made, says whether the service holds it). The answer settles it
 // (SendFate.h): taken, the file goes; a refusal the service meant, it is kept as unsent for a
-// resend; no answer, it stays gone out, and the doctor is told that its fate is unknown.
+// resend; no answer, it stays gone out, and the doctor is told that its fate is unknown. What an
+// answer settled holds for the rest of the run even where the phone could not write it down; the
+// file then still says gone out, and the next start settles it by the place's list.
+//
+// A place whose kind of send the service lists (a thread of comments, the doctor's notices) gives
+// a Look: the send's fate, when its answer never came, is looked up there at the place's next
+// opening and before the same text goes again, so that "may already be sent" is said only where
+// the list cannot tell. The send leaves the phone only as the service holds it or as the doctor
+// deletes its text himself: what a screen sets in its field is not his deleting.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Tool/SendFate.h"
 #include "base/Storage.h"
 #include "base/Value.h"
+
+namespace ui {
+class TextField;
+class TextView;
+}  // namespace ui
 
 namespace KeptSends {
 
@@ -43,14 +58,17 @@ std::string keyOf(const std::string& place, const std::string& pid);
 std::string fileNameOf(const std::string& key);
 
 // The send kept under `key`; nothing when none is (or its file does not read as one of `key`).
+// What an answer settled in this run stands for the file where the phone could not write it.
 std::optional<Send> find(const std::string& key);
 // Keeps `send` under `key`, whole and synced, in place of any kept there; what of the storage
 // refused it, nothing when it is kept (a send that could not be kept does not leave).
 std::optional<base::storage::WriteFault> keep(const std::string& key, const Send& send);
-// Drops the send of `key`: the service holds it, or the doctor cleared it.
+// Drops the send of `key`: the service holds it, or the doctor cleared it. A file the phone could
+// not remove is gone for the rest of the run all the same.
 void drop(const std::string& key);
 // What an answer's fate does to the send kept under `key` as `send` went out: taken, it goes; a
-// refusal keeps it as unsent; no answer leaves it gone out.
+// refusal keeps it as unsent; no answer leaves it gone out. Where the phone cannot write that
+// down, it holds for the rest of the run, and the file is written at the next offer that can.
 void settle(const std::string& key, const Send& send, SendFate fate);
 
 // Whether the file bytes hold a send of `key`, and which.
@@ -70,17 +88,40 @@ struct Words {
   const char* sendAgain;
 };
 
+// ---- Looking a send up in the list the service gives for its kind ----
+
+// What that list shows now, read for one send: the newest entry's id as a mark written now keeps
+// it (newestAmong), and what it says of the send as it went out with its mark (fateAmong).
+struct Listed {
+  std::optional<std::string> newest;
+  SendFate fate = SendFate::Unknown;
+};
+// Reads the list that tells `send` (its fields say where it was typed) and hands what it shows;
+// nothing when it could not be read.
+using Look = std::function<void(const Send& send, std::function<void(std::optional<Listed> listed)> seen)>;
+
+// What a list, newest first, shows of `send`: `holds(entry)` tells an entry that holds what the
+// send took out; `tellsAlone` as for fateAmong.
+template <typename Entry, typename IdOf, typename Holds>
+Listed listedAmong(const std::vector<Entry>& newestFirst, const Send& send, IdOf idOf, Holds holds, bool tellsAlone) {
+  return {newestAmong(newestFirst, idOf), fateAmong(newestFirst, send.newest, idOf, holds, tellsAlone)};
+}
+
+// ---- Sending ----
+
 // The one way a place sends what the doctor typed: `text` is kept under `key` at once (with
 // `fields`), told in the storage's words when the phone takes nothing, and then it does not
-// leave; the same text gone out before with no answer is asked about first (his "cancel" ends
-// the attempt, the send kept as it was); then it is marked gone out and `request` sends it,
-// handing its answer's fate to the callback it is given. The fate settles the send, and `done`
-// hears it on the main run loop: taken; a refusal (the place tells its own words, the text stays
-// for a resend); unknown (the doctor was told `unknown`). `done` also hears nothing when it
-// did not leave.
+// leave. With a `look`, the list is read next: the mark keeps its newest entry, and the same text
+// gone out before with no answer is looked for there: held, it does not go again (`done` hears
+// it taken); not there, it goes; where the list cannot tell (or there is no look), he is asked
+// first (his "cancel" ends the attempt, the send kept as it was). Then it is marked gone out and
+// `request` sends it, handing its answer's fate to the callback it is given. The fate settles the
+// send, and `done` hears it on the main run loop: taken; a refusal (the place tells its own words,
+// the text stays for a resend); unknown (the doctor was told `unknown`). `done` also hears
+// nothing when it did not leave.
 using Request = std::function<void(std::function<void(SendFate fate)> answered)>;
 void send(const std::string& key, const std::string& text, base::Value fields, const Words& words, Request request,
-          std::function<void(std::optional<SendFate> fate)> done);
+          std::function<void(std::optional<SendFate> fate)> done, Look look = {});
 
 // Asks the doctor `question` (whether the same text goes again after a send whose answer never
 // came) with `cancel` and `again`; `decided` hears once whether he chose to send it again, an
@@ -89,21 +130,27 @@ void askAgain(const char* question, const char* cancel, const char* again, std::
 
 // The same for a request of the place's API: `call` makes it with the callback its answer goes
 // to; `answered` hears that answer once it settled what was kept (the place tells a refusal its
-// own way, and nothing of no answer); `notLeft` hears that it did not leave.
+// own way, and nothing of no answer); `notLeft` hears that it did not leave; `held`, that the
+// list showed the same text held from a send before, so that nothing went again.
 template <typename T>
 void sendRequest(const std::string& key, const std::string& text, base::Value fields, const Words& words,
-                 std::function<void(ApiDone<T> done)> call, ApiDone<T> answered, std::function<void()> notLeft) {
+                 std::function<void(ApiDone<T> done)> call, ApiDone<T> answered, std::function<void()> notLeft,
+                 Look look = {}, std::function<void()> held = {}) {
+  auto asked = std::make_shared<bool>(false);
   send(
       key, text, std::move(fields), words,
-      [call = std::move(call), answered = std::move(answered)](std::function<void(SendFate)> settle) {
+      [call = std::move(call), answered = std::move(answered), asked](std::function<void(SendFate)> settle) {
+        *asked = true;
         call([settle, answered](const ApiAnswer<T>& answer) {
           settle(sendFateOf(answer));
           if (answered) answered(answer);
         });
       },
-      [notLeft = std::move(notLeft)](std::optional<SendFate> fate) {
+      [notLeft = std::move(notLeft), held = std::move(held), asked](std::optional<SendFate> fate) {
         if (!fate && notLeft) notLeft();
-      });
+        if (fate == SendFate::Taken && !*asked && held) held();
+      },
+      std::move(look));
 }
 
 // What a place offers at its opening: the text of a send kept under `key` that the service is
@@ -115,8 +162,29 @@ struct Offer {
   bool mayBeSent = false;
 };
 std::optional<Offer> offer(const std::string& key);
-// The place shows no text of the send kept under `key` as it is left: the doctor cleared it, and
-// the send kept there goes (one gone out with no answer too: he chose).
+// The same once `look` told the fate of a send that went out with no answer: held by the service,
+// it goes and nothing is offered; not on the list, it is offered as unsent; where the list cannot
+// tell, with `mayBeSent`. `offered` hears it on the main run loop, at once where nothing needs
+// looking up (none kept, one unsent, one whose request is on its way in this run).
+void offer(const std::string& key, const Look& look, std::function<void(std::optional<Offer> offer)> offered);
+
+// ---- What the doctor deleted himself ----
+
+// His own edits of a place's field (his typing, deleting, the clear button) tell the field's change
+// notice; what a screen sets in code (a reply's mode, a button that opens the field anew, a
+// reload, an offer) tells nobody. `edited` hears one of his that left the field of the send of
+// `key` showing `shown`.
+void edited(const std::string& key, const std::string& shown);
+// Hears the doctor's own edits of `field` as `edited` does, for the key `key` gives at each, for as
+// long as the field stands.
+void watchEdits(const std::shared_ptr<ui::TextField>& field, std::function<std::string()> key);
+void watchEdits(const std::shared_ptr<ui::TextView>& field, std::function<std::string()> key);
+// Whether the place of `key`, left showing `shown`, stands blank by the doctor's own last edit:
+// he deleted the text. The edit is forgotten either way.
+bool deletedByHim(const std::string& key, const std::string& shown);
+// The place of `key` is left showing `shown`: where his own last edit emptied it, he deleted the
+// send's text and the send goes (one gone out with no answer too: he chose); a field a screen
+// emptied keeps it, offered again where it was typed.
 void leftEmpty(const std::string& key, const std::string& shown);
 
 }  // namespace KeptSends

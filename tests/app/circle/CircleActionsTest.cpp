@@ -435,6 +435,30 @@ TEST_F(CircleActionsTest, ASentCommentShowsAmongTheFiveNewest) {
   EXPECT_EQ(feed->commitTf()->text(), "再说一句");
 }
 
+// A comment the service refuses from a row's bar, which hid at the tap, is told over the feed,
+// in the service's own words where it gave some; the bar keeps the text.
+TEST_F(CircleActionsTest, ARefusedCommentFromARowsBarIsTold) {
+  const struct {
+    base::Value reply;
+    const char* told;
+  } cases[] = {
+      {{{"code", 1}, {"msg", "评论太频繁"}}, "评论太频繁"},
+      {{{"code", 1}, {"msg", " "}}, "评论失败"},
+  };
+  showFeed();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.told);
+    server.on(kCommentRoute, FakeReply::json(c.reply));
+    writeComment("很有启发");
+    send();
+    harness.advance(0.25);
+    land();
+    EXPECT_EQ(takeAlert(), c.told);
+    EXPECT_EQ(feed->commitTf()->text(), "很有启发");
+    EXPECT_EQ(post("120").commentNum, "2") << "nothing added";
+  }
+}
+
 TEST_F(CircleActionsTest, ACommentWrittenUpToTheReturnKeyGoesOutWithoutItsLineBreak) {
   server.on(kCommentRoute, FakeReply::json({{"code", 0}, {"commentid", "1300"}}));
   showFeed();

@@ -25,6 +25,7 @@
 #include "support/FakeApiServer.h"
 #include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
+#include "ui/AlertView.h"
 #include "ui/NavigationController.h"
 
 namespace circle_test {
@@ -114,6 +115,15 @@ class CircleTest : public ::testing::Test {
     EXPECT_TRUE(harness.runUntil([] { return net::HttpClient::shared().runningCount() == 0; }));
     harness.advance(1);
     base::RunLoop::main().runPending();
+  }
+  // The message of the one alert standing, which goes; "" when none or more stand.
+  std::string takeAlert() {
+    const auto alerts = harness.alerts();
+    if (alerts.size() != 1) return "";
+    const std::string message = alerts.back()->message();
+    alerts.back()->dismissWithClickedButtonIndex(0, false);
+    harness.advance(1);
+    return message;
   }
   static std::size_t eventCount() { return services::Analytics::shared()->events().size(); }
   static std::vector<std::string> eventsSince(std::size_t before) {

@@ -246,7 +246,7 @@ TEST_F(AnswerTest, AnAnswerEndedOnItsWayIsOfferedAgainInTheBar) {
   EXPECT_EQ(answerBox()->text(), "少量饮用，避免睡前饮用");
   EXPECT_EQ(alertMessage(), "这条回复上次发送时没有收到回复，可能已经发送，请先到“我的回复”中查看，以免重复回复");
   dismissAlert();
-  answerBox()->setText("");
+  ASSERT_TRUE(answerBox()->replaceText(""));
   navigation->popViewControllerAnimated(false);
   detail.reset();
   finishAnimations();
