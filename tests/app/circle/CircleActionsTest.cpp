@@ -459,6 +459,45 @@ TEST_F(CircleActionsTest, ARefusedCommentFromARowsBarIsTold) {
   }
 }
 
+// A comment from a row's bar whose answer never came is looked up in the post's comments as the
+// row's bar opens at the next start: taken, nothing is offered; not there, it is offered as unsent.
+TEST_F(CircleActionsTest, ACommentFromARowWithNoAnswerIsLookedUpAsTheRowsBarOpensAgain) {
+  const struct {
+    const char* name;
+    bool taken;
+  } cases[] = {{"taken", true}, {"not there", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    serveComments(post120()["commlist"]);
+    showFeed();
+    auto gate = std::make_shared<testing_support::ReplyGate>();
+    server.on(kCommentRoute, FakeReply::json({{"code", 0}, {"commentid", "1300"}}).heldBy(gate));
+    const auto before = server.requestsTo(kCommentRoute).size();
+    writeComment("很有启发");
+    send();
+    harness.advance(0.25);
+    ASSERT_TRUE(harness.runUntil([&] { return server.requestsTo(kCommentRoute).size() == before + 1; }));
+    net::HttpClient::shared().endSession();
+    gate->open();
+    feed->removeFromSuperview();
+    feed.reset();
+    harness.advance(1);
+
+    base::Value comments = post120()["commlist"];
+    if (c.taken) comments.push_back(comment("1300", kPid, "王示例", "很有启发"));
+    serveComments(comments);
+    showFeed();
+    tapBar("120", 1002);
+    land();
+    EXPECT_EQ(feed->commitTf()->text(), c.taken ? "" : "很有启发");
+    EXPECT_TRUE(harness.alerts().empty());
+    if (!c.taken) ASSERT_TRUE(feed->commitTf()->replaceText(""));
+    feed->scrollViewWillBeginDecelerating(*feed->YTableView());
+    feed->removeFromSuperview();
+    feed.reset();
+  }
+}
+
 TEST_F(CircleActionsTest, ACommentWrittenUpToTheReturnKeyGoesOutWithoutItsLineBreak) {
   server.on(kCommentRoute, FakeReply::json({{"code", 0}, {"commentid", "1300"}}));
   showFeed();

@@ -288,12 +288,6 @@ TEST_F(FalseReDetailViewControllerTest, ACommentTakenAfterTheTimeOutIsNotOffered
                         {"touser", {{"userid", ""}, {"nickname", ""}}}});
     return comments;
   };
-  // The service pages no further than the comments it holds.
-  const auto serve = [this](const base::Value& comments) {
-    server.answer(kPageRoute, [comments](const testing_support::RecordedRequest& request) {
-      return FakeReply::json(falseCommentPage(request.param("page") == "1" ? comments : base::Value::array()));
-    });
-  };
   const struct {
     const char* name;
     base::Value comments;
@@ -301,7 +295,7 @@ TEST_F(FalseReDetailViewControllerTest, ACommentTakenAfterTheTimeOutIsNotOffered
   } cases[] = {{"under its identity", thread(kAnonymousId), false}, {"under another", thread("10002"), true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    serve(twoComments());
+    serveComments(twoComments());
     open();
     auto gate = std::make_shared<testing_support::ReplyGate>();
     server.on(kCommentRoute, FakeReply::json({{"code", 0}, {"commentid", "77"}}).heldBy(gate));
@@ -315,7 +309,7 @@ TEST_F(FalseReDetailViewControllerTest, ACommentTakenAfterTheTimeOutIsNotOffered
     navigation->popViewControllerAnimated(false);
     screen.reset();
     harness.advance(1);
-    serve(c.comments);
+    serveComments(c.comments);
     open();
     EXPECT_EQ(screen->commitTf()->text(), c.offered ? "坚持住" : "");
     EXPECT_TRUE(harness.alerts().empty());

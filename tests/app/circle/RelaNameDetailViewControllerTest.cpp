@@ -135,15 +135,6 @@ class RelaNameDetailViewControllerTest : public CircleTest {
     return std::find(messages.begin() + static_cast<std::ptrdiff_t>(before), messages.end(),
                      "网络异常，请检查网络连接") != messages.end();
   }
-  // The post's comments as the service pages them: `comments` on page 1, none after it; none
-  // at all, a server error.
-  void serveThread(const std::optional<base::Value>& comments) {
-    server.answer(kPageRoute, [comments](const testing_support::RecordedRequest& request) {
-      if (!comments) return FakeReply::text("", "text/html", 500);
-      return FakeReply::json(
-          {{"code", 0}, {"list", request.param("page") == "1" ? *comments : base::Value::array()}});
-    });
-  }
   // Sends `text` from the bar, answering 王芳's comment when `reply`; the process ends before its
   // answer comes, so that nothing of this run runs on.
   void sendAndEnd(const std::string& text, bool reply) {
@@ -853,9 +844,9 @@ TEST_F(RelaNameDetailViewControllerTest, ACommentTakenAfterTheTimeOutIsNotOffere
   for (const bool reply : {false, true}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(reply ? "a reply, " : "a comment, ") + c.name);
-      serveThread(detailPost()["commlist"]);
+      serveComments(detailPost()["commlist"]);
       sendAndEnd(text, reply);
-      serveThread(c.comments);
+      serveComments(c.comments);
       show(detailPost());
       EXPECT_EQ(page->commentTF()->text(), c.offered ? text : "");
       EXPECT_EQ(harness.alerts().size(), c.withWords ? 1u : 0u);
@@ -905,7 +896,7 @@ TEST_F(RelaNameDetailViewControllerTest, AKeptCommentSurvivesTheCommentButtonAnd
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    serveThread(detailPost()["commlist"]);
+    serveComments(detailPost()["commlist"]);
     sendAndEnd(text, true);
     c.act();
     leave();
