@@ -180,12 +180,9 @@ std::string readableMoment(double seconds) {
   return text;
 }
 
-// Says on standard error, where the person who started the demo sees it, what became of a state
-// it could not read.
-void say(const std::string& words) {
-  std::cerr << "demo: " << words << "\n";
-  base::logWarning() << "demo: " << words;
-}
+// Says on standard error, where the person who started the demo sees it whatever the log's level,
+// what became of a state it could not read: once, not again through the log, which writes there too.
+void say(const std::string& words) { std::cerr << "demo: " << words << "\n"; }
 
 // The names of the sections of `kept`, for a person to read.
 std::string namesOf(const base::Value& kept) {

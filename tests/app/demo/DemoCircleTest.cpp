@@ -706,7 +706,7 @@ TEST_F(DemoPublishTest, APostAndItsNoticeAreDatedByTheMomentTheyWereTaken) {
                        demo_test::kRoot};
   const Value feed = restarted.listReply({{"userid", "10086"}, {"type", "1"}, {"page", "1"}})["list"];
   EXPECT_EQ(feed[0]["createtime"], day) << "the next run";
-  EXPECT_EQ(feed[1]["createtime"], "2026-03-14 09:30") << "a seeded post as its file gives it";
+  EXPECT_EQ(feed[1]["createtime"], "2024-03-14 09:30") << "a seeded post as its file gives it";
 }
 
 // A post whose answer never reached the phone is read back from the author's own posts of its
