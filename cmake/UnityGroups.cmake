@@ -424,173 +424,173 @@ set(DOCTOR_UNITY_app_13
   Clinic/NewServiceViewController.cpp
   Clinic/OrderColumnTableView.cpp
   Clinic/OrderColumnsViewController.cpp
-  Clinic/PhoneDoctorApplyForViewController.cpp
+  Clinic/OrderDecisions.cpp
 )
 set(DOCTOR_UNITY_app_14
   Circle/RelaNameDetailViewController.cpp
   Clinic/FamilyDoctorEvaluateTableViewCell.cpp
+  Clinic/PhoneDoctorApplyForViewController.cpp
   Clinic/PhoneDoctorFeeInfoViewController.cpp
   Clinic/PhoneDoctorFeeModel.cpp
   Clinic/PhoneDoctorFeeTableViewCell.cpp
   Clinic/PhoneDoctorFeeViewController.cpp
   Clinic/PhoneDoctorSettingViewController.cpp
-  Clinic/PhoneDoctorTimeCollectionViewCell.cpp
 )
 set(DOCTOR_UNITY_app_15
   Circle/RelaNameTableCell.cpp
   Clinic/FamilyDoctorEvaluateView.cpp
+  Clinic/PhoneDoctorTimeCollectionViewCell.cpp
   Clinic/PhoneDoctorTimeViewController.cpp
   Clinic/QuestionAreaTimeViewController.cpp
   Clinic/ReservationCollectionTimeInfoCollectionViewCell.cpp
   Clinic/ReservationPlusApplyForViewController.cpp
   Clinic/ReservationPlusInfoEditViewController.cpp
-  Clinic/ReservationPlusInfoModel.cpp
 )
 set(DOCTOR_UNITY_app_16
   Circle/RelaPraiseCell.cpp
   Clinic/FamilyDoctorSetDeskPhoneViewController.cpp
+  Clinic/ReservationPlusInfoModel.cpp
   Clinic/ReservationPlusListModel.cpp
   Clinic/ReservationPlusSettingViewController.cpp
   Clinic/ReservationPlusTimeCollectionViewCell.cpp
   Clinic/ReservationPlusTimeInfoViewController.cpp
   Clinic/ReservationPlusTimeViewController.cpp
-  Clinic/ReservationPlusViewController.cpp
 )
 set(DOCTOR_UNITY_app_17
   Circle/YCButton.cpp
   Clinic/MyClinicInfoTextViewController.cpp
   Clinic/ReservationPlusTableView.cpp
+  Clinic/ReservationPlusViewController.cpp
   Clinic/ReservationRangeViewController.cpp
   Clinic/SecondDoctorOneDayViewController.cpp
   Clinic/ServiceMidCollectionViewCell.cpp
   Clinic/ServiceMidTableViewCell.cpp
-  Clinic/ServiceSelectManage.cpp
 )
 set(DOCTOR_UNITY_app_18
   Clinic/FamilyDoctorOrderTableViewCell.cpp
+  Clinic/ServiceSelectManage.cpp
   Clinic/ServiceTableManage.cpp
   Clinic/ServiceViewController.cpp
   Clinic/SetFamilyDoctorViewController.cpp
   Clinic/StopDiagnosisListModel.cpp
   Clinic/StopDiagnosisListViewController.cpp
   Clinic/SureReservationViewController.cpp
-  Clinic/TimeCollectionViewCell.cpp
 )
 set(DOCTOR_UNITY_app_19
   Clinic/MyClinicTimeInfoTableViewCell.cpp
   Clinic/ServiceTopTableViewCell.cpp
   Clinic/SetPhoneDoctorViewController.cpp
+  Clinic/TimeCollectionViewCell.cpp
   Clinic/TimeGridCell.cpp
   Clinic/TopImageInfoViewController.cpp
   Clinic/TopImageModel.cpp
   Clinic/TopImageView.cpp
-  Clinic/WeekGrid.cpp
 )
 set(DOCTOR_UNITY_app_20
   Clinic/PhoneDoctorSelectTimeViewController.cpp
   Clinic/SetReservationViewController.cpp
+  Clinic/WeekGrid.cpp
   Clinic/WeekGridViewController.cpp
   Contacts/AddFriendCell.cpp
   Contacts/ApplyEntity.cpp
   Contacts/ApplyFriendCell.cpp
   Contacts/ApplyFriendWaitConfirmViewController.cpp
-  Contacts/ApplyViewController.cpp
 )
 set(DOCTOR_UNITY_app_21
   Clinic/PhoneDoctorSetServiceCallViewController.cpp
+  Contacts/ApplyViewController.cpp
   Contacts/ContactsApi.cpp
   Contacts/ContactsScreens.cpp
   Contacts/ContactsViewController.cpp
   Contacts/DoctorCardViews.cpp
   Contacts/FindColleaguesMenu.cpp
   Contacts/FriendAddressBookStateTableViewCell.cpp
-  Contacts/FriendGreeting.cpp
 )
 set(DOCTOR_UNITY_app_22
   Clinic/ReservationOrderPage.cpp
   Contacts/AddFriendViewController.cpp
   Contacts/FriendAddressBookStateViewController.cpp
+  Contacts/FriendGreeting.cpp
   Contacts/FriendListTableViewCell.cpp
   Contacts/FriendSearchMenuViewController.cpp
   Contacts/InputAuthViewController.cpp
   Contacts/InvitationManager.cpp
-  Contacts/InviteFriendViewController.cpp
 )
 set(DOCTOR_UNITY_app_23
   Clinic/ReservationPlusTableViewCell.cpp
   Contacts/InviteFriendTableViewCell.cpp
+  Contacts/InviteFriendViewController.cpp
   Contacts/NameCardInfoViewController.cpp
   Contacts/NameCardTableViewCell.cpp
   Contacts/NewFirendTableViewCell.cpp
   Contacts/QRCodeResultHtmlViewController.cpp
   Contacts/QRCodeResultTextViewController.cpp
-  Contacts/QRCodeViewController.cpp
 )
 set(DOCTOR_UNITY_app_24
   Clinic/ReservationPlusTreatmentRangeViewController.cpp
   Contacts/NameCardViewController.cpp
+  Contacts/QRCodeViewController.cpp
   Contacts/SameDepartmentViewController.cpp
   Contacts/SearchFriendInfoViewController.cpp
   Jobs/AreaViewController.cpp
   Jobs/CompanyDetailViewController.cpp
   Jobs/EmployCenterCells.cpp
-  Jobs/EmployCenterViewController.cpp
 )
 set(DOCTOR_UNITY_app_25
   Clinic/SelectTimeViewController.cpp
+  Jobs/EmployCenterViewController.cpp
   Jobs/EmployMyDeliveViewController.cpp
   Jobs/EmploymentViewController.cpp
   Jobs/JobsApi.cpp
   Jobs/JobsScreens.cpp
   Jobs/MyAttentionCompanyViewController.cpp
   Jobs/MyOwnResumeViewController.cpp
-  Jobs/MyResumeViewController.cpp
 )
 set(DOCTOR_UNITY_app_26
   Clinic/ServiceIntroductionPage.cpp
   Jobs/EmploymentViewTableViewCell.cpp
   Jobs/HIghSearchEmployViewSetController.cpp
   Jobs/MyJobsCells.cpp
+  Jobs/MyResumeViewController.cpp
   Jobs/PositionController.cpp
   Jobs/PositionThreeController.cpp
   Jobs/SalaryViewController.cpp
-  Jobs/SearchResultController.cpp
 )
 set(DOCTOR_UNITY_app_27
   Clinic/SetDiscountViewController.cpp
   Jobs/MySendResumeViewController.cpp
+  Jobs/SearchResultController.cpp
   Literature/ArticleCollectController.cpp
   Literature/ArticleDataBase.cpp
   Literature/ArticleSearchRow.cpp
   Literature/ArticleSecViewController.cpp
   Literature/BlobDownloadManager.cpp
-  Literature/BlobDownloader.cpp
 )
 set(DOCTOR_UNITY_app_28
   Clinic/SetPriceHeadTableViewCell.cpp
   Literature/ArticleTableViewCell.cpp
+  Literature/BlobDownloader.cpp
   Literature/ClinicGuideDownloadShareContent.cpp
   Literature/CollectedController.cpp
   Literature/CollectionMessage.cpp
   Literature/ComboBoxScrollView.cpp
   Literature/DataBase.cpp
-  Literature/DownLoadedTableViewCell.cpp
 )
 set(DOCTOR_UNITY_app_29
   Clinic/StopDiagnosisTableViewCell.cpp
   Literature/ArticleViewController.cpp
+  Literature/DownLoadedTableViewCell.cpp
   Literature/DownloadRecordStore.cpp
   Literature/GuideTitle.cpp
   Literature/HistoryTableViewCell.cpp
-  Literature/LiterTableViewCell.cpp
   Literature/LiteratureApi.cpp
   Literature/LiteratureScreens.cpp
 )
 set(DOCTOR_UNITY_app_30
   Clinic/SureReservationTableViewCell.cpp
   Literature/CollectedCell.cpp
+  Literature/LiterTableViewCell.cpp
   Literature/LiteratureViewController.cpp
-  Literature/LoadMenuCell.cpp
   Literature/LoadedViewController.cpp
   Literature/MyCollectController.cpp
   Literature/MyLoadController.cpp
@@ -599,7 +599,7 @@ set(DOCTOR_UNITY_app_30
 set(DOCTOR_UNITY_app_31
   Jobs/HighSearchEmploySetTableViewCell.cpp
   Literature/ComboBoxView.cpp
-  Literature/LoadedViewTableViewCell.cpp
+  Literature/LoadMenuCell.cpp
   Literature/RecordDownloader.cpp
   Literature/StoreNotice.cpp
   Literature/ZVProgressView.cpp
@@ -608,38 +608,38 @@ set(DOCTOR_UNITY_app_31
 )
 set(DOCTOR_UNITY_app_32
   Jobs/ResultEmployCell.cpp
+  Literature/LoadedViewTableViewCell.cpp
   Messaging/ChatListCell.cpp
   Messaging/ChatListViewController.cpp
   Messaging/ChatRows.cpp
   Messaging/ChatSendHelper.cpp
   Messaging/ChatToolMoreCollectionViewCell.cpp
   Messaging/ChatToolMoreView.cpp
-  Messaging/ChatViewController.cpp
 )
 set(DOCTOR_UNITY_app_33
   Literature/DownLoadViewController.cpp
+  Messaging/ChatViewController.cpp
   Messaging/ChatViewControllerActions.cpp
   Messaging/ChatViewControllerTools.cpp
   Messaging/ConvertToCommonEmoticonsHelper.cpp
   Messaging/DXChatBarMoreView.cpp
   Messaging/DXFaceView.cpp
-  Messaging/DXMessageToolBar.cpp
   Messaging/DXRecordView.cpp
 )
 set(DOCTOR_UNITY_app_34
   Literature/MedicineViewController.cpp
+  Messaging/DXMessageToolBar.cpp
   Messaging/EMAudioPlayerUtil.cpp
   Messaging/EMAudioRecorderUtil.cpp
   Messaging/EMCDDeviceManager.cpp
   Messaging/EMChatAudioBubbleView.cpp
   Messaging/EMChatBaseBubbleView.cpp
   Messaging/EMChatImageBubbleView.cpp
-  Messaging/EMChatLocationBubbleView.cpp
 )
 set(DOCTOR_UNITY_app_35
   Messaging/ChooseFriendViewController.cpp
+  Messaging/EMChatLocationBubbleView.cpp
   Messaging/EMChatShareBubbleView.cpp
-  Messaging/EMChatTextBubbleView.cpp
   Messaging/EMChatTimeCell.cpp
   Messaging/EMChatVideoBubbleView.cpp
   Messaging/EMChatViewBaseCell.cpp
@@ -647,6 +647,7 @@ set(DOCTOR_UNITY_app_35
   Messaging/EMChooseViewController.cpp
 )
 set(DOCTOR_UNITY_app_36
+  Messaging/EMChatTextBubbleView.cpp
   Messaging/EMNavigationController.cpp
   Messaging/EMTextView.cpp
   Messaging/EMVoiceConverter.cpp
@@ -654,9 +655,9 @@ set(DOCTOR_UNITY_app_36
   Messaging/Emoji.cpp
   Messaging/EmojiEmoticons.cpp
   Messaging/FacialView.cpp
-  Messaging/ImName.cpp
 )
 set(DOCTOR_UNITY_app_37
+  Messaging/ImName.cpp
   Messaging/LastMessageText.cpp
   Messaging/ListTimeText.cpp
   Messaging/LocationViewController.cpp
@@ -664,9 +665,9 @@ set(DOCTOR_UNITY_app_37
   Messaging/MessageAssitantInfoTableViewCell.cpp
   Messaging/MessageAssitantViewController.cpp
   Messaging/MessageExtension.cpp
-  Messaging/MessageModel.cpp
 )
 set(DOCTOR_UNITY_app_38
+  Messaging/MessageModel.cpp
   Messaging/MessageModelManager.cpp
   Messaging/MessageReadManager.cpp
   Messaging/MessageSettingViewController.cpp
@@ -674,14 +675,13 @@ set(DOCTOR_UNITY_app_38
   Messaging/MessagingApi.cpp
   Messaging/MessagingScreens.cpp
   Messaging/NoMessageView.cpp
-  Messaging/NotificationInfoTableViewCell.cpp
 )
 set(DOCTOR_UNITY_app_39
+  Messaging/NotificationInfoTableViewCell.cpp
   Messaging/RightSlideView.cpp
   Messaging/ShareAlertView.cpp
   Messaging/UnreadCounter.cpp
   Mine/AboutMeHtmlViewController.cpp
-  Mine/BuyScoreCell.cpp
   Mine/CacheClearer.cpp
   Mine/CopyableLabel.cpp
   Mine/ExpertWalletViewController.cpp
@@ -697,7 +697,7 @@ set(DOCTOR_UNITY_app_40
   Mine/OfficeViewController.cpp
 )
 set(DOCTOR_UNITY_app_41
-  Mine/IconCell.cpp
+  Mine/BuyScoreCell.cpp
   Mine/MineViewController.cpp
   Mine/OtherStationCell.cpp
   Mine/PickerViewController.cpp
@@ -707,7 +707,7 @@ set(DOCTOR_UNITY_app_41
   Mine/ScoreRuleController.cpp
 )
 set(DOCTOR_UNITY_app_42
-  Mine/LogoutTableViewCell.cpp
+  Mine/IconCell.cpp
   Mine/MyWalletController.cpp
   Mine/PersonalStyleController.cpp
   Mine/SendMoneyCollectionCell.cpp
@@ -717,7 +717,7 @@ set(DOCTOR_UNITY_app_42
   Mine/VersionTool.cpp
 )
 set(DOCTOR_UNITY_app_43
-  Mine/ModifyNameController.cpp
+  Mine/LogoutTableViewCell.cpp
   Mine/OtherStationController.cpp
   Mine/ScoreChangeController.cpp
   Mine/SendMoneyFourthCell.cpp
@@ -727,8 +727,8 @@ set(DOCTOR_UNITY_app_43
   News/CommentSends.cpp
 )
 set(DOCTOR_UNITY_app_44
-  Mine/OutstandingController.cpp
-  Mine/PointsHud.cpp
+  Mine/ModifyNameController.cpp
+  Mine/ProfessController.cpp
   Mine/ScoreOverController.cpp
   Mine/SendMoneyFriendNumberCell.cpp
   News/CommentListController.cpp
@@ -737,8 +737,8 @@ set(DOCTOR_UNITY_app_44
   News/NewsScreens.cpp
 )
 set(DOCTOR_UNITY_app_45
-  Mine/PersonalProfileController.cpp
-  Mine/ProfessController.cpp
+  Mine/OutstandingController.cpp
+  Mine/PointsHud.cpp
   Mine/SendMoneySecondCell.cpp
   News/SearchCell.cpp
   News/SearchController.cpp
@@ -747,8 +747,8 @@ set(DOCTOR_UNITY_app_45
   Patients/CustomMedicalRecordInfoTableViewCell.cpp
 )
 set(DOCTOR_UNITY_app_46
-  Mine/ProfileViewController.cpp
-  Mine/ScoreListCell.cpp
+  Mine/PersonalProfileController.cpp
+  Mine/ProvinceViewController.cpp
   Mine/SignView.cpp
   Patients/FirstMedicalRecordInfoTableViewCell.cpp
   Patients/MedicalRecordInfoViewController.cpp
@@ -757,19 +757,19 @@ set(DOCTOR_UNITY_app_46
   Patients/PatientsGroupSetViewController.cpp
 )
 set(DOCTOR_UNITY_app_47
-  Mine/ProvinceViewController.cpp
-  Mine/SourceCell.cpp
+  Mine/ProfileViewController.cpp
+  Mine/ScoreListCell.cpp
+  Mine/StationCell.cpp
   Patients/PatientsScreens.cpp
   Patients/PhotoSelectCollectionViewCell.cpp
   Patients/RecordPictures.cpp
   Patients/ServicePatientViewController.cpp
   Patients/UpdateGroupViewController.cpp
-  Questions/AboutPerformanceViewController.cpp
 )
 set(DOCTOR_UNITY_app_48
   Mine/SettingViewController.cpp
-  Mine/StationCell.cpp
-  Patients/AddMedicalRecordDetailViewController.cpp
+  Mine/SourceCell.cpp
+  Questions/AboutPerformanceViewController.cpp
   Questions/BadgeView.cpp
   Questions/FisrtDepartmentTableViewCell.cpp
   Questions/MyReplyListViewController.cpp
@@ -779,7 +779,7 @@ set(DOCTOR_UNITY_app_48
 set(DOCTOR_UNITY_app_49
   Mine/StationViewController.cpp
   Mine/TwoColumnPicker.cpp
-  Patients/AddMedicalRecordViewController.cpp
+  Patients/AddMedicalRecordDetailViewController.cpp
   Questions/PromotionView.cpp
   Questions/QuestionActionPanel.cpp
   Questions/QuestionAreaExpertsReplyViewController.cpp
@@ -788,7 +788,7 @@ set(DOCTOR_UNITY_app_49
 )
 set(DOCTOR_UNITY_app_50
   Mine/TradeScoreController.cpp
-  Patients/AddPatientGroupViewController.cpp
+  Patients/AddMedicalRecordViewController.cpp
   Questions/FindViewController.cpp
   Questions/QuestionAreaQuickReplyViewController.cpp
   Questions/QuestionAreaReplyTableViewCell.cpp
@@ -798,7 +798,7 @@ set(DOCTOR_UNITY_app_50
 )
 set(DOCTOR_UNITY_app_51
   News/CommenView.cpp
-  Patients/AddPatientsByPhoneViewController.cpp
+  Patients/AddPatientGroupViewController.cpp
   Questions/QuestionAreaInfoViewController.cpp
   Questions/QuestionAreaSecondViewController.cpp
   Questions/QuestionBubbleCell.cpp
@@ -818,7 +818,7 @@ set(DOCTOR_UNITY_app_52
 )
 set(DOCTOR_UNITY_app_53
   News/CommentComposer.cpp
-  Patients/CourseRecordTableViewCell.cpp
+  Patients/AddPatientsByPhoneViewController.cpp
   Questions/QuestionsKeys.cpp
   Questions/QuestionsScreens.cpp
   Questions/QuickReplyModel.cpp
@@ -838,7 +838,7 @@ set(DOCTOR_UNITY_app_54
 )
 set(DOCTOR_UNITY_app_55
   News/ConsultCell.cpp
-  Patients/ManagePatientsTableViewCell.cpp
+  Patients/CourseRecordTableViewCell.cpp
   References/ClinicGuideSelectDepartTableViewCell.cpp
   References/HandbookItemList.cpp
   References/HandbookItemPage.cpp
@@ -848,7 +848,7 @@ set(DOCTOR_UNITY_app_55
 )
 set(DOCTOR_UNITY_app_56
   News/ConsultController.cpp
-  Patients/ManagePatientsViewController.cpp
+  Patients/ManagePatientsTableViewCell.cpp
   References/PhaSecondaryController.cpp
   References/PharmaCell.cpp
   References/PharmaController.cpp
@@ -858,7 +858,7 @@ set(DOCTOR_UNITY_app_56
 )
 set(DOCTOR_UNITY_app_57
   News/ConsultDetailController.cpp
-  Patients/MedicalDeatailSecondInfoViewController.cpp
+  Patients/ManagePatientsViewController.cpp
   References/SubListCell.cpp
   Shell/AppDelegate.cpp
   Shell/ChooseControllerTool.cpp
@@ -868,7 +868,7 @@ set(DOCTOR_UNITY_app_57
 )
 set(DOCTOR_UNITY_app_58
   News/ShareView.cpp
-  Patients/MedicalRecordTableViewCell.cpp
+  Patients/MedicalDeatailSecondInfoViewController.cpp
   Shell/ZVTabBar.cpp
   Shell/ZVTabBarButton.cpp
   Shell/ZVTabBarController.cpp
@@ -877,7 +877,7 @@ set(DOCTOR_UNITY_app_58
   Tool/ApiReply.cpp
 )
 set(DOCTOR_UNITY_app_59
-  Patients/NewPatientViewController.cpp
+  Patients/MedicalRecordTableViewCell.cpp
   References/ReplyClinicGuideViewController.cpp
   Tool/ApiSession.cpp
   Tool/ApiSessionManager.cpp
@@ -887,7 +887,7 @@ set(DOCTOR_UNITY_app_59
   Tool/BaseViewController.cpp
 )
 set(DOCTOR_UNITY_app_60
-  Patients/PatientInfoViewController.cpp
+  Patients/NewPatientViewController.cpp
   Tool/BasicFunctions.cpp
   Tool/BasicViewController.cpp
   Tool/BrowserPhotoController.cpp
@@ -897,7 +897,7 @@ set(DOCTOR_UNITY_app_60
   Tool/EMSearchBar.cpp
 )
 set(DOCTOR_UNITY_app_61
-  Patients/ServicePatientTableViewCell.cpp
+  Patients/PatientInfoViewController.cpp
   Tool/EMSearchDisplayController.cpp
   Tool/HudHelper.cpp
   Tool/ImageViewLoader.cpp
@@ -907,7 +907,7 @@ set(DOCTOR_UNITY_app_61
   Tool/ListPaging.cpp
 )
 set(DOCTOR_UNITY_app_62
-  Patients/UpdateDiagnosisViewController.cpp
+  Patients/ServicePatientTableViewCell.cpp
   Tool/Md5.cpp
   Tool/NSArrayLog.cpp
   Tool/NSDateCategory.cpp
@@ -917,7 +917,7 @@ set(DOCTOR_UNITY_app_62
   Tool/NSStringDateCommon.cpp
 )
 set(DOCTOR_UNITY_app_63
-  Questions/AddQuickReplyViewController.cpp
+  Patients/UpdateDiagnosisViewController.cpp
   Tool/NSStringExtension.cpp
   Tool/NSStringValid.cpp
   Tool/NSStringZV.cpp
@@ -927,18 +927,18 @@ set(DOCTOR_UNITY_app_63
   Tool/PhotoBrowserView.cpp
 )
 set(DOCTOR_UNITY_app_64
-  Questions/ApplyForPromotionViewController.cpp
-  Tool/NoDataView.cpp
+  Questions/AddQuickReplyViewController.cpp
   Tool/PickerBrowserViewController.cpp
   Tool/PickerItems.cpp
   Tool/PictureSource.cpp
   Tool/PlaceholderTextView.cpp
   Tool/PraiseButton.cpp
   Tool/RSAEncryptor.cpp
+  Tool/RealtimeSearchUtil.cpp
 )
 set(DOCTOR_UNITY_app_65
-  Questions/CustomReportViewController.cpp
-  Tool/RealtimeSearchUtil.cpp
+  Questions/ApplyForPromotionViewController.cpp
+  Tool/NoDataView.cpp
   Tool/RemoteBytes.cpp
   Tool/SaveImageTool.cpp
   Tool/ScreenButtons.cpp
@@ -947,7 +947,7 @@ set(DOCTOR_UNITY_app_65
   Tool/SearchText.cpp
 )
 set(DOCTOR_UNITY_app_66
-  Questions/FindOneTableViewCell.cpp
+  Questions/CustomReportViewController.cpp
   Tool/ServicePhones.cpp
   Tool/SideDrawer.cpp
   Tool/StateChangingRequests.cpp
@@ -957,7 +957,7 @@ set(DOCTOR_UNITY_app_66
   Tool/TimeText.cpp
 )
 set(DOCTOR_UNITY_app_67
-  Questions/FindTwoTableViewCell.cpp
+  Questions/FindOneTableViewCell.cpp
   Tool/TwoColumnTables.cpp
   Tool/UIBarButtonItemZV.cpp
   Tool/UIColorExtension.cpp
@@ -967,7 +967,7 @@ set(DOCTOR_UNITY_app_67
   Tool/UIResponderRouter.cpp
 )
 set(DOCTOR_UNITY_app_68
-  Questions/PromotionHomeViewController.cpp
+  Questions/FindTwoTableViewCell.cpp
   Tool/UIViewControllerDismissKeyboard.cpp
   Tool/UIViewControllerHUD.cpp
   Tool/UIViewExtension.cpp

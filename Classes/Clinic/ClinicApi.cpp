@@ -145,6 +145,7 @@ ClinicApi::OrderPage ClinicApi::ordersFrom(const base::Value& data, const std::s
   page.total = ClinicServiceState::number(base::member(data, "total"));
   page.rows = OrderPage::rowsOf(base::member(data, "data"),
                                 [&state](const base::Value& row) { return ReservationPlusListModel::fromRow(row, state); });
+  page.listed = base::member(data, "data").is_array();
   return page;
 }
 
@@ -410,6 +411,7 @@ ClinicApi::PhoneOrderPage ClinicApi::phoneOrdersFrom(const base::Value& data) {
   PhoneOrderPage page;
   page.total = ClinicServiceState::number(base::member(data, "total"));
   page.rows = PhoneOrderPage::rowsOf(base::member(data, "list"), CallDoctorListModel::fromRow);
+  page.listed = base::member(data, "list").is_array();
   return page;
 }
 
