@@ -1,6 +1,8 @@
 #include "Tool/KeptSends.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -12,6 +14,7 @@
 #include "base/PropertyList.h"
 #include "base/Text.h"
 #include "net/Digest.h"
+#include "net/HttpClient.h"
 #include "ui/AlertView.h"
 #include "ui/AlertViewDelegate.h"
 
@@ -45,6 +48,20 @@ class Asking : public ui::AlertViewDelegate {
   }
 };
 
+// The sends whose request is on its way in this process, by key, with the session they went
+// under (a session's end drops its answers, so a send of an ended one is on its way no more).
+// Its answer settles it: a lookup meanwhile could find it not yet taken.
+std::map<std::string, std::uint64_t>& onTheirWay() {
+  static std::map<std::string, std::uint64_t> sends;
+  return sends;
+}
+
+bool onItsWay(const std::string& key) {
+  const auto& sends = onTheirWay();
+  const auto it = sends.find(key);
+  return it != sends.end() && it->second == net::HttpClient::shared().session();
+}
+
 void goOut(const std::string& key, Send send, const Words& words, const Request& request,
            const std::function<void(std::optional<SendFate> fate)>& done) {
   send.stage = Stage::Out;
@@ -56,10 +73,23 @@ void goOut(const std::string& key, Send send, const Words& words, const Request&
     if (done) done(std::nullopt);
     return;
   }
+  const std::uint64_t session = net::HttpClient::shared().session();
+  std::erase_if(onTheirWay(), [session](const auto& way) { return way.second != session; });
+  onTheirWay()[key] = session;
   request([key, send, words, done](SendFate fate) {
+    onTheirWay().erase(key);
     settle(key, send, fate);
     if (fate == SendFate::Unknown) tellUnknown(words);
     if (done) done(fate);
+  });
+}
+
+// Asks whether the send kept under `key` goes again, and sends it on his yes.
+void askThenGoOut(const std::string& key, const Send& send, const Words& words, const Request& request,
+                  const std::function<void(std::optional<SendFate> fate)>& done) {
+  askAgain(words.askAgain, words.cancel, words.sendAgain, [key, send, words, request, done](bool again) {
+    if (again) return goOut(key, send, words, request, done);
+    if (done) done(std::nullopt);
   });
 }
 
@@ -137,7 +167,7 @@ void settle(const std::string& key, const Send& send, SendFate fate) {
 }
 
 void send(const std::string& key, const std::string& text, base::Value fields, const Words& words, Request request,
-          std::function<void(std::optional<SendFate> fate)> done) {
+          std::function<void(std::optional<SendFate> fate)> done, Lookup lookup) {
   const std::optional<Send> before = find(key);
   const bool again = before && before->stage == Stage::Out &&
                      base::text::trimmingBlank(before->text) == base::text::trimmingBlank(text);
@@ -150,13 +180,28 @@ void send(const std::string& key, const std::string& text, base::Value fields, c
       if (done) done(std::nullopt);
       return;
     }
-    return goOut(key, std::move(send), words, request, done);
+    if (!lookup.look || !lookup.marks) return goOut(key, std::move(send), words, request, done);
+    // The list is read first: the mark keeps its newest entry, and only one above it can be
+    // this send.
+    return lookup.look(send, [key, send, words, request, done](Looked looked) mutable {
+      send.newest = looked.newest;
+      goOut(key, std::move(send), words, request, done);
+    });
   }
-  // The same text went out before and its answer never came: the service may hold it. He
-  // chooses; the send kept stays as it was until then.
-  askAgain(words.askAgain, words.cancel, words.sendAgain, [key, send, words, request, done](bool again) {
-    if (again) return goOut(key, send, words, request, done);
-    if (done) done(std::nullopt);
+  // The same text went out before and its answer never came: the service may hold it. It is
+  // looked up where the service lists its kind; he chooses where the list cannot tell. The send
+  // kept stays as it was until then.
+  if (!lookup.look) return askThenGoOut(key, send, words, request, done);
+  const bool marks = lookup.marks;
+  lookup.look(*before, [key, send, words, request, done, marks](Looked looked) mutable {
+    if (looked.fate == SendFate::Taken) {
+      drop(key);
+      if (done) done(SendFate::Taken);
+      return;
+    }
+    if (marks) send.newest = looked.newest;
+    if (looked.fate == SendFate::NotTaken) return goOut(key, std::move(send), words, request, done);
+    askThenGoOut(key, send, words, request, done);
   });
 }
 
@@ -173,6 +218,19 @@ std::optional<Offer> offer(const std::string& key) {
   std::optional<Send> send = find(key);
   if (!send) return std::nullopt;
   return Offer{send->text, send->fields, send->stage == Stage::Out};
+}
+
+void offer(const std::string& key, const Lookup& lookup, std::function<void(std::optional<Offer> offer)> offered) {
+  const std::optional<Send> send = find(key);
+  if (!send || send->stage == Stage::Kept || !lookup.look || onItsWay(key)) return offered(offer(key));
+  lookup.look(*send, [key, send = *send, offered = std::move(offered)](Looked looked) {
+    // A send made meanwhile is no longer the one looked up.
+    if (find(key) != send) return offered(std::nullopt);
+    // What the list says holds for this offer, whether or not the phone could note it.
+    settle(key, send, looked.fate);
+    if (looked.fate == SendFate::Taken) return offered(std::nullopt);
+    offered(Offer{send.text, send.fields, looked.fate == SendFate::Unknown});
+  });
 }
 
 void leftEmpty(const std::string& key, const std::string& shown) {

@@ -12,6 +12,7 @@
 // resend; no answer, it stays gone out, and the doctor is told that its fate is unknown.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -35,6 +36,22 @@ struct Send {
   // What else the place needs to send it again (a level, whom it answers): strings by name.
   base::Value fields = base::Value::object();
   friend bool operator==(const Send&, const Send&) = default;
+};
+
+// What the list the service gives for a kind of send says as it is read now: the mark a send
+// going out now keeps (its newest entry; nothing when it was not read) and what became of the
+// send it was read for.
+struct Looked {
+  std::optional<std::string> newest;
+  SendFate fate = SendFate::Unknown;
+};
+// How a place looks its kind of send up where the service lists it (ListLookup.h): `look` reads
+// the list and tells what it says of a send; `marks`, whether a send keeps the list's newest
+// entry as it goes out (a kind told by a state, not by entries, reads nothing before it goes).
+// An empty one looks nothing up.
+struct Lookup {
+  std::function<void(const Send& send, std::function<void(Looked looked)> done)> look;
+  bool marks = true;
 };
 
 // The key of a send typed at `place` (its kind and what it answers) by the doctor `pid`.
@@ -77,10 +94,13 @@ struct Words {
 // handing its answer's fate to the callback it is given. The fate settles the send, and `done`
 // hears it on the main run loop: taken; a refusal (the place tells its own words, the text stays
 // for a resend); unknown (the doctor was told `unknown`). `done` also hears nothing when it
-// did not leave.
+// did not leave. With a `lookup`, the list of the place's kind is read before the send leaves
+// (its mark keeps the newest entry), and the same text gone out before is looked up there
+// before he is asked: held, it does not go again (`done` hears taken); not there, it goes
+// without a question; he is asked only where the list cannot tell.
 using Request = std::function<void(std::function<void(SendFate fate)> answered)>;
 void send(const std::string& key, const std::string& text, base::Value fields, const Words& words, Request request,
-          std::function<void(std::optional<SendFate> fate)> done);
+          std::function<void(std::optional<SendFate> fate)> done, Lookup lookup = {});
 
 // Asks the doctor `question` (whether the same text goes again after a send whose answer never
 // came) with `cancel` and `again`; `decided` hears once whether he chose to send it again, an
@@ -89,21 +109,28 @@ void askAgain(const char* question, const char* cancel, const char* again, std::
 
 // The same for a request of the place's API: `call` makes it with the callback its answer goes
 // to; `answered` hears that answer once it settled what was kept (the place tells a refusal its
-// own way, and nothing of no answer); `notLeft` hears that it did not leave.
+// own way, and nothing of no answer), and hears it accepted when the lookup found the service
+// holding the same send from before; `notLeft` hears that it did not leave.
 template <typename T>
 void sendRequest(const std::string& key, const std::string& text, base::Value fields, const Words& words,
-                 std::function<void(ApiDone<T> done)> call, ApiDone<T> answered, std::function<void()> notLeft) {
+                 std::function<void(ApiDone<T> done)> call, ApiDone<T> answered, std::function<void()> notLeft,
+                 Lookup lookup = {}) {
+  auto requested = std::make_shared<bool>(false);
   send(
       key, text, std::move(fields), words,
-      [call = std::move(call), answered = std::move(answered)](std::function<void(SendFate)> settle) {
+      [call = std::move(call), answered, requested](std::function<void(SendFate)> settle) {
+        *requested = true;
         call([settle, answered](const ApiAnswer<T>& answer) {
           settle(sendFateOf(answer));
           if (answered) answered(answer);
         });
       },
-      [notLeft = std::move(notLeft)](std::optional<SendFate> fate) {
+      [notLeft = std::move(notLeft), answered, requested](std::optional<SendFate> fate) {
         if (!fate && notLeft) notLeft();
-      });
+        // Held from before: as if the service had just taken it.
+        if (fate == SendFate::Taken && !*requested && answered) answered(ApiAnswer<T>::accepted(T{}));
+      },
+      std::move(lookup));
 }
 
 // What a place offers at its opening: the text of a send kept under `key` that the service is
@@ -115,6 +142,11 @@ struct Offer {
   bool mayBeSent = false;
 };
 std::optional<Offer> offer(const std::string& key);
+// The same, once a send gone out with no answer was looked up with `lookup` (unless its request
+// is still on its way in this run): held by the service, it goes and nothing is offered; not
+// there, it is offered as unsent (and kept so); otherwise with words that it may be sent.
+// `offered` hears it on the main run loop, at once when there was nothing to look up.
+void offer(const std::string& key, const Lookup& lookup, std::function<void(std::optional<Offer> offer)> offered);
 // The place shows no text of the send kept under `key` as it is left: the doctor cleared it, and
 // the send kept there goes (one gone out with no answer too: he chose).
 void leftEmpty(const std::string& key, const std::string& shown);
