@@ -1,15 +1,19 @@
 #pragma once
-// What the benchmark programs share: medians, a thread's CPU clock, a reporter that keeps
-// each benchmark's time (the median of repeated ones) for main() to print ratios, and the
-// stop of a program whose timed work did not succeed: a figure that times a failure is no
-// figure, so the program ends with an error rather than print it.
+// What the benchmark programs share: medians, a thread's and the process's CPU clocks, its
+// memory, a run of the program again in a process of its own, a reporter that keeps each
+// benchmark's time (the median of repeated ones) for main() to print ratios, and the stop of a
+// program whose timed work did not succeed: a figure that times a failure is no figure, so the
+// program ends with an error rather than print it.
 
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,6 +33,50 @@ inline double threadCpuSeconds() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// CPU time of the whole process, every thread's, in seconds.
+inline double processCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// A line of /proc/self/status ("VmHWM:", "VmRSS:"), in kB.
+inline long statusKb(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string(field).size()));
+  return 0;
+}
+
+// Runs this program again, named `self`, with `arguments`, in a process of its own (so that the
+// memory it reports is its own); what it printed, or nothing when it did not end with 0.
+inline std::optional<std::string> runOwnProcess(const char* self, const std::vector<std::string>& arguments) {
+  int pipeEnds[2];
+  if (::pipe(pipeEnds) != 0) return std::nullopt;
+  std::vector<char*> argv{const_cast<char*>(self)};
+  for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child < 0) return std::nullopt;
+  if (child == 0) {
+    ::close(pipeEnds[0]);
+    ::dup2(pipeEnds[1], STDOUT_FILENO);
+    ::execv("/proc/self/exe", argv.data());
+    std::_Exit(127);
+  }
+  ::close(pipeEnds[1]);
+  std::string output;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, static_cast<std::size_t>(n));
+  ::close(pipeEnds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return output;
 }
 
 // Ends the program with an error, saying which work did not succeed.

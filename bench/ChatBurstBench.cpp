@@ -28,6 +28,7 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,29 +69,14 @@ struct Figures {
   long peakKb = 0;
 };
 
-// A line of /proc/self/status ("VmHWM:"), in kB.
-long statusKb(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string(field).size()));
-  return 0;
-}
-
-double processCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
 // Times `work` in real and CPU time.
 template <typename Work>
 Figures timed(Work work) {
   const auto start = std::chrono::steady_clock::now();
-  const double cpu = processCpuSeconds();
+  const double cpu = bench::processCpuSeconds();
   work();
   return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-          processCpuSeconds() - cpu, 0};
+          bench::processCpuSeconds() - cpu, 0};
 }
 
 base::Value names() { return {{"fromRealName", "张三"}, {"fromAvatar", ""}, {"toRealName", "王示例"}, {"toAvatar", ""}}; }
@@ -189,7 +175,7 @@ Figures burst(int count) {
                                            std::chrono::seconds(1800));
     root->layoutIfNeeded();
   });
-  figures.peakKb = statusKb("VmHWM:");
+  figures.peakKb = bench::statusKb("VmHWM:");
   if (!drawn || table->visibleCells().empty()) bench::fail("the burst of " + std::to_string(count) + " was not drawn");
   base::RunLoop::main().runPending();
   const auto expected = expectedIds(count);
@@ -264,7 +250,7 @@ Figures storeOnly(int count) {
       written = sqlite3_exec(db, written ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && written;
     }
   });
-  figures.peakKb = statusKb("VmHWM:");
+  figures.peakKb = bench::statusKb("VmHWM:");
   if (!written) bench::fail(std::string("the bare store failed: ") + sqlite3_errmsg(db));
   sqlite3_stmt* counting = nullptr;
   sqlite3_prepare_v2(db, "SELECT count(*) FROM messages WHERE chatter = ? AND is_read = 1", -1, &counting, nullptr);
@@ -282,31 +268,13 @@ Figures storeOnly(int count) {
 
 // Runs one measure in a process of its own and reads its figures; stops the bench when it failed.
 Figures inOwnProcess(const char* self, const char* kind, int count) {
-  int pipeEnds[2];
-  if (::pipe(pipeEnds) != 0) bench::fail("no pipe");
-  std::fflush(nullptr);
-  const pid_t child = ::fork();
-  if (child < 0) bench::fail("no process");
-  if (child == 0) {
-    ::close(pipeEnds[0]);
-    ::dup2(pipeEnds[1], STDOUT_FILENO);
-    const std::string counted = std::to_string(count);
-    ::execl("/proc/self/exe", self, kind, counted.c_str(), static_cast<char*>(nullptr));
-    std::_Exit(127);
-  }
-  ::close(pipeEnds[1]);
-  std::string output;
-  char buffer[256];
-  for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, static_cast<std::size_t>(n));
-  ::close(pipeEnds[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
+  const std::optional<std::string> output = bench::runOwnProcess(self, {kind, std::to_string(count)});
   // The figures are the child's last line.
-  const auto lastLine = output.find_last_of('\n', output.size() > 1 ? output.size() - 2 : 0);
-  const std::string last = lastLine == std::string::npos ? output : output.substr(lastLine + 1);
+  const std::string printed = output.value_or("");
+  const auto lastLine = printed.find_last_of('\n', printed.size() > 1 ? printed.size() - 2 : 0);
+  const std::string last = lastLine == std::string::npos ? printed : printed.substr(lastLine + 1);
   Figures figures;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-      std::sscanf(last.c_str(), "%lf %lf %ld", &figures.real, &figures.cpu, &figures.peakKb) != 3)
+  if (!output || std::sscanf(last.c_str(), "%lf %lf %ld", &figures.real, &figures.cpu, &figures.peakKb) != 3)
     bench::fail(std::string(kind) + " of " + std::to_string(count) + " did not succeed");
   return figures;
 }

@@ -20,41 +20,41 @@ set(DOCTOR_UNITY_base_1
   FilesDurable.cpp
   FilesFolders.cpp
   FilesPaths.cpp
+)
+set(DOCTOR_UNITY_base_2
   FilesRemovals.cpp
   FolderWatch.cpp
   HomeClaim.cpp
-)
-set(DOCTOR_UNITY_base_2
   IcuSupport.cpp
   JsonDepth.cpp
   KeyValue.cpp
   KeyedArchiver.cpp
   LinkDetector.cpp
+)
+set(DOCTOR_UNITY_base_3
   Locale.cpp
   LocalizedStrings.cpp
   Log.cpp
-)
-set(DOCTOR_UNITY_base_3
   MemberKeyHash.cpp
   Memory.cpp
   NoticeQueue.cpp
   NotificationCenter.cpp
   NumberFormatter.cpp
+)
+set(DOCTOR_UNITY_base_4
   PasswordHash.cpp
   Paths.cpp
   PowerCut.cpp
-)
-set(DOCTOR_UNITY_base_4
   PropertyList.cpp
   PropertyListBinary.cpp
   PropertyListXml.cpp
   Reachability.cpp
   Rsa.cpp
+)
+set(DOCTOR_UNITY_base_5
   RunLoop.cpp
   SecureStore.cpp
   Settings.cpp
-)
-set(DOCTOR_UNITY_base_5
   Storage.cpp
   Text.cpp
   TimeZone.cpp
@@ -340,13 +340,14 @@ set(DOCTOR_UNITY_app_5
   Account/PhotoZBar.cpp
   Account/StudentCertifyViewController.cpp
   Circle/CircleCommentPages.cpp
+  Circle/CircleCommentSends.cpp
   Circle/CircleFeedBanner.cpp
   Circle/CircleFeedCache.cpp
   Circle/CircleFeedParts.cpp
   Circle/CircleFriends.cpp
-  Circle/CircleMeasure.cpp
 )
 set(DOCTOR_UNITY_app_6
+  Circle/CircleMeasure.cpp
   Circle/CirclePostParts.cpp
   Circle/CirclePostShare.cpp
   Circle/CircleRecords.cpp
@@ -354,22 +355,21 @@ set(DOCTOR_UNITY_app_6
   Circle/DoctorGroupViewController.cpp
   Circle/DoctorListCell.cpp
   Circle/FeedActionBar.cpp
-  Circle/NoRelaNameView.cpp
 )
 set(DOCTOR_UNITY_app_7
   Circle/FalseDetailCell.cpp
+  Circle/NoRelaNameView.cpp
   Circle/PhotoContainer.cpp
   Circle/PhotoView.cpp
   Circle/PostPictures.cpp
   Circle/PublishDrafts.cpp
   Circle/PublishInforMationViewController.cpp
   Circle/SentPosts.cpp
-  Clinic/AddServiceTableViewCell.cpp
 )
 set(DOCTOR_UNITY_app_8
   Circle/FalseReDetailViewController.cpp
+  Clinic/AddServiceTableViewCell.cpp
   Clinic/AddServiceViewController.cpp
-  Clinic/AddStopDiagnosisViewController.cpp
   Clinic/CallDoctorInfoViewController.cpp
   Clinic/CallDoctorListModel.cpp
   Clinic/CallDoctorTableView.cpp
@@ -378,7 +378,7 @@ set(DOCTOR_UNITY_app_8
 )
 set(DOCTOR_UNITY_app_9
   Circle/FalseRelaNameTableViewCell.cpp
-  Clinic/BeginEndTimeViewController.cpp
+  Clinic/AddStopDiagnosisViewController.cpp
   Clinic/ClinicApi.cpp
   Clinic/ClinicRowsViewController.cpp
   Clinic/ClinicScreens.cpp
@@ -388,7 +388,7 @@ set(DOCTOR_UNITY_app_9
 )
 set(DOCTOR_UNITY_app_10
   Circle/InterestedCell.cpp
-  Clinic/ChatPlusViewController.cpp
+  Clinic/BeginEndTimeViewController.cpp
   Clinic/DiscountInfoViewController.cpp
   Clinic/DoctorOneDayViewController.cpp
   Clinic/FamilyDoctorApplyForViewController.cpp
@@ -400,7 +400,7 @@ set(DOCTOR_UNITY_app_11
   Circle/InterestedViewController.cpp
   Circle/MySelffViewController.cpp
   Circle/NotificationTableViewCell.cpp
-  Clinic/DiscouyntInfoTableViewCell.cpp
+  Clinic/ChatPlusViewController.cpp
   Clinic/FamilyDoctorOrderView.cpp
   Clinic/FamilyDoctorPageView.cpp
   Clinic/FamilyDoctorPriceOption.cpp
@@ -419,187 +419,187 @@ set(DOCTOR_UNITY_app_12
 set(DOCTOR_UNITY_app_13
   Circle/RelaNameDetailHeaderView.cpp
   Circle/RelaNameView.cpp
-  Clinic/FamilyDoctorEvaluateTableViewCell.cpp
+  Clinic/DiscouyntInfoTableViewCell.cpp
   Clinic/MyClinicIngViewController.cpp
   Clinic/NewServiceViewController.cpp
   Clinic/OrderColumnTableView.cpp
   Clinic/OrderColumnsViewController.cpp
-  Clinic/PhoneDoctorApplyForViewController.cpp
+  Clinic/OrderDecisions.cpp
 )
 set(DOCTOR_UNITY_app_14
   Circle/RelaNameDetailViewController.cpp
-  Clinic/FamilyDoctorEvaluateView.cpp
+  Clinic/FamilyDoctorEvaluateTableViewCell.cpp
+  Clinic/PhoneDoctorApplyForViewController.cpp
   Clinic/PhoneDoctorFeeInfoViewController.cpp
   Clinic/PhoneDoctorFeeModel.cpp
   Clinic/PhoneDoctorFeeTableViewCell.cpp
   Clinic/PhoneDoctorFeeViewController.cpp
   Clinic/PhoneDoctorSettingViewController.cpp
-  Clinic/PhoneDoctorTimeCollectionViewCell.cpp
 )
 set(DOCTOR_UNITY_app_15
   Circle/RelaNameTableCell.cpp
-  Clinic/FamilyDoctorSetDeskPhoneViewController.cpp
+  Clinic/FamilyDoctorEvaluateView.cpp
+  Clinic/PhoneDoctorTimeCollectionViewCell.cpp
   Clinic/PhoneDoctorTimeViewController.cpp
   Clinic/QuestionAreaTimeViewController.cpp
   Clinic/ReservationCollectionTimeInfoCollectionViewCell.cpp
   Clinic/ReservationPlusApplyForViewController.cpp
   Clinic/ReservationPlusInfoEditViewController.cpp
-  Clinic/ReservationPlusInfoModel.cpp
 )
 set(DOCTOR_UNITY_app_16
   Circle/RelaPraiseCell.cpp
-  Clinic/MyClinicInfoTextViewController.cpp
+  Clinic/FamilyDoctorSetDeskPhoneViewController.cpp
+  Clinic/ReservationPlusInfoModel.cpp
   Clinic/ReservationPlusListModel.cpp
   Clinic/ReservationPlusSettingViewController.cpp
   Clinic/ReservationPlusTimeCollectionViewCell.cpp
   Clinic/ReservationPlusTimeInfoViewController.cpp
   Clinic/ReservationPlusTimeViewController.cpp
-  Clinic/ReservationPlusViewController.cpp
 )
 set(DOCTOR_UNITY_app_17
   Circle/YCButton.cpp
-  Clinic/MyClinicTimeInfoTableViewCell.cpp
+  Clinic/MyClinicInfoTextViewController.cpp
   Clinic/ReservationPlusTableView.cpp
+  Clinic/ReservationPlusViewController.cpp
   Clinic/ReservationRangeViewController.cpp
   Clinic/SecondDoctorOneDayViewController.cpp
   Clinic/ServiceMidCollectionViewCell.cpp
   Clinic/ServiceMidTableViewCell.cpp
-  Clinic/ServiceSelectManage.cpp
 )
 set(DOCTOR_UNITY_app_18
   Clinic/FamilyDoctorOrderTableViewCell.cpp
+  Clinic/ServiceSelectManage.cpp
   Clinic/ServiceTableManage.cpp
   Clinic/ServiceViewController.cpp
   Clinic/SetFamilyDoctorViewController.cpp
   Clinic/StopDiagnosisListModel.cpp
   Clinic/StopDiagnosisListViewController.cpp
   Clinic/SureReservationViewController.cpp
-  Clinic/TimeCollectionViewCell.cpp
 )
 set(DOCTOR_UNITY_app_19
-  Clinic/PhoneDoctorSelectTimeViewController.cpp
+  Clinic/MyClinicTimeInfoTableViewCell.cpp
   Clinic/ServiceTopTableViewCell.cpp
   Clinic/SetPhoneDoctorViewController.cpp
+  Clinic/TimeCollectionViewCell.cpp
   Clinic/TimeGridCell.cpp
   Clinic/TopImageInfoViewController.cpp
   Clinic/TopImageModel.cpp
   Clinic/TopImageView.cpp
-  Clinic/WeekGrid.cpp
 )
 set(DOCTOR_UNITY_app_20
-  Clinic/PhoneDoctorSetServiceCallViewController.cpp
+  Clinic/PhoneDoctorSelectTimeViewController.cpp
   Clinic/SetReservationViewController.cpp
+  Clinic/WeekGrid.cpp
   Clinic/WeekGridViewController.cpp
   Contacts/AddFriendCell.cpp
   Contacts/ApplyEntity.cpp
   Contacts/ApplyFriendCell.cpp
   Contacts/ApplyFriendWaitConfirmViewController.cpp
-  Contacts/ApplyViewController.cpp
 )
 set(DOCTOR_UNITY_app_21
-  Clinic/ReservationOrderPage.cpp
-  Contacts/AddFriendViewController.cpp
+  Clinic/PhoneDoctorSetServiceCallViewController.cpp
+  Contacts/ApplyViewController.cpp
   Contacts/ContactsApi.cpp
   Contacts/ContactsScreens.cpp
+  Contacts/ContactsViewController.cpp
   Contacts/DoctorCardViews.cpp
   Contacts/FindColleaguesMenu.cpp
   Contacts/FriendAddressBookStateTableViewCell.cpp
-  Contacts/FriendGreeting.cpp
 )
 set(DOCTOR_UNITY_app_22
-  Clinic/ReservationPlusTableViewCell.cpp
-  Contacts/ContactsViewController.cpp
+  Clinic/ReservationOrderPage.cpp
+  Contacts/AddFriendViewController.cpp
   Contacts/FriendAddressBookStateViewController.cpp
+  Contacts/FriendGreeting.cpp
   Contacts/FriendListTableViewCell.cpp
   Contacts/FriendSearchMenuViewController.cpp
   Contacts/InputAuthViewController.cpp
   Contacts/InvitationManager.cpp
-  Contacts/InviteFriendViewController.cpp
 )
 set(DOCTOR_UNITY_app_23
-  Clinic/ReservationPlusTreatmentRangeViewController.cpp
+  Clinic/ReservationPlusTableViewCell.cpp
   Contacts/InviteFriendTableViewCell.cpp
+  Contacts/InviteFriendViewController.cpp
   Contacts/NameCardInfoViewController.cpp
   Contacts/NameCardTableViewCell.cpp
   Contacts/NewFirendTableViewCell.cpp
   Contacts/QRCodeResultHtmlViewController.cpp
   Contacts/QRCodeResultTextViewController.cpp
-  Contacts/QRCodeViewController.cpp
 )
 set(DOCTOR_UNITY_app_24
-  Clinic/SelectTimeViewController.cpp
+  Clinic/ReservationPlusTreatmentRangeViewController.cpp
+  Contacts/NameCardViewController.cpp
+  Contacts/QRCodeViewController.cpp
   Contacts/SameDepartmentViewController.cpp
   Contacts/SearchFriendInfoViewController.cpp
   Jobs/AreaViewController.cpp
   Jobs/CompanyDetailViewController.cpp
+  Jobs/EmployCenterCells.cpp
+)
+set(DOCTOR_UNITY_app_25
+  Clinic/SelectTimeViewController.cpp
   Jobs/EmployCenterViewController.cpp
   Jobs/EmployMyDeliveViewController.cpp
   Jobs/EmploymentViewController.cpp
-)
-set(DOCTOR_UNITY_app_25
-  Clinic/ServiceIntroductionPage.cpp
-  Contacts/NameCardViewController.cpp
-  Jobs/EmployCenterCells.cpp
-  Jobs/HIghSearchEmployViewSetController.cpp
   Jobs/JobsApi.cpp
   Jobs/JobsScreens.cpp
   Jobs/MyAttentionCompanyViewController.cpp
   Jobs/MyOwnResumeViewController.cpp
 )
 set(DOCTOR_UNITY_app_26
-  Clinic/SetDiscountViewController.cpp
+  Clinic/ServiceIntroductionPage.cpp
   Jobs/EmploymentViewTableViewCell.cpp
+  Jobs/HIghSearchEmployViewSetController.cpp
   Jobs/MyJobsCells.cpp
   Jobs/MyResumeViewController.cpp
   Jobs/PositionController.cpp
   Jobs/PositionThreeController.cpp
   Jobs/SalaryViewController.cpp
-  Jobs/SearchResultController.cpp
 )
 set(DOCTOR_UNITY_app_27
-  Clinic/SetPriceHeadTableViewCell.cpp
+  Clinic/SetDiscountViewController.cpp
   Jobs/MySendResumeViewController.cpp
+  Jobs/SearchResultController.cpp
   Literature/ArticleCollectController.cpp
   Literature/ArticleDataBase.cpp
   Literature/ArticleSearchRow.cpp
   Literature/ArticleSecViewController.cpp
   Literature/BlobDownloadManager.cpp
-  Literature/BlobDownloader.cpp
 )
 set(DOCTOR_UNITY_app_28
-  Clinic/StopDiagnosisTableViewCell.cpp
+  Clinic/SetPriceHeadTableViewCell.cpp
   Literature/ArticleTableViewCell.cpp
+  Literature/BlobDownloader.cpp
   Literature/ClinicGuideDownloadShareContent.cpp
   Literature/CollectedController.cpp
   Literature/CollectionMessage.cpp
   Literature/ComboBoxScrollView.cpp
   Literature/DataBase.cpp
-  Literature/DownLoadedTableViewCell.cpp
 )
 set(DOCTOR_UNITY_app_29
-  Clinic/SureReservationTableViewCell.cpp
+  Clinic/StopDiagnosisTableViewCell.cpp
   Literature/ArticleViewController.cpp
+  Literature/DownLoadedTableViewCell.cpp
   Literature/DownloadRecordStore.cpp
   Literature/GuideTitle.cpp
   Literature/HistoryTableViewCell.cpp
-  Literature/LiterTableViewCell.cpp
   Literature/LiteratureApi.cpp
   Literature/LiteratureScreens.cpp
 )
 set(DOCTOR_UNITY_app_30
-  Jobs/HighSearchEmploySetTableViewCell.cpp
+  Clinic/SureReservationTableViewCell.cpp
   Literature/CollectedCell.cpp
+  Literature/LiterTableViewCell.cpp
   Literature/LiteratureViewController.cpp
-  Literature/LoadMenuCell.cpp
   Literature/LoadedViewController.cpp
   Literature/MyCollectController.cpp
   Literature/MyLoadController.cpp
   Literature/OpenPdfViewController.cpp
 )
 set(DOCTOR_UNITY_app_31
-  Jobs/ResultEmployCell.cpp
+  Jobs/HighSearchEmploySetTableViewCell.cpp
   Literature/ComboBoxView.cpp
-  Literature/LoadedViewTableViewCell.cpp
+  Literature/LoadMenuCell.cpp
   Literature/RecordDownloader.cpp
   Literature/StoreNotice.cpp
   Literature/ZVProgressView.cpp
@@ -607,138 +607,138 @@ set(DOCTOR_UNITY_app_31
   Messaging/CallSessionViewController.cpp
 )
 set(DOCTOR_UNITY_app_32
-  Literature/DownLoadViewController.cpp
+  Jobs/ResultEmployCell.cpp
+  Literature/LoadedViewTableViewCell.cpp
   Messaging/ChatListCell.cpp
   Messaging/ChatListViewController.cpp
   Messaging/ChatRows.cpp
   Messaging/ChatSendHelper.cpp
   Messaging/ChatToolMoreCollectionViewCell.cpp
   Messaging/ChatToolMoreView.cpp
-  Messaging/ChatViewController.cpp
 )
 set(DOCTOR_UNITY_app_33
-  Literature/MedicineViewController.cpp
+  Literature/DownLoadViewController.cpp
+  Messaging/ChatViewController.cpp
   Messaging/ChatViewControllerActions.cpp
   Messaging/ChatViewControllerTools.cpp
   Messaging/ConvertToCommonEmoticonsHelper.cpp
   Messaging/DXChatBarMoreView.cpp
   Messaging/DXFaceView.cpp
-  Messaging/DXMessageToolBar.cpp
   Messaging/DXRecordView.cpp
 )
 set(DOCTOR_UNITY_app_34
-  Messaging/ChooseFriendViewController.cpp
+  Literature/MedicineViewController.cpp
+  Messaging/DXMessageToolBar.cpp
   Messaging/EMAudioPlayerUtil.cpp
   Messaging/EMAudioRecorderUtil.cpp
   Messaging/EMCDDeviceManager.cpp
   Messaging/EMChatAudioBubbleView.cpp
   Messaging/EMChatBaseBubbleView.cpp
   Messaging/EMChatImageBubbleView.cpp
-  Messaging/EMChatLocationBubbleView.cpp
 )
 set(DOCTOR_UNITY_app_35
+  Messaging/ChooseFriendViewController.cpp
+  Messaging/EMChatLocationBubbleView.cpp
   Messaging/EMChatShareBubbleView.cpp
-  Messaging/EMChatTextBubbleView.cpp
   Messaging/EMChatTimeCell.cpp
   Messaging/EMChatVideoBubbleView.cpp
   Messaging/EMChatViewBaseCell.cpp
   Messaging/EMChatViewCell.cpp
   Messaging/EMChooseViewController.cpp
-  Messaging/EMNavigationController.cpp
 )
 set(DOCTOR_UNITY_app_36
+  Messaging/EMChatTextBubbleView.cpp
+  Messaging/EMNavigationController.cpp
   Messaging/EMTextView.cpp
   Messaging/EMVoiceConverter.cpp
   Messaging/EMVoiceError.cpp
   Messaging/Emoji.cpp
   Messaging/EmojiEmoticons.cpp
   Messaging/FacialView.cpp
-  Messaging/ImName.cpp
-  Messaging/LastMessageText.cpp
 )
 set(DOCTOR_UNITY_app_37
+  Messaging/ImName.cpp
+  Messaging/LastMessageText.cpp
   Messaging/ListTimeText.cpp
   Messaging/LocationViewController.cpp
   Messaging/MessageAssistantInfoViewController.cpp
   Messaging/MessageAssitantInfoTableViewCell.cpp
   Messaging/MessageAssitantViewController.cpp
   Messaging/MessageExtension.cpp
-  Messaging/MessageModel.cpp
-  Messaging/MessageModelManager.cpp
 )
 set(DOCTOR_UNITY_app_38
+  Messaging/MessageModel.cpp
+  Messaging/MessageModelManager.cpp
   Messaging/MessageReadManager.cpp
   Messaging/MessageSettingViewController.cpp
   Messaging/MessageViewController.cpp
   Messaging/MessagingApi.cpp
   Messaging/MessagingScreens.cpp
   Messaging/NoMessageView.cpp
-  Messaging/NotificationInfoTableViewCell.cpp
-  Messaging/ShareAlertView.cpp
 )
 set(DOCTOR_UNITY_app_39
+  Messaging/NotificationInfoTableViewCell.cpp
   Messaging/RightSlideView.cpp
+  Messaging/ShareAlertView.cpp
   Messaging/UnreadCounter.cpp
   Mine/AboutMeHtmlViewController.cpp
-  Mine/AboutMeViewController.cpp
   Mine/CacheClearer.cpp
   Mine/CopyableLabel.cpp
   Mine/ExpertWalletViewController.cpp
-  Mine/HospitalController.cpp
 )
 set(DOCTOR_UNITY_app_40
-  Mine/BuyScoreCell.cpp
+  Mine/AboutMeViewController.cpp
+  Mine/HospitalController.cpp
   Mine/MajorViewController.cpp
   Mine/MineApi.cpp
   Mine/MineScreens.cpp
-  Mine/MineViewController.cpp
+  Mine/MySourceController.cpp
   Mine/MyWalletTableViewCell.cpp
   Mine/OfficeViewController.cpp
-  Mine/PickerViewController.cpp
 )
 set(DOCTOR_UNITY_app_41
-  Mine/IconCell.cpp
-  Mine/MySourceController.cpp
-  Mine/MyWalletController.cpp
+  Mine/BuyScoreCell.cpp
+  Mine/MineViewController.cpp
   Mine/OtherStationCell.cpp
+  Mine/PickerViewController.cpp
   Mine/PrivacyViewController.cpp
+  Mine/ProfileNotKept.cpp
   Mine/SchoolCityController.cpp
   Mine/ScoreRuleController.cpp
-  Mine/SendMoneyCollectionCell.cpp
 )
 set(DOCTOR_UNITY_app_42
-  Mine/LogoutTableViewCell.cpp
-  Mine/OtherStationController.cpp
+  Mine/IconCell.cpp
+  Mine/MyWalletController.cpp
   Mine/PersonalStyleController.cpp
-  Mine/ScoreChangeController.cpp
+  Mine/SendMoneyCollectionCell.cpp
+  Mine/SendMoneyController.cpp
   Mine/SendMoneyFirstCell.cpp
   Mine/SendMoneyHeaderView.cpp
   Mine/VersionTool.cpp
-  Mine/WalletSections.cpp
 )
 set(DOCTOR_UNITY_app_43
+  Mine/LogoutTableViewCell.cpp
+  Mine/OtherStationController.cpp
+  Mine/ScoreChangeController.cpp
+  Mine/SendMoneyFourthCell.cpp
+  Mine/WalletSections.cpp
+  News/CommentDraft.cpp
+  News/CommentModel.cpp
+  News/CommentSends.cpp
+)
+set(DOCTOR_UNITY_app_44
   Mine/ModifyNameController.cpp
   Mine/ProfessController.cpp
   Mine/ScoreOverController.cpp
-  Mine/SendMoneyController.cpp
-  Mine/SendMoneyFourthCell.cpp
-  News/CommentDraft.cpp
-  News/CommentListController.cpp
-  News/CommentModel.cpp
-)
-set(DOCTOR_UNITY_app_44
-  Mine/OutstandingController.cpp
-  Mine/PointsHud.cpp
   Mine/SendMoneyFriendNumberCell.cpp
-  Mine/SignView.cpp
-  News/CommentSends.cpp
+  News/CommentListController.cpp
   News/ConsultShareController.cpp
   News/NewsApi.cpp
   News/NewsScreens.cpp
 )
 set(DOCTOR_UNITY_app_45
-  Mine/PersonalProfileController.cpp
-  Mine/ProvinceViewController.cpp
+  Mine/OutstandingController.cpp
+  Mine/PointsHud.cpp
   Mine/SendMoneySecondCell.cpp
   News/SearchCell.cpp
   News/SearchController.cpp
@@ -747,9 +747,9 @@ set(DOCTOR_UNITY_app_45
   Patients/CustomMedicalRecordInfoTableViewCell.cpp
 )
 set(DOCTOR_UNITY_app_46
-  Mine/ProfileViewController.cpp
-  Mine/ScoreListCell.cpp
-  Mine/StationCell.cpp
+  Mine/PersonalProfileController.cpp
+  Mine/ProvinceViewController.cpp
+  Mine/SignView.cpp
   Patients/FirstMedicalRecordInfoTableViewCell.cpp
   Patients/MedicalRecordInfoViewController.cpp
   Patients/MedicalRecordViewController.cpp
@@ -757,19 +757,19 @@ set(DOCTOR_UNITY_app_46
   Patients/PatientsGroupSetViewController.cpp
 )
 set(DOCTOR_UNITY_app_47
-  Mine/SettingViewController.cpp
-  Mine/SourceCell.cpp
+  Mine/ProfileViewController.cpp
+  Mine/ScoreListCell.cpp
+  Mine/StationCell.cpp
   Patients/PatientsScreens.cpp
   Patients/PhotoSelectCollectionViewCell.cpp
   Patients/RecordPictures.cpp
   Patients/ServicePatientViewController.cpp
   Patients/UpdateGroupViewController.cpp
-  Questions/AboutPerformanceViewController.cpp
 )
 set(DOCTOR_UNITY_app_48
-  Mine/StationViewController.cpp
-  Mine/TwoColumnPicker.cpp
-  Patients/AddMedicalRecordDetailViewController.cpp
+  Mine/SettingViewController.cpp
+  Mine/SourceCell.cpp
+  Questions/AboutPerformanceViewController.cpp
   Questions/BadgeView.cpp
   Questions/FisrtDepartmentTableViewCell.cpp
   Questions/MyReplyListViewController.cpp
@@ -777,9 +777,9 @@ set(DOCTOR_UNITY_app_48
   Questions/PromotionInfoModel.cpp
 )
 set(DOCTOR_UNITY_app_49
-  Mine/TradeScoreController.cpp
-  Patients/AddMedicalRecordViewController.cpp
-  Questions/FindViewController.cpp
+  Mine/StationViewController.cpp
+  Mine/TwoColumnPicker.cpp
+  Patients/AddMedicalRecordDetailViewController.cpp
   Questions/PromotionView.cpp
   Questions/QuestionActionPanel.cpp
   Questions/QuestionAreaExpertsReplyViewController.cpp
@@ -787,187 +787,190 @@ set(DOCTOR_UNITY_app_49
   Questions/QuestionAreaImageTableViewCell.cpp
 )
 set(DOCTOR_UNITY_app_50
+  Mine/TradeScoreController.cpp
+  Patients/AddMedicalRecordViewController.cpp
+  Questions/FindViewController.cpp
+  Questions/QuestionAreaQuickReplyViewController.cpp
+  Questions/QuestionAreaReplyTableViewCell.cpp
+  Questions/QuestionAreaTableView.cpp
+  Questions/QuestionAreaTableViewCell.cpp
+  Questions/QuestionAreaViewController.cpp
+)
+set(DOCTOR_UNITY_app_51
   News/CommenView.cpp
   Patients/AddPatientGroupViewController.cpp
   Questions/QuestionAreaInfoViewController.cpp
-  Questions/QuestionAreaQuickReplyViewController.cpp
-  Questions/QuestionAreaReplyTableViewCell.cpp
   Questions/QuestionAreaSecondViewController.cpp
-  Questions/QuestionAreaTableView.cpp
-  Questions/QuestionAreaTableViewCell.cpp
-)
-set(DOCTOR_UNITY_app_51
-  News/CommentCell.cpp
-  Questions/QuestionAreaViewController.cpp
   Questions/QuestionBubbleCell.cpp
   Questions/QuestionColumnBar.cpp
   Questions/QuestionDetail.cpp
+  Questions/QuestionDetailInfoTableViewCell.cpp
+)
+set(DOCTOR_UNITY_app_52
+  News/CommentCell.cpp
   Questions/QuestionDetailRows.cpp
   Questions/QuestionDetailTable.cpp
   Questions/QuestionInfoCollectionViewCell.cpp
-)
-set(DOCTOR_UNITY_app_52
-  News/CommentComposer.cpp
-  Patients/AddPatientsByPhoneViewController.cpp
-  Questions/QuestionDetailInfoTableViewCell.cpp
   Questions/QuestionSelectDepartmentViewController.cpp
   Questions/QuestionStack.cpp
   Questions/QuestionTextLayout.cpp
   Questions/QuestionsApi.cpp
-  Questions/QuestionsKeys.cpp
 )
 set(DOCTOR_UNITY_app_53
-  News/CommentController.cpp
-  Patients/AddPatientsViewController.cpp
+  News/CommentComposer.cpp
+  Patients/AddPatientsByPhoneViewController.cpp
+  Questions/QuestionsKeys.cpp
   Questions/QuestionsScreens.cpp
   Questions/QuickReplyModel.cpp
   Questions/QuickReplyStore.cpp
+  Questions/TimeTableViewCell.cpp
   References/CheckBookController.cpp
-  References/CheckCell.cpp
-  References/ClinicDepartSecondTableViewCell.cpp
 )
 set(DOCTOR_UNITY_app_54
-  News/ConsultCell.cpp
-  Patients/CourseRecordTableViewCell.cpp
-  Questions/TimeTableViewCell.cpp
+  News/CommentController.cpp
+  Patients/AddPatientsViewController.cpp
+  References/CheckCell.cpp
+  References/ClinicDepartSecondTableViewCell.cpp
   References/ClinicGuideModel.cpp
-  References/ClinicGuideSelectDepartTableViewCell.cpp
   References/ClinicGuideSelectDepartViewController.cpp
   References/ClinicGuideViewController.cpp
   References/GuideTaskSetUp.cpp
 )
 set(DOCTOR_UNITY_app_55
-  News/ConsultController.cpp
-  Patients/ManagePatientsTableViewCell.cpp
+  News/ConsultCell.cpp
+  Patients/CourseRecordTableViewCell.cpp
+  References/ClinicGuideSelectDepartTableViewCell.cpp
   References/HandbookItemList.cpp
   References/HandbookItemPage.cpp
   References/HandbookRows.cpp
   References/HandbookTabs.cpp
   References/HandbookTabsController.cpp
-  References/PhaSecondaryController.cpp
 )
 set(DOCTOR_UNITY_app_56
-  News/ConsultDetailController.cpp
-  Patients/ManagePatientsViewController.cpp
+  News/ConsultController.cpp
+  Patients/ManagePatientsTableViewCell.cpp
+  References/PhaSecondaryController.cpp
   References/PharmaCell.cpp
   References/PharmaController.cpp
   References/ReferencesApi.cpp
   References/ReferencesScreens.cpp
   References/SecondCheckController.cpp
-  References/SubListCell.cpp
 )
 set(DOCTOR_UNITY_app_57
-  News/ShareView.cpp
-  Patients/MedicalDeatailSecondInfoViewController.cpp
+  News/ConsultDetailController.cpp
+  Patients/ManagePatientsViewController.cpp
+  References/SubListCell.cpp
   Shell/AppDelegate.cpp
   Shell/ChooseControllerTool.cpp
   Shell/GuideViewController.cpp
   Shell/ShellApi.cpp
   Shell/SilentRelogin.cpp
-  Shell/ZVTabBar.cpp
 )
 set(DOCTOR_UNITY_app_58
-  Patients/MedicalRecordTableViewCell.cpp
-  References/ReplyClinicGuideViewController.cpp
+  News/ShareView.cpp
+  Patients/MedicalDeatailSecondInfoViewController.cpp
+  Shell/ZVTabBar.cpp
   Shell/ZVTabBarButton.cpp
   Shell/ZVTabBarController.cpp
   Tool/ApiOperationManager.cpp
   Tool/ApiPaths.cpp
   Tool/ApiReply.cpp
-  Tool/ApiSession.cpp
 )
 set(DOCTOR_UNITY_app_59
-  Patients/NewPatientViewController.cpp
+  Patients/MedicalRecordTableViewCell.cpp
+  References/ReplyClinicGuideViewController.cpp
+  Tool/ApiSession.cpp
   Tool/ApiSessionManager.cpp
   Tool/ApiSign.cpp
   Tool/BadgeValueButton.cpp
   Tool/BaseTableViewCell.cpp
   Tool/BaseViewController.cpp
-  Tool/BasicFunctions.cpp
-  Tool/BasicViewController.cpp
 )
 set(DOCTOR_UNITY_app_60
-  Patients/PatientInfoViewController.cpp
+  Patients/NewPatientViewController.cpp
+  Tool/BasicFunctions.cpp
+  Tool/BasicViewController.cpp
   Tool/BrowserPhotoController.cpp
   Tool/CellLineTool.cpp
   Tool/ChineseToPinyin.cpp
   Tool/CommonTool.cpp
   Tool/EMSearchBar.cpp
-  Tool/EMSearchDisplayController.cpp
-  Tool/HudHelper.cpp
 )
 set(DOCTOR_UNITY_app_61
-  Patients/ServicePatientTableViewCell.cpp
+  Patients/PatientInfoViewController.cpp
+  Tool/EMSearchDisplayController.cpp
+  Tool/HudHelper.cpp
   Tool/ImageViewLoader.cpp
   Tool/JpegEncoding.cpp
   Tool/KeptForDoctor.cpp
+  Tool/KeptSends.cpp
   Tool/ListPaging.cpp
+)
+set(DOCTOR_UNITY_app_62
+  Patients/ServicePatientTableViewCell.cpp
   Tool/Md5.cpp
   Tool/NSArrayLog.cpp
   Tool/NSDateCategory.cpp
-)
-set(DOCTOR_UNITY_app_62
-  Patients/UpdateDiagnosisViewController.cpp
   Tool/NSDateCommon.cpp
   Tool/NSDateFormatterCategory.cpp
   Tool/NSDictionaryLog.cpp
   Tool/NSStringDateCommon.cpp
+)
+set(DOCTOR_UNITY_app_63
+  Patients/UpdateDiagnosisViewController.cpp
   Tool/NSStringExtension.cpp
   Tool/NSStringValid.cpp
   Tool/NSStringZV.cpp
-)
-set(DOCTOR_UNITY_app_63
-  Questions/AddQuickReplyViewController.cpp
   Tool/NoPictureViewController.cpp
   Tool/PhotoBrowser.cpp
   Tool/PhotoBrowserToolbar.cpp
   Tool/PhotoBrowserView.cpp
+)
+set(DOCTOR_UNITY_app_64
+  Questions/AddQuickReplyViewController.cpp
   Tool/PickerBrowserViewController.cpp
   Tool/PickerItems.cpp
   Tool/PictureSource.cpp
-)
-set(DOCTOR_UNITY_app_64
-  Questions/ApplyForPromotionViewController.cpp
-  Tool/NoDataView.cpp
   Tool/PlaceholderTextView.cpp
   Tool/PraiseButton.cpp
   Tool/RSAEncryptor.cpp
   Tool/RealtimeSearchUtil.cpp
-  Tool/RemoteBytes.cpp
-  Tool/SaveImageTool.cpp
 )
 set(DOCTOR_UNITY_app_65
-  Questions/CustomReportViewController.cpp
+  Questions/ApplyForPromotionViewController.cpp
+  Tool/NoDataView.cpp
+  Tool/RemoteBytes.cpp
+  Tool/SaveImageTool.cpp
   Tool/ScreenButtons.cpp
   Tool/ScreenMessage.cpp
   Tool/ScreenStack.cpp
   Tool/SearchText.cpp
+)
+set(DOCTOR_UNITY_app_66
+  Questions/CustomReportViewController.cpp
   Tool/ServicePhones.cpp
   Tool/SideDrawer.cpp
   Tool/StateChangingRequests.cpp
-)
-set(DOCTOR_UNITY_app_66
-  Questions/FindOneTableViewCell.cpp
   Tool/StoredPictures.cpp
   Tool/StudentCertifyCollectionViewCell.cpp
   Tool/TabBarControls.cpp
   Tool/TimeText.cpp
+)
+set(DOCTOR_UNITY_app_67
+  Questions/FindOneTableViewCell.cpp
   Tool/TwoColumnTables.cpp
   Tool/UIBarButtonItemZV.cpp
   Tool/UIColorExtension.cpp
-)
-set(DOCTOR_UNITY_app_67
-  Questions/FindTwoTableViewCell.cpp
   Tool/UIColorHelper.cpp
   Tool/UIImageSmall.cpp
   Tool/UIImageZV.cpp
   Tool/UIResponderRouter.cpp
+)
+set(DOCTOR_UNITY_app_68
+  Questions/FindTwoTableViewCell.cpp
   Tool/UIViewControllerDismissKeyboard.cpp
   Tool/UIViewControllerHUD.cpp
   Tool/UIViewExtension.cpp
-)
-set(DOCTOR_UNITY_app_68
-  Questions/PromotionHomeViewController.cpp
   Tool/WebPageViewController.cpp
   Tool/YcKeyBoardView.cpp
   Tool/ZVImageTool.cpp

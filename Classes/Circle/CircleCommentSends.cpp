@@ -9,6 +9,7 @@
 #include "Circle/CircleCommentBar.h"
 #include "Circle/CircleTexts.h"
 #include "Tool/KeptSends.h"
+#include "Tool/ListLookup.h"
 #include "Tool/PlaceholderTextView.h"
 #include "Tool/ScreenMessage.h"
 #include "base/Text.h"
@@ -46,29 +47,45 @@ void readThread(const std::string& dynamicId, int page, Thread read, std::set<st
                          });
 }
 
-// Where a comment on a post of `feed` is looked up: the post's whole thread, newest first. The
-// writer is the one it went out under (his anonymous handle in an anonymous post); where the send
-// does not name him, any writer's comment with its words may be his, and none shows it taken.
-KeptSends::Look lookIn(CircleApi::Feed feed, std::string dynamicId) {
-  return [feed, dynamicId = std::move(dynamicId)](const KeptSends::Send& send,
-                                                  std::function<void(std::optional<KeptSends::Listed>)> seen) {
-    std::string writer = base::stringMember(send.fields, "userid");
-    if (writer.empty() && feed == CircleApi::Feed::RealName) writer = DoctorInfo::doctorInfo().pid;
-    readThread(dynamicId, kFirstPage, {}, {},
-               [send, writer, seen = std::move(seen)](std::optional<Thread> thread) {
-                 if (!thread) return seen(std::nullopt);
-                 std::reverse(thread->begin(), thread->end());
-                 KeptSends::Listed listed = KeptSends::listedAmong(
-                     *thread, send, [](const CommentSecondModel& comment) { return comment.id; },
-                     [&](const CommentSecondModel& comment) {
-                       return (writer.empty() || comment.user.userid == writer) &&
-                              base::text::trimmingBlank(comment.content) == base::text::trimmingBlank(send.text);
-                     },
-                     true);
-                 if (writer.empty() && listed.fate == SendFate::Taken) listed.fate = SendFate::Unknown;
-                 seen(listed);
-               });
+// The writer a send went out under (his anonymous handle in an anonymous post); "" where a send
+// kept by an earlier version does not name him.
+std::string writerOf(CircleApi::Feed feed, const KeptSends::Send& send) {
+  std::string writer = base::stringMember(send.fields, "userid");
+  if (writer.empty() && feed == CircleApi::Feed::RealName) writer = DoctorInfo::doctorInfo().pid;
+  return writer;
+}
+
+// The whole thread of the post `dynamicId`, newest first.
+using Listed = KeptSends::Listed<CommentSecondModel>;
+KeptSends::ListRead<CommentSecondModel> threadOf(std::string dynamicId) {
+  return [dynamicId = std::move(dynamicId)](std::function<void(std::optional<Listed>)> done) {
+    readThread(dynamicId, kFirstPage, {}, {}, [done = std::move(done)](std::optional<Thread> thread) {
+      if (!thread) return done(std::nullopt);
+      std::reverse(thread->begin(), thread->end());
+      done(Listed{std::move(*thread), true});
+    });
   };
+}
+
+// Where a comment on a post of `feed` is looked up: the post's whole thread, by the writer it went
+// out under with its words; where the send does not name him, any writer's comment with its words
+// may be his, and none shows it taken.
+KeptSends::Lookup lookupIn(CircleApi::Feed feed, std::string dynamicId) {
+  const KeptSends::Lookup inThread = KeptSends::listLookup<CommentSecondModel>(
+      threadOf(std::move(dynamicId)), [](const CommentSecondModel& comment) { return comment.id; },
+      [feed](const CommentSecondModel& comment, const KeptSends::Send& send) {
+        const std::string writer = writerOf(feed, send);
+        return (writer.empty() || comment.user.userid == writer) &&
+               base::text::trimmingBlank(comment.content) == base::text::trimmingBlank(send.text);
+      });
+  KeptSends::Lookup lookup;
+  lookup.look = [feed, inThread](const KeptSends::Send& send, std::function<void(KeptSends::Looked)> done) {
+    inThread.look(send, [named = !writerOf(feed, send).empty(), done = std::move(done)](KeptSends::Looked looked) {
+      if (!named && looked.fate == SendFate::Taken) looked.fate = SendFate::Unknown;
+      done(std::move(looked));
+    });
+  };
+  return lookup;
 }
 
 }  // namespace
@@ -92,12 +109,12 @@ void send(CircleApi::Feed feed, const CircleApi::Comment& comment, const std::st
       [answered] {
         if (answered) answered(std::nullopt);
       },
-      lookIn(feed, comment.dynamicid), std::move(held));
+      lookupIn(feed, comment.dynamicid), std::move(held));
 }
 
 void offer(CircleApi::Feed feed, const std::string& dynamicId,
            std::function<void(std::optional<Offer> offer)> offered) {
-  KeptSends::offer(keyOf(feed, dynamicId), lookIn(feed, dynamicId),
+  KeptSends::offer(keyOf(feed, dynamicId), lookupIn(feed, dynamicId),
                    [offered = std::move(offered)](std::optional<KeptSends::Offer> kept) {
                      if (!kept) return offered(std::nullopt);
                      Offer offer{kept->text, base::stringMember(kept->fields, "touserid"),

@@ -6,11 +6,13 @@
 #include "Account/DoctorInfo.h"
 #include "Tool/BasicFunctions.h"
 #include "Tool/KeptSends.h"
+#include "Tool/ListLookup.h"
 #include "Tool/NSDateFormatterCategory.h"
 #include "Tool/NSStringZV.h"
 #include "Tool/PlaceholderTextView.h"
 #include "Tool/ScreenMessage.h"
 #include "base/CheckedNumber.h"
+#include "base/Text.h"
 #include "ui/Button.h"
 #include "ui/DatePicker.h"
 #include "ui/Image.h"
@@ -48,6 +50,13 @@ class FormContentView : public ui::View {
 };
 
 double seconds(const std::optional<base::Date>& date) { return date ? date->timeIntervalSince1970() : 0; }
+
+// A day a kept notice holds under `name`, as its seconds since 1970.
+std::optional<base::Date> dayIn(const base::Value& fields, const char* name) {
+  const auto seconds = base::checkedNumber<double>(base::member(fields, name), base::NumberReading::Whole);
+  if (!seconds) return std::nullopt;
+  return base::Date(*seconds);
+}
 
 }  // namespace
 
@@ -129,30 +138,49 @@ void AddStopDiagnosisViewController::viewDidLoad() {
 }
 
 void AddStopDiagnosisViewController::offerKept() {
-  const std::optional<KeptSends::Offer> offer = KeptSends::offer(sendKey());
-  if (!offer) return;
-  reasonTextView_->setText(offer->text);
-  reasonTextView_->setPlaceholder("");
-  const auto dateIn = [&](const char* name) -> std::optional<base::Date> {
-    const auto seconds = base::checkedNumber<double>(base::member(offer->fields, name), base::NumberReading::Whole);
-    if (!seconds) return std::nullopt;
-    return base::Date(*seconds);
-  };
-  if (auto begin = dateIn("begin")) {
-    beginDate_ = begin;
-    beginDatePicker_->setDate(*begin);
-    beginLabel_->setText(dayText(beginDate_));
-  }
-  if (auto end = dateIn("end")) {
-    endDate_ = end;
-    endDataPicker_->setDate(*end);
-    endLabel_->setText(dayText(endDate_));
-  }
-  if (offer->mayBeSent) showMessage(stopDiagnosisTexts::kMayBeSent);
+  auto weak = weakSelf<AddStopDiagnosisViewController>();
+  KeptSends::offer(sendKey(), lookup(), [weak](std::optional<KeptSends::Offer> offer) {
+    auto form = weak.lock();
+    // Never over what he filled in meanwhile.
+    if (!form || !offer || !form->reasonTextView_->text().empty() || form->beginDate_ || form->endDate_) return;
+    form->reasonTextView_->setText(offer->text);
+    form->reasonTextView_->setPlaceholder("");
+    if (auto begin = dayIn(offer->fields, "begin")) {
+      form->beginDate_ = begin;
+      form->beginDatePicker_->setDate(*begin);
+      form->beginLabel_->setText(dayText(form->beginDate_));
+    }
+    if (auto end = dayIn(offer->fields, "end")) {
+      form->endDate_ = end;
+      form->endDataPicker_->setDate(*end);
+      form->endLabel_->setText(dayText(form->endDate_));
+    }
+    if (offer->mayBeSent) form->showMessage(stopDiagnosisTexts::kMayBeSent);
+  });
 }
 
 std::string AddStopDiagnosisViewController::sendKey() {
   return KeptSends::keyOf("clinic.stop", DoctorInfo::doctorInfo().pid);
+}
+
+KeptSends::Lookup AddStopDiagnosisViewController::lookup() {
+  using Notice = StopDiagnosisListModel;
+  return KeptSends::listLookup<Notice>(
+      [](auto done) {
+        ClinicApi::stopList([done](const ApiAnswer<ClinicApi::StopNotices>& answer) {
+          if (!answer.isAccepted() || !answer.value().listed) return done(std::nullopt);
+          const auto& notices = answer.value().notices;
+          // A page short of full lists them all.
+          done(KeptSends::Listed<Notice>{notices, notices.size() < static_cast<std::size_t>(ClinicApi::kStopPageSize)});
+        });
+      },
+      [](const Notice& notice) { return notice.startdate + "\n" + notice.enddate + "\n" + notice.reason; },
+      [](const Notice& notice, const KeptSends::Send& send) {
+        return notice.startdate == dayText(dayIn(send.fields, "begin")) &&
+               notice.enddate == dayText(dayIn(send.fields, "end")) &&
+               base::text::trimmingBlank(notice.reason) == base::text::trimmingBlank(send.text);
+      },
+      KeptSends::Ids::Content);
 }
 
 void AddStopDiagnosisViewController::viewWillDisappear(bool animated) {
@@ -244,5 +272,6 @@ void AddStopDiagnosisViewController::onclickSubmitButton() {
       },
       [weak] {
         if (auto form = weak.lock()) form->submitting_ = false;
-      });
+      },
+      lookup());
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Tool/BasicViewController.h"
+#include "Tool/KeptSends.h"
 #include "base/Date.h"
 
 namespace ui {
@@ -58,8 +59,10 @@ class AddStopDiagnosisViewController : public BasicViewController {
 
  private:
   // The notice is kept from the tap of "提交" until the service holds it (Tool/KeptSends.h), and
-  // offered again here as the form opens; a form left with no reason drops it.
+  // offered again here as the form opens; a form left with no reason drops it. One whose answer
+  // never came is looked up among the doctor's notices ("停诊通知").
   static std::string sendKey();
+  static KeptSends::Lookup lookup();
   void offerKept();
   void viewWillDisappear(bool animated) override;
   void fold(const std::shared_ptr<ui::DatePicker>& picker, const std::shared_ptr<ui::ImageView>& arrow,

@@ -145,6 +145,7 @@ ClinicApi::OrderPage ClinicApi::ordersFrom(const base::Value& data, const std::s
   page.total = ClinicServiceState::number(base::member(data, "total"));
   page.rows = OrderPage::rowsOf(base::member(data, "data"),
                                 [&state](const base::Value& row) { return ReservationPlusListModel::fromRow(row, state); });
+  page.listed = base::member(data, "data").is_array();
   return page;
 }
 
@@ -216,20 +217,21 @@ void ClinicApi::reservationSettings(ApiDone<ReservationPlusInfoModel> done) {
                                      ApiReply::failing(done));
 }
 
-void ClinicApi::stopList(ApiDone<std::vector<StopDiagnosisListModel>> done) {
+void ClinicApi::stopList(ApiDone<StopNotices> done) {
   const std::string pid = signedInPid();
   base::Value parameters = userCommand("stoplist", pid, pid);
   parameters["pagesize"] = kStopPageSize;
   parameters["page"] = 1;
-  using Notices = std::vector<StopDiagnosisListModel>;
-  ApiSessionManager::manager()->POST(kYuyueApp, parameters,
-                                     ApiReply::answering<Notices>(done,
-                                                                  [](const base::Value& reply) {
-                                                                    return ApiAnswer<Notices>::accepted(
-                                                                        StopDiagnosisListModel::listFrom(
-                                                                            base::member(reply, "data")));
-                                                                  }),
-                                     ApiReply::failing(done));
+  ApiSessionManager::manager()->POST(
+      kYuyueApp, parameters,
+      ApiReply::answering<StopNotices>(done,
+                                       [](const base::Value& reply) {
+                                         const base::Value& data = base::member(reply, "data");
+                                         return ApiAnswer<StopNotices>::accepted(
+                                             {StopDiagnosisListModel::listFrom(data),
+                                              base::member(data, "data").is_array()});
+                                       }),
+      ApiReply::failing(done));
 }
 
 void ClinicApi::addStop(const std::string& starttime, const std::string& endtime, const std::string& reason,
@@ -409,6 +411,7 @@ ClinicApi::PhoneOrderPage ClinicApi::phoneOrdersFrom(const base::Value& data) {
   PhoneOrderPage page;
   page.total = ClinicServiceState::number(base::member(data, "total"));
   page.rows = PhoneOrderPage::rowsOf(base::member(data, "list"), CallDoctorListModel::fromRow);
+  page.listed = base::member(data, "list").is_array();
   return page;
 }
 

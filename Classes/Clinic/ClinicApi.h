@@ -89,8 +89,14 @@ class ClinicApi {
   static void reservationSettings(ApiDone<ReservationPlusInfoModel> done);
 
   static constexpr int kStopPageSize = 5;
+  // The notices of a "stoplist" reply, newest first, and whether it held a list of them at all
+  // (a reply without one says nothing of them).
+  struct StopNotices {
+    std::vector<StopDiagnosisListModel> notices;
+    bool listed = false;
+  };
   // "stoplist", a POST: the first page (five) of the doctor's stop-diagnosis notices.
-  static void stopList(ApiDone<std::vector<StopDiagnosisListModel>> done);
+  static void stopList(ApiDone<StopNotices> done);
   // "addstop", a POST: a new notice from `starttime` to `endtime` ("yyyy-MM-dd") for `reason`.
   static void addStop(const std::string& starttime, const std::string& endtime, const std::string& reason,
                       ApiDone<base::Value> done);

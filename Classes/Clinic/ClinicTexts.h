@@ -116,6 +116,20 @@ inline constexpr const char* kRefuse = "拒绝预约";
 inline constexpr const char* kAgree = "同意预约";
 inline constexpr const char* kConfirmVisit = "确认就诊";
 inline constexpr const char* kNoShow = "患者爽约";
+// A decision that cannot leave: the device would not keep it, for want of room, for a condition
+// that lasts, or for one that may pass.
+inline constexpr const char* kNotKeptFull = "手机存储空间不足，预约处理未能提交";
+inline constexpr const char* kNotKeptLasting = "手机存储无法写入，预约处理未能提交";
+inline constexpr const char* kNotKeptNotNow = "手机存储暂时无法写入，请稍后重新提交";
+// A decision whose answer never came (no reply, a time-out, a lost connection): the service may
+// hold it; told again as the order's page opens with the second words.
+inline constexpr const char* kFateUnknown = "没有收到回复，对预约的处理可能已经提交，请稍后到“预约加号”中查看";
+inline constexpr const char* kMayBeSent =
+    "对这个预约的处理上次提交时没有收到回复，可能已经提交，请先到“预约加号”中查看，以免重复处理";
+// A decision on the order after one whose answer never came: the doctor chooses.
+inline constexpr const char* kAskAgain = "对这个预约的处理上次提交时没有收到回复，可能已经提交，确定要再次提交吗？";
+inline constexpr const char* kCancel = "取消";
+inline constexpr const char* kSendAgain = "提交";
 }  // namespace Orders
 
 // ReservationPlusApplyForViewController, its grid and its option lists

@@ -9,4 +9,6 @@
 template <typename Order>
 struct OrderPageOf : ApiPage<Order> {
   std::int64_t total = 0;
+  // The reply held a list of orders (one without says nothing of them).
+  bool listed = false;
 };

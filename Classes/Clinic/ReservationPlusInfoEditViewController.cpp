@@ -3,6 +3,8 @@
 #include "Clinic/ClinicApi.h"
 #include "Clinic/ClinicKeys.h"
 #include "Clinic/ClinicTexts.h"
+#include "Clinic/OrderDecisions.h"
+#include "Tool/KeptSends.h"
 #include "Tool/ScreenMessage.h"
 #include "base/NotificationCenter.h"
 #include "ui/Button.h"
@@ -37,6 +39,7 @@ void ReservationPlusInfoEditViewController::viewDidLoad() {
   rightButton_->addTarget(self, &ReservationPlusInfoEditViewController::onclickRightButton, ui::Control::TouchUpInside);
   view()->addSubview(leftButton_);
   view()->addSubview(rightButton_);
+  offerKept();
 }
 
 void ReservationPlusInfoEditViewController::viewDidLayoutSubviews() {
@@ -60,18 +63,51 @@ void ReservationPlusInfoEditViewController::setButtonsEnabled(bool enabled) {
 void ReservationPlusInfoEditViewController::decide(const std::string& code) {
   setButtonsEnabled(false);
   auto weak = weakSelf<ReservationPlusInfoEditViewController>();
-  ClinicApi::orderDecision(model().reservationId, code, [weak](const ApiAnswer<base::Value>& answer) {
-    auto page = weak.lock();
-    if (page && ScreenMessage::showNotAcceptedQuietly(answer)) {
-      page->setButtonsEnabled(true);
-      return;
-    }
-    if (!answer.isAccepted()) return;
-    if (auto navigation = page ? page->navigationController() : nullptr) navigation->popViewControllerAnimated(true);
-    // The order lists reload even when the doctor left the page before the decision was taken:
-    // otherwise they keep the order as it was and it could be decided twice.
-    base::NotificationCenter::defaultCenter().post(ClinicKeys::kReloadReservation);
-  });
+  static constexpr KeptSends::Words kWords{ordersTexts::kNotKeptFull, ordersTexts::kNotKeptLasting,
+                                           ordersTexts::kNotKeptNotNow, ordersTexts::kFateUnknown,
+                                           ordersTexts::kAskAgain,     ordersTexts::kCancel,
+                                           ordersTexts::kSendAgain};
+  const std::string orderId = model().reservationId;
+  // Every decision on the order is the same send: after one whose answer never came, either
+  // button asks first.
+  KeptSends::sendRequest<base::Value>(
+      OrderDecisions::keyOf(orderId), orderId, OrderDecisions::fieldsOf(code), kWords,
+      [orderId, code](ApiDone<base::Value> done) { ClinicApi::orderDecision(orderId, code, std::move(done)); },
+      [weak](const ApiAnswer<base::Value>& answer) {
+        auto page = weak.lock();
+        if (!answer.isAccepted()) {
+          if (!page) return;
+          page->setButtonsEnabled(true);
+          // No answer was told that its fate is unknown.
+          if (sendFateOf(answer) == SendFate::NotTaken) ScreenMessage::showNotAcceptedQuietly(answer);
+          return;
+        }
+        if (auto navigation = page ? page->navigationController() : nullptr) navigation->popViewControllerAnimated(true);
+        // The order lists reload even when the doctor left the page before the decision was taken:
+        // otherwise they keep the order as it was and it could be decided twice.
+        base::NotificationCenter::defaultCenter().post(ClinicKeys::kReloadReservation);
+      },
+      [weak] {
+        if (auto page = weak.lock()) page->setButtonsEnabled(true);
+      },
+      OrderDecisions::lookup(orderId));
+}
+
+void ReservationPlusInfoEditViewController::offerKept() {
+  auto weak = weakSelf<ReservationPlusInfoEditViewController>();
+  KeptSends::offer(OrderDecisions::keyOf(model().reservationId), OrderDecisions::lookup(model().reservationId),
+                   [weak](std::optional<KeptSends::Offer> offer) {
+                     if (weak.lock() && offer && offer->mayBeSent) ScreenMessage::showMessage(ordersTexts::kMayBeSent);
+                   });
+}
+
+void ReservationPlusInfoEditViewController::viewWillDisappear(bool animated) {
+  ReservationOrderPage::viewWillDisappear(animated);
+  // A decision has no words of his to keep: one that did not go out, or that the service
+  // refused, goes with the page.
+  const std::string key = OrderDecisions::keyOf(model().reservationId);
+  const std::optional<KeptSends::Offer> kept = KeptSends::offer(key);
+  if (kept && !kept->mayBeSent) KeptSends::drop(key);
 }
 
 void ReservationPlusInfoEditViewController::didFailLoadWithError(ui::WebView&, const net::Error&) {

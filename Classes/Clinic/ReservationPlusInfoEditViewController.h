@@ -3,7 +3,8 @@
 // is refused ("2") or agreed to ("1"), any other one confirmed as visited ("3") or as a
 // no-show ("4"). A decision the server accepts closes the page and has the order lists load
 // their first page again; while one is on its way both buttons are inactive, so agree and
-// refuse cannot both go out.
+// refuse cannot both go out. A decision is a kept send (OrderDecisions.h): one whose answer never
+// came is told unknown, looked up where the order stands, and asked about before another goes.
 
 #include <memory>
 #include <string>
@@ -34,6 +35,9 @@ class ReservationPlusInfoEditViewController : public ReservationOrderPage {
  private:
   bool waiting() const;
   void decide(const std::string& code);
+  // Tells, as the page opens, of a decision on the order whose fate nobody can tell.
+  void offerKept();
+  void viewWillDisappear(bool animated) override;
   void setButtonsEnabled(bool enabled);
 
   std::shared_ptr<ui::Button> leftButton_;

@@ -43,11 +43,11 @@ void StopDiagnosisListViewController::viewDidLayoutSubviews() {
 void StopDiagnosisListViewController::getStopList() {
   const RequestGeneration::Ticket request = request_.start();
   auto weak = weakSelf<StopDiagnosisListViewController>();
-  ClinicApi::stopList([weak, request](const ApiAnswer<std::vector<StopDiagnosisListModel>>& answer) {
+  ClinicApi::stopList([weak, request](const ApiAnswer<ClinicApi::StopNotices>& answer) {
     auto screen = weak.lock();
     if (!screen || !screen->request_.isLatest(request)) return;
     if (ScreenMessage::showNotAcceptedQuietly(answer)) return;
-    screen->stopList_ = answer.value();
+    screen->stopList_ = answer.value().notices;
     if (screen->tableView_) screen->tableView_->reloadData();
   });
 }

@@ -339,6 +339,8 @@ std::optional<std::vector<std::int64_t>> DownloadRecordStore::recordsOf(db::Data
   return found;
 }
 
+std::string DownloadRecordStore::byFileIndex(std::string_view table) { return std::string(table) + "ByFile"; }
+
 db::OpenedStore DownloadRecordStore::createDownFieldDb(const Statements& statements,
                                                        const std::filesystem::path& folder,
                                                        const Relist& relist,
@@ -364,8 +366,9 @@ db::OpenedStore DownloadRecordStore::createDownFieldDb(const Statements& stateme
   if (opened.database) {
     opened.database->execute(std::string(statements.byDoctor));
     opened.database->execute("CREATE INDEX IF NOT EXISTS " + table + "UnderWay ON " + table + " (state) WHERE state = 1");
-    // A start after an ended change finds the records of the names it noted through these alone.
-    opened.database->execute("CREATE INDEX IF NOT EXISTS " + table + "ByFile ON " + table + " (filePath)");
+    // A start after an ended change finds the records of the names it noted through these alone,
+    // and a whole listing those of each name it meets through the index of paths.
+    opened.database->execute("CREATE INDEX IF NOT EXISTS " + byFileIndex(table) + " ON " + table + " (filePath)");
     opened.database->execute("CREATE INDEX IF NOT EXISTS " + table + "ByAddress ON " + table + " (fileUrl)");
   }
   bool whole = opened.database != nullptr;

@@ -198,6 +198,8 @@ class DownloadRecordStore {
   // address itself where it names no file), in the table's order; nothing when the query fails.
   static std::optional<std::vector<std::int64_t>> recordsOf(db::Database& database, std::string_view table,
                                                             const std::string& url, const std::string& userid);
+  // The index a launch makes of the table's records by their stored path (filePath).
+  static std::string byFileIndex(std::string_view table);
 
  private:
   enum class Written { Yes, Full, Lasting, NotNow, RefusedByTheFile };

@@ -1,12 +1,14 @@
 #include "Literature/RecordDownloader.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <set>
 #include <string_view>
 #include <system_error>
-#include <unordered_set>
 #include <vector>
 #include <utility>
 
@@ -77,131 +79,273 @@ std::set<std::string> documentsOf(const std::set<std::string>& names) {
   return documents;
 }
 
-}  // namespace
+// The name a stored path ends in (its filename()), and the folder before it, with its last "/".
+std::pair<std::string_view, std::string_view> folderAndName(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  const std::size_t name = slash == std::string_view::npos ? 0 : slash + 1;
+  return {path.substr(0, name), path.substr(name)};
+}
 
-bool RecordDownloader::relistFolder(db::Database& database, const std::set<std::string>* names) {
-  // The files the records name, by doctor ("doctor\0file"): the table read once and the folder
-  // once, matched by name, however many guides they hold; the literature host read once. Given
-  // names, only the records of their documents and what stands of them in the folder.
-  const std::string host = BlobDownloader::literatureHost();
-  const std::string table(statements().table);
-  std::unordered_set<std::string> recorded;
-  struct Done {
-    std::int64_t record;
-    std::string file;
-    std::optional<std::string> fetchedInto;
-  };
-  std::vector<Done> done;
-  const std::string select = "select rowid as record, fileUrl, filePath, userid, state from " + table;
-  const auto take = [&](db::Rows records) {
+// A record as a check of the folder holds it.
+struct CheckedRecord {
+  std::int64_t record;
+  std::string doctor;
+  std::string file;  // the stored path
+  std::optional<std::string> fetchedInto;
+  bool done;
+};
+
+// A check of the download folder against the records, one name of the folder at a time: a whole
+// guide's document that no record of its doctor names is recorded, a title or resume record beside
+// no document and no record goes, and a record done whose document the folder does not hold is
+// made idle. Each name met finds its records through the store's index of paths, so a check of a
+// home of any size holds the name it meets and the records done it met (a number each); it holds
+// whole only the records that index cannot find by a name (those whose address is fetched into
+// another name than their path's, or whose path lies in a folder beyond the first few the records
+// name), or, for the names an ended process noted, the records of those alone. What it writes
+// takes effect a batch at a time.
+class FolderCheck {
+ public:
+  // Of the table `table`, its records inserted by `insert` and found by path through the index
+  // `byFile`; `whole` for a check of the whole folder, not of noted names.
+  FolderCheck(db::Database& database, std::string_view table, std::string_view insert, std::string byFile, bool whole)
+      : database_(database), table_(table), insert_(insert), byFile_(std::move(byFile)),
+        host_(BlobDownloader::literatureHost()), whole_(whole), batch_(std::in_place, database) {}
+
+  // Holds the records `records` reads (rowid as record, fileUrl, filePath, userid, state).
+  bool hold(db::Rows records) {
     while (records.next()) {
-      const std::string doctor = records.text("userid") + '\0';
-      std::string file = records.text("filePath");
-      auto fetchedInto = BlobDownloader::fileNameOf(records.text("fileUrl"), host);
-      recorded.insert(doctor + std::filesystem::path(file).filename().string());
-      if (fetchedInto) recorded.insert(doctor + *fetchedInto);
-      if (records.integer("state") == static_cast<int>(ClinicGuideModel::Done))
-        done.push_back({records.integer("record"), std::move(file), std::move(fetchedInto)});
+      const std::int64_t record = records.integer("record");
+      if (std::any_of(held_.begin(), held_.end(), [&](const auto& held) { return held.record == record; })) continue;
+      add({record, records.text("userid"), records.text("filePath"),
+           BlobDownloader::fileNameOf(records.text("fileUrl"), host_),
+           records.integer("state") == static_cast<int>(ClinicGuideModel::Done)});
     }
     return records.ok();
-  };
-  std::vector<std::string> documents;
-  if (names) {
-    for (const auto& document : documentsOf(*names)) {
-      const auto guide = guideAndDoctorOf(document);
-      if (!guide) continue;
-      documents.push_back(document);
-      // The records this home writes name the document by its path in the download folder and
-      // by the guide's address: each found through its index.
-      const auto address = ReferencesScreens::guideDownloadAddress(guide->first, guide->second);
-      if (!take(database.query(select + " where filePath = ? OR filePath = ? OR fileUrl = ?",
-                               (LiteratureScreens::downloadFolder() / document).string(), document, address)))
-        return false;
+  }
+
+  // Reads every record once, one at a time: the index of paths finds a record by the text of its
+  // path, so one whose path is stored as other than text, names what stands beside a document (met
+  // without a search), lies in a folder beyond the first few, or whose address is fetched into
+  // another name, is held.
+  bool readRecords() {
+    auto records = database_.query("select rowid as record, fileUrl, filePath, userid, state from " + table_);
+    while (records.next()) {
+      const base::Value stored = records.value("filePath");
+      std::string file = stored.is_string() ? stored.get<std::string>() : records.text("filePath");
+      auto fetchedInto = BlobDownloader::fileNameOf(records.text("fileUrl"), host_);
+      const auto [folder, name] = folderAndName(file);
+      if (stored.is_string() && !besideDocument(name) && (!fetchedInto || *fetchedInto == name) && indexed(folder))
+        continue;
+      add({records.integer("record"), records.text("userid"), std::move(file), std::move(fetchedInto),
+           records.integer("state") == static_cast<int>(ClinicGuideModel::Done)});
     }
-  } else if (!take(database.query(select))) {
-    return false;
+    return records.ok();
   }
-  // The records the pass adds or changes take effect together, each statement prepared once.
-  std::optional<db::Transaction> together;
-  bool written = true;
-  std::unordered_set<std::string> files;
-  // What stands beside a guide's document (its title, its resume record), and whose.
-  std::vector<std::pair<std::filesystem::path, std::string>> beside;
-  std::error_code listing;
-  std::vector<std::filesystem::directory_entry> entries;
-  if (names) {
-    // What stands of each document noted: itself, its title and its resume record.
-    for (const auto& document : documents)
-      for (const auto& name : {document, "." + document + ".title", "." + document + ".resume"}) {
-        std::error_code missing;
-        std::filesystem::directory_entry entry(LiteratureScreens::downloadFolder() / name, missing);
-        if (!missing && entry.exists(missing)) entries.push_back(std::move(entry));
-      }
-  } else {
-    for (const auto& entry : std::filesystem::directory_iterator(LiteratureScreens::downloadFolder(), listing))
-      entries.push_back(entry);
-  }
-  for (const auto& entry : entries) {
-    // A guide's file is named "id=<guide>&userid=<doctor>.pdf" after its address.
+
+  // A name of the folder as it is met; false when its records could not be read.
+  bool look(const std::filesystem::directory_entry& entry) {
     const std::string name = entry.path().filename().string();
     std::error_code failed;
-    if (entry.is_symlink(failed) || !entry.is_regular_file(failed)) continue;
-    files.insert(name);
-    if (const auto document = besideDocument(name)) {
-      beside.emplace_back(entry.path(), *document);
-      continue;
-    }
-    const auto guide = guideAndDoctorOf(name);
+    if (entry.is_symlink(failed) || !entry.is_regular_file(failed)) return true;
+    const auto document = besideDocument(name);
+    // A guide's document is named "id=<guide>&userid=<doctor>.pdf" after its address, and what
+    // stands beside it after the document.
+    const auto guide = guideAndDoctorOf(document ? *document : name);
+    bool recorded = false;
+    const bool read = forEachNaming(name, !document, [&](std::int64_t record, const std::string& doctor, bool done) {
+      if (done) met_.push_back(record);
+      recorded = recorded || (guide && doctor == guide->second);
+    });
+    if (!read) return false;
+    if (document) return guide ? lookBeside(entry.path(), *document, guide->second) : true;
     // A guide recorded already keeps its record, whatever address it was fetched from: told by
     // its name alone, before anything else of it is asked.
-    if (!guide || recorded.contains(guide->second + '\0' + name)) continue;
+    if (!guide || recorded) return true;
     const std::string& pid = guide->second;
     const std::string address = ReferencesScreens::guideDownloadAddress(guide->first, pid);
     // Only a name that the guide's own address gives back is that guide's; a file is a whole
     // guide only on the word of its download's record, whatever end marker an earlier revision
     // of it left in its last kilobyte: one without a record is a partial one, resumed or fetched
     // again.
-    if (BlobDownloader::fileNameOf(address, host) != name || !BlobDownloader::isWholePdf(entry.path()) ||
+    if (BlobDownloader::fileNameOf(address, host_) != name || !BlobDownloader::isWholePdf(entry.path()) ||
         !net::ResumeRecord::vouchesWhole(entry.path()))
-      continue;
-    if (!together) together.emplace(database);
+      return true;
     // The title kept beside the file; a file of an older start kept none, and is named by its
     // file until the server's list names it.
-    written = database.execute(std::string(statements().insert), address, entry.path().string(), 1.0,
-                               static_cast<int>(ClinicGuideModel::Done),
-                               GuideTitle::read(entry.path()).value_or(name), pid) &&
-              written;
+    write(insert_, address, entry.path().string(), 1.0, static_cast<int>(ClinicGuideModel::Done),
+          GuideTitle::read(entry.path()).value_or(name), pid);
+    return true;
   }
-  // A guide whose document went (removed by another hand) is no longer done: it may be fetched
-  // again, from nothing. Told only by a whole listing.
-  for (const auto& record : listing ? std::vector<Done>() : done) {
-    const std::string name = std::filesystem::path(record.file).filename().string();
-    if (files.contains(name) || (record.fetchedInto && files.contains(*record.fetchedInto)) ||
-        base::files::standsAsFile(fileOf(record.file)))
-      continue;
-    if (!together) together.emplace(database);
-    written = database.execute("update " + table + " set state = ?, progree = 0 where rowid = ?",
-                               static_cast<int>(ClinicGuideModel::Idle), record.record) &&
-              written;
+
+  // Once the folder was met whole (`walked`), a guide recorded done whose document it did not hold
+  // and that no other file stands for (its document went, removed by another hand) is no longer
+  // done: it may be fetched again, from nothing. Whether the folder was met whole and every write
+  // took.
+  bool finish(bool walked) {
+    if (walked) {
+      std::sort(met_.begin(), met_.end());
+      std::vector<std::int64_t> idle;
+      const auto consider = [&](std::int64_t record, const std::string& file) {
+        if (!std::binary_search(met_.begin(), met_.end(), record) &&
+            !base::files::standsAsFile(DownloadRecordStore::fileOf(file)))
+          idle.push_back(record);
+      };
+      if (whole_) {
+        auto records = database_.query("select rowid as record, filePath, state from " + table_);
+        while (records.next())
+          if (records.integer("state") == static_cast<int>(ClinicGuideModel::Done))
+            consider(records.integer("record"), records.text("filePath"));
+        walked = records.ok();
+      } else {
+        for (const auto& record : held_)
+          if (record.done) consider(record.record, record.file);
+      }
+      for (const std::int64_t record : idle)
+        write("update " + table_ + " set state = ?, progree = 0 where rowid = ?",
+              static_cast<int>(ClinicGuideModel::Idle), record);
+    }
+    commit();
+    return walked && written_;
   }
-  // A download ended after it kept its title or resume record and before its first byte and its
-  // record leaves them beside nothing: they go, so no later start lists them again. Told only by a
-  // whole listing, never of a document that stands or that a record names, and only when an
-  // earlier process kept them: a download of this one keeps its title before its record.
-  for (const auto& [path, document] : listing ? decltype(beside)() : beside) {
-    const auto guide = guideAndDoctorOf(document);
-    if (!guide || files.contains(document) || recorded.contains(guide->second + '\0' + document)) continue;
-    // The names noted are an ended process's; in a whole listing, what this one wrote may be a
-    // download of its own under way.
+
+ private:
+  // What a batch writes takes effect together: a check that records thousands of guides neither
+  // commits each alone nor holds them all in one transaction. Its reads share the batch's too, so
+  // that a search of the index for each name costs no lock of the file.
+  static constexpr int kBatch = 1000;
+  // The folders of the records' paths the index is searched in, each name met.
+  static constexpr std::size_t kMostFolders = 4;
+
+  void add(CheckedRecord record) {
+    const std::size_t at = held_.size();
+    const std::string name(folderAndName(record.file).second);
+    if (record.fetchedInto && *record.fetchedInto != name) heldByName_.emplace(*record.fetchedInto, at);
+    heldByName_.emplace(name, at);
+    held_.push_back(std::move(record));
+  }
+
+  // Whether the records whose path lies in `folder` are found through the index of paths.
+  bool indexed(std::string_view folder) {
+    if (std::find(folders_.begin(), folders_.end(), folder) != folders_.end()) return true;
+    if (folders_.size() == kMostFolders) return false;
+    folders_.emplace_back(folder);
+    return true;
+  }
+
+  // Calls `each(record, doctor, done)` for every record that names the file `name` (its stored
+  // path ends in it, or its address is fetched into it): those held, and with `search` those the
+  // index of paths finds, where it is there (a store without it is not searched a record at a
+  // time); false when they could not be read.
+  template <typename Each>
+  bool forEachNaming(const std::string& name, bool search, Each each) {
+    for (auto [at, end] = heldByName_.equal_range(name); at != end; ++at) {
+      const CheckedRecord& record = held_[at->second];
+      each(record.record, record.doctor, record.done);
+    }
+    if (!search || folders_.empty()) return true;
+    if (search_.empty()) {
+      search_ = "select rowid as record, userid, state from " + table_ + " INDEXED BY " + byFile_ +
+                " where filePath IN (?";
+      for (std::size_t more = 1; more < folders_.size(); ++more) search_ += ", ?";
+      search_ += ")";
+    }
+    db::Database::Params paths;
+    for (const auto& folder : folders_) paths.emplace_back(folder + name);
+    auto records = database_.query(search_, paths);
+    while (records.next())
+      each(records.integer("record"), records.text("userid"),
+           records.integer("state") == static_cast<int>(ClinicGuideModel::Done));
+    return records.ok();
+  }
+
+  // A title or resume record beside the guide's document `document` of the doctor `pid`: a
+  // download ended after it kept them and before its first byte and its record leaves them beside
+  // nothing, and they go, so no later start lists them again; never of a document that stands or
+  // that a record names, and in a whole check only when an earlier process kept them (a download
+  // of this one keeps its title before its record), the names noted being an ended process's.
+  bool lookBeside(const std::filesystem::path& path, const std::string& document, const std::string& pid) {
+    bool recorded = false;
+    if (!forEachNaming(document, true, [&](std::int64_t, const std::string& doctor, bool) {
+          recorded = recorded || doctor == pid;
+        }))
+      return false;
+    if (recorded) return true;
+    std::error_code failed;
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path.parent_path() / document, failed)))
+      return true;
     std::error_code unstamped;
     if (const auto written = std::filesystem::last_write_time(path, unstamped);
-        !names && (unstamped || written >= kThisProcess))
-      continue;
-    if (base::files::removeFileInHome(path)) base::logInfo() << "downloads: removed " << path.filename().string()
-                                                            << ", kept for a download that never began";
+        whole_ && (unstamped || written >= kThisProcess))
+      return true;
+    if (base::files::removeFileInHome(path))
+      base::logInfo() << "downloads: removed " << path.filename().string() << ", kept for a download that never began";
+    return true;
   }
-  const bool committed = !together || together->commit();
-  return !listing && written && committed;
+
+  template <typename... Args>
+  void write(const std::string& sql, const Args&... params) {
+    written_ = database_.execute(sql, params...) && written_;
+    if (++batched_ < kBatch) return;
+    commit();
+    batch_.emplace(database_);
+  }
+  void commit() {
+    if (batch_->isActive()) written_ = batch_->commit() && written_;
+    batched_ = 0;
+  }
+
+  db::Database& database_;
+  std::string table_;
+  std::string insert_;
+  std::string byFile_;
+  std::string host_;  // the literature host, read once a check
+  bool whole_;
+  std::vector<CheckedRecord> held_;
+  std::multimap<std::string, std::size_t, std::less<>> heldByName_;  // each name a held record gives
+  std::vector<std::string> folders_;
+  std::string search_;
+  std::vector<std::int64_t> met_;  // the records done whose file was met
+  std::optional<db::Transaction> batch_;
+  int batched_ = 0;
+  bool written_ = true;
+};
+
+}  // namespace
+
+bool RecordDownloader::relistFolder(db::Database& database, const std::set<std::string>* names) {
+  FolderCheck check(database, statements().table, statements().insert, byFileIndex(statements().table), !names);
+  const std::filesystem::path folder = LiteratureScreens::downloadFolder();
+  if (!names) {
+    bool walked = check.readRecords();
+    std::error_code listing;
+    if (walked)
+      for (std::filesystem::directory_iterator at(folder, listing), end; walked && !listing && at != end;
+           at.increment(listing))
+        walked = check.look(*at);
+    return check.finish(walked && !listing);
+  }
+  // Given names, only the records of their documents, which the records this home writes name by
+  // the document's path in the download folder and by the guide's address, each found through its
+  // index; and what stands of each document: itself, its title and its resume record.
+  const std::string select = "select rowid as record, fileUrl, filePath, userid, state from " +
+                             std::string(statements().table) + " where filePath = ? OR filePath = ? OR fileUrl = ?";
+  std::vector<std::string> documents;
+  for (const auto& document : documentsOf(*names)) {
+    const auto guide = guideAndDoctorOf(document);
+    if (!guide) continue;
+    documents.push_back(document);
+    const auto address = ReferencesScreens::guideDownloadAddress(guide->first, guide->second);
+    if (!check.hold(database.query(select, (folder / document).string(), document, address))) return false;
+  }
+  bool walked = true;
+  for (const auto& document : documents)
+    for (const auto& name : {document, "." + document + ".title", "." + document + ".resume"}) {
+      std::error_code missing;
+      const std::filesystem::directory_entry entry(folder / name, missing);
+      if (walked && !missing && entry.exists(missing)) walked = check.look(entry);
+    }
+  return check.finish(walked);
 }
 
 bool RecordDownloader::filesHold(db::Database& database, const std::set<std::string>& names) {

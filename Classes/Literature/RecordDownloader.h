@@ -49,9 +49,11 @@ class RecordDownloader : public DownloadRecordStore {
  private:
   RecordDownloader();
   static const Statements& statements();
-  // Whether the folder was listed again whole: its names read, what it added recorded, and the
-  // guides recorded done whose document it no longer holds made idle (progress 0). Given `names`
-  // (an ended process's note of what its changes touched), the same of their documents alone.
+  // Whether the folder was listed again whole: its names read one at a time, each finding its
+  // records through the index of paths (a store that could not take that index is listed at a
+  // later start), what it added recorded, and the guides recorded done whose document it no longer
+  // holds made idle (progress 0). Given `names` (an ended process's note of what its changes
+  // touched), the same of their documents alone.
   static bool relistFolder(db::Database& database, const std::set<std::string>* names);
   // Whether the records still match the guides' documents the names of the folder belong to: a
   // whole one (its resume record vouching for it) recorded, one not there recorded done by none.

@@ -1,12 +1,17 @@
 #pragma once
-// Where an unsent comment on an article waits: one text per article and doctor in the
-// user defaults, under "<article id>_<pid>_themeid.txt" (the ending names no file). A
-// visitor's drafts are kept under the pid "0". The article page and its comment list read
-// and write the same draft. Beside it, in a file of its own (Tool/KeptSends.h), from the tap
-// until the service is known to hold it, the mark of that send (its text, level and stage), so
-// that what the doctor sent stays his and a draft whose comment the service may hold is never
-// offered again as unsent. An earlier version kept the mark in the user defaults, under the
-// draft's key followed by "#sent": it is read as a mark gone out, and goes with the file's.
+// Where an unsent comment on an article waits: one text per article and doctor, in a small file
+// of its own in the documents folder ("Drafts/<digest of its key>.plist", a property list of its
+// key and its text), written whole and synced at each change, so that a draft's change costs
+// that draft whatever else the phone keeps. The key, "<article id>_<pid>_themeid.txt", is the
+// doctor's: a visitor's drafts are kept under the pid "0", and a session's end leaves each
+// doctor's drafts under his key. An earlier version kept each draft in the user defaults under
+// its key: they move to their files once, and the settings then say so. The article page and
+// its comment list read and write the same draft. Beside it, in a file of its own
+// (Tool/KeptSends.h), from the tap until the service is known to hold it, the mark of that send
+// (its text, level and stage), so that what the doctor sent stays his and a draft whose comment
+// the service may hold is never offered again as unsent. An earlier version kept the mark in the
+// user defaults, under the draft's key followed by "#sent": it is read as a mark gone out, and
+// goes with the file's.
 
 #include <optional>
 #include <string>
@@ -15,14 +20,18 @@
 #include "base/Storage.h"
 
 std::string commentDraftKey(const std::string& articleId, const std::string& pid);
+// The file that keeps the draft, relative to the documents folder.
+std::string commentDraftFileName(const std::string& articleId, const std::string& pid);
 
 // The stored draft; nothing when none is stored or what is stored is no text.
 std::optional<std::string> commentDraft(const std::string& articleId, const std::string& pid);
 // Writes the draft at once (an earlier value of any kind is replaced); nothing when it is stored
-// already, or when it is empty and nothing is stored.
+// already, or when it is empty and nothing is stored. A change the storage would not take holds
+// for the run, told once in words that fit what the write met, and goes with the next change of
+// a draft that is written.
 void storeCommentDraft(const std::string& articleId, const std::string& pid, const std::string& text);
-// Removes the draft and its mark at once; the user defaults are written only when they hold
-// the draft.
+// Removes the draft and its mark at once, the draft's removal made to last; nothing is written
+// when neither is kept.
 void removeCommentDraft(const std::string& articleId, const std::string& pid);
 
 // What a send of a comment took out, as its mark keeps it.

@@ -70,11 +70,13 @@ std::string CommentListController::sendKey() const {
   return KeptSends::keyOf(std::string("comments.bar\n") + board + "\n" + themeid(), pid_);
 }
 
-KeptSends::Look CommentListController::look() const { return CommentSends::barLook(kind_.board, themeid(), pid_); }
+KeptSends::Lookup CommentListController::lookup() const {
+  return CommentSends::barLookup(kind_.board, themeid(), pid_);
+}
 
 void CommentListController::offerKept() {
   auto weak = weakSelf<CommentListController>();
-  KeptSends::offer(sendKey(), look(), [weak](std::optional<KeptSends::Offer> offer) {
+  KeptSends::offer(sendKey(), lookup(), [weak](std::optional<KeptSends::Offer> offer) {
     auto screen = weak.lock();
     // What he wrote meanwhile stands.
     if (!offer || !screen || !screen->tfComment_->text().empty() || screen->sending_) return;
@@ -274,7 +276,7 @@ void CommentListController::commentAction(ui::Button&) {
         screen->sendButton_->setEnabled(true);
         if (screen->kind_.loadingWhileSending) screen->removeLoading();
       },
-      look(),
+      lookup(),
       // The comments show it taken from the send before, which the doctor was asked about.
       [weak] {
         if (auto screen = weak.lock()) screen->sent(ApiAnswer<std::string>::accepted({}));

@@ -127,7 +127,7 @@ class CommentListController : public BasicViewController,
   // the bar offering it again, with whom it answers, as the screen opens.
   std::string sendKey() const;
   // Where the bar's send is looked up when its answer never came: the comments it was written in.
-  KeptSends::Look look() const;
+  KeptSends::Lookup lookup() const;
   void offerKept();
 
   const Kind& kind_;

@@ -10,6 +10,7 @@
 #include "News/NewsApi.h"
 #include "News/NewsTexts.h"
 #include "Tool/HudHelper.h"
+#include "Tool/ListLookup.h"
 #include "Tool/ScreenMessage.h"
 #include "base/Dispatch.h"
 #include "base/Storage.h"
@@ -121,42 +122,56 @@ void findComment(CommentBoard board, const std::string& theme, const std::string
                        });
 }
 
-// What the replies of `comment` (oldest first, all of them when it counts no more) show of the
-// doctor `pid`'s reply `send`.
-KeptSends::Listed repliesShow(const CommentModel& comment, const std::string& pid, const KeptSends::Send& send) {
-  std::vector<SubListModel> newestFirst;
-  for (const base::Value& reply : comment.replies()) newestFirst.push_back(SubListModel::from(reply));
-  std::reverse(newestFirst.begin(), newestFirst.end());
-  return KeptSends::listedAmong(
-      newestFirst, send, [](const SubListModel& reply) { return reply.id; },
-      [&](const SubListModel& reply) {
-        const bool his = reply.userid == pid || SubCommentModel::from(reply.doc).id == pid;
-        return his && sameText(reply.content, send.text);
-      },
-      newestFirst.size() >= static_cast<std::size_t>(std::max(0, comment.commentNum)));
+// The replies of the comment `commentId` on `theme` of `board`, newest first: whole when the
+// comment counts no more than it lists.
+KeptSends::ListRead<SubListModel> repliesOf(CommentBoard board, const std::string& theme,
+                                            const std::string& commentId) {
+  return [board, theme, commentId](std::function<void(std::optional<KeptSends::Listed<SubListModel>>)> done) {
+    findComment(board, theme, commentId, 1, {}, [done = std::move(done)](std::optional<CommentModel> comment) {
+      if (!comment) return done(std::nullopt);
+      KeptSends::Listed<SubListModel> listed;
+      for (const base::Value& reply : comment->replies()) listed.newestFirst.push_back(SubListModel::from(reply));
+      std::reverse(listed.newestFirst.begin(), listed.newestFirst.end());
+      listed.whole = listed.newestFirst.size() >= static_cast<std::size_t>(std::max(0, comment->commentNum));
+      done(std::move(listed));
+    });
+  };
+}
+
+// The first page of the comments on `theme` of `board`, newest first: whole when it ends them.
+KeptSends::ListRead<CommentModel> firstPageOf(CommentBoard board, const std::string& theme) {
+  return [board, theme](std::function<void(std::optional<KeptSends::Listed<CommentModel>>)> done) {
+    NewsApi::commentList(board, theme, 1, [done = std::move(done)](const ApiAnswer<CommentPage>& answer) {
+      if (!answer.isAccepted()) return done(std::nullopt);
+      const std::vector<CommentModel>& rows = answer.value().rows;
+      done(KeptSends::Listed<CommentModel>{rows, rows.size() < static_cast<std::size_t>(NewsApi::kCommentPageSize)});
+    });
+  };
 }
 
 }  // namespace
 
-KeptSends::Look barLook(CommentBoard board, const std::string& theme, const std::string& pid) {
-  return [board, theme, pid](const KeptSends::Send& send, std::function<void(std::optional<KeptSends::Listed>)> seen) {
+KeptSends::Lookup barLookup(CommentBoard board, const std::string& theme, const std::string& pid) {
+  KeptSends::Lookup lookup;
+  lookup.look = [board, theme, pid](const KeptSends::Send& send, std::function<void(KeptSends::Looked)> done) {
     const std::string answered = base::stringMember(send.fields, "pid");
     if (!answered.empty() && answered != CommentTarget::article().pid) {
-      return findComment(board, theme, answered, 1, {},
-                         [pid, send, seen = std::move(seen)](std::optional<CommentModel> comment) {
-                           if (!comment) return seen(std::nullopt);
-                           seen(repliesShow(*comment, pid, send));
-                         });
+      return KeptSends::listLookup<SubListModel>(
+                 repliesOf(board, theme, answered), [](const SubListModel& reply) { return reply.id; },
+                 [pid](const SubListModel& reply, const KeptSends::Send& sent) {
+                   const bool his = reply.userid == pid || SubCommentModel::from(reply.doc).id == pid;
+                   return his && sameText(reply.content, sent.text);
+                 })
+          .look(send, std::move(done));
     }
-    NewsApi::commentList(board, theme, 1, [pid, send, seen = std::move(seen)](const ApiAnswer<CommentPage>& answer) {
-      if (!answer.isAccepted()) return seen(std::nullopt);
-      const std::vector<CommentModel>& rows = answer.value().rows;
-      seen(KeptSends::listedAmong(
-          rows, send, idOf,
-          [&](const CommentModel& comment) { return byHim(comment, pid) && sameText(comment.content, send.text); },
-          rows.size() < static_cast<std::size_t>(NewsApi::kCommentPageSize)));
-    });
+    KeptSends::listLookup<CommentModel>(
+        firstPageOf(board, theme), idOf,
+        [pid](const CommentModel& comment, const KeptSends::Send& sent) {
+          return byHim(comment, pid) && sameText(comment.content, sent.text);
+        })
+        .look(send, std::move(done));
   };
+  return lookup;
 }
 
 SendFate fateIn(const CommentPage& page, const std::string& pid, const SentComment& sent) {

@@ -81,13 +81,13 @@ void leave(const std::string& articleId, const std::string& pid, const std::stri
 // that `articleId` and `pid` give at each.
 void watchEdits(const CommentComposer& composer, std::function<std::string()> articleId,
                 std::function<std::string()> pid);
-// The look (Tool/KeptSends.h) of a send from the one-line bar of the comments of `board` on
+// The lookup (Tool/KeptSends.h) of a send from the one-line bar of the comments of `board` on
 // `theme` by the doctor `pid`, whom it answers in its fields (`pid`: the comment it answers, "0"
 // for what the comments are on): a comment is looked for on the first page (newest first), by him
 // with its text, blanks around it aside; a reply, among the replies of the comment it answers
 // (which the pages are read for, from the first, until one holds it or ends the comments), by him
 // with its text. Nothing when the page could not be read or the comment answered is not listed.
-KeptSends::Look barLook(CommentBoard board, const std::string& theme, const std::string& pid);
+KeptSends::Lookup barLookup(CommentBoard board, const std::string& theme, const std::string& pid);
 
 // The article page and its comment list share the draft: a comment one of them sent took it
 // away. `composer`, still holding the draft `restored` as it came from the store, empties then

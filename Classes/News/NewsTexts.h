@@ -66,6 +66,11 @@ inline constexpr const char* kSendRefused = "对不起，发送失败！";
 inline constexpr const char* kNotMarkedFull = "手机存储空间不足，评论未能发送";
 inline constexpr const char* kNotMarked = "手机存储无法写入，评论未能发送";
 inline constexpr const char* kNotMarkedNotNow = "手机存储暂时无法写入，请稍后重新发送";
+// A change of a draft the device would not take: it holds for the run, and goes with the next
+// change of a draft that is written.
+inline constexpr const char* kDraftNotKeptFull = "手机存储空间已满,评论草稿未能保存,退出应用后可能丢失";
+inline constexpr const char* kDraftNotKeptLasting = "手机存储无法写入,评论草稿无法保存,退出应用后可能丢失";
+inline constexpr const char* kDraftNotKeptNotNow = "手机存储暂时无法写入,评论草稿未能保存,退出应用后可能丢失";
 // The article's draft, when the comment it went out as got no answer and the service cannot
 // tell (an anonymous comment names no writer; the comments could not be read, or do not show
 // where the newest of them stood as it went).

@@ -6,9 +6,11 @@
 #include "Patients/PatientsTexts.h"
 #include "Tool/CommonTool.h"
 #include "Tool/KeptSends.h"
+#include "Tool/ListLookup.h"
 #include "Tool/PlaceholderTextView.h"
 #include "Tool/ScreenButtons.h"
 #include "Tool/ScreenMessage.h"
+#include "base/Text.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
 #include "ui/CollectionView.h"
@@ -117,19 +119,56 @@ void AddMedicalRecordDetailViewController::RightDown() {
       },
       [weak] {
         if (auto self = weak.lock()) self->notSent();
-      });
+      },
+      lookup());
 }
 
 std::string AddMedicalRecordDetailViewController::sendKey() const {
   return KeptSends::keyOf("patients.course\n" + medicalRecordId_, DoctorInfo::doctorInfo().pid);
 }
 
+namespace {
+
+// A course entry of a record, and whether the doctor wrote it: only the record's writer adds to it.
+struct CourseEntry {
+  MedicalRecordDetailListInfo entry;
+  bool his = false;
+};
+
+}  // namespace
+
+KeptSends::Lookup AddMedicalRecordDetailViewController::lookup() const {
+  return KeptSends::listLookup<CourseEntry>(
+      [recordId = medicalRecordId_, patientId = patientId_](auto done) {
+        PatientsApi::treatmentList(recordId, patientId, [done](const ApiAnswer<PatientsApi::RecordDetail>& answer) {
+          if (!answer.isAccepted() || !answer.value().listed) return done(std::nullopt);
+          const std::string pid = DoctorInfo::doctorInfo().pid;
+          const bool his = !pid.empty() && answer.value().did == pid;
+          // The record lists its course from the first entry on.
+          KeptSends::Listed<CourseEntry> listed{{}, true};
+          for (auto it = answer.value().list.rbegin(); it != answer.value().list.rend(); ++it)
+            listed.newestFirst.push_back({*it, his});
+          done(std::move(listed));
+        });
+      },
+      [](const CourseEntry& course) { return course.entry.detailId; },
+      [](const CourseEntry& course, const KeptSends::Send& send) {
+        return course.his &&
+               base::text::trimmingBlank(course.entry.content) == base::text::trimmingBlank(send.text) &&
+               course.entry.imgs.size() == PatientsApi::addressesOf(base::member(send.fields, "imgs")).size();
+      });
+}
+
 void AddMedicalRecordDetailViewController::offerKept() {
-  const std::optional<KeptSends::Offer> offer = KeptSends::offer(sendKey());
-  if (!offer) return;
-  textView_->setText(offer->text);
-  if (!offer->text.empty()) textView_->setPlaceholder("");
-  if (offer->mayBeSent) ScreenMessage::showMessage(writingTexts::kRecordMayBeSaved);
+  std::weak_ptr<AddMedicalRecordDetailViewController> weak = weakSelf<AddMedicalRecordDetailViewController>();
+  KeptSends::offer(sendKey(), lookup(), [weak](std::optional<KeptSends::Offer> offer) {
+    auto self = weak.lock();
+    // Never over what he typed meanwhile.
+    if (!self || !offer || !self->textView_->text().empty()) return;
+    self->textView_->setText(offer->text);
+    if (!offer->text.empty()) self->textView_->setPlaceholder("");
+    if (offer->mayBeSent) ScreenMessage::showMessage(writingTexts::kRecordMayBeSaved);
+  });
 }
 
 void AddMedicalRecordDetailViewController::viewWillDisappear(bool animated) {

@@ -6,9 +6,11 @@
 #include "Patients/PatientsTexts.h"
 #include "Tool/CommonTool.h"
 #include "Tool/KeptSends.h"
+#include "Tool/ListLookup.h"
 #include "Tool/PlaceholderTextView.h"
 #include "Tool/ScreenButtons.h"
 #include "Tool/ScreenMessage.h"
+#include "base/Text.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
 #include "ui/CollectionView.h"
@@ -55,12 +57,34 @@ std::string AddMedicalRecordViewController::sendKey() const {
   return KeptSends::keyOf("patients.record\n" + patientId_, DoctorInfo::doctorInfo().pid);
 }
 
+KeptSends::Lookup AddMedicalRecordViewController::lookup() const {
+  using Record = MedicalRecordListModel;
+  return KeptSends::listLookup<Record>(
+      [patientId = patientId_](auto done) {
+        PatientsApi::treatmentIndex(patientId, [done](const ApiAnswer<PatientsApi::RecordList>& answer) {
+          if (!answer.isAccepted() || !answer.value().listed) return done(std::nullopt);
+          done(KeptSends::Listed<Record>{answer.value().data, true});
+        });
+      },
+      [](const Record& record) { return record.medicalRecordId; },
+      [](const Record& record, const KeptSends::Send& send) {
+        const std::string pid = DoctorInfo::doctorInfo().pid;
+        return !pid.empty() && record.did == pid &&
+               base::text::trimmingBlank(record.content) == base::text::trimmingBlank(send.text);
+      });
+}
+
 void AddMedicalRecordViewController::offerKept() {
-  const std::optional<KeptSends::Offer> offer = KeptSends::offer(sendKey());
-  if (!offer) return;
-  sickNameTextView_->setText(base::stringMember(offer->fields, "sickname"));
-  contentTextView_->setText(offer->text);
-  if (offer->mayBeSent) ScreenMessage::showMessage(writingTexts::kRecordMayBeSaved);
+  std::weak_ptr<AddMedicalRecordViewController> weak = weakSelf<AddMedicalRecordViewController>();
+  KeptSends::offer(sendKey(), lookup(), [weak](std::optional<KeptSends::Offer> offer) {
+    auto self = weak.lock();
+    // Never over what he typed meanwhile.
+    if (!self || !offer || !self->sickNameTextView_->text().empty() || !self->contentTextView_->text().empty())
+      return;
+    self->sickNameTextView_->setText(base::stringMember(offer->fields, "sickname"));
+    self->contentTextView_->setText(offer->text);
+    if (offer->mayBeSent) ScreenMessage::showMessage(writingTexts::kRecordMayBeSaved);
+  });
 }
 
 void AddMedicalRecordViewController::viewWillDisappear(bool animated) {
@@ -192,7 +216,8 @@ void AddMedicalRecordViewController::RightDown() {
       },
       [weak] {
         if (auto self = weak.lock()) self->notSent();
-      });
+      },
+      lookup());
 }
 
 void AddMedicalRecordViewController::notSent() {

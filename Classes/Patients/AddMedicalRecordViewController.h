@@ -13,6 +13,7 @@
 #include "Patients/RecordPictures.h"
 #include "Tool/ApiAnswer.h"
 #include "Tool/BasicViewController.h"
+#include "Tool/KeptSends.h"
 
 namespace ui {
 class Button;
@@ -50,8 +51,9 @@ class AddMedicalRecordViewController : public BasicViewController {
  private:
   // The record is kept from the tap of its save until the service holds it (Tool/KeptSends.h),
   // and offered again here as the form opens for the patient; a form left with no record drops
-  // it.
+  // it. One whose answer never came is looked up among the patient's records.
   std::string sendKey() const;
+  KeptSends::Lookup lookup() const;
   void offerKept();
   void viewWillDisappear(bool animated) override;
   // Ready for another save: the last did not leave, or was answered.

@@ -77,6 +77,7 @@ void MedicalRecordInfoViewController::setNavRightBtn() {
 void MedicalRecordInfoViewController::RightDown() {
   auto add = AllocDeallocViewController::create<AddMedicalRecordDetailViewController>();
   add->setMedicalRecordId(medicalRecordId_);
+  add->setPatientId(patientId_);
   if (auto navigation = navigationController()) navigation->pushViewController(add, true);
 }
 

@@ -23,8 +23,9 @@ std::vector<const base::Value*> objectsOf(const base::Value& list) {
   return items;
 }
 
-// Picture addresses: a list of texts, or one text of addresses joined by "|".
-std::vector<std::string> addressesOf(const base::Value& value) {
+}  // namespace
+
+std::vector<std::string> PatientsApi::addressesOf(const base::Value& value) {
   std::vector<std::string> addresses;
   if (value.is_array()) {
     for (const auto& item : value)
@@ -40,8 +41,6 @@ std::vector<std::string> addressesOf(const base::Value& value) {
   }
   return addresses;
 }
-
-}  // namespace
 
 std::string PatientsApi::pathOf(const std::string& m) { return ApiPaths::route(ApiPaths::kIndex, "a=chat&m=" + m); }
 
@@ -231,6 +230,7 @@ PatientsApi::RecordList PatientsApi::recordListFrom(const base::Value& reply) {
                            base::stringMember(*item, "realname")});
   result.iscreate = base::intValue(base::member(reply, "iscreate"));
   result.sickinfo = base::stringMember(reply, "sickinfo");
+  result.listed = base::member(reply, "data").is_array();
   return result;
 }
 
@@ -241,6 +241,7 @@ PatientsApi::RecordDetail PatientsApi::recordDetailFrom(const base::Value& reply
   for (const auto* item : objectsOf(base::member(data, "list")))
     result.list.push_back({base::stringMember(*item, "id"), base::stringMember(*item, "content"),
                            base::stringMember(*item, "addtime"), addressesOf(base::member(*item, "imgs"))});
+  result.listed = base::member(data, "list").is_array();
   return result;
 }
 

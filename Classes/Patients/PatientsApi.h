@@ -60,6 +60,8 @@ class PatientsApi {
     std::vector<MedicalRecordListModel> data;
     int iscreate = 0;
     std::string sickinfo;
+    // The reply held a list of records (one without says nothing of them).
+    bool listed = false;
   };
   // "treatmentList": one record with its writer and course entries.
   struct RecordDetail {
@@ -67,6 +69,8 @@ class PatientsApi {
     std::string sickname;
     std::string sickinfo;
     std::vector<MedicalRecordDetailListInfo> list;
+    // The reply held a list of entries (one without says nothing of them).
+    bool listed = false;
   };
   // "treatmentDetail": one course entry's text and picture addresses.
   struct EntryDetail {
@@ -125,4 +129,7 @@ class PatientsApi {
   static RecordDetail recordDetailFrom(const base::Value& reply);
   // No pictures unless `imgs` of `detail` is a list; its items that are no texts are left out.
   static EntryDetail entryDetailFrom(const base::Value& reply);
+  // Picture addresses: a list of texts, or one text of addresses joined by "|" (as a save sends
+  // them); empty ones are none.
+  static std::vector<std::string> addressesOf(const base::Value& value);
 };

@@ -13,11 +13,13 @@
 #include "Questions/UpdateMyReplyViewController.h"
 #include "Tool/CommonTool.h"
 #include "Tool/KeptSends.h"
+#include "Tool/ListLookup.h"
 #include "Tool/PlaceholderTextView.h"
 #include "Tool/ScreenMessage.h"
 #include "Tool/ScreenStack.h"
 #include "Tool/ToolTexts.h"
 #include "base/NotificationCenter.h"
+#include "base/Text.h"
 #include "ui/ActionSheet.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
@@ -69,6 +71,28 @@ struct KeyboardTapGate : ui::GestureRecognizerDelegate {
     return true;
   }
 };
+
+// An entry of a question's thread as the doctor's own view of it lists it, and whether it is his.
+struct ThreadEntry {
+  std::string id;
+  std::string text;
+  bool his = false;
+};
+
+// The thread, newest first: the follow-ups from the last one back, then his reply. The service
+// names no follow-up, so each is named by its place and time; his reply by its id and its words,
+// so that a reply made or rewritten since is a new entry.
+std::vector<ThreadEntry> threadOf(const QuestionDetail& detail, const std::string& pid) {
+  std::vector<ThreadEntry> entries;
+  for (std::size_t i = detail.zhuiwen.size(); i-- > 0;) {
+    const QuestionDetail::FollowUp& followUp = detail.zhuiwen[i];
+    entries.push_back({"zhuiwen " + std::to_string(i) + " " + std::to_string(followUp.intime), followUp.content,
+                       !pid.empty() && followUp.reply_uid == pid});
+  }
+  const std::string reply = QuestionTextLayout::withoutBold(detail.reply.rep_content);
+  if (!base::text::trimmingBlank(reply).empty()) entries.push_back({"reply " + detail.rid + "\n" + reply, reply, true});
+  return entries;
+}
 
 }  // namespace
 
@@ -338,12 +362,34 @@ std::string QuestionAreaInfoViewController::sendKey() const {
   return KeptSends::keyOf("questions.answer\n" + columnName_ + "\n" + questionId_, DoctorInfo::doctorInfo().pid);
 }
 
+KeptSends::Lookup QuestionAreaInfoViewController::lookup() const {
+  return KeptSends::listLookup<ThreadEntry>(
+      [questionId = questionId_, column = columnName_](auto done) {
+        QuestionsApi::detail(questionId, true, column, [done](const ApiAnswer<QuestionDetail>& answer) {
+          if (!answer.isAccepted()) return done(std::nullopt);
+          done(KeptSends::Listed<ThreadEntry>{threadOf(answer.value(), DoctorInfo::doctorInfo().pid), true});
+        });
+      },
+      [](const ThreadEntry& entry) { return entry.id; },
+      [](const ThreadEntry& entry, const KeptSends::Send& send) {
+        // The service may mark words bold; they are the same words.
+        const auto words = [](const std::string& text) {
+          return base::text::trimmingBlank(QuestionTextLayout::withoutBold(text));
+        };
+        return entry.his && words(entry.text) == words(send.text);
+      });
+}
+
 void QuestionAreaInfoViewController::offerKept() {
   if (questionId_.empty() || !analyzeTextView_->text().empty()) return;
-  const std::optional<KeptSends::Offer> offer = KeptSends::offer(sendKey());
-  if (!offer) return;
-  analyzeTextView_->setText(offer->text);
-  if (offer->mayBeSent) ScreenMessage::showMessage(questionsDetailTexts::kMayBeAnswered);
+  std::weak_ptr<QuestionAreaInfoViewController> weak = weakSelf<QuestionAreaInfoViewController>();
+  KeptSends::offer(sendKey(), lookup(), [weak](std::optional<KeptSends::Offer> offer) {
+    auto screen = weak.lock();
+    // Never over what he typed meanwhile.
+    if (!screen || !offer || !screen->analyzeTextView_->text().empty()) return;
+    screen->analyzeTextView_->setText(offer->text);
+    if (offer->mayBeSent) ScreenMessage::showMessage(questionsDetailTexts::kMayBeAnswered);
+  });
 }
 
 void QuestionAreaInfoViewController::viewWillDisappear(bool animated) {
@@ -390,7 +436,8 @@ void QuestionAreaInfoViewController::onclickSendButton() {
         if (!screen) return;
         screen->sending_ = false;
         screen->removeLoading();
-      });
+      },
+      lookup());
 }
 
 void QuestionAreaInfoViewController::answered(const ApiAnswer<std::monostate>& answer) {

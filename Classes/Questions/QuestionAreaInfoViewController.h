@@ -13,6 +13,7 @@
 #include "Questions/QuestionInfoModel.h"
 #include "Questions/QuestionsApi.h"
 #include "Tool/BasicViewController.h"
+#include "Tool/KeptSends.h"
 #include "ui/ActionSheetDelegate.h"
 #include "ui/TextViewDelegate.h"
 
@@ -62,8 +63,10 @@ class QuestionAreaInfoViewController : public BasicViewController,
 
  private:
   // The answer is kept from the tap of its send until the service holds it (Tool/KeptSends.h),
-  // and offered again in the bar as the question opens; a bar left blank drops it.
+  // and offered again in the bar as the question opens; a bar left blank drops it. One whose
+  // reply never came is looked up in the question's thread as the doctor's own view lists it.
   std::string sendKey() const;
+  KeptSends::Lookup lookup() const;
   void offerKept();
   void viewWillDisappear(bool animated) override;
   void buildBar();

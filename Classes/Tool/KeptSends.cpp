@@ -34,10 +34,6 @@ std::filesystem::path fileOf(const std::string& key) { return base::paths::docum
 
 const char* stageName(Stage stage) { return stage == Stage::Out ? "out" : "kept"; }
 
-bool sameText(const std::string& one, const std::string& other) {
-  return base::text::trimmingBlank(one) == base::text::trimmingBlank(other);
-}
-
 // What this process holds of a send, named by its file: the process serves one home.
 std::string placeOf(const std::string& key) { return fileOf(key).string(); }
 
@@ -72,23 +68,10 @@ void writeDown(const std::string& key) {
     drop(key);
 }
 
-// The sends whose request is on its way in this process, with the session it went under (a
-// session's end drops the request, and no answer comes). Their answer settles them: a list read
-// meanwhile could show one not yet taken.
-std::map<std::string, std::uint64_t>& onTheirWay() {
-  static std::map<std::string, std::uint64_t> sends;
-  return sends;
-}
-
-bool onItsWay(const std::string& key) {
-  const auto it = onTheirWay().find(placeOf(key));
-  return it != onTheirWay().end() && it->second == net::HttpClient::shared().session();
-}
-
 // The sends whose field the doctor's own last edit left blank.
 std::set<std::string>& deletedByHimPlaces() {
-  static std::set<std::string> keys;
-  return keys;
+  static std::set<std::string> places;
+  return places;
 }
 
 void tellUnknown(const Words& words) {
@@ -109,6 +92,20 @@ class Asking : public ui::AlertViewDelegate {
   }
 };
 
+// The sends whose request is on its way in this process, by key, with the session they went
+// under (a session's end drops its answers, so a send of an ended one is on its way no more).
+// Its answer settles it: a lookup meanwhile could find it not yet taken.
+std::map<std::string, std::uint64_t>& onTheirWay() {
+  static std::map<std::string, std::uint64_t> sends;
+  return sends;
+}
+
+bool onItsWay(const std::string& key) {
+  const auto& sends = onTheirWay();
+  const auto it = sends.find(key);
+  return it != sends.end() && it->second == net::HttpClient::shared().session();
+}
+
 void goOut(const std::string& key, Send send, const Words& words, const Request& request,
            const std::function<void(std::optional<SendFate> fate)>& done) {
   send.stage = Stage::Out;
@@ -121,13 +118,22 @@ void goOut(const std::string& key, Send send, const Words& words, const Request&
     return;
   }
   const std::uint64_t session = net::HttpClient::shared().session();
-  std::erase_if(onTheirWay(), [session](const auto& sent) { return sent.second != session; });
-  onTheirWay()[placeOf(key)] = session;
+  std::erase_if(onTheirWay(), [session](const auto& way) { return way.second != session; });
+  onTheirWay()[key] = session;
   request([key, send, words, done](SendFate fate) {
-    onTheirWay().erase(placeOf(key));
+    onTheirWay().erase(key);
     settle(key, send, fate);
     if (fate == SendFate::Unknown) tellUnknown(words);
     if (done) done(fate);
+  });
+}
+
+// Asks whether the send kept under `key` goes again, and sends it on his yes.
+void askThenGoOut(const std::string& key, const Send& send, const Words& words, const Request& request,
+                  const std::function<void(std::optional<SendFate> fate)>& done) {
+  askAgain(words.askAgain, words.cancel, words.sendAgain, [key, send, words, request, done](bool again) {
+    if (again) return goOut(key, send, words, request, done);
+    if (done) done(std::nullopt);
   });
 }
 
@@ -219,46 +225,41 @@ void settle(const std::string& key, const Send& send, SendFate fate) {
 }
 
 void send(const std::string& key, const std::string& text, base::Value fields, const Words& words, Request request,
-          std::function<void(std::optional<SendFate> fate)> done, Look look) {
+          std::function<void(std::optional<SendFate> fate)> done, Lookup lookup) {
   const std::optional<Send> before = find(key);
-  const bool again = before && before->stage == Stage::Out && sameText(before->text, text);
+  const bool again = before && before->stage == Stage::Out &&
+                     base::text::trimmingBlank(before->text) == base::text::trimmingBlank(text);
   Send send{text, Stage::Kept, std::nullopt, std::move(fields)};
-  // Kept at the tap, before anything is read or sent for it; the same text gone out before stays
-  // as it was until he chooses.
-  if (!again)
+  if (!again) {
+    // Kept at the tap, before anything is read or sent for it.
     if (const auto refused = keep(key, send)) {
       ScreenMessage::showMessage(
           base::storage::wordsFor(*refused, words.notKeptFull, words.notKeptLasting, words.notKeptNotNow));
       if (done) done(std::nullopt);
       return;
     }
-  // The same text went out before and its answer never came: the service may hold it. Where
-  // nothing tells, he chooses.
-  const auto ask = [key, words, request, done](const Send& send) {
-    askAgain(words.askAgain, words.cancel, words.sendAgain, [key, send, words, request, done](bool again) {
-      if (again) return goOut(key, send, words, request, done);
-      if (done) done(std::nullopt);
+    if (!lookup.look || !lookup.marks) return goOut(key, std::move(send), words, request, done);
+    // The list is read first: the mark keeps its newest entry, and only one above it can be
+    // this send.
+    return lookup.look(send, [key, send, words, request, done](Looked looked) mutable {
+      send.newest = looked.newest;
+      goOut(key, std::move(send), words, request, done);
     });
-  };
-  if (!look) {
-    if (again) return ask(send);
-    return goOut(key, std::move(send), words, request, done);
   }
-  // The list is read first: the mark keeps its newest entry, and the send before is looked for
-  // above the newest its own mark kept.
-  look(again ? *before : send, [key, send, again, words, request, done, ask](std::optional<Listed> listed) mutable {
-    if (listed) send.newest = listed->newest;
-    if (!again) return goOut(key, std::move(send), words, request, done);
-    switch (listed ? listed->fate : SendFate::Unknown) {
-      case SendFate::Taken:
-        drop(key);
-        if (done) done(SendFate::Taken);
-        return;
-      case SendFate::NotTaken:
-        return goOut(key, std::move(send), words, request, done);
-      case SendFate::Unknown:
-        return ask(send);
+  // The same text went out before and its answer never came: the service may hold it. It is
+  // looked up where the service lists its kind; he chooses where the list cannot tell. The send
+  // kept stays as it was until then.
+  if (!lookup.look) return askThenGoOut(key, send, words, request, done);
+  const bool marks = lookup.marks;
+  lookup.look(*before, [key, send, words, request, done, marks](Looked looked) mutable {
+    if (looked.fate == SendFate::Taken) {
+      drop(key);
+      if (done) done(SendFate::Taken);
+      return;
     }
+    if (marks) send.newest = looked.newest;
+    if (looked.fate == SendFate::NotTaken) return goOut(key, std::move(send), words, request, done);
+    askThenGoOut(key, send, words, request, done);
   });
 }
 
@@ -279,14 +280,18 @@ std::optional<Offer> offer(const std::string& key) {
   return Offer{send->text, send->fields, send->stage == Stage::Out};
 }
 
-void offer(const std::string& key, const Look& look, std::function<void(std::optional<Offer> offer)> offered) {
+void offer(const std::string& key, const Lookup& lookup, std::function<void(std::optional<Offer> offer)> offered) {
   writeDown(key);
-  const std::optional<Send> kept = find(key);
-  if (!kept || kept->stage == Stage::Kept || !look || onItsWay(key)) return offered(offer(key));
-  look(*kept, [key, sent = *kept, offered = std::move(offered)](std::optional<Listed> listed) {
-    // A send settled or sent again meanwhile is told as it stands now.
-    if (find(key) == sent && listed && listed->fate != SendFate::Unknown) settle(key, sent, listed->fate);
-    offered(offer(key));
+  deletedByHimPlaces().erase(placeOf(key));
+  const std::optional<Send> send = find(key);
+  if (!send || send->stage == Stage::Kept || !lookup.look || onItsWay(key)) return offered(offer(key));
+  lookup.look(*send, [key, send = *send, offered = std::move(offered)](Looked looked) {
+    // A send made meanwhile is no longer the one looked up.
+    if (find(key) != send) return offered(std::nullopt);
+    // What the list says holds for this offer, whether or not the phone could note it.
+    settle(key, send, looked.fate);
+    if (looked.fate == SendFate::Taken) return offered(std::nullopt);
+    offered(Offer{send.text, send.fields, looked.fate == SendFate::Unknown});
   });
 }
 

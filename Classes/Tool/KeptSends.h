@@ -11,19 +11,14 @@
 // (SendFate.h): taken, the file goes; a refusal the service meant, it is kept as unsent for a
 // resend; no answer, it stays gone out, and the doctor is told that its fate is unknown. What an
 // answer settled holds for the rest of the run even where the phone could not write it down; the
-// file then still says gone out, and the next start settles it by the place's list.
-//
-// A place whose kind of send the service lists (a thread of comments, the doctor's notices) gives
-// a Look: the send's fate, when its answer never came, is looked up there at the place's next
-// opening and before the same text goes again, so that "may already be sent" is said only where
-// the list cannot tell. The send leaves the phone only as the service holds it or as the doctor
-// deletes its text himself: what a screen sets in its field is not his deleting.
+// file then still says gone out, and the next start settles it by the place's list (Lookup). The
+// send leaves the phone only as the service holds it or as the doctor deletes its text himself:
+// what a screen sets in its field is not his deleting.
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "Tool/SendFate.h"
 #include "base/Storage.h"
@@ -50,6 +45,22 @@ struct Send {
   // What else the place needs to send it again (a level, whom it answers): strings by name.
   base::Value fields = base::Value::object();
   friend bool operator==(const Send&, const Send&) = default;
+};
+
+// What the list the service gives for a kind of send says as it is read now: the mark a send
+// going out now keeps (its newest entry; nothing when it was not read) and what became of the
+// send it was read for.
+struct Looked {
+  std::optional<std::string> newest;
+  SendFate fate = SendFate::Unknown;
+};
+// How a place looks its kind of send up where the service lists it (ListLookup.h): `look` reads
+// the list and tells what it says of a send; `marks`, whether a send keeps the list's newest
+// entry as it goes out (a kind told by a state, not by entries, reads nothing before it goes).
+// An empty one looks nothing up.
+struct Lookup {
+  std::function<void(const Send& send, std::function<void(Looked looked)> done)> look;
+  bool marks = true;
 };
 
 // The key of a send typed at `place` (its kind and what it answers) by the doctor `pid`.
@@ -88,40 +99,20 @@ struct Words {
   const char* sendAgain;
 };
 
-// ---- Looking a send up in the list the service gives for its kind ----
-
-// What that list shows now, read for one send: the newest entry's id as a mark written now keeps
-// it (newestAmong), and what it says of the send as it went out with its mark (fateAmong).
-struct Listed {
-  std::optional<std::string> newest;
-  SendFate fate = SendFate::Unknown;
-};
-// Reads the list that tells `send` (its fields say where it was typed) and hands what it shows;
-// nothing when it could not be read.
-using Look = std::function<void(const Send& send, std::function<void(std::optional<Listed> listed)> seen)>;
-
-// What a list, newest first, shows of `send`: `holds(entry)` tells an entry that holds what the
-// send took out; `tellsAlone` as for fateAmong.
-template <typename Entry, typename IdOf, typename Holds>
-Listed listedAmong(const std::vector<Entry>& newestFirst, const Send& send, IdOf idOf, Holds holds, bool tellsAlone) {
-  return {newestAmong(newestFirst, idOf), fateAmong(newestFirst, send.newest, idOf, holds, tellsAlone)};
-}
-
-// ---- Sending ----
-
 // The one way a place sends what the doctor typed: `text` is kept under `key` at once (with
 // `fields`), told in the storage's words when the phone takes nothing, and then it does not
-// leave. With a `look`, the list is read next: the mark keeps its newest entry, and the same text
-// gone out before with no answer is looked for there: held, it does not go again (`done` hears
-// it taken); not there, it goes; where the list cannot tell (or there is no look), he is asked
-// first (his "cancel" ends the attempt, the send kept as it was). Then it is marked gone out and
-// `request` sends it, handing its answer's fate to the callback it is given. The fate settles the
-// send, and `done` hears it on the main run loop: taken; a refusal (the place tells its own words,
-// the text stays for a resend); unknown (the doctor was told `unknown`). `done` also hears
-// nothing when it did not leave.
+// leave; the same text gone out before with no answer is asked about first (his "cancel" ends
+// the attempt, the send kept as it was); then it is marked gone out and `request` sends it,
+// handing its answer's fate to the callback it is given. The fate settles the send, and `done`
+// hears it on the main run loop: taken; a refusal (the place tells its own words, the text stays
+// for a resend); unknown (the doctor was told `unknown`). `done` also hears nothing when it
+// did not leave. With a `lookup`, the list of the place's kind is read before the send leaves
+// (its mark keeps the newest entry), and the same text gone out before is looked up there
+// before he is asked: held, it does not go again (`done` hears taken); not there, it goes
+// without a question; he is asked only where the list cannot tell.
 using Request = std::function<void(std::function<void(SendFate fate)> answered)>;
 void send(const std::string& key, const std::string& text, base::Value fields, const Words& words, Request request,
-          std::function<void(std::optional<SendFate> fate)> done, Look look = {});
+          std::function<void(std::optional<SendFate> fate)> done, Lookup lookup = {});
 
 // Asks the doctor `question` (whether the same text goes again after a send whose answer never
 // came) with `cancel` and `again`; `decided` hears once whether he chose to send it again, an
@@ -130,27 +121,31 @@ void askAgain(const char* question, const char* cancel, const char* again, std::
 
 // The same for a request of the place's API: `call` makes it with the callback its answer goes
 // to; `answered` hears that answer once it settled what was kept (the place tells a refusal its
-// own way, and nothing of no answer); `notLeft` hears that it did not leave; `held`, that the
-// list showed the same text held from a send before, so that nothing went again.
+// own way, and nothing of no answer), and hears it accepted when the lookup found the service
+// holding the same send from before, unless `held` hears that instead (a place that shows what
+// the service holds by reading it again); `notLeft` hears that it did not leave.
 template <typename T>
 void sendRequest(const std::string& key, const std::string& text, base::Value fields, const Words& words,
                  std::function<void(ApiDone<T> done)> call, ApiDone<T> answered, std::function<void()> notLeft,
-                 Look look = {}, std::function<void()> held = {}) {
-  auto asked = std::make_shared<bool>(false);
+                 Lookup lookup = {}, std::function<void()> held = {}) {
+  auto requested = std::make_shared<bool>(false);
   send(
       key, text, std::move(fields), words,
-      [call = std::move(call), answered = std::move(answered), asked](std::function<void(SendFate)> settle) {
-        *asked = true;
+      [call = std::move(call), answered, requested](std::function<void(SendFate)> settle) {
+        *requested = true;
         call([settle, answered](const ApiAnswer<T>& answer) {
           settle(sendFateOf(answer));
           if (answered) answered(answer);
         });
       },
-      [notLeft = std::move(notLeft), held = std::move(held), asked](std::optional<SendFate> fate) {
+      [notLeft = std::move(notLeft), answered, held = std::move(held), requested](std::optional<SendFate> fate) {
         if (!fate && notLeft) notLeft();
-        if (fate == SendFate::Taken && !*asked && held) held();
+        if (fate != SendFate::Taken || *requested) return;
+        // Held from before: as if the service had just taken it.
+        if (held) return held();
+        if (answered) answered(ApiAnswer<T>::accepted(T{}));
       },
-      std::move(look));
+      std::move(lookup));
 }
 
 // What a place offers at its opening: the text of a send kept under `key` that the service is
@@ -162,11 +157,12 @@ struct Offer {
   bool mayBeSent = false;
 };
 std::optional<Offer> offer(const std::string& key);
-// The same once `look` told the fate of a send that went out with no answer: held by the service,
-// it goes and nothing is offered; not on the list, it is offered as unsent; where the list cannot
-// tell, with `mayBeSent`. `offered` hears it on the main run loop, at once where nothing needs
-// looking up (none kept, one unsent, one whose request is on its way in this run).
-void offer(const std::string& key, const Look& look, std::function<void(std::optional<Offer> offer)> offered);
+// The same, once a send gone out with no answer was looked up with `lookup` (unless its request
+// is still on its way in this run): held by the service, it goes and nothing is offered; not
+// there, it is offered as unsent (and kept so); otherwise with words that it may be sent.
+// `offered` hears it on the main run loop, at once when there was nothing to look up. What this
+// run settled and the phone could not write down is written first, where it now can.
+void offer(const std::string& key, const Lookup& lookup, std::function<void(std::optional<Offer> offer)> offered);
 
 // ---- What the doctor deleted himself ----
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <system_error>
+#include <unordered_set>
 #include <utility>
 
 #include "base/Files.h"
@@ -159,6 +160,12 @@ std::optional<Value> UserDefaults::dictionaryForKey(std::string_view key) const 
   return *value;
 }
 
+Value UserDefaults::dictionaryRepresentation() const {
+  std::lock_guard lock(mutex_);
+  load();
+  return values_;
+}
+
 bool UserDefaults::setObject(const Value& value, std::string_view key) {
   if (value.is_null()) {
     removeObjectForKey(key);
@@ -197,6 +204,19 @@ void UserDefaults::removeObjectForKey(std::string_view key) {
   std::lock_guard lock(mutex_);
   load();
   if (values_.erase(std::string(key)) > 0) dirty_ = true;
+}
+
+void UserDefaults::removeObjectsForKeys(const std::vector<std::string>& keys) {
+  std::lock_guard lock(mutex_);
+  load();
+  const std::unordered_set<std::string_view> removed(keys.begin(), keys.end());
+  // One erase per key would move every member after it, each time.
+  const std::size_t before = values_.size();
+  Value kept = Value::object();
+  for (auto& [key, value] : values_.items())
+    if (!removed.contains(key)) kept[key] = std::move(value);
+  values_ = std::move(kept);
+  if (values_.size() != before) dirty_ = true;
 }
 
 std::optional<UserDefaults::Unreadable> UserDefaults::takeUnreadable() {

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/PropertyList.h"
 #include "base/Value.h"
@@ -52,6 +53,9 @@ class UserDefaults {
   std::optional<Bytes> dataForKey(std::string_view key) const;
   std::optional<Value> arrayForKey(std::string_view key) const;
   std::optional<Value> dictionaryForKey(std::string_view key) const;
+  // Every key with its value, in the order they were set: for a caller that must find keys by
+  // their form (those an earlier version wrote), not by name.
+  Value dictionaryRepresentation() const;
 
   // Stores any property-list value (texts, numbers, arrays, dictionaries, data, dates);
   // null removes the key. A tree holding a null or another value with no
@@ -65,6 +69,8 @@ class UserDefaults {
   void setInteger(std::int64_t value, std::string_view key);
   void setDouble(double value, std::string_view key);
   void removeObjectForKey(std::string_view key);
+  // The same for many keys at once, at the cost of one pass over the defaults.
+  void removeObjectsForKeys(const std::vector<std::string>& keys);
 
   // Writes unsaved changes, atomically; true when the file holds what is set. A failure is posted
   // as kDidFailToSaveNotification, and errno says why: the write's error, or EPERM for a file that

@@ -38,26 +38,42 @@ std::string InspectorLine::quote(const std::string& text) {
   return out + "\"";
 }
 
-std::optional<std::string> InspectorLine::unquote(std::string_view quoted) {
-  if (quoted.size() < 2 || quoted.front() != '"' || quoted.back() != '"') return std::nullopt;
-  std::string out;
-  for (std::size_t at = 1; at + 1 < quoted.size(); ++at) {
+InspectorLine::Reading InspectorLine::read(std::string_view quoted) {
+  if (quoted.empty() || quoted.front() != '"') return {{}, "it does not open with a double quote"};
+  Reading reading;
+  for (std::size_t at = 1; at < quoted.size(); ++at) {
     const char c = quoted[at];
-    if (c == '"') return std::nullopt;
+    if (c == '"') {
+      if (at + 1 == quoted.size()) return reading;
+      return {{}, "a double quote inside it is written \\\""};
+    }
     if (c != '\\') {
-      out += c;
+      reading.text += c;
       continue;
     }
-    if (at + 2 >= quoted.size()) return std::nullopt;
-    switch (quoted[++at]) {
-      case '"': out += '"'; break;
-      case '\\': out += '\\'; break;
-      case 'n': out += '\n'; break;
-      case 't': out += '\t'; break;
-      default: return std::nullopt;
+    if (++at == quoted.size()) break;
+    switch (quoted[at]) {
+      case '"': reading.text += '"'; break;
+      case '\\': reading.text += '\\'; break;
+      case 'n': reading.text += '\n'; break;
+      case 't': reading.text += '\t'; break;
+      default: {
+        // The whole character after the backslash, however many bytes it takes.
+        std::size_t length = 1;
+        while (at + length < quoted.size() && (static_cast<unsigned char>(quoted[at + length]) & 0xC0) == 0x80)
+          ++length;
+        return {{}, "\\" + std::string(quoted.substr(at, length)) +
+                        " is no escape of a quoted text, which knows \\\", \\\\, \\n and \\t: type the character itself"};
+      }
     }
   }
-  return out;
+  return {{}, "no double quote closes it"};
+}
+
+std::optional<std::string> InspectorLine::unquote(std::string_view quoted) {
+  auto reading = read(quoted);
+  if (!reading.fault.empty()) return std::nullopt;
+  return std::move(reading.text);
 }
 
 std::string InspectorLine::format() const {

@@ -33,6 +33,14 @@ class InspectorLine {
   // " \"text\" image=name state key=value", or "" when nothing was added.
   std::string format() const;
   static std::string quote(const std::string& text);
+  // What a text in double quotes reads as: the text quote() wrote, or why quote() could not have
+  // written it (an escape it never writes, a double quote left unescaped, no double quote at
+  // either end), in words for whoever typed it.
+  struct Reading {
+    std::string text;
+    std::string fault;  // empty when `text` is what it reads as
+  };
+  static Reading read(std::string_view quoted);
   // The text that quote() wrote: nothing when `quoted` is not one whole quoted text.
   static std::optional<std::string> unquote(std::string_view quoted);
 

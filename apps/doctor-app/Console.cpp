@@ -60,12 +60,16 @@ std::optional<base::Value> parsePayload(const std::string& text) {
   return payload;
 }
 
-// What a command types: TEXT as it stands, or a TEXT in double quotes read with the escapes
-// the screen's lines write (\" \\ \n \t), so that white space at its ends and line breaks
-// can be typed too.
-std::string typedText(const std::string& text) {
-  if (auto unquoted = ui::InspectorLine::unquote(text)) return *unquoted;
-  return text;
+// What a command types: TEXT as it stands, or a TEXT that opens with a double quote read with
+// the escapes the screen's lines write (\" \\ \n \t), so that white space at its ends and
+// line breaks can be typed too. A quoted text it cannot read is a typing mistake, never typed as
+// it stands: nothing, and `why` says what is wrong with it.
+std::optional<std::string> typedText(const std::string& text, std::string& why) {
+  if (!text.starts_with('"')) return text;
+  auto reading = ui::InspectorLine::read(text);
+  if (reading.fault.empty()) return std::move(reading.text);
+  why = "cannot read the quoted text " + text + ": " + reading.fault;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -136,8 +140,17 @@ Console::Result Console::execute(const std::string& raw) {
     }
     // Without a text, a finger's touch on the input: a field that opens a screen of its own
     // when touched shows it.
-    outcome = gap == std::string::npos ? automation::touchField(*index)
-                                       : automation::fillField(*index, typedText(rest.substr(gap + 1)));
+    if (gap == std::string::npos) {
+      outcome = automation::touchField(*index);
+    } else {
+      std::string why;
+      const auto typed = typedText(rest.substr(gap + 1), why);
+      if (!typed) {
+        fail(why);
+        return Result::Failed;
+      }
+      outcome = automation::fillField(*index, *typed);
+    }
   } else if ((command == "date" || command == "pick") && !rest.empty()) {
     auto gap = rest.find(' ');
     auto index = parseInt(rest.substr(0, gap));
@@ -149,7 +162,13 @@ Console::Result Console::execute(const std::string& raw) {
     const std::string value = rest.substr(gap + 1);
     outcome = command == "date" ? automation::spinDatePicker(*index, value) : automation::spinPickerView(*index, value);
   } else if (command == "type" && !rest.empty()) {
-    outcome = automation::type(typedText(rest));
+    std::string why;
+    const auto typed = typedText(rest, why);
+    if (!typed) {
+      fail(why);
+      return Result::Failed;
+    }
+    outcome = automation::type(*typed);
   } else if (command == "return" && rest.empty()) {
     outcome = automation::pressReturn();
   } else if (command == "alert" && !rest.empty()) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
+#include <map>
 #include <optional>
 
 #include "base/CheckedNumber.h"
@@ -53,36 +55,40 @@ constexpr const char* kCommentNotice = "2";
 constexpr const char* kCommentedPost = "评论了你的动态：";
 constexpr const char* kAnswered = "回复了你：";
 
-// The ids of `posts`, in their order.
-std::vector<long long> idsOf(const std::vector<base::Value>& posts) {
-  std::vector<long long> ids;
-  for (const base::Value& post : posts) ids.push_back(base::integerValue(base::member(post, "id")));
-  return ids;
+// The store's long lists of the circle: each feed's posts (a group a feed), each post's comments
+// (a group a post, by the comments' ids), each doctor's posts of a feed (a group a feed and
+// doctor, by the posts' ids) and each doctor's notices of a feed (a group a doctor and feed, by
+// the ids of the posts they are about). In each the latest entry stands first: the newest post,
+// comment or notice.
+constexpr const char* kPostsList = "circle-posts";
+constexpr const char* kCommentsList = "circle-comments";
+constexpr const char* kOwnList = "circle-own";
+constexpr const char* kNoticesList = "circle-notices";
+// The section's mark of a circle kept in those lists, and its counts of each doctor's notices:
+// how many of the latest are new, and how many below them the last "message_list" gave as new.
+constexpr const char* kLayout = "layout";
+constexpr int kListsLayout = 2;
+constexpr const char* kNoticeCounts = "noticeCounts";
+// Kept as an earlier version kept the circle, whole in the section, and read into the lists once.
+constexpr const char* kEarlierNotices = "notices";
+
+std::string feedGroup(bool realName) { return realName ? "realName" : "anonymous"; }
+std::string ownGroup(bool realName, const std::string& userid) { return feedGroup(realName) + "/" + userid; }
+std::string noticesGroup(const std::string& pid, bool realName) { return pid + "/" + feedGroup(realName); }
+
+// The objects of the list `list` in `holder` (posts of a feed, notices of a kind).
+std::vector<base::Value> objectsOf(const base::Value& holder, const char* list) {
+  std::vector<base::Value> objects;
+  const base::Value& listed = base::member(holder, list);
+  if (listed.is_array())
+    for (const base::Value& object : listed)
+      if (object.is_object()) objects.push_back(object);
+  return objects;
 }
 
-std::vector<base::Value> postsOf(const base::Value& seed, const char* feed) {
-  std::vector<base::Value> posts;
-  const base::Value& list = base::member(seed, feed);
-  if (list.is_array())
-    for (const base::Value& post : list)
-      if (post.is_object()) posts.push_back(post);
-  return posts;
-}
-
-// A feed as the store keeps it: each post a member by its id, the oldest first, so that a new
-// post is a row more and a change of one post writes that post alone.
-base::Value keptFeed(const std::vector<base::Value>& posts) {
-  base::Value kept = base::Value::object();
-  for (auto post = posts.rbegin(); post != posts.rend(); ++post) {
-    std::string key = base::stringMember(*post, "id");
-    if (key.empty() || kept.contains(key)) key = "#" + std::to_string(kept.size());
-    kept[key] = *post;
-  }
-  return kept;
-}
-
-// The feed kept as keptFeed() keeps it, newest first; or as an earlier version kept it, one list
-// newest first. Nothing when the section holds neither.
+// The feed as an earlier version kept it in the section, newest first: each post a member by its
+// id, the oldest first; or, before that, one list newest first. Nothing when the section holds
+// neither.
 std::optional<std::vector<base::Value>> feedIn(const base::Value& section, const char* feed, const char* list) {
   const base::Value& kept = base::member(section, feed);
   if (kept.is_object()) {
@@ -92,7 +98,7 @@ std::optional<std::vector<base::Value>> feedIn(const base::Value& section, const
     std::reverse(posts.begin(), posts.end());
     return posts;
   }
-  if (base::member(section, list).is_array()) return postsOf(section, list);
+  if (base::member(section, list).is_array()) return objectsOf(section, list);
   return std::nullopt;
 }
 
@@ -102,6 +108,63 @@ std::string value(const net::form::Pairs& parameters, const char* name) {
 }
 
 bool filled(const base::Value& record, const char* key) { return !DemoText::isBlank(base::stringMember(record, key)); }
+
+// A doctor's counts of his notices of a feed, as the section keeps them.
+struct NoticeCounts {
+  std::size_t fresh = 0;
+  std::size_t justRead = 0;
+};
+NoticeCounts countsIn(const base::Value& doctors, bool realName) {
+  const base::Value& kind = base::member(doctors, feedGroup(realName));
+  const auto count = [&](const char* key) {
+    return base::checkedNumber<std::size_t>(base::member(kind, key)).value_or(0);
+  };
+  return {count("fresh"), count("justRead")};
+}
+void keepCounts(base::Value& doctors, bool realName, NoticeCounts counts) {
+  if (!doctors.is_object()) doctors = base::Value::object();
+  doctors[feedGroup(realName)] = {{"fresh", counts.fresh}, {"justRead", counts.justRead}};
+}
+
+// Adds a post to its feed, as the newest, with its comments (none for a new post) after it.
+void addPost(DemoStore::Sections& sections, const base::Value& post, bool realName) {
+  const std::string id = base::stringMember(post, "id");
+  base::Value kept = post;
+  const base::Value comments = kept.contains("comments") ? kept["comments"] : base::Value::array();
+  kept.erase("comments");
+  sections.addItem(kPostsList, feedGroup(realName), id, std::move(kept));
+  sections.addItem(kOwnList, ownGroup(realName, base::stringMember(post, "userid")), id, {{"id", id}});
+  if (comments.is_array())
+    for (const base::Value& comment : comments)
+      sections.addItem(kCommentsList, id, base::stringMember(comment, "id"), comment);
+}
+
+// Replaces the notices of the doctors `notices` names ({"PID": {"realName": {"new": [...],
+// "read": [...], "justRead": N}, "anonymous": {...}}}, each list newest first, as seeded or as an
+// earlier version kept them).
+void takeNotices(DemoStore::Sections& sections, const base::Value& notices) {
+  if (!notices.is_object()) return;
+  base::Value& counts = sections[DemoCircle::kSection][kNoticeCounts];
+  if (!counts.is_object()) counts = base::Value::object();
+  for (const auto& [pid, kinds] : notices.items()) {
+    base::Value doctors = base::Value::object();
+    for (const bool realName : {true, false}) {
+      const base::Value& kept = base::member(kinds, feedGroup(realName));
+      const std::vector<base::Value> fresh = objectsOf(kept, "new");
+      const std::vector<base::Value> read = objectsOf(kept, "read");
+      const std::string group = noticesGroup(pid, realName);
+      sections.removeGroup(kNoticesList, group);
+      // The oldest first: the read ones, then the new.
+      for (const auto* list : {&read, &fresh})
+        for (auto notice = list->rbegin(); notice != list->rend(); ++notice)
+          sections.addItem(kNoticesList, group, base::stringMember(*notice, "dynamicid"), *notice);
+      const long long justRead = std::clamp<long long>(base::integerValue(base::member(kept, "justRead")), 0,
+                                                       static_cast<long long>(read.size()));
+      keepCounts(doctors, realName, {fresh.size(), static_cast<std::size_t>(justRead)});
+    }
+    counts[pid] = std::move(doctors);
+  }
+}
 
 }  // namespace
 
@@ -195,85 +258,64 @@ std::shared_ptr<DemoCircle> DemoCircle::install(net::DemoServer& server, std::sh
   return circle;
 }
 
-std::vector<base::Value> DemoCircle::keptAnonymousPosts(const base::Value& section) {
-  return feedIn(section, kAnonymousFeed, "anonymous").value_or(std::vector<base::Value>{});
+std::vector<base::Value> DemoCircle::keptAnonymousPosts(const DemoStore& store) {
+  if (store.at(kSection, kLayout) != kListsLayout)
+    return feedIn(store.section(kSection), kAnonymousFeed, "anonymous").value_or(std::vector<base::Value>{});
+  std::vector<base::Value> posts;
+  const std::string group = feedGroup(false);
+  for (auto& post : store.items(kPostsList, group, 0, store.itemCount(kPostsList, group)))
+    posts.push_back(std::move(post.value));
+  return posts;
 }
 
-void DemoCircle::ready() {
-  std::call_once(loaded_, [this] { load(); });
-}
-
-void DemoCircle::load() {
-  const base::Value section = store_ ? store_->section(kSection) : base::Value();
+bool DemoCircle::written() {
+  if (written_) return true;
   std::lock_guard lock(mutex_);
-  const base::Value& unread = base::member(section, "unread");
-  if (unread.is_object())
-    for (const auto& [pid, counts] : unread.items()) {
-      const base::Value& realName = base::member(counts, "sunread");
-      const base::Value& anonymous = base::member(counts, "nunread");
-      const auto realNameCount = realName.is_number_integer() ? base::checkedNumber<long long>(realName) : std::nullopt;
-      const auto anonymousCount =
-          anonymous.is_number_integer() ? base::checkedNumber<long long>(anonymous) : std::nullopt;
-      if (!realNameCount || !anonymousCount) continue;
-      unread_[pid] = {std::max(0LL, *realNameCount), std::max(0LL, *anonymousCount)};
-    }
-  // The feeds as the last run left them, or else as the seed has them.
+  if (written_) return true;
+  if (!store_) return false;
+  if (store_->at(kSection, kLayout) == kListsLayout) return written_ = true;
+  // The circle as an earlier version kept it, whole in the section, or else as the seeds have it,
+  // written into the lists once; the section keeps the counts alone from then on.
+  const base::Value section = store_->section(kSection);
   auto keptRealName = feedIn(section, kRealNameFeed, "realName");
   auto keptAnonymous = feedIn(section, kAnonymousFeed, "anonymous");
-  if (keptRealName && keptAnonymous) {
-    realName_ = std::move(*keptRealName);
-    anonymous_ = std::move(*keptAnonymous);
-    lastCommentId_ = std::max<long long>(0, base::integerValue(base::member(section, "lastCommentId")));
-    lastPostId_ = std::max<long long>(0, base::integerValue(base::member(section, "lastPostId")));
+  const bool kept = keptRealName && keptAnonymous;
+  std::vector<base::Value> realName;
+  std::vector<base::Value> anonymous;
+  if (kept) {
+    realName = std::move(*keptRealName);
+    anonymous = std::move(*keptAnonymous);
   } else {
     const base::Value seed = postsSeed_ ? postsSeed_() : base::Value();
-    realName_ = postsOf(seed, "realName");
-    anonymous_ = postsOf(seed, "anonymous");
-    numberComments(realName_);
-    numberComments(anonymous_);
+    realName = objectsOf(seed, "realName");
+    anonymous = objectsOf(seed, "anonymous");
+    numberComments(realName);
+    numberComments(anonymous);
   }
-  realNamePosts_ = idsOf(realName_);
-  anonymousPosts_ = idsOf(anonymous_);
-  const base::Value& notices = base::member(section, "notices");
-  if (notices.is_object())
-    takeNotices(notices);
-  else if (noticesSeed_)
-    takeNotices(noticesSeed_());
-}
-
-DemoCircle::Snapshot DemoCircle::snapshot() const {
-  return {realName_, anonymous_, unread_, realNamePosts_, anonymousPosts_, lastCommentId_, notices_, lastPostId_};
-}
-
-bool DemoCircle::keepOrUndo(Snapshot before) {
-  if (save()) return true;
-  realName_ = std::move(before.realName);
-  anonymous_ = std::move(before.anonymous);
-  unread_ = std::move(before.unread);
-  realNamePosts_ = std::move(before.realNamePosts);
-  anonymousPosts_ = std::move(before.anonymousPosts);
-  lastCommentId_ = before.lastCommentId;
-  notices_ = std::move(before.notices);
-  lastPostId_ = before.lastPostId;
-  return false;
-}
-
-bool DemoCircle::save() {
-  if (!store_) return true;
-  base::Value unread = base::Value::object();
-  for (const auto& [pid, counts] : unread_) unread[pid] = {{"sunread", counts.realName}, {"nunread", counts.anonymous}};
-  const auto kept = [](const Notices& kind) {
-    return base::Value{{"new", kind.fresh}, {"read", kind.read}, {"justRead", kind.justRead}};
-  };
-  base::Value notices = base::Value::object();
-  for (const auto& [pid, kinds] : notices_)
-    notices[pid] = {{"realName", kept(kinds.first)}, {"anonymous", kept(kinds.second)}};
-  return store_->save(kSection, {{"unread", std::move(unread)},
-                                 {kRealNameFeed, keptFeed(realName_)},
-                                 {kAnonymousFeed, keptFeed(anonymous_)},
-                                 {"lastCommentId", lastCommentId_},
-                                 {"lastPostId", lastPostId_},
-                                 {"notices", std::move(notices)}});
+  const base::Value& keptNotices = base::member(section, kEarlierNotices);
+  const base::Value notices = keptNotices.is_object() ? keptNotices : noticesSeed_ ? noticesSeed_() : base::Value();
+  const char* const earlierFeeds[] = {kRealNameFeed, kAnonymousFeed, "realName", "anonymous"};
+  if (!kept && std::any_of(std::begin(earlierFeeds), std::end(earlierFeeds),
+                           [&](const char* feed) { return section.contains(feed); }))
+    base::logWarning() << "demo: the circle's feeds kept in " << store_->file().filename().string()
+                       << " cannot be read; they stay there as they are, and the circle starts from its seed";
+  written_ = store_->updateSections([&](DemoStore::Sections& sections) {
+    base::Value& circle = sections[kSection];
+    if (!circle.is_object()) circle = base::Value::object();
+    // What was read in goes from the section; what could not be read stays as it is.
+    if (kept)
+      for (const char* earlier : earlierFeeds) circle.erase(earlier);
+    if (keptNotices.is_object()) circle.erase(kEarlierNotices);
+    for (const bool isRealName : {true, false}) {
+      const std::vector<base::Value>& feed = isRealName ? realName : anonymous;
+      // The oldest first, so that the newest stands first.
+      for (auto post = feed.rbegin(); post != feed.rend(); ++post) addPost(sections, *post, isRealName);
+    }
+    takeNotices(sections, notices);
+    circle[kLayout] = kListsLayout;
+    return true;
+  });
+  return written_;
 }
 
 bool DemoCircle::isCompleteProfile(const base::Value& doctor, const base::Value& personal) {
@@ -284,7 +326,22 @@ bool DemoCircle::isCompleteProfile(const base::Value& doctor, const base::Value&
          (filled(personal, "subject2") || filled(personal, "subject"));
 }
 
-long long DemoCircle::newerThan(const std::vector<long long>& ids, const std::string& newest) {
+DemoCircle::Unread DemoCircle::unreadIn(const base::Value& counts) {
+  const base::Value& realName = base::member(counts, "sunread");
+  const base::Value& anonymous = base::member(counts, "nunread");
+  const auto realNameCount = realName.is_number_integer() ? base::checkedNumber<long long>(realName) : std::nullopt;
+  const auto anonymousCount = anonymous.is_number_integer() ? base::checkedNumber<long long>(anonymous) : std::nullopt;
+  if (!realNameCount || !anonymousCount) return {};
+  return {std::max(0LL, *realNameCount), std::max(0LL, *anonymousCount)};
+}
+
+void DemoCircle::keepUnread(base::Value& circle, const std::string& pid, Unread counts) {
+  base::Value& unread = circle["unread"];
+  if (!unread.is_object()) unread = base::Value::object();
+  unread[pid] = {{"sunread", counts.realName}, {"nunread", counts.anonymous}};
+}
+
+long long DemoCircle::newerThan(bool realName, const std::string& newest) const {
   if (newest.empty() || newest.size() > kLongestId ||
       !std::all_of(newest.begin(), newest.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return 0;
@@ -292,15 +349,17 @@ long long DemoCircle::newerThan(const std::vector<long long>& ids, const std::st
   if (shown == 0) return 0;
   // The feed stands newest first, and not every id is newer than those under it (a banner's
   // post keeps the banner's id): a post listed counts what stands above it.
-  if (const auto listed = std::find(ids.begin(), ids.end(), shown); listed != ids.end())
-    return listed - ids.begin();
+  const std::string group = feedGroup(realName);
+  if (const auto listed = store_->item(kPostsList, std::to_string(shown)); listed && listed->group == group)
+    return static_cast<long long>(store_->itemsAfter(kPostsList, group, listed->seq));
   // One that has gone counts the posts above the first that is no newer.
-  const auto older = std::find_if(ids.begin(), ids.end(), [shown](long long id) { return id <= shown; });
-  return older - ids.begin();
+  if (const auto older = store_->latestNumberedAtMost(kPostsList, group, shown))
+    return static_cast<long long>(store_->itemsAfter(kPostsList, group, *older));
+  return static_cast<long long>(store_->itemCount(kPostsList, group));
 }
 
 base::Value DemoCircle::unreadReply(const net::form::Pairs& parameters) {
-  ready();
+  if (!written()) return DemoStore::notKept();
   const std::string pid = value(parameters, "userid");
   base::Value user = DemoContacts::colleagueProfile(kSuggested);
   user["relation"] = "0";
@@ -311,17 +370,11 @@ base::Value DemoCircle::unreadReply(const net::form::Pairs& parameters) {
     message = {{"sunread", 0}, {"is_doctor", "0"}, {"snew", 0}, {"nnew", 0}, {"nunread", 0}};
     return {{"code", 0}, {"msg", "获取成功"}, {"message", std::move(message)}, {"user", std::move(user)}};
   }
-  Unread counts;
-  std::pair<long long, long long> newer;
-  {
-    std::lock_guard lock(mutex_);
-    if (auto found = unread_.find(pid); found != unread_.end()) counts = found->second;
-    newer = {newerThan(realNamePosts_, value(parameters, "oldid")), newerThan(anonymousPosts_, value(parameters, "noldid"))};
-  }
+  const Unread counts = unreadIn(store_->at(kSection, "unread", pid));
   message = {{"sunread", counts.realName},
              {"is_doctor", isCompleteProfile(records->doctor, records->personal) ? "1" : "0"},
-             {"snew", newer.first},
-             {"nnew", newer.second},
+             {"snew", newerThan(true, value(parameters, "oldid"))},
+             {"nnew", newerThan(false, value(parameters, "noldid"))},
              {"nunread", counts.anonymous}};
   return {{"code", 0}, {"msg", "获取成功"}, {"message", std::move(message)}, {"user", std::move(user)}};
 }
@@ -384,10 +437,10 @@ std::optional<base::Value> DemoCircle::entry(const base::Value& post, const std:
   const std::string postId = base::stringMember(post, "id");
   // Its comments first: an anonymous post's names are dealt in the order its page shows them.
   base::Value commlist = base::Value::array();
-  const base::Value& comments = base::member(post, "comments");
-  const std::size_t count = comments.is_array() ? comments.size() : 0;
-  for (std::size_t i = count > kShownComments ? count - kShownComments : 0; i < count; ++i) {
-    std::optional<base::Value> shown = commentEntry(comments[i], viewer, postId, anonymous);
+  const std::size_t count = store_->itemCount(kCommentsList, postId);
+  const std::vector<DemoStore::Item> latest = store_->items(kCommentsList, postId, 0, kShownComments);
+  for (auto comment = latest.rbegin(); comment != latest.rend(); ++comment) {
+    std::optional<base::Value> shown = commentEntry(comment->value, viewer, postId, anonymous);
     if (!shown) return std::nullopt;
     commlist.push_back(std::move(*shown));
   }
@@ -456,48 +509,47 @@ std::optional<base::Value> DemoCircle::entry(const base::Value& post, const std:
   return DemoStore::resolved(made, rootURL_);
 }
 
-std::optional<base::Value> DemoCircle::page(const std::vector<base::Value>& posts, const net::form::Pairs& parameters,
-                                            const std::string& viewer, bool anonymous) const {
-  const long long asked = base::integerValue(value(parameters, "page"));
-  const std::size_t first = static_cast<std::size_t>(std::max(0LL, asked - 1)) * kPageSize;
+std::optional<base::Value> DemoCircle::page(const std::vector<base::Value>& posts, const std::string& viewer,
+                                            bool anonymous) const {
   base::Value list = base::Value::array();
-  for (std::size_t i = first; i < posts.size() && i < first + kPageSize; ++i) {
-    std::optional<base::Value> shown = entry(posts[i], viewer, anonymous);
+  for (const base::Value& post : posts) {
+    std::optional<base::Value> shown = entry(post, viewer, anonymous);
     if (!shown) return std::nullopt;
     list.push_back(std::move(*shown));
   }
   return list;
 }
 
+std::size_t DemoCircle::firstOnPage(const net::form::Pairs& parameters) {
+  const long long asked = base::integerValue(value(parameters, "page"));
+  return static_cast<std::size_t>(std::max(0LL, asked - 1)) * kPageSize;
+}
+
 base::Value DemoCircle::listReply(const net::form::Pairs& parameters) {
-  ready();
+  if (!written()) return DemoStore::notKept();
   const std::string viewer = value(parameters, "userid");
   const bool realName = value(parameters, "type") != "2";
   base::Value reply = unreadReply(parameters);
   std::vector<base::Value> posts;
-  {
-    std::lock_guard lock(mutex_);
-    posts = realName ? realName_ : anonymous_;
-  }
-  std::optional<base::Value> list = page(posts, parameters, viewer, !realName);
+  for (auto& post : store_->items(kPostsList, feedGroup(realName), firstOnPage(parameters), kPageSize))
+    posts.push_back(std::move(post.value));
+  std::optional<base::Value> list = page(posts, viewer, !realName);
   if (!list) return DemoStore::notKept();
   reply["list"] = std::move(*list);
   return reply;
 }
 
 base::Value DemoCircle::ownReply(const net::form::Pairs& parameters) {
-  ready();
+  if (!written()) return DemoStore::notKept();
   const bool realName = value(parameters, "type") != "2";
   const std::string doctor = value(parameters, "userid");
   const std::string viewer = realName ? value(parameters, "touserid") : doctor;
   std::vector<base::Value> own;
-  {
-    std::lock_guard lock(mutex_);
-    for (const base::Value& post : realName ? realName_ : anonymous_)
-      if (base::stringMember(post, "userid") == doctor) own.push_back(post);
-  }
+  for (const auto& listed : store_->items(kOwnList, ownGroup(realName, doctor), firstOnPage(parameters), kPageSize))
+    if (auto post = store_->item(kPostsList, base::stringMember(listed.value, "id")))
+      own.push_back(std::move(post->value));
   base::Value message = base::member(unreadReply({{"userid", viewer}}), "message");
-  std::optional<base::Value> list = page(own, parameters, viewer, !realName);
+  std::optional<base::Value> list = page(own, viewer, !realName);
   if (!list) return DemoStore::notKept();
   return {{"code", 0}, {"msg", "获取成功"}, {"message", std::move(message)}, {"list", std::move(*list)}};
 }
@@ -522,97 +574,91 @@ bool turnPraise(base::Value& praisers, const std::string& who) {
 
 }  // namespace
 
-base::Value* DemoCircle::postWithId(const std::string& id, bool* realName) {
-  for (auto* feed : {&realName_, &anonymous_})
-    for (base::Value& post : *feed)
-      if (base::stringMember(post, "id") == id) {
-        if (realName) *realName = feed == &realName_;
-        return &post;
-      }
-  return nullptr;
-}
-
-base::Value* DemoCircle::postWithComment(const std::string& id, std::size_t* at) {
-  for (auto* feed : {&realName_, &anonymous_})
-    for (base::Value& post : *feed) {
-      const base::Value& comments = base::member(post, "comments");
-      if (!comments.is_array()) continue;
-      for (std::size_t i = 0; i < comments.size(); ++i)
-        if (base::stringMember(comments[i], "id") == id) {
-          *at = i;
-          return &post;
-        }
-    }
-  return nullptr;
-}
-
-void DemoCircle::countNotice(const std::string& pid, bool realName, base::Value notice) {
+void DemoCircle::countNotice(DemoStore::Sections& sections, const std::string& pid, bool realName, base::Value notice) {
   if (pid.empty() || pid == kVisitor) return;
-  Unread& counts = unread_[pid];
+  base::Value& circle = sections[kSection];
+  Unread counts = unreadIn(base::member(base::member(circle, "unread"), pid));
   ++(realName ? counts.realName : counts.anonymous);
-  auto& kinds = notices_[pid];
-  auto& fresh = (realName ? kinds.first : kinds.second).fresh;
-  fresh.insert(fresh.begin(), std::move(notice));
+  keepUnread(circle, pid, counts);
+  base::Value& doctors = circle[kNoticeCounts][pid];
+  NoticeCounts notices = countsIn(doctors, realName);
+  ++notices.fresh;
+  keepCounts(doctors, realName, notices);
+  sections.addItem(kNoticesList, noticesGroup(pid, realName), base::stringMember(notice, "dynamicid"), std::move(notice));
 }
 
 base::Value DemoCircle::praiseReply(const net::form::Pairs& parameters) {
-  ready();
+  if (!written()) return DemoStore::notKept();
   const std::string who = value(parameters, "userid");
   if (who.empty() || who == kVisitor) return answer(-1, kRefusal);
-  std::lock_guard lock(mutex_);
-  Snapshot before = snapshot();
-  base::Value* post = postWithId(value(parameters, "dynamicid"));
-  if (!post) return answer(-1, kRefusal);
+  const std::string postId = value(parameters, "dynamicid");
   const std::string commentid = value(parameters, "commentid");
-  if (!commentid.empty() && commentid != "0") {
-    for (base::Value& comment : (*post)["comments"])
-      if (base::stringMember(comment, "id") == commentid) {
-        turnPraise(comment["praisers"], who);
-        if (!keepOrUndo(std::move(before))) return DemoStore::notKept();
-        return answer(0, "操作成功");
-      }
-    return answer(-1, kRefusal);
-  }
-  const bool praises = turnPraise((*post)["praisers"], who);
-  const base::Value& praiseNum = base::member(*post, "praiseNum");
-  if (!praiseNum.is_null()) {
-    const long long count = base::integerValue(praiseNum);
-    (*post)["praiseNum"] = praises ? count + 1 : std::max(0LL, count - 1);
-  }
-  if (!keepOrUndo(std::move(before))) return DemoStore::notKept();
+  std::lock_guard lock(mutex_);
+  bool found = false;
+  const bool kept = store_->updateSections([&](DemoStore::Sections& sections) {
+    std::optional<DemoStore::Item> post = sections.item(kPostsList, postId);
+    if (!post) return false;
+    if (!commentid.empty() && commentid != "0") {
+      for (DemoStore::Item& comment : sections.itemsWithId(kCommentsList, commentid))
+        if (comment.group == postId) {
+          found = true;
+          turnPraise(comment.value["praisers"], who);
+          sections.setItem(kCommentsList, comment);
+          return true;
+        }
+      return false;
+    }
+    found = true;
+    const bool praises = turnPraise(post->value["praisers"], who);
+    const base::Value& praiseNum = base::member(post->value, "praiseNum");
+    if (!praiseNum.is_null()) {
+      const long long count = base::integerValue(praiseNum);
+      post->value["praiseNum"] = praises ? count + 1 : std::max(0LL, count - 1);
+    }
+    sections.setItem(kPostsList, *post);
+    return true;
+  });
+  if (!kept) return DemoStore::notKept();
+  if (!found) return answer(-1, kRefusal);
   return answer(0, "操作成功");
 }
 
 base::Value DemoCircle::commentReply(const net::form::Pairs& parameters) {
-  ready();
+  if (!written()) return DemoStore::notKept();
   const std::string who = value(parameters, "userid");
   const std::string content = value(parameters, "content");
   if (who.empty() || who == kVisitor) return answer(-1, kRefusal);
   if (DemoText::isBlank(content)) return answer(1, kBlankComment);
   std::lock_guard lock(mutex_);
-  Snapshot before = snapshot();
-  bool realName = true;
-  base::Value* post = postWithId(value(parameters, "dynamicid"), &realName);
+  const std::optional<DemoStore::Item> post = store_->item(kPostsList, value(parameters, "dynamicid"));
   if (!post) return answer(-1, kRefusal);
+  const bool realName = post->group == feedGroup(true);
+  const std::string postId = base::stringMember(post->value, "id");
   // In an anonymous post the application answers a writer by his handle there.
   const std::string asked = value(parameters, "touserid");
-  const std::string touserid =
-      realName ? asked : writers_->writerOf(asked, threadOf(base::stringMember(*post, "id"))).value_or(asked);
-  const std::string id = std::to_string(++lastCommentId_ + kFirstNewComment);
-  base::Value comment = {{"id", id}, {"userid", who}, {"content", content}};
-  if (!touserid.empty()) comment["touserid"] = touserid;
-  (*post)["comments"].push_back(std::move(comment));
-  const std::string author = base::stringMember(*post, "userid");
-  const auto notice = [&](const char* kind) {
-    return base::Value{{"userid", who},
-                       {"type", kCommentNotice},
-                       {"content", kind + content},
-                       {"dynamicid", base::stringMember(*post, "id")},
-                       {kTaken, DemoDay::now()}};
-  };
-  if (author != who) countNotice(author, realName, notice(kCommentedPost));
-  if (touserid != who && touserid != author) countNotice(touserid, realName, notice(kAnswered));
-  if (!keepOrUndo(std::move(before))) return DemoStore::notKept();
+  const std::string touserid = realName ? asked : writers_->writerOf(asked, threadOf(postId)).value_or(asked);
+  const std::string author = base::stringMember(post->value, "userid");
+  std::string id;
+  const bool kept = store_->updateSections([&](DemoStore::Sections& sections) {
+    base::Value& circle = sections[kSection];
+    const long long last = std::max<long long>(0, base::integerValue(base::member(circle, "lastCommentId"))) + 1;
+    circle["lastCommentId"] = last;
+    id = std::to_string(last + kFirstNewComment);
+    base::Value comment = {{"id", id}, {"userid", who}, {"content", content}};
+    if (!touserid.empty()) comment["touserid"] = touserid;
+    sections.addItem(kCommentsList, postId, id, std::move(comment));
+    const auto notice = [&](const char* kind) {
+      return base::Value{{"userid", who},
+                         {"type", kCommentNotice},
+                         {"content", kind + content},
+                         {"dynamicid", postId},
+                         {kTaken, DemoDay::now()}};
+    };
+    if (author != who) countNotice(sections, author, realName, notice(kCommentedPost));
+    if (touserid != who && touserid != author) countNotice(sections, touserid, realName, notice(kAnswered));
+    return true;
+  });
+  if (!kept) return DemoStore::notKept();
   base::Value reply = answer(0, "评论成功");
   reply["commentid"] = id;
   reply["list"] = base::Value::array();
@@ -620,66 +666,84 @@ base::Value DemoCircle::commentReply(const net::form::Pairs& parameters) {
 }
 
 base::Value DemoCircle::commentDelReply(const net::form::Pairs& parameters) {
-  ready();
+  if (!written()) return DemoStore::notKept();
   const std::string who = value(parameters, "userid");
+  const std::string id = value(parameters, "id");
   std::lock_guard lock(mutex_);
-  Snapshot before = snapshot();
-  std::size_t at = 0;
-  base::Value* post = postWithComment(value(parameters, "id"), &at);
-  if (!post || who.empty() || base::stringMember((*post)["comments"][at], "userid") != who)
-    return answer(-1, kRefusal);
-  base::Value& comments = (*post)["comments"];
-  comments.erase(comments.begin() + static_cast<std::ptrdiff_t>(at));
-  if (!keepOrUndo(std::move(before))) return DemoStore::notKept();
+  bool found = false;
+  const bool kept = store_->updateSections([&](DemoStore::Sections& sections) {
+    const std::optional<DemoStore::Item> comment = sections.item(kCommentsList, id);
+    if (!comment || who.empty() || base::stringMember(comment->value, "userid") != who) return false;
+    found = true;
+    sections.removeItem(kCommentsList, comment->seq);
+    return true;
+  });
+  if (!kept) return DemoStore::notKept();
+  if (!found) return answer(-1, kRefusal);
   return answer(0, "删除成功");
 }
 
 base::Value DemoCircle::dynamicDelReply(const net::form::Pairs& parameters) {
-  ready();
+  if (!written()) return DemoStore::notKept();
   const std::string who = value(parameters, "userid");
   const std::string id = value(parameters, "dynamicid");
   std::lock_guard lock(mutex_);
-  Snapshot before = snapshot();
-  bool realName = true;
-  base::Value* post = postWithId(id, &realName);
-  if (!post || who.empty() || base::stringMember(*post, "userid") != who) return answer(-1, kRefusal);
-  auto& feed = realName ? realName_ : anonymous_;
-  std::erase_if(feed, [&](const base::Value& one) { return base::stringMember(one, "id") == id; });
-  (realName ? realNamePosts_ : anonymousPosts_) = idsOf(feed);
-  // The post's notices go with it: none leads to a post that is no more.
-  const auto aboutIt = [&](const base::Value& notice) { return base::stringMember(notice, "dynamicid") == id; };
-  for (auto& [pid, kinds] : notices_)
-    for (Notices* kind : {&kinds.first, &kinds.second}) {
-      const auto justRead = static_cast<std::ptrdiff_t>(std::min(kind->justRead, kind->read.size()));
-      kind->justRead -= static_cast<std::size_t>(std::count_if(kind->read.begin(), kind->read.begin() + justRead, aboutIt));
-      std::erase_if(kind->read, aboutIt);
-      std::erase_if(kind->fresh, aboutIt);
+  bool found = false;
+  const bool kept = store_->updateSections([&](DemoStore::Sections& sections) {
+    const std::optional<DemoStore::Item> post = sections.item(kPostsList, id);
+    if (!post || who.empty() || base::stringMember(post->value, "userid") != who) return false;
+    found = true;
+    sections.removeItem(kPostsList, post->seq);
+    sections.removeGroup(kCommentsList, id);
+    for (const DemoStore::Item& own : sections.itemsWithId(kOwnList, id)) sections.removeItem(kOwnList, own.seq);
+    // The post's notices go with it: none leads to a post that is no more. Each was new, just
+    // read or read before by where it stood among its doctor's notices.
+    base::Value& counts = sections[kSection][kNoticeCounts];
+    std::map<std::string, std::pair<NoticeCounts, NoticeCounts>> gone;  // by group: the counts, and those gone
+    for (const DemoStore::Item& notice : sections.itemsWithId(kNoticesList, id)) {
+      const std::size_t split = notice.group.rfind('/');
+      if (split == std::string::npos) continue;
+      const std::string pid = notice.group.substr(0, split);
+      const bool realName = notice.group.substr(split + 1) == feedGroup(true);
+      auto [at, added] = gone.try_emplace(notice.group);
+      if (added) at->second.first = countsIn(base::member(counts, pid), realName);
+      const NoticeCounts& was = at->second.first;
+      const std::size_t above = sections.itemsAfter(kNoticesList, notice.group, notice.seq, was.fresh + was.justRead);
+      if (above < was.fresh)
+        ++at->second.second.fresh;
+      else if (above < was.fresh + was.justRead)
+        ++at->second.second.justRead;
+      sections.removeItem(kNoticesList, notice.seq);
     }
-  if (!keepOrUndo(std::move(before))) return DemoStore::notKept();
+    for (const auto& [group, change] : gone) {
+      const std::size_t split = group.rfind('/');
+      const auto& [was, less] = change;
+      if (less.fresh == 0 && less.justRead == 0) continue;
+      keepCounts(counts[group.substr(0, split)], group.substr(split + 1) == feedGroup(true),
+                 {was.fresh - less.fresh, was.justRead - less.justRead});
+    }
+    return true;
+  });
+  if (!kept) return DemoStore::notKept();
+  if (!found) return answer(-1, kRefusal);
   return answer(0, "删除成功");
 }
 
 // ---- A post's page ----
 
 base::Value DemoCircle::detailReply(const net::form::Pairs& parameters) {
-  ready();
+  if (!written()) return DemoStore::notKept();
   const std::string viewer = value(parameters, "userid");
-  const std::string id = value(parameters, "dynamicid");
-  base::Value post;
-  bool realName = true;
-  {
-    std::lock_guard lock(mutex_);
-    const base::Value* found = postWithId(id, &realName);
-    if (!found) return answer(-1, kRefusal);
-    post = *found;
-  }
-  std::optional<base::Value> data = entry(post, viewer, !realName);
+  const std::optional<DemoStore::Item> post = store_->item(kPostsList, value(parameters, "dynamicid"));
+  if (!post) return answer(-1, kRefusal);
+  const bool realName = post->group == feedGroup(true);
+  std::optional<base::Value> data = entry(post->value, viewer, !realName);
   if (!data) return DemoStore::notKept();
-  const std::string postId = base::stringMember(post, "id");
-  const base::Value& comments = base::member(post, "comments");
+  const std::string postId = base::stringMember(post->value, "id");
   base::Value commlist = base::Value::array();
-  for (std::size_t i = 0; comments.is_array() && i < comments.size() && i < kPageSize; ++i) {
-    std::optional<base::Value> shown = commentEntry(comments[i], viewer, postId, !realName);
+  for (const DemoStore::Item& comment :
+       store_->items(kCommentsList, postId, 0, kPageSize, DemoStore::Order::EarliestFirst)) {
+    std::optional<base::Value> shown = commentEntry(comment.value, viewer, postId, !realName);
     if (!shown) return DemoStore::notKept();
     commlist.push_back(std::move(*shown));
   }
@@ -697,22 +761,16 @@ base::Value DemoCircle::detailReply(const net::form::Pairs& parameters) {
 }
 
 base::Value DemoCircle::commentPageReply(const net::form::Pairs& parameters) {
-  ready();
+  if (!written()) return DemoStore::notKept();
   const std::string viewer = value(parameters, "userid");
-  const long long asked = base::integerValue(value(parameters, "page"));
-  const std::size_t first = static_cast<std::size_t>(std::max(0LL, asked - 1)) * kPageSize;
-  base::Value post;
-  bool realName = true;
-  {
-    std::lock_guard lock(mutex_);
-    const base::Value* found = postWithId(value(parameters, "dynamicid"), &realName);
-    if (!found) return answer(-1, kRefusal);
-    post = *found;
-  }
-  const base::Value& comments = base::member(post, "comments");
+  const std::optional<DemoStore::Item> post = store_->item(kPostsList, value(parameters, "dynamicid"));
+  if (!post) return answer(-1, kRefusal);
+  const bool realName = post->group == feedGroup(true);
+  const std::string postId = base::stringMember(post->value, "id");
   base::Value list = base::Value::array();
-  for (std::size_t i = first; comments.is_array() && i < comments.size() && i < first + kPageSize; ++i) {
-    std::optional<base::Value> shown = commentEntry(comments[i], viewer, base::stringMember(post, "id"), !realName);
+  for (const DemoStore::Item& comment :
+       store_->items(kCommentsList, postId, firstOnPage(parameters), kPageSize, DemoStore::Order::EarliestFirst)) {
+    std::optional<base::Value> shown = commentEntry(comment.value, viewer, postId, !realName);
     if (!shown) return DemoStore::notKept();
     list.push_back(std::move(*shown));
   }
@@ -752,35 +810,13 @@ base::Value DemoCircle::doctorListReply(const net::form::Pairs& parameters) cons
 
 // ---- The notices ----
 
-namespace {
-
-std::vector<base::Value> noticesOf(const base::Value& kind, const char* list) {
-  std::vector<base::Value> notices;
-  const base::Value& seeded = base::member(kind, list);
-  if (seeded.is_array())
-    for (const base::Value& notice : seeded)
-      if (notice.is_object()) notices.push_back(notice);
-  return notices;
-}
-
-}  // namespace
-
 void DemoCircle::seedNotices(const base::Value& seed) {
-  ready();
+  if (!written()) return;
   std::lock_guard lock(mutex_);
-  takeNotices(seed);
-}
-
-void DemoCircle::takeNotices(const base::Value& notices) {
-  if (!notices.is_object()) return;
-  const auto kind = [](const base::Value& kept) {
-    Notices made{noticesOf(kept, "new"), noticesOf(kept, "read")};
-    made.justRead = static_cast<std::size_t>(
-        std::clamp<long long>(base::integerValue(base::member(kept, "justRead")), 0, static_cast<long long>(made.read.size())));
-    return made;
-  };
-  for (const auto& [pid, kinds] : notices.items())
-    notices_[pid] = {kind(base::member(kinds, "realName")), kind(base::member(kinds, "anonymous"))};
+  store_->updateSections([&](DemoStore::Sections& sections) {
+    takeNotices(sections, seed);
+    return true;
+  });
 }
 
 std::optional<base::Value> DemoCircle::noticeItem(const base::Value& notice, bool realName, const std::string& viewer) {
@@ -792,10 +828,10 @@ std::optional<base::Value> DemoCircle::noticeItem(const base::Value& notice, boo
   const base::Value user = {{"userid", realName ? base::Value(userid) : base::member(*profile, "userid")},
                             {"nickname", base::stringMember(*profile, "nickname")},
                             {"userphoto", base::stringMember(*profile, "photo")}};
-  const base::Value* post = dynamicid.empty() ? nullptr : postWithId(dynamicid);
+  const std::optional<DemoStore::Item> post = dynamicid.empty() ? std::nullopt : store_->item(kPostsList, dynamicid);
   base::Value item = {{"nomalDate", stampOf(notice, "nomalDate")},
                       {"content", base::stringMember(notice, "content")},
-                      {"dynamic", post ? base::stringMember(*post, "content") : std::string()},
+                      {"dynamic", post ? base::stringMember(post->value, "content") : std::string()},
                       {"dynamicid", dynamicid},
                       {"type", base::stringMember(notice, "type")},
                       {"num", "1"},
@@ -804,54 +840,52 @@ std::optional<base::Value> DemoCircle::noticeItem(const base::Value& notice, boo
 }
 
 base::Value DemoCircle::noticesReply(const net::form::Pairs& parameters) {
-  ready();
+  if (!written()) return DemoStore::notKept();
   const std::string pid = value(parameters, "userid");
   const bool realName = value(parameters, "type") != "2";
   const bool known = pid != kVisitor && accounts_ && accounts_->recordsOf(pid);
   base::Value list = base::Value::array();
   std::lock_guard lock(mutex_);
-  Snapshot before = snapshot();
-  if (auto found = notices_.find(pid); found != notices_.end()) {
-    Notices& kind = realName ? found->second.first : found->second.second;
-    for (const base::Value& notice : kind.fresh) {
-      std::optional<base::Value> item = noticeItem(notice, realName, pid);
-      if (!item) return DemoStore::notKept();
-      list.push_back(std::move(*item));
-    }
-    kind.read.insert(kind.read.begin(), kind.fresh.begin(), kind.fresh.end());
-    kind.justRead = kind.fresh.size();
-    kind.fresh.clear();
-  }
-  if (known) {
-    auto counts = unread_.find(pid);
-    if (counts == unread_.end()) counts = unread_.emplace(pid, Unread{}).first;
-    (realName ? counts->second.realName : counts->second.anonymous) = 0;
+  const base::Value doctors = store_->at(kSection, kNoticeCounts, pid);
+  const NoticeCounts counts = countsIn(doctors, realName);
+  for (const DemoStore::Item& notice : store_->items(kNoticesList, noticesGroup(pid, realName), 0, counts.fresh)) {
+    std::optional<base::Value> item = noticeItem(notice.value, realName, pid);
+    if (!item) return DemoStore::notKept();
+    list.push_back(std::move(*item));
   }
   // Read from now on only once that is kept.
-  if (!keepOrUndo(std::move(before))) return DemoStore::notKept();
+  const bool kept = store_->updateSections([&](DemoStore::Sections& sections) {
+    base::Value& circle = sections[kSection];
+    if (!doctors.is_null()) keepCounts(circle[kNoticeCounts][pid], realName, {0, counts.fresh});
+    if (known) {
+      Unread unread = unreadIn(base::member(base::member(circle, "unread"), pid));
+      (realName ? unread.realName : unread.anonymous) = 0;
+      keepUnread(circle, pid, unread);
+    }
+    return !doctors.is_null() || known;
+  });
+  if (!kept) return DemoStore::notKept();
   return {{"code", 0}, {"msg", "获取成功"}, {"list", std::move(list)}};
 }
 
 base::Value DemoCircle::earlierNoticesReply(const net::form::Pairs& parameters) {
-  ready();
+  if (!written()) return DemoStore::notKept();
   const std::string pid = value(parameters, "userid");
   const bool realName = value(parameters, "type") != "2";
   // Pages before the first are the first.
   const auto pageIndex = static_cast<std::uint64_t>(std::max<long long>(1, base::integerValue(value(parameters, "page"))) - 1);
   base::Value list = base::Value::array();
-  std::lock_guard lock(mutex_);
-  if (auto found = notices_.find(pid); found != notices_.end()) {
-    const Notices& kind = realName ? found->second.first : found->second.second;
-    // The list opened from the circle shows the notices just read above the earlier ones.
-    const std::size_t skipped = value(parameters, "unread") == "1" ? std::min(kind.justRead, kind.read.size()) : 0;
-    const std::size_t earlier = kind.read.size() - skipped;
-    const std::size_t first =
-        skipped + (pageIndex > earlier / kNoticesPageSize ? earlier : pageIndex * kNoticesPageSize);
-    for (std::size_t i = first; i < kind.read.size() && i < first + kNoticesPageSize; ++i) {
-      std::optional<base::Value> item = noticeItem(kind.read[i], realName, pid);
-      if (!item) return DemoStore::notKept();
-      list.push_back(std::move(*item));
-    }
+  const NoticeCounts counts = countsIn(store_->at(kSection, kNoticeCounts, pid), realName);
+  // The list opened from the circle shows the notices just read above the earlier ones; a page
+  // past every list is an empty one.
+  const std::size_t skipped = value(parameters, "unread") == "1" ? counts.justRead : 0;
+  if (pageIndex > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) / kNoticesPageSize) return
+      {{"code", 0}, {"msg", "获取成功"}, {"list", std::move(list)}};
+  const std::size_t first = counts.fresh + skipped + pageIndex * kNoticesPageSize;
+  for (const DemoStore::Item& notice : store_->items(kNoticesList, noticesGroup(pid, realName), first, kNoticesPageSize)) {
+    std::optional<base::Value> item = noticeItem(notice.value, realName, pid);
+    if (!item) return DemoStore::notKept();
+    list.push_back(std::move(*item));
   }
   return {{"code", 0}, {"msg", "获取成功"}, {"list", std::move(list)}};
 }
@@ -866,7 +900,7 @@ void DemoCircle::keepPicturesIn(std::filesystem::path folder, std::string served
 
 base::Value DemoCircle::addReply(const net::form::Pairs& parameters,
                                  const std::vector<net::DemoServer::Upload>& files) {
-  ready();
+  if (!written()) return DemoStore::notKept();
   const std::string who = value(parameters, "userid");
   const std::optional<DemoAccounts::Records> records =
       who.empty() || who == kVisitor || !accounts_ ? std::nullopt : accounts_->recordsOf(who);
@@ -880,19 +914,16 @@ base::Value DemoCircle::addReply(const net::form::Pairs& parameters,
   if (realName && !isCompleteProfile(records->doctor, records->personal)) return answer(1, kProfileIncomplete);
 
   std::lock_guard lock(mutex_);
-  Snapshot before = snapshot();
-  const long long lastPostBefore = lastPostId_;
-  if (lastPostId_ == 0)
-    for (const auto* ids : {&realNamePosts_, &anonymousPosts_})
-      for (long long id : *ids) lastPostId_ = std::max(lastPostId_, id);
-  const std::string id = std::to_string(++lastPostId_);
+  // One past the last post the circle took; before its first, past every post it holds.
+  long long last = std::max<long long>(0, base::integerValue(store_->at(kSection, "lastPostId")));
+  if (last == 0) last = std::max(0LL, store_->largestId(kPostsList));
+  const std::string id = std::to_string(last + 1);
 
   // The pictures are kept before the post is answered; a post whose pictures the server's disk
   // cannot take is refused, none of it kept.
   std::vector<std::filesystem::path> written;
   const auto refuse = [&] {
     for (const auto& kept : written) base::files::remove(kept);
-    lastPostId_ = lastPostBefore;
     return DemoStore::notKept();
   };
   base::Value imgs = base::Value::array();
@@ -935,7 +966,6 @@ base::Value DemoCircle::addReply(const net::form::Pairs& parameters,
                       {"minimgs", std::move(minimgs)},
                       {kTaken, DemoDay::now()},
                       {"praisers", base::Value::array()},
-                      {"comments", base::Value::array()},
                       {"praiseNum", 0}};
   if (share)
     post["share"] = {{"share_title", value(parameters, "share_title")},
@@ -943,10 +973,11 @@ base::Value DemoCircle::addReply(const net::form::Pairs& parameters,
                      {"share_img", value(parameters, "share_img")},
                      {"share_url", value(parameters, "share_link")},
                      {"share_source", value(parameters, "share_source")}};
-  auto& feed = realName ? realName_ : anonymous_;
-  feed.insert(feed.begin(), std::move(post));
-  auto& ids = realName ? realNamePosts_ : anonymousPosts_;
-  ids.insert(ids.begin(), std::stoll(id));
-  if (!keepOrUndo(std::move(before))) return refuse();
+  const bool kept = store_->updateSections([&](DemoStore::Sections& sections) {
+    sections[kSection]["lastPostId"] = last + 1;
+    addPost(sections, post, realName);
+    return true;
+  });
+  if (!kept) return refuse();
   return answer(0, "发表成功");
 }

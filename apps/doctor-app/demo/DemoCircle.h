@@ -25,10 +25,16 @@
 // leaves one more unread notice for the post's author and the doctor answered (not for the
 // writer), listed first among their new notices; "comment_del" and "dynamic_del" delete only
 // the asker's own comment or post and answer anybody else with `code` -1 and "请勿非法操作".
-// Posts, comments, praises, notices and their counts are kept in the demo's store (section
-// "circle") after each change, so a later run on the same home goes on from them; a change the
-// store cannot keep is taken back and answered DemoStore::notKept(). The seed files are read
-// at the first request of a home that holds none of it.
+// Posts, comments, praises, notices and their counts are kept in the demo's store, so a later run
+// on the same home goes on from them: each post, comment and notice an entry of the store's long
+// lists, a page read from them a page at a time and a change writing the entries it changed, in
+// one transaction with the counts it changes (section "circle"), so that a page costs a page and
+// a change the change, however many posts are kept; a change the store cannot keep is answered
+// DemoStore::notKept(), nothing of it kept. The seed files are read, and written into the store,
+// at the first request of a home that holds none of it; a circle an earlier version kept whole
+// in the section is written into the lists likewise, once, as it was kept. A request that finds
+// them not yet written and cannot write them is answered DemoStore::notKept(), and the next one
+// tries again.
 // A post, comment notice or comment the demo takes keeps the moment it was taken on the
 // application's clock (DemoDay): a post's `createtime` and a notice's `nomalDate` show its age
 // now ("刚刚", "N小时前", its date).
@@ -38,7 +44,7 @@
 // profile is not complete enough (`is_doctor` "0"); a post whose pictures the server's disk
 // cannot take is answered DemoStore::notKept(), none of it kept.
 
-#include <map>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -50,6 +56,7 @@
 #include <functional>
 
 #include "base/Value.h"
+#include "demo/DemoStore.h"
 #include "net/DemoServer.h"
 #include "net/FormEncoding.h"
 
@@ -58,7 +65,6 @@ class DemoServer;
 }
 class DemoAccounts;
 class DemoContacts;
-class DemoStore;
 class DemoWriters;
 
 class DemoCircle {
@@ -78,7 +84,8 @@ class DemoCircle {
   static constexpr int kPageSize = 10;
   static constexpr int kShownComments = 5;
   static constexpr const char* kSection = "circle";
-  // The feeds in the section: each post a member by its id, the oldest first.
+  // The feeds as an earlier version kept them in the section: each post a member by its id, the
+  // oldest first.
   static constexpr const char* kRealNameFeed = "realNameFeed";
   static constexpr const char* kAnonymousFeed = "anonymousFeed";
   static constexpr int kRealNameUnread = 70;
@@ -112,9 +119,9 @@ class DemoCircle {
   base::Value detailReply(const net::form::Pairs& parameters);
   base::Value commentPageReply(const net::form::Pairs& parameters);
 
-  // The anonymous feed a kept section holds (section(kSection) of the store), the newest first, as
-  // the circle reads it at its start; empty when the section keeps none.
-  static std::vector<base::Value> keptAnonymousPosts(const base::Value& section);
+  // The anonymous posts `store` keeps, the newest first, without their comments; empty when it
+  // keeps none.
+  static std::vector<base::Value> keptAnonymousPosts(const DemoStore& store);
 
   // Whether the records of an account make a profile complete enough for a real-name post.
   static bool isCompleteProfile(const base::Value& doctor, const base::Value& personal);
@@ -134,12 +141,13 @@ class DemoCircle {
     long long realName = kRealNameUnread;
     long long anonymous = kAnonymousUnread;
   };
-  // Takes the state from the store, or else from the seeds, once.
-  void ready();
-  void load();
-  // Keeps the state in the store; false when it cannot be kept. Under the lock.
-  bool save();
-  // One seeded post as the asker `viewer` sees it; an anonymous one names its author, its
+  // Whether the circle's state is in the store's lists; writes it in (from the seeds, or as an
+  // earlier version kept it) when it is not, and false when it cannot.
+  bool written();
+  // An account's unread counts as the section keeps them (under "unread"); and kept so in it.
+  static Unread unreadIn(const base::Value& counts);
+  static void keepUnread(base::Value& circle, const std::string& pid, Unread counts);
+  // One kept post as the asker `viewer` sees it; an anonymous one names its author, its
   // commenters and its praisers as anonymousPerson does. Nothing when an anonymous name dealt
   // for it cannot be kept, nor for those that call these below: the reply is then
   // DemoStore::notKept().
@@ -151,23 +159,22 @@ class DemoCircle {
   // picture, and the handle that stands for him there, or, to himself, his own id.
   std::optional<base::Value> anonymousPerson(const std::string& userid, const std::string& viewer,
                                              const std::string& postId) const;
-  // One seeded comment of the post `postId` as `viewer` sees it; under the post's anonymous
+  // One kept comment of the post `postId` as `viewer` sees it; under the post's anonymous
   // names (DemoWriters) in the anonymous feed.
   std::optional<base::Value> commentEntry(const base::Value& comment, const std::string& viewer,
                                           const std::string& postId, bool anonymous) const;
-  std::optional<base::Value> page(const std::vector<base::Value>& posts, const net::form::Pairs& parameters,
-                                  const std::string& viewer, bool anonymous) const;
-  // How many posts of `ids` (newest first) are newer than `newest`.
-  static long long newerThan(const std::vector<long long>& ids, const std::string& newest);
-  // The post `id` of either feed, under the lock; null when there is none. `realName` tells
-  // which feed holds it.
-  base::Value* postWithId(const std::string& id, bool* realName = nullptr);
-  // The post holding the comment `id` and the comment's place in it.
-  base::Value* postWithComment(const std::string& id, std::size_t* at);
+  // `posts` as `viewer` sees them.
+  std::optional<base::Value> page(const std::vector<base::Value>& posts, const std::string& viewer,
+                                  bool anonymous) const;
+  // The place of the first post or comment of the page a request asks for.
+  static std::size_t firstOnPage(const net::form::Pairs& parameters);
+  // How many posts of a feed are newer than `newest`.
+  long long newerThan(bool realName, const std::string& newest) const;
   // Gives every seeded comment its lasting id.
-  void numberComments(std::vector<base::Value>& posts);
-  // One more unread notice of its feed for `pid`, listed first among the new ones.
-  void countNotice(const std::string& pid, bool realName, base::Value notice);
+  static void numberComments(std::vector<base::Value>& posts);
+  // Within a change: one more unread notice of its feed for `pid`, listed first among the new
+  // ones.
+  static void countNotice(DemoStore::Sections& sections, const std::string& pid, bool realName, base::Value notice);
 
   std::shared_ptr<DemoStore> store_;
   std::shared_ptr<DemoAccounts> accounts_;
@@ -176,14 +183,9 @@ class DemoCircle {
   std::string rootURL_;
   Seed postsSeed_;
   Seed noticesSeed_;
-  std::once_flag loaded_;
-  std::vector<base::Value> realName_;
-  std::vector<base::Value> anonymous_;
+  // One change at a time, each made on what the one before it left.
   std::mutex mutex_;
-  std::map<std::string, Unread> unread_;  // by pid; an account not here has the first counts
-  std::vector<long long> realNamePosts_;
-  std::vector<long long> anonymousPosts_;
-  long long lastCommentId_ = 0;
+  std::atomic<bool> written_ = false;
 
   // ---- The lists of doctors ----
  public:
@@ -213,38 +215,10 @@ class DemoCircle {
   base::Value earlierNoticesReply(const net::form::Pairs& parameters);
 
  private:
-  struct Notices {
-    std::vector<base::Value> fresh;
-    std::vector<base::Value> read;
-    // How many of `read` the last "message_list" gave as new.
-    std::size_t justRead = 0;
-  };
-  // One seeded notice as its reply item for `viewer`: the author (in the anonymous feed as
+  // One kept notice as its reply item for `viewer`: the author (in the anonymous feed as
   // anonymousPerson names him) and the text of its post.
   std::optional<base::Value> noticeItem(const base::Value& notice, bool realName, const std::string& viewer);
-  // Replaces the notices of the doctors `notices` names (as seeded or kept); under the lock.
-  void takeNotices(const base::Value& notices);
-  std::map<std::string, std::pair<Notices, Notices>> notices_;  // by pid: real-name, anonymous
   // The composer's publishing.
   std::filesystem::path pictureFolder_;
   std::string servedPath_;
-  long long lastPostId_ = 0;
-
-  // A server keeps what it accepts before it answers: a change of the circle is taken back
-  // when the store cannot keep it, and the route answers DemoStore::notKept().
-  struct Snapshot {
-    std::vector<base::Value> realName;
-    std::vector<base::Value> anonymous;
-    std::map<std::string, Unread> unread;
-    std::vector<long long> realNamePosts;
-    std::vector<long long> anonymousPosts;
-    long long lastCommentId = 0;
-    std::map<std::string, std::pair<Notices, Notices>> notices;
-    long long lastPostId = 0;
-  };
-  // The state as it stands, under the lock.
-  Snapshot snapshot() const;
-  // Keeps the state in the store, or, when it cannot be kept, puts it back as it was `before`;
-  // whether it was kept. Under the lock.
-  bool keepOrUndo(Snapshot before);
 };

@@ -141,11 +141,11 @@ base::Value DemoMine::stationReply(const std::string& pid) {
   clinic.push_back({{"title", "家庭医生"}, {"isclicl", "1"}, {"price", "300"}, {"number", "12"}});
   base::Value grade = base::Value::array();
   grade.push_back({{"g_uid", "13900001234"}, {"g_cons", "医生很耐心，解答得非常详细。"}, {"g_stat", 5},
-                   {"g_date", "2026-12-10"}, {"g_uname", "张女士"}});
+                   {"g_date", "2024-12-10"}, {"g_uname", "张女士"}});
   grade.push_back({{"g_uid", "13900005678"}, {"g_cons", "回复及时，建议很实用。"}, {"g_stat", 4.5},
-                   {"g_date", "2026-12-03"}, {"g_uname", "李先生"}});
+                   {"g_date", "2024-12-03"}, {"g_uname", "李先生"}});
   grade.push_back({{"g_uid", "13900009012"}, {"g_cons", "等待时间稍长。"}, {"g_stat", 3},
-                   {"g_date", "2026-11-21"}, {"g_uname", "王先生"}});
+                   {"g_date", "2024-11-21"}, {"g_uname", "王先生"}});
   base::Value data = {{"synopsis", "擅长高血压、冠心病的诊治，从事心血管内科临床工作十余年。"},
                       {"clinic", std::move(clinic)},
                       {"grade", std::move(grade)}};
@@ -163,7 +163,7 @@ base::Value DemoMine::billReply(const net::form::Pairs& parameters) const {
     const char* prefix;
     int entries;
   };
-  constexpr Month kMonths[] = {{"2026-12", 16}, {"2026-11", 14}, {"2026-10", 10}};
+  constexpr Month kMonths[] = {{"2024-12", 16}, {"2024-11", 14}, {"2024-10", 10}};
   static const char* const kReasons[] = {"免费咨询奖励", "预约加号收入", "家庭医生签约", "邀请好友奖励"};
   const int page = std::max(1, base::intValue(parameter(parameters, "page")));
   int size = base::intValue(parameter(parameters, "pagesize"));
@@ -273,7 +273,7 @@ base::Value ledgerEntry(const std::string& demo, const std::string& point, const
 // The day `back` days before the demo ledger's newest entry.
 std::string dayBefore(int back) {
   std::tm day{};
-  day.tm_year = 2026 - 1900;
+  day.tm_year = 2024 - 1900;
   day.tm_mon = 11;
   day.tm_mday = 1 - back;
   day.tm_hour = 12;

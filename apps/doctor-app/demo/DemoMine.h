@@ -13,7 +13,7 @@
 // - "getInfo": the first demo doctor's introduction, the four clinic services (免费咨询 128,
 //   预约加号 36, 电话医生 not open, 家庭医生 12) and three reviews; another doctor's own
 //   introduction, none of the services open and no review;
-// - "bill": the first demo doctor's 40 entries from 2026-12 back to 2026-10, newest first, in
+// - "bill": the first demo doctor's 40 entries from 2024-12 back to 2024-10, newest first, in
 //   pages of `pagesize` (15 when missing), `more` while entries follow, yesterday's income
 //   "128.00"; another doctor's none and "0.00"; each wallet's balance as the points ledger
 //   keeps it (the first demo doctor's "1234.50" to begin with);

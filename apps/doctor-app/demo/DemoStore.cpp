@@ -180,12 +180,9 @@ std::string readableMoment(double seconds) {
   return text;
 }
 
-// Says on standard error, where the person who started the demo sees it, what became of a state
-// it could not read.
-void say(const std::string& words) {
-  std::cerr << "demo: " << words << "\n";
-  base::logWarning() << "demo: " << words;
-}
+// Says on standard error, where the person who started the demo sees it whatever the log's level,
+// what became of a state it could not read: once, not again through the log, which writes there too.
+void say(const std::string& words) { std::cerr << "demo: " << words << "\n"; }
 
 // The names of the sections of `kept`, for a person to read.
 std::string namesOf(const base::Value& kept) {
@@ -497,10 +494,43 @@ std::optional<DemoStore::Item> DemoStore::Sections::item(const std::string& list
       "SELECT seq, grp, value FROM items WHERE list = ? AND id = ? ORDER BY seq DESC LIMIT 1", list, id);
   if (!rows.next()) return std::nullopt;
   Item found{rows.integer(0), rows.text(1), {}};
+  if (std::find(removedItems_.begin(), removedItems_.end(), ItemKey{list, found.seq}) != removedItems_.end())
+    return std::nullopt;
   const auto changed = changedItems_.find({list, found.seq});
   found.value = changed != changedItems_.end() ? changed->second
                                                : rewritten(base::parseJson(rows.text(2)), kRootMark, store_.rootURL_);
   return found;
+}
+
+std::vector<DemoStore::Item> DemoStore::Sections::itemsWithId(const std::string& list, const std::string& id) {
+  std::vector<Item> found;
+  if (!store_.database_) return found;
+  auto rows = store_.database_->query("SELECT seq, grp, value FROM items WHERE list = ? AND id = ? ORDER BY seq", list, id);
+  while (rows.next()) {
+    if (std::find(removedItems_.begin(), removedItems_.end(), ItemKey{list, rows.integer(0)}) != removedItems_.end())
+      continue;
+    const auto changed = changedItems_.find({list, rows.integer(0)});
+    found.push_back({rows.integer(0), rows.text(1),
+                     changed != changedItems_.end()
+                         ? changed->second
+                         : rewritten(base::parseJson(rows.text(2)), kRootMark, store_.rootURL_)});
+  }
+  return found;
+}
+
+std::size_t DemoStore::Sections::itemsAfter(const std::string& list, const std::string& group, std::int64_t seq,
+                                            std::size_t most) {
+  if (!store_.database_) return 0;
+  auto rows = store_.database_->query(
+      "SELECT count(*) FROM (SELECT 1 FROM items WHERE list = ? AND grp = ? AND seq > ? LIMIT ?)", list, group, seq,
+      static_cast<std::int64_t>(std::min<std::size_t>(most, INT64_MAX)));
+  return rows.next() ? static_cast<std::size_t>(std::max<std::int64_t>(0, rows.integer(0))) : 0;
+}
+
+void DemoStore::Sections::removeItem(const std::string& list, std::int64_t seq) { removedItems_.emplace_back(list, seq); }
+
+void DemoStore::Sections::removeGroup(const std::string& list, const std::string& group) {
+  removedGroups_.emplace_back(list, group);
 }
 
 void DemoStore::Sections::addItem(const std::string& list, const std::string& group, const std::string& id,
@@ -553,6 +583,11 @@ bool DemoStore::write(const std::map<std::string, base::Value>& changed, const S
     for (const auto& [path, value] : was)
       kept = kept && database_->execute("DELETE FROM entries WHERE section = ? AND path = ?", name, path);
   }
+  // What was there goes before what comes: an entry a change adds is never one it takes out.
+  for (const auto& [list, seq] : sections.removedItems_)
+    kept = kept && database_->execute("DELETE FROM items WHERE seq = ? AND list = ?", seq, list);
+  for (const auto& [list, group] : sections.removedGroups_)
+    kept = kept && database_->execute("DELETE FROM items WHERE list = ? AND grp = ?", list, group);
   for (const auto& added : sections.added_)
     kept = kept && database_->execute("INSERT INTO items (list, grp, id, value) VALUES (?, ?, ?, ?)", added.list,
                                       added.group, added.id, rewritten(added.value, rootURL_, kRootMark).dump());
@@ -565,13 +600,14 @@ bool DemoStore::write(const std::map<std::string, base::Value>& changed, const S
 }
 
 std::vector<DemoStore::Item> DemoStore::items(const std::string& list, const std::string& group, std::size_t skip,
-                                              std::size_t count) const {
+                                              std::size_t count, Order order) const {
   std::lock_guard lock(mutex_);
   std::vector<Item> found;
   if (!database_ || count == 0) return found;
   auto rows = database_->query(
-      "SELECT seq, value FROM items WHERE list = ? AND grp = ? ORDER BY seq DESC LIMIT ? OFFSET ?", list, group,
-      static_cast<std::int64_t>(std::min<std::size_t>(count, INT64_MAX)),
+      std::string("SELECT seq, value FROM items WHERE list = ? AND grp = ? ORDER BY seq ") +
+          (order == Order::LatestFirst ? "DESC" : "ASC") + " LIMIT ? OFFSET ?",
+      list, group, static_cast<std::int64_t>(std::min<std::size_t>(count, INT64_MAX)),
       static_cast<std::int64_t>(std::min<std::size_t>(skip, INT64_MAX)));
   while (rows.next())
     found.push_back({rows.integer(0), group, rewritten(base::parseJson(rows.text(1)), kRootMark, rootURL_)});
@@ -583,6 +619,47 @@ std::size_t DemoStore::itemCount(const std::string& list, const std::string& gro
   if (!database_) return 0;
   auto rows = database_->query("SELECT count(*) FROM items WHERE list = ? AND grp = ?", list, group);
   return rows.next() ? static_cast<std::size_t>(std::max<std::int64_t>(0, rows.integer(0))) : 0;
+}
+
+std::optional<DemoStore::Item> DemoStore::item(const std::string& list, const std::string& id) const {
+  std::lock_guard lock(mutex_);
+  if (!database_) return std::nullopt;
+  auto rows = database_->query(
+      "SELECT seq, grp, value FROM items WHERE list = ? AND id = ? ORDER BY seq DESC LIMIT 1", list, id);
+  if (!rows.next()) return std::nullopt;
+  return Item{rows.integer(0), rows.text(1), rewritten(base::parseJson(rows.text(2)), kRootMark, rootURL_)};
+}
+
+std::size_t DemoStore::itemsAfter(const std::string& list, const std::string& group, std::int64_t seq) const {
+  std::lock_guard lock(mutex_);
+  if (!database_) return 0;
+  auto rows = database_->query("SELECT count(*) FROM items WHERE list = ? AND grp = ? AND seq > ?", list, group, seq);
+  return rows.next() ? static_cast<std::size_t>(std::max<std::int64_t>(0, rows.integer(0))) : 0;
+}
+
+long long DemoStore::largestId(const std::string& list) const {
+  std::lock_guard lock(mutex_);
+  if (!database_) return 0;
+  auto rows = database_->query("SELECT max(CAST(id AS INTEGER)) FROM items WHERE list = ?", list);
+  return rows.next() ? rows.integer(0) : 0;
+}
+
+std::optional<std::int64_t> DemoStore::latestNumberedAtMost(const std::string& list, const std::string& group,
+                                                            long long most) const {
+  std::lock_guard lock(mutex_);
+  if (!database_) return std::nullopt;
+  // Walked from the latest down, so that it costs the entries above the one it finds.
+  auto rows = database_->query(
+      "SELECT seq FROM items WHERE list = ? AND grp = ? AND CAST(id AS INTEGER) <= ? ORDER BY seq DESC LIMIT 1", list,
+      group, static_cast<std::int64_t>(most));
+  if (!rows.next()) return std::nullopt;
+  return rows.integer(0);
+}
+
+base::Value DemoStore::at(const std::string& name, const std::string& member, const std::optional<std::string>& key) const {
+  std::lock_guard lock(mutex_);
+  const base::Value& found = base::member(base::member(sections_, name), member);
+  return key ? base::member(found, *key) : found;
 }
 
 bool DemoStore::listHolds(const std::string& name, const std::string& owner, const char* list,

@@ -4,10 +4,11 @@
 // section ("accounts", "uploads", ...), a JSON object whose members, and the members of a member
 // that is an object, are rows of the table `entries` (a doctor's account, one doctor's list of
 // collected articles): a change writes the rows it changed, in one transaction, and costs what it
-// changed, not what is kept. Long lists that only grow (the comment threads) are rows of the
-// table `items`, one row an entry, read a page at a time. Addresses of the demo server itself are
-// kept without its host and port, which change from run to run. The database stands for the
-// server's own disk: a full phone does not stop its writes.
+// changed, not what is kept. Long lists (the comment threads; the circle's posts, their comments
+// and notices; the anonymous names dealt) are rows of the table `items`, one row an entry, read a
+// page at a time. Addresses of the demo server itself are kept without its host and port, which
+// change from run to run. The database stands for the server's own disk: a full phone does not
+// stop its writes.
 // A server keeps what it accepts before it answers: a change holds only once its transaction is
 // committed, and one the database cannot take (a disk that is really full, a file or folder that
 // takes no write) leaves the store as it was, and the route that asked for it answers notKept()
@@ -105,6 +106,13 @@ class DemoStore {
     void addItem(const std::string& list, const std::string& group, const std::string& id, base::Value value);
     // Writes the entry found by item() anew.
     void setItem(const std::string& list, const Item& item);
+    // Every entry of `list` with the id `id`, the earliest first, as this change left them.
+    std::vector<Item> itemsWithId(const std::string& list, const std::string& id);
+    // How many entries of `group` were added after the one at `seq`, counted up to `most`.
+    std::size_t itemsAfter(const std::string& list, const std::string& group, std::int64_t seq, std::size_t most);
+    // Takes out the entry at `seq`, or every entry of `group`.
+    void removeItem(const std::string& list, std::int64_t seq);
+    void removeGroup(const std::string& list, const std::string& group);
 
    private:
     friend class DemoStore;
@@ -119,16 +127,35 @@ class DemoStore {
     std::map<std::string, base::Value> taken_;
     std::vector<Added> added_;
     std::map<std::pair<std::string, std::int64_t>, base::Value> changedItems_;
+    std::vector<std::pair<std::string, std::int64_t>> removedItems_;
+    std::vector<std::pair<std::string, std::string>> removedGroups_;
   };
   // The same for a change of several sections together, kept in one transaction: all of it or
   // none.
   bool updateSections(const std::function<bool(Sections& sections)>& change);
 
-  // Entries of `list` in `group`, the latest first: `count` of them after skipping `skip`.
-  std::vector<Item> items(const std::string& list, const std::string& group, std::size_t skip,
-                          std::size_t count) const;
+  // The order a list's entries are read in.
+  enum class Order { LatestFirst, EarliestFirst };
+  // Entries of `list` in `group`, the latest first (or the earliest): `count` of them after
+  // skipping `skip`.
+  std::vector<Item> items(const std::string& list, const std::string& group, std::size_t skip, std::size_t count,
+                          Order order = Order::LatestFirst) const;
   // How many entries `group` of `list` holds.
   std::size_t itemCount(const std::string& list, const std::string& group) const;
+  // The entry `id` of `list` (the one added last, when several share the id); nothing when there
+  // is none.
+  std::optional<Item> item(const std::string& list, const std::string& id) const;
+  // How many entries of `group` were added after the one at `seq`.
+  std::size_t itemsAfter(const std::string& list, const std::string& group, std::int64_t seq) const;
+  // The largest id of `list` read as a whole number; 0 for a list with none.
+  long long largestId(const std::string& list) const;
+  // The place (`seq`) of the latest entry of `group` whose id, read as a whole number, is at most
+  // `most`; nothing when none is.
+  std::optional<std::int64_t> latestNumberedAtMost(const std::string& list, const std::string& group,
+                                                   long long most) const;
+  // The value at a place of a section (a member, or a key of a member that is an object); null
+  // when there is none. Costs that value, not the section.
+  base::Value at(const std::string& name, const std::string& member, const std::optional<std::string>& key = {}) const;
 
   // A list of ids kept per owner in a section ({"OWNER": {"LIST": [ids]}}), as the pieces
   // keep what each doctor collected, praised or delivered.

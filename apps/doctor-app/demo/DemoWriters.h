@@ -5,13 +5,17 @@
 // numbers are dealt out in turn to each (doctor, thread) as it first shows, passing over any
 // that shares two digits in a row with the doctor's id, so no part of an id shows and nothing
 // ties a doctor's anonymous entries in two threads, or his named and anonymous ones,
-// together. They are kept in the demo's store (section "anonymous"), so a later run names
-// the same writer the same; without a store, for the life of this object. Safe to use from
-// the server's threads.
+// together. They are kept in the demo's store, so a later run names the same writer the same:
+// each doctor's number in a thread an entry of its long list "anonymous-names" (grouped by
+// thread), the next number in section "anonymous", so that naming a writer costs his entry, not
+// every thread's; numbers an earlier version kept whole in that section are written into the
+// list once. Without a store, for the life of this object. Safe to use from the server's
+// threads.
 // A reply names such a writer by a handle instead of his id wherever the application needs
 // one to answer him: it stands for him in that thread alone, spelled from his number there
 // (nothing of his id, as his name), and the demo maps it back when an answer names it.
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -44,11 +48,14 @@ class DemoWriters {
   };
   std::optional<Anonymous> anonymousOf(const std::string& id, const std::string& thread);
   // The writer a handle of `thread` stands for; nothing for a text that is no handle there.
-  std::optional<std::string> writerOf(const std::string& handle, const std::string& thread) const;
+  std::optional<std::string> writerOf(const std::string& handle, const std::string& thread);
 
  private:
-  // The number of `id` in `thread` within `numbers` (the section); dealt now, and `dealt` set,
-  // when he has none.
+  // Whether the numbers are in the store's list; writes an earlier version's in when they are
+  // not, and false when it cannot.
+  bool written();
+  // The number of `id` in `thread` within `numbers` (held without a store); dealt now, and
+  // `dealt` set, when he has none.
   static long long numberIn(base::Value& numbers, const std::string& id, const std::string& thread, bool& dealt);
   // The number of `id` in `thread`, dealt now when he has none; 0 for a visitor, nothing when
   // the number dealt cannot be kept.
@@ -57,5 +64,6 @@ class DemoWriters {
   std::shared_ptr<DemoStore> store_;
   std::shared_ptr<DemoAccounts> accounts_;
   mutable std::mutex mutex_;
+  std::atomic<bool> written_ = false;
   base::Value numbers_ = base::Value::object();
 };

@@ -276,11 +276,14 @@ int exploreWriteFaults(const WriteFaultsPlan& plan) {
     return std::tuple(a.afterTheQuit, a.step.number, a.power, a.error) <
            std::tuple(b.afterTheQuit, b.step.number, b.power, b.error);
   };
+  // The runs the seed drew: the others below are taken whatever it drew.
+  std::size_t drawn = runs.size();
   if (plan.sample > 0 && static_cast<std::size_t>(plan.sample) < runs.size()) {
     std::mt19937_64 random(seed);
     const std::vector<Run> candidates = runs;
     std::shuffle(runs.begin(), runs.end(), random);
     runs.resize(static_cast<std::size_t>(plan.sample));
+    drawn = runs.size();
     // A power cut in each stage of the walk that has one, whatever was drawn: one of its own,
     // drawn by the seed, where none was.
     std::vector<std::string> stagesCut;
@@ -406,10 +409,13 @@ int exploreWriteFaults(const WriteFaultsPlan& plan) {
     std::cout << "; the program keeps no model of a power cut (" << kChangesFile << "), so no run cuts its power";
   }
   // The log-out on a full storage is no step's.
-  std::cout << "; " << runs.size() - 1 << " of their " << all << " runs "
-            << (plan.sample > 0 ? "drawn by the seed " + std::to_string(seed) + " (" + kSeedVariable + " replays them)"
-                                : std::string("run"))
-            << ", in " << seconds << " s\n";
+  if (plan.sample > 0)
+    std::cout << "; " << drawn << " of their " << all << " runs drawn by the seed " << seed << " (" << kSeedVariable
+              << " replays them) and " << runs.size() - 1 - drawn
+              << " taken whatever was drawn (a power cut in each stage, an end at each step of a send's own)";
+  else
+    std::cout << "; " << runs.size() - 1 << " of their " << all << " runs run";
+  std::cout << ", in " << seconds << " s\n";
   std::cout << "failed and ended " << stepsRun.size() << " of " << steps.size() << " durable steps in " << runs.size() + 2
             << " runs, " << faults << " faults" << std::endl;
   if (faults == 0 && plan.folder.empty()) fs::remove_all(folder);

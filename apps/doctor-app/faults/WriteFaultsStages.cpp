@@ -135,9 +135,9 @@ std::vector<std::string> serversFiles() {
 }
 
 int postsHeld(const fs::path& home) {
-  const base::Value circle = DemoStore(home / DemoStore::kFileName, {}).section(DemoCircle::kSection);
+  const DemoStore store(home / DemoStore::kFileName, {});
   int held = 0;
-  for (const auto& post : DemoCircle::keptAnonymousPosts(circle))
+  for (const auto& post : DemoCircle::keptAnonymousPosts(store))
     if (base::stringMember(post, "userid") == DemoChats::kDoctorPid && base::stringMember(post, "content") == kDraft)
       ++held;
   return held;

@@ -2,7 +2,11 @@
 // its signed address, the doctor's decisions by state picture, what an accepted, refused or
 // failed decision does, decisions that cannot go out twice, and a page that fails to load.
 
+#include <cerrno>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +15,10 @@
 #include "Clinic/ReservationPlusTableView.h"
 #include "Clinic/ReservationPlusViewController.h"
 #include "ClinicFixture.h"
+#include "Tool/KeptSends.h"
+#include "base/FileCalls.h"
 #include "base/NotificationCenter.h"
+#include "support/KeptOnDisk.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
@@ -146,7 +153,7 @@ TEST_F(DecisionTest, AnAcceptedDecisionClosesThePageAndReloadsTheLists) {
   EXPECT_EQ(takeAlert(), "");
 }
 
-TEST_F(DecisionTest, ARefusedOrFailedDecisionLeavesThePageToTryAgain) {
+TEST_F(DecisionTest, ARefusedDecisionLeavesThePageToTryAgain) {
   struct Case {
     const char* name;
     FakeReply reply;
@@ -155,8 +162,6 @@ TEST_F(DecisionTest, ARefusedOrFailedDecisionLeavesThePageToTryAgain) {
   const Case cases[] = {
       {"refused", FakeReply::json({{"code", 1}, {"msg", "订单已取消"}}), "提示 | 订单已取消"},
       {"refused without a message", FakeReply::json({{"code", 1}}), ""},
-      {"no code", FakeReply::json({{"msg", "成功"}}), "提示 | 服务器返回数据异常，请稍后重试"},
-      {"server error", FakeReply::text("", "text/html", 500), "提示 | 网络连接异常"},
   };
   open("reservationWaitSure");
   std::size_t sent = 0;
@@ -171,6 +176,222 @@ TEST_F(DecisionTest, ARefusedOrFailedDecisionLeavesThePageToTryAgain) {
     EXPECT_TRUE(page->rightButton()->isEnabled());
   }
   EXPECT_EQ(reloads, 0);
+}
+
+constexpr const char* kFateUnknown = "提示 | 没有收到回复，对预约的处理可能已经提交，请稍后到“预约加号”中查看";
+constexpr const char* kAskAgain = " | 对这个预约的处理上次提交时没有收到回复，可能已经提交，确定要再次提交吗？";
+
+// No answer (a reply that says nothing, a server error) is no failure: the decision may stand on
+// the service, and the doctor is told so. While the order lists cannot tell, either button asks
+// first, "取消" sending nothing; his yes sends the decision he tapped.
+TEST_F(DecisionTest, ADecisionWithNoAnswerIsToldUnknownAndAskedAboutBeforeAnotherGoes) {
+  const struct {
+    const char* name;
+    FakeReply reply;
+  } cases[] = {{"no code", FakeReply::json({{"msg", "成功"}})}, {"server error", FakeReply::text("", "text/html", 500)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    navigation->popToRootViewControllerAnimated(false);
+    settle();
+    takeAlert();
+    open("reservationWaitSure");
+    server.on(kDecisionRoute, c.reply);
+    const auto before = server.requestsTo(kDecisionRoute).size();
+    EXPECT_EQ(decide("同意预约", before), std::vector<std::string>{"1"});
+    EXPECT_EQ(takeAlert(), kFateUnknown);
+    EXPECT_EQ(top(), page);
+    EXPECT_TRUE(page->leftButton()->isEnabled());
+
+    EXPECT_TRUE(decide("拒绝预约", before + 1).empty()) << "asked, not sent";
+    EXPECT_EQ(takeAlert(), kAskAgain);
+    server.on(kDecisionRoute, FakeReply::json({{"code", 0}, {"msg", "操作成功"}}));
+    ASSERT_TRUE(harness.tap("拒绝预约"));
+    settle();
+    ASSERT_TRUE(harness.pressAlertButton("提交"));
+    settle();
+    const auto sent = server.requestsTo(kDecisionRoute);
+    ASSERT_EQ(sent.size(), before + 2);
+    EXPECT_EQ(sent.back().param("state"), "2");
+    EXPECT_EQ(sent.back().param("order_id"), "1001");
+    EXPECT_EQ(top(), root);
+  }
+  EXPECT_EQ(reloads, 2);
+}
+
+// The service's side of the doctor's orders: the state each stands in, listed by state ten a
+// page in the order of `ids`, which a decision it takes changes (a refusal takes the order out);
+// whether the lists can be read, and what a decision gets.
+struct OrderService {
+  std::mutex mutex;
+  std::vector<std::string> ids;
+  std::map<std::string, int> states;
+  bool unreadable = false;
+  bool takes = false;
+  FakeReply answered = FakeReply::json({{"code", 0}, {"msg", "操作成功"}});
+};
+
+class DecisionLookupTest : public DecisionTest {
+ protected:
+  std::shared_ptr<OrderService> service = std::make_shared<OrderService>();
+
+  DecisionLookupTest() {
+    server.answer(kListRoute, [service = service](const testing_support::RecordedRequest& request) {
+      std::lock_guard lock(service->mutex);
+      if (service->unreadable) return FakeReply::text("", "text/html", 500);
+      std::vector<std::string> inState;
+      for (const auto& id : service->ids)
+        if (service->states.contains(id) && std::to_string(service->states[id]) == request.param("state"))
+          inState.push_back(id);
+      base::Value rows = base::Value::array();
+      const std::size_t first = (std::stoul(request.param("page")) - 1) * 10;
+      for (std::size_t i = first; i < inState.size() && i < first + 10; ++i)
+        rows.push_back({{"id", inState[i]}, {"name", "张三"}, {"date", "2026-12-21"}, {"is_confirm", 1}});
+      return FakeReply::json(accepted({{"data", rows}, {"total", inState.size()}}));
+    });
+    server.answer(kDecisionRoute, [service = service](const testing_support::RecordedRequest& request) {
+      std::lock_guard lock(service->mutex);
+      const std::string id = request.param("order_id");
+      const int code = std::stoi(request.param("state"));
+      if (service->takes && code == 2) service->states.erase(id);
+      if (service->takes && code != 2) service->states[id] = code == 1 ? 2 : code;
+      return service->answered;
+    });
+  }
+  template <typename Change>
+  void change(Change&& change) {
+    std::lock_guard lock(service->mutex);
+    change(*service);
+  }
+  // The order `id` in `state`, after `ahead` others in `aheadState`; decisions are taken or not,
+  // and get no answer.
+  void orders(const std::string& id, int state, bool takes, int ahead = 0, int aheadState = 2) {
+    change([&](OrderService& s) {
+      s.ids.clear();
+      s.states.clear();
+      for (int i = 0; i < ahead; ++i) {
+        s.ids.push_back(std::to_string(3001 + i));
+        s.states[s.ids.back()] = aheadState;
+      }
+      s.ids.push_back(id);
+      s.states[id] = state;
+      s.unreadable = false;
+      s.takes = takes;
+      s.answered = FakeReply::text("", "text/html", 500);
+    });
+  }
+};
+
+constexpr const char* kMayBeDecided =
+    "提示 | 对这个预约的处理上次提交时没有收到回复，可能已经提交，请先到“预约加号”中查看，以免重复处理";
+
+// A decision whose answer never came is looked up where the order stands as its page opens again;
+// he hears that it may have been taken only where the lists cannot be read.
+TEST_F(DecisionLookupTest, TheNextOpeningLooksTheDecisionUp) {
+  const struct {
+    const char* name;
+    bool takes;
+    bool unreadable;
+    const char* told;
+  } cases[] = {
+      {"taken", true, false, ""},
+      {"not taken", false, false, ""},
+      {"the lists cannot be read", false, true, kMayBeDecided},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    orders("1001", 1, c.takes);
+    open("reservationWaitSure");
+    decide("同意预约", server.requestsTo(kDecisionRoute).size());
+    EXPECT_EQ(takeAlert(), kFateUnknown);
+    navigation->popToRootViewControllerAnimated(false);
+    settle();
+    change([&](OrderService& s) { s.unreadable = c.unreadable; });
+    open("reservationWaitSure");
+    EXPECT_EQ(takeAlert(), c.told);
+    navigation->popToRootViewControllerAnimated(false);
+    settle();
+  }
+}
+
+// A decision tapped again after one with no answer is looked up where the order stands before he
+// is asked: in the state the first leads to (a refused order in no list), it was taken, nothing
+// goes and the page closes as for a decision taken now; still where it stood, the new one goes at
+// once; he is asked only where the lists cannot tell.
+TEST_F(DecisionLookupTest, ADecisionTappedAgainIsLookedUpBeforeHeIsAsked) {
+  const struct {
+    const char* name;
+    const char* picture;
+    const char* button;
+    int from;
+    bool takes;
+    bool unreadable;
+    int ahead;
+    std::optional<int> movedTo;
+    std::size_t sent;
+    bool asked;
+  } cases[] = {
+      {"agree, taken", "reservationWaitSure", "同意预约", 1, true, false, 0, std::nullopt, 1, false},
+      {"agree, taken, on the accepted list's second page", "reservationWaitSure", "同意预约", 1, true, false, 14,
+       std::nullopt, 1, false},
+      {"agree, not taken", "reservationWaitSure", "同意预约", 1, false, false, 0, std::nullopt, 2, false},
+      {"agree, the lists cannot be read", "reservationWaitSure", "同意预约", 1, false, true, 0, std::nullopt, 1, true},
+      {"refuse, taken", "reservationWaitSure", "拒绝预约", 1, true, false, 0, std::nullopt, 1, false},
+      {"refuse, not taken", "reservationWaitSure", "拒绝预约", 1, false, false, 0, std::nullopt, 2, false},
+      {"refuse, accepted meanwhile", "reservationWaitSure", "拒绝预约", 1, false, false, 0, 2, 1, true},
+      {"visited, taken", "reservstionHasReceive", "确认就诊", 2, true, false, 0, std::nullopt, 1, false},
+      {"no-show, not taken", "reservstionHasReceive", "患者爽约", 2, false, false, 0, std::nullopt, 2, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // An order of its own: one asked about keeps its decision.
+    const std::string id = std::to_string(1001 + (&c - cases));
+    orders(id, c.from, c.takes, c.ahead);
+    open(c.picture, id);
+    const std::size_t before = server.requestsTo(kDecisionRoute).size();
+    decide(c.button, before);
+    EXPECT_EQ(takeAlert(), kFateUnknown);
+    change([&](OrderService& s) {
+      s.unreadable = c.unreadable;
+      if (c.movedTo) s.states[id] = *c.movedTo;
+      s.answered = FakeReply::json({{"code", 0}, {"msg", "操作成功"}});
+    });
+    const int reloadsBefore = reloads;
+    decide(c.button, before);
+    EXPECT_EQ(server.requestsTo(kDecisionRoute).size() - before, c.sent);
+    EXPECT_EQ(takeAlert(), c.asked ? kAskAgain : "");
+    EXPECT_EQ(top() == root, !c.asked) << "closed as decided";
+    EXPECT_EQ(reloads - reloadsBefore, c.asked ? 0 : 1);
+    navigation->popToRootViewControllerAnimated(false);
+    settle();
+  }
+}
+
+// A decision the service refused while the phone could not note the refusal is refused for the
+// run all the same, and goes with its page; as the order's page opens again he hears nothing of a
+// decision that may have been taken.
+TEST_F(DecisionLookupTest, ARefusalThePhoneCouldNotNoteIsNotToldAsMayBeTaken) {
+  orders("1001", 1, false);
+  auto gate = std::make_shared<testing_support::ReplyGate>();
+  change([&](OrderService& s) { s.answered = FakeReply::json({{"code", 1}, {"msg", "稍后再试"}}).heldBy(gate); });
+  open("reservationWaitSure");
+  ASSERT_TRUE(harness.tap("同意预约"));
+  ASSERT_TRUE(harness.runUntil([&] { return server.requestsTo(kDecisionRoute).size() == 1; }));
+  {
+    base::files::FailingFileCalls full({{ENOSPC, base::files::FileCall::Open, ""}});
+    gate->open();
+    ASSERT_TRUE(harness.runUntil([&] { return !harness.alerts().empty(); }));
+  }
+  EXPECT_EQ(takeAlert(), "提示 | 稍后再试");
+  navigation->popToRootViewControllerAnimated(false);
+  settle();
+  EXPECT_FALSE(testing_support::keptOnDisk(KeptSends::keyOf("clinic.order\n1001", kPid)))
+      << "refused for the run, it went with its page";
+
+  open("reservationWaitSure");
+  EXPECT_EQ(takeAlert(), "");
+  change([&](OrderService& s) { s.answered = FakeReply::json({{"code", 0}, {"msg", "操作成功"}}); });
+  EXPECT_EQ(decide("同意预约", 1), std::vector<std::string>{"1"}) << "sent at once";
+  EXPECT_EQ(top(), root);
 }
 
 TEST_F(DecisionTest, WhileADecisionIsOnItsWayNeitherButtonSends) {

@@ -2,7 +2,9 @@
 // replies that cannot be read; the form's folding pickers, what it refuses to send, the
 // request, a doubled touch, and the list refreshed after a notice was added.
 
+#include <cerrno>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -10,8 +12,11 @@
 #include "Clinic/StopDiagnosisListViewController.h"
 #include "Clinic/StopDiagnosisTableViewCell.h"
 #include "ClinicFixture.h"
+#include "Tool/KeptSends.h"
 #include "Tool/NSDateFormatterCategory.h"
+#include "base/FileCalls.h"
 #include "Tool/PlaceholderTextView.h"
+#include "support/KeptOnDisk.h"
 #include "ui/DatePicker.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
@@ -272,8 +277,8 @@ TEST_F(StopFormTest, ARefusedOrFailedNoticeKeepsTheForm) {
 }
 
 // No answer (a reply that says nothing, a server error, a lost connection) is no refusal: the
-// notice may stand on the service, and the doctor is told so, never that it failed; sent again,
-// he is asked first, and "取消" sends nothing.
+// notice may stand on the service, and the doctor is told so, never that it failed; sent again
+// while his notices cannot be read, he is asked first, and "取消" sends nothing.
 TEST_F(StopFormTest, ANoticeWithNoAnswerIsToldUnknownAndAskedAboutBeforeItGoesAgain) {
   const struct {
     const char* reason;
@@ -291,14 +296,16 @@ TEST_F(StopFormTest, ANoticeWithNoAnswerIsToldUnknownAndAskedAboutBeforeItGoesAg
     const auto before = server.requestsTo(kAddRoute).size();
     EXPECT_EQ(submit(), "提示 | 没有收到回复，停诊通知可能已经提交，请稍后到“停诊通知”中查看");
     EXPECT_EQ(top(), form);
+    server.on(kStopListRoute, FakeReply::text("", "text/html", 500));
     EXPECT_EQ(submit(), " | 这条停诊通知上次提交时没有收到回复，可能已经提交，确定要再次提交吗？");
     EXPECT_EQ(server.requestsTo(kAddRoute).size(), before + 1) << "asked, not sent";
+    server.on(kStopListRoute, FakeReply::json(notices({notice("2027-01-05", "2027-01-07", "开会")})));
   }
 }
 
 // The notice is the doctor's from the tap of "提交": the process ended while it was on its way,
-// the form offers it again, its days and reason, with words that it may have been sent; once the
-// service took one, the form opens empty.
+// the form offers it again, its days and reason, with words that it may have been sent where his
+// notices cannot be read; once the service took one, the form opens empty.
 TEST_F(StopFormTest, ANoticeEndedOnItsWayIsOfferedAgainInTheForm) {
   openForm();
   fill("2027-01-05 10:00", "2027-01-07 10:00", "外出参加学术会议");
@@ -314,6 +321,7 @@ TEST_F(StopFormTest, ANoticeEndedOnItsWayIsOfferedAgainInTheForm) {
   takeAlert();
 
   server.on(kAddRoute, FakeReply::json({{"code", 0}}));
+  server.on(kStopListRoute, FakeReply::text("", "text/html", 500));
   openForm();
   EXPECT_EQ(form->reasonTextView()->text(), "外出参加学术会议");
   EXPECT_EQ(form->beginLabel()->text(), "2027-01-05");
@@ -327,6 +335,157 @@ TEST_F(StopFormTest, ANoticeEndedOnItsWayIsOfferedAgainInTheForm) {
   EXPECT_EQ(top(), root);
   openForm();
   EXPECT_EQ(form->reasonTextView()->text(), "");
+  EXPECT_EQ(takeAlert(), "");
+}
+
+// The service's side of the doctor's notices: its list, newest first, which a notice it takes
+// joins; whether the list can be read, and what a notice gets.
+struct NoticeService {
+  std::mutex mutex;
+  std::vector<base::Value> notices;
+  bool unreadable = false;
+  bool takes = false;
+  FakeReply answered = FakeReply::json({{"code", 0}, {"msg", "发布成功"}});
+};
+
+class StopLookupTest : public StopFormTest {
+ protected:
+  std::shared_ptr<NoticeService> service = std::make_shared<NoticeService>();
+
+  StopLookupTest() {
+    server.answer(kStopListRoute, [service = service](const testing_support::RecordedRequest&) {
+      std::lock_guard lock(service->mutex);
+      if (service->unreadable) return FakeReply::text("", "text/html", 500);
+      return FakeReply::json(notices(service->notices));
+    });
+    server.answer(kAddRoute, [service = service](const testing_support::RecordedRequest& request) {
+      std::lock_guard lock(service->mutex);
+      if (service->takes)
+        service->notices.insert(service->notices.begin(),
+                                notice(request.param("starttime"), request.param("endtime"), request.param("reason")));
+      return service->answered;
+    });
+  }
+  template <typename Change>
+  void change(Change&& change) {
+    std::lock_guard lock(service->mutex);
+    change(*service);
+  }
+  // Submits a notice from 2027-01-05 to 2027-01-07 for `reason`, which the service takes or not,
+  // with no answer, over a list that holds one notice of "开会" for those days.
+  void submitWithNoAnswer(const std::string& reason, bool takes) {
+    change([&](NoticeService& s) {
+      s.notices = {notice("2027-01-05", "2027-01-07", "开会")};
+      s.unreadable = false;
+      s.takes = takes;
+      s.answered = FakeReply::text("", "text/html", 500);
+    });
+    openForm();
+    fill("2027-01-05 10:00", "2027-01-07 10:00", reason);
+    EXPECT_EQ(submit(), "提示 | 没有收到回复，停诊通知可能已经提交，请稍后到“停诊通知”中查看");
+  }
+  void leave() {
+    navigation->popToRootViewControllerAnimated(false);
+    form.reset();
+    settle();
+  }
+};
+
+constexpr const char* kMayBeSent =
+    "提示 | 这条停诊通知上次提交时没有收到回复，可能已经提交，请先到“停诊通知”中查看，以免重复提交";
+constexpr const char* kAskAgain = " | 这条停诊通知上次提交时没有收到回复，可能已经提交，确定要再次提交吗？";
+
+// A notice whose answer never came is looked up among his notices as the form opens again: one
+// the service took after the time-out is not offered; one it did not take is offered as unsent,
+// without words. A notice named only by its days and reason cannot be told from the same one
+// that was the newest before it: that, and a list that cannot be read, are offered as may be sent.
+TEST_F(StopLookupTest, TheNextOpeningLooksTheNoticeUp) {
+  const struct {
+    const char* name;
+    const char* reason;
+    bool takes;
+    bool unreadable;
+    const char* offered;
+    const char* told;
+  } cases[] = {
+      {"taken", "外出", true, false, "", ""},
+      {"not taken", "外出", false, false, "外出", ""},
+      {"the notices cannot be read", "外出", false, true, "外出", kMayBeSent},
+      {"taken, the same as the newest before it", "开会", true, false, "开会", kMayBeSent},
+      {"not taken, the same as the newest", "开会", false, false, "开会", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    submitWithNoAnswer(c.reason, c.takes);
+    leave();
+    change([&](NoticeService& s) { s.unreadable = c.unreadable; });
+    openForm();
+    EXPECT_EQ(form->reasonTextView()->text(), c.offered);
+    EXPECT_EQ(takeAlert(), c.told);
+    form->reasonTextView()->setText("");
+    leave();
+  }
+}
+
+// The same notice again after no answer is looked up among his notices before he is asked:
+// taken, it does not go twice and the form closes as for a notice taken now; not taken, it goes
+// at once; he is asked only where the list cannot tell.
+TEST_F(StopLookupTest, ANoticeSubmittedAgainIsLookedUpBeforeHeIsAsked) {
+  const struct {
+    const char* name;
+    const char* reason;
+    bool takes;
+    bool unreadable;
+    std::size_t sent;
+    const char* told;
+  } cases[] = {
+      {"taken", "外出", true, false, 1, ""},
+      {"not taken", "外出", false, false, 2, ""},
+      {"the notices cannot be read", "外出", false, true, 1, kAskAgain},
+      {"taken, the same as the newest before it", "开会", true, false, 1, kAskAgain},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto before = server.requestsTo(kAddRoute).size();
+    submitWithNoAnswer(c.reason, c.takes);
+    change([&](NoticeService& s) {
+      s.unreadable = c.unreadable;
+      s.answered = FakeReply::json({{"code", 0}, {"msg", "发布成功"}});
+    });
+    EXPECT_EQ(submit(), c.told);
+    EXPECT_EQ(server.requestsTo(kAddRoute).size() - before, c.sent);
+    EXPECT_EQ(top() == root, c.told == std::string()) << "closed as taken";
+    if (top() == form) form->reasonTextView()->setText("");
+    leave();
+  }
+}
+
+// A notice the service refused while the phone could not note the refusal stays marked gone out;
+// the form, opened again, finds it missing from his notices and offers it as unsent.
+TEST_F(StopLookupTest, ARefusalThePhoneCouldNotNoteIsOfferedAsUnsent) {
+  auto gate = std::make_shared<testing_support::ReplyGate>();
+  change([&](NoticeService& s) {
+    s.notices = {notice("2027-01-05", "2027-01-07", "开会")};
+    s.answered = FakeReply::json({{"code", 2}, {"msg", "日期重复"}}).heldBy(gate);
+  });
+  openForm();
+  fill("2027-01-05 10:00", "2027-01-07 10:00", "外出");
+  ASSERT_TRUE(harness.tap("提交"));
+  ASSERT_TRUE(harness.runUntil([&] { return server.requestsTo(kAddRoute).size() == 1; }));
+  {
+    base::files::FailingFileCalls full({{ENOSPC, base::files::FileCall::Open, ""}});
+    gate->open();
+    ASSERT_TRUE(harness.runUntil([&] { return !harness.alerts().empty(); }));
+  }
+  EXPECT_EQ(takeAlert(), "提示 | 日期重复");
+  const auto kept = testing_support::keptOnDisk(KeptSends::keyOf("clinic.stop", kPid));
+  ASSERT_TRUE(kept);
+  ASSERT_EQ(kept->stage, KeptSends::Stage::Out) << "the refusal could not be noted";
+  leave();
+
+  openForm();
+  EXPECT_EQ(form->reasonTextView()->text(), "外出");
+  EXPECT_EQ(form->beginLabel()->text(), "2027-01-05");
   EXPECT_EQ(takeAlert(), "");
 }
 

@@ -270,6 +270,44 @@ TEST_F(DemoAccountsTest, TheAccountNameLogsInAsThePhoneDoes) {
   EXPECT_EQ(login("demo_nobody", DemoAccounts::kPassword)["msg"], DemoAccounts::kRefusalText);
 }
 
+// The demo's page (Resources/demo/README.md) quotes each refusal of a phone one account holds in
+// the words the demo answers it with: a reader who meets them finds them there.
+TEST_F(DemoAccountsTest, ThePageQuotesEachRefusalOfAHeldPhoneInTheDemosWords) {
+  const auto page = base::files::read(base::Bundle::main().resourcePath() / "demo" / "README.md");
+  ASSERT_TRUE(page);
+  // The first text in double quotes after `place` on the page; "" where the page has no such place.
+  const auto quotedAfter = [&](const std::string& place) -> std::string {
+    const auto at = page->find(place);
+    if (at == std::string::npos) return "";
+    const auto open = page->find('"', at + place.size());
+    const auto close = open == std::string::npos ? open : page->find('"', open + 1);
+    return close == std::string::npos ? "" : page->substr(open + 1, close - open - 1);
+  };
+  const auto code = [&](const char* from) {
+    return accounts->sendCodeReply({{"phone", DemoAccounts::kClosedClinicPhone}, {"from", from}})["msg"];
+  };
+  const auto bind = [&](const char* phone) {
+    return accounts->bindPhoneReply({{"userid", "10086"}, {"phone", phone}, {"code", DemoAccounts::kSmsCode}})["msg"];
+  };
+  const struct {
+    const char* place;
+    Value answer;
+  } cases[] = {
+      {"| registering (or asking a registration's code for) a phone an account holds", code("regis")},
+      {"| binding a phone another account holds |", bind(DemoAccounts::kClosedClinicPhone)},
+      {"| asking a binding's code for a phone an account holds", code("bind")},
+      {"with `from=regis` a phone an account holds is refused (", code("regis")},
+      {"and so with `from=bind` (", code("bind")},
+      {"log in by it; a phone another account holds is refused (", bind(DemoAccounts::kClosedClinicPhone)},
+      {"and so is the one the account holds already (", bind(DemoAccounts::kPhone)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.place);
+    ASSERT_TRUE(c.answer.is_string());
+    EXPECT_EQ(quotedAfter(c.place), c.answer.get<std::string>());
+  }
+}
+
 // A phone is one account's: the demo refuses to give another account a phone one holds, by
 // registration or by binding, whether the account registered with it or bound it since, in
 // this run and the next.

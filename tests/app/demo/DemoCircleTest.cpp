@@ -288,7 +288,7 @@ TEST_F(DemoCircleTest, TheKeptAnonymousFeedReadsBackNewestFirst) {
   for (const char* content : {"今晚值班，祝大家平安。", "又是一个夜班"})
     ASSERT_EQ(circle.addReply({{"userid", "10086"}, {"type", "2"}, {"content", content}}, {})["code"], 0);
   const DemoStore later(sandbox.home() / DemoStore::kFileName, demo_test::kRoot);
-  const std::vector<Value> posts = DemoCircle::keptAnonymousPosts(later.section(DemoCircle::kSection));
+  const std::vector<Value> posts = DemoCircle::keptAnonymousPosts(later);
   const Value shown = circle.listReply({{"userid", "10086"}, {"type", "2"}, {"page", "1"}})["list"];
   ASSERT_GE(posts.size(), 3u);
   ASSERT_GE(shown.size(), 2u);
@@ -297,7 +297,7 @@ TEST_F(DemoCircleTest, TheKeptAnonymousFeedReadsBackNewestFirst) {
   EXPECT_EQ(posts[0]["userid"], "10086");
   EXPECT_EQ(base::stringValue(posts[0]["id"]), base::stringValue(shown[0]["id"]));
   EXPECT_EQ(base::stringValue(posts[1]["id"]), base::stringValue(shown[1]["id"]));
-  EXPECT_TRUE(DemoCircle::keptAnonymousPosts(Value::object()).empty());
+  EXPECT_TRUE(DemoCircle::keptAnonymousPosts(DemoStore(sandbox.home() / "empty.sqlite", demo_test::kRoot)).empty());
 }
 
 // A service writes what a change changed: a comment on a post, and a praise of it, cost as many
@@ -321,6 +321,9 @@ TEST_F(DemoCircleTest, AChangeWritesThePostItChangedNotTheFeed) {
                            {{DemoCircle::kRealNameFeed, feed}, {DemoCircle::kAnonymousFeed, Value::object()}}));
     DemoCircle fed{kept, accounts, contacts, Value::object(), demo_test::kRoot};
     const std::string newest = std::to_string(50000 + posts);
+    // The feed kept as an earlier version kept it is read into the store's lists at the first
+    // request, once; the changes after it are what is measured.
+    EXPECT_EQ(fed.listReply({{"userid", "10086"}, {"type", "1"}, {"page", "1"}})["list"][0]["id"], newest);
     const std::uint64_t before = demo_test::bytesWritten();
     EXPECT_EQ(fed.commentReply({{"userid", "10086"}, {"dynamicid", newest}, {"content", "辛苦了"}})["code"], 0);
     EXPECT_EQ(fed.praiseReply({{"userid", "10086"}, {"dynamicid", newest}, {"commentid", "0"}})["code"], 0);
@@ -336,6 +339,148 @@ TEST_F(DemoCircleTest, AChangeWritesThePostItChangedNotTheFeed) {
   const std::uint64_t large = costAt(5000);
   ASSERT_GT(small, 0u);
   EXPECT_LT(large, small * 2) << small << " bytes at 100 posts, " << large << " at 5,000";
+}
+
+// `count` posts of each feed as the seed file gives them, the newest first: the real-name feed's
+// numbered from 60001, the anonymous feed's from 70001, each by 10001 with a comment of 10002.
+Value seededFeeds(int count) {
+  Value feeds = {{"realName", Value::array()}, {"anonymous", Value::array()}};
+  for (int i = count; i >= 1; --i)
+    for (const auto& [feed, first] : {std::pair{"realName", 60000}, std::pair{"anonymous", 70000}})
+      feeds[feed].push_back({{"id", std::to_string(first + i)},
+                             {"userid", "10001"},
+                             {"content", std::string(200, 'x')},
+                             {"createtime", "2026-03-14 09:30"},
+                             {"praisers", Value::array({"10003"})},
+                             {"comments", Value::array({Value{{"userid", "10002"}, {"content", "同意"}}})}});
+  return feeds;
+}
+
+// What a restart holds of the circle does not grow with what the circle keeps: its posts, their
+// comments and the anonymous names dealt in them stay in the store's lists, read a page at a
+// time, and what the store holds whole in memory is counts.
+TEST_F(DemoCircleTest, ARestartHoldsCountsNotThePostsOrTheirNames) {
+  const auto heldAt = [&](int posts) {
+    const auto file = sandbox.home() / ("held-" + std::to_string(posts) + ".sqlite");
+    {
+      auto kept = std::make_shared<DemoStore>(file, demo_test::kRoot);
+      // The names dealt in every anonymous post, as an earlier version kept them.
+      Value threads = Value::object();
+      for (int i = 1; i <= posts; ++i) threads["circle/" + std::to_string(70000 + i)] = {{"10001", 5000 + i}};
+      EXPECT_TRUE(kept->save("anonymous", {{"next", 5000 + posts + 1}, {"threads", threads}}));
+      DemoCircle fed{kept, accounts, contacts, [posts] { return seededFeeds(posts); }, [] { return Value(); },
+                     demo_test::kRoot};
+      EXPECT_EQ(fed.commentReply({{"userid", "10088"}, {"dynamicid", std::to_string(60000 + posts)}, {"content", "辛苦了"}})["code"],
+                0);
+    }
+    auto restarted = std::make_shared<DemoStore>(file, demo_test::kRoot);
+    DemoCircle again{restarted, accounts, contacts, Value(), demo_test::kRoot};
+    const Value newest = again.listReply({{"userid", "10086"}, {"type", "1"}, {"page", "1"}})["list"][0];
+    EXPECT_EQ(newest["commentNum"], "2");
+    const Value oldest =
+        again.listReply({{"userid", "10086"}, {"type", "2"}, {"page", std::to_string(posts / 10)}})["list"];
+    EXPECT_EQ(oldest.size(), 10u);
+    EXPECT_EQ(oldest[9]["nickname"], "匿名医生5001") << "the name dealt before";
+    return restarted->section(DemoCircle::kSection).dump().size() + restarted->section("anonymous").dump().size();
+  };
+  const std::size_t small = heldAt(50);
+  const std::size_t large = heldAt(2000);
+  EXPECT_LT(large, small * 2) << small << " bytes held at 50 posts a feed, " << large << " at 2,000";
+}
+
+// A circle an earlier version kept whole in the store's section, in either shape it had, reads as
+// it was kept (its feeds, comments, praises, notices new and just read, its counts and the ids it
+// dealt) in the run that writes it into the lists and in the run after; the section keeps it no
+// more, and the seeds are never read.
+TEST_F(DemoCircleTest, ACircleAnEarlierVersionKeptWholeReadsAsItWasKept) {
+  const Value realName = Value::array(
+      {Value{{"id", "302"}, {"userid", "10003"}, {"content", "较新的一条"}, {"createtime", "2026-03-14 09:30"},
+             {"praisers", Value::array({"10086"})}, {"praiseNum", 1},
+             {"comments", Value::array({Value{{"id", "30201"}, {"userid", "10001"}, {"content", "同意"}}})}},
+       Value{{"id", "301"}, {"userid", "10003"}, {"content", "较早的一条"}, {"createtime", "2026-03-13 09:30"},
+             {"praisers", Value::array()}, {"comments", Value::array()}}});
+  const Value anonymous = Value::array({Value{{"id", "401"}, {"userid", "10001"}, {"content", "夜班"},
+                                              {"createtime", "2026-03-14 01:30"}, {"praisers", Value::array()},
+                                              {"comments", Value::array()}}});
+  const auto notice = [](const char* who, const char* type, const char* content, const char* post, const char* date) {
+    return Value{{"userid", who}, {"type", type}, {"content", content}, {"dynamicid", post}, {"nomalDate", date}};
+  };
+  const Value notices = {
+      {"10086",
+       {{"realName",
+         {{"new", Value::array({notice("10001", "2", "评论了你的动态：好", "302", "03-14 10:00")})},
+          {"read", Value::array({notice("10002", "1", "赞了你的动态", "301", "03-13 10:00"),
+                                 notice("10004", "8", "看了你的个人资料", "", "03-12 10:00")})},
+          {"justRead", 1}}},
+        {"anonymous", {{"new", Value::array()}, {"read", Value::array()}, {"justRead", 0}}}}}};
+  // Each post a member by its id, the oldest first.
+  const auto keyed = [](const Value& feed) {
+    Value kept = Value::object();
+    for (auto post = feed.rbegin(); post != feed.rend(); ++post) kept[(*post)["id"].get<std::string>()] = *post;
+    return kept;
+  };
+  const Value rest = {{"notices", notices},
+                      {"unread", {{"10086", {{"sunread", 3}, {"nunread", 0}}}}},
+                      {"lastCommentId", 7},
+                      {"lastPostId", 450}};
+  struct Case {
+    const char* shape;
+    Value feeds;
+  } cases[] = {{"each post a member", {{DemoCircle::kRealNameFeed, keyed(realName)}, {DemoCircle::kAnonymousFeed, keyed(anonymous)}}},
+               {"one list a feed", {{"realName", realName}, {"anonymous", anonymous}}}};
+  const auto ids = [](const Value& list) {
+    std::vector<std::string> found;
+    for (const Value& item : list) found.push_back(base::stringMember(item, "id").empty()
+                                                      ? base::stringMember(item, "dynamicid")
+                                                      : base::stringMember(item, "id"));
+    return found;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shape);
+    const auto file = sandbox.home() / (std::string(c.shape) + ".sqlite");
+    Value section = c.feeds;
+    section.update(rest);
+    ASSERT_TRUE(DemoStore(file, demo_test::kRoot).save(DemoCircle::kSection, section));
+    int seedsRead = 0;
+    const auto seed = [&seedsRead] {
+      ++seedsRead;
+      return Value::object();
+    };
+    std::shared_ptr<DemoStore> kept;
+    std::unique_ptr<DemoCircle> circle;
+    for (const char* run : {"the run that writes it in", "the run after"}) {
+      SCOPED_TRACE(run);
+      kept = std::make_shared<DemoStore>(file, demo_test::kRoot);
+      circle = std::make_unique<DemoCircle>(kept, accounts, contacts, seed, seed, demo_test::kRoot);
+      const Value page = circle->listReply({{"userid", "10086"}, {"type", "1"}, {"page", "1"}, {"oldid", "301"}});
+      EXPECT_EQ(ids(page["list"]), (std::vector<std::string>{"302", "301"}));
+      EXPECT_EQ(page["message"]["snew"], 1);
+      EXPECT_EQ(page["message"]["sunread"], 3);
+      EXPECT_EQ(page["list"][0]["is_praise"], "1");
+      EXPECT_EQ(page["list"][0]["commentNum"], "1");
+      EXPECT_EQ(page["list"][0]["commlist"][0]["content"], "同意");
+      EXPECT_EQ(ids(circle->listReply({{"userid", "10086"}, {"type", "2"}, {"page", "1"}})["list"]),
+                (std::vector<std::string>{"401"}));
+      EXPECT_EQ(ids(circle->ownReply({{"userid", "10003"}, {"touserid", "10086"}, {"type", "1"}, {"page", "1"}})["list"]),
+                (std::vector<std::string>{"302", "301"}));
+      const auto earlier = [&](const char* unread) {
+        return ids(circle->earlierNoticesReply({{"userid", "10086"}, {"type", "1"}, {"page", "1"}, {"unread", unread}})["list"]);
+      };
+      EXPECT_EQ(earlier("0"), (std::vector<std::string>{"301", ""}));
+      EXPECT_EQ(earlier("1"), (std::vector<std::string>{""})) << "the one just read left out";
+    }
+    EXPECT_EQ(circle->commentReply({{"userid", "10088"}, {"dynamicid", "302"}, {"content", "好"}})["commentid"], "900008");
+    ASSERT_EQ(circle->addReply({{"userid", "10086"}, {"type", "1"}, {"content", "新的一天"}}, {})["code"], 0);
+    EXPECT_EQ(circle->listReply({{"userid", "10086"}, {"type", "1"}, {"page", "1"}})["list"][0]["id"], "451");
+    const Value fresh = circle->noticesReply({{"userid", "10086"}, {"type", "1"}})["list"];
+    ASSERT_EQ(fresh.size(), 1u);
+    EXPECT_EQ(fresh[0]["content"], "评论了你的动态：好");
+    EXPECT_EQ(fresh[0]["dynamic"], "较新的一条");
+    const Value now = kept->section(DemoCircle::kSection);
+    for (const char* earlier : {DemoCircle::kRealNameFeed, DemoCircle::kAnonymousFeed, "realName", "anonymous", "notices"})
+      EXPECT_FALSE(now.contains(earlier)) << earlier;
+    EXPECT_EQ(seedsRead, 0);
+  }
 }
 
 TEST_F(DemoCircleTest, TheSeedsAreReadAtTheFirstRequestOnce) {
@@ -706,7 +851,7 @@ TEST_F(DemoPublishTest, APostAndItsNoticeAreDatedByTheMomentTheyWereTaken) {
                        demo_test::kRoot};
   const Value feed = restarted.listReply({{"userid", "10086"}, {"type", "1"}, {"page", "1"}})["list"];
   EXPECT_EQ(feed[0]["createtime"], day) << "the next run";
-  EXPECT_EQ(feed[1]["createtime"], "2026-03-14 09:30") << "a seeded post as its file gives it";
+  EXPECT_EQ(feed[1]["createtime"], "2024-03-14 09:30") << "a seeded post as its file gives it";
 }
 
 // A post whose answer never reached the phone is read back from the author's own posts of its

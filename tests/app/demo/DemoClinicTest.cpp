@@ -263,7 +263,7 @@ TEST(DemoClinicTest, TheFirstDoctorsFamilyOrdersComeByType) {
   const Value inService = orders("10086", "1");
   ASSERT_EQ(inService.size(), 3u);
   EXPECT_EQ(inService[0], Value({{"amount", "30"}, {"docname", "张晓燕"}, {"photo", ""}, {"category", 1},
-                                 {"ordertime", "2026-12-08 10:15"}}));
+                                 {"ordertime", "2024-12-08 10:15"}}));
   EXPECT_EQ(inService[1]["category"], 2);
   EXPECT_EQ(inService[2]["category"], 3);
   const Value served = orders("10086", "-1");

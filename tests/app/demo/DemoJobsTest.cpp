@@ -66,7 +66,7 @@ TEST_F(DemoJobsTest, TheOffersComeNewestFirstTenAPageWithTheirCount) {
   ASSERT_EQ(rows.size(), 10u);
   EXPECT_EQ(rows[0]["title"], "心血管内科主治医师");
   EXPECT_EQ(rows[0]["entename"], "示例市第一人民医院");
-  EXPECT_EQ(rows[0]["updatetime"], "2026-12-01");
+  EXPECT_EQ(rows[0]["updatetime"], "2024-12-01");
   EXPECT_EQ(rows[0]["url"], demo_test::at("static/jobs/job-1.html?id=1"));
   EXPECT_EQ(rows[1]["title"], "神经内科住院医师");
   EXPECT_EQ(rows[2]["title"], "儿科主治医师");
@@ -223,7 +223,7 @@ TEST_F(DemoMyJobsTest, TheCollectedJobsComeNewestFirstTenAPageNamedByPid) {
   EXPECT_FALSE(rows[0].contains("id"));
   EXPECT_EQ(rows[0]["title"], "儿科主治医师");
   EXPECT_EQ(rows[0]["entename"], "示例儿童医院");
-  EXPECT_EQ(rows[0]["collectiontime"], "2026-12-05");
+  EXPECT_EQ(rows[0]["collectiontime"], "2024-12-05");
   EXPECT_EQ(rows[0]["coll"], 0);
   EXPECT_EQ(rows[0]["url"], demo_test::at("static/jobs/job-3.html?id=3"));
   EXPECT_EQ(ids(collectedPage("2"), "pid"), (std::vector<std::string>{"13", "14"}));
@@ -231,7 +231,7 @@ TEST_F(DemoMyJobsTest, TheCollectedJobsComeNewestFirstTenAPageNamedByPid) {
 
   // Removed on the list, collected on a job page today.
   EXPECT_EQ(jobs.collectReply({{"id", "3"}, {"uid", "10086"}, {"type", "del"}})["code"], 0);
-  testing_support::ManualClockScope clock{1796126400.0};  // 2026-12-01 12:00 UTC
+  testing_support::ManualClockScope clock{1733054400.0};  // 2024-12-01 12:00 UTC
   EXPECT_EQ(jobs.collectReply({{"id", "1"}, {"uid", "10086"}, {"type", "ins"}})["code"], 0);
   const Value after = collectedPage("1");
   EXPECT_EQ(after["list"]["count"], 12);
@@ -242,7 +242,7 @@ TEST_F(DemoMyJobsTest, TheCollectedJobsComeNewestFirstTenAPageNamedByPid) {
   EXPECT_EQ(std::count(all.begin(), all.end(), "1"), 1);
   for (const auto& row : after["list"]["list"]) {
     if (row["pid"] == "1") {
-      EXPECT_EQ(row["collectiontime"], "2026-12-01");
+      EXPECT_EQ(row["collectiontime"], "2024-12-01");
     }
   }
 }
@@ -253,7 +253,7 @@ TEST_F(DemoMyJobsTest, TheDeliveriesComeAllOrThoseAnEmployerViewed) {
   EXPECT_EQ(all["list"]["count"], 4);
   EXPECT_EQ(ids(all, "id"), (std::vector<std::string>{"4", "5", "8", "12"}));
   const Value& first = all["list"]["list"][0];
-  EXPECT_EQ(first["returnedtime"], "2026-12-04");
+  EXPECT_EQ(first["returnedtime"], "2024-12-04");
   EXPECT_EQ(first["is_show"], "已查看");
   EXPECT_EQ(first["deliver"], 0);
   EXPECT_EQ(all["list"]["list"][2]["is_show"], "未查看");
@@ -264,12 +264,12 @@ TEST_F(DemoMyJobsTest, TheDeliveriesComeAllOrThoseAnEmployerViewed) {
   EXPECT_TRUE(deliveredPage("2", "").at("list").at("list").empty());
 
   // A delivery from a job page is listed, not yet viewed.
-  testing_support::ManualClockScope clock{1796126400.0};  // 2026-12-01 12:00 UTC
+  testing_support::ManualClockScope clock{1733054400.0};  // 2024-12-01 12:00 UTC
   EXPECT_EQ(jobs.deliverReply({{"id", "1"}, {"uid", "10086"}})["code"], 0);
   const Value after = deliveredPage("1", "");
   EXPECT_EQ(after["list"]["count"], 5);
   EXPECT_EQ(ids(after, "id"), (std::vector<std::string>{"4", "5", "1", "8", "12"}));
-  EXPECT_EQ(after["list"]["list"][2]["returnedtime"], "2026-12-01");
+  EXPECT_EQ(after["list"]["list"][2]["returnedtime"], "2024-12-01");
   EXPECT_EQ(after["list"]["list"][2]["is_show"], "未查看");
   EXPECT_EQ(deliveredPage("1", "show")["list"]["count"], 2);
 }

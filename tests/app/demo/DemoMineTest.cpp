@@ -183,11 +183,11 @@ TEST_F(DemoMineTest, TheBillComesInPagesNewestFirst) {
   ASSERT_EQ(first["data"]["bill"].size(), 15u);
   EXPECT_EQ(first["data"]["more"], true);
   EXPECT_EQ(first["data"]["balance"], "1234.50");
-  EXPECT_EQ(first["data"]["bill"][0]["htime"].get<std::string>().substr(0, 7), "2026-12");
+  EXPECT_EQ(first["data"]["bill"][0]["htime"].get<std::string>().substr(0, 7), "2024-12");
   const Value last = mine.billReply({{"userid", "10086"}, {"page", "3"}, {"pagesize", "15"}});
   ASSERT_EQ(last["data"]["bill"].size(), 10u);
   EXPECT_EQ(last["data"]["more"], false);
-  EXPECT_EQ(last["data"]["bill"][9]["htime"].get<std::string>().substr(0, 7), "2026-10");
+  EXPECT_EQ(last["data"]["bill"][9]["htime"].get<std::string>().substr(0, 7), "2024-10");
   EXPECT_EQ(mine.billReply({{"userid", "10086"}})["data"]["bill"].size(), 15u) << "page 1 of 15 by default";
 }
 

@@ -308,7 +308,7 @@ TEST_F(DemoNewsStateTest, ACommentTakenLastsDatedByTheMomentItWasTaken) {
       EXPECT_EQ(taken["createtime"], moment);
       EXPECT_EQ(taken["nomaldate"], c.shown);
     }
-    EXPECT_EQ(articles[1]["nomaldate"], "2026-12-12 20:15") << "a seeded comment as its file dates it";
+    EXPECT_EQ(articles[1]["nomaldate"], "2024-12-12 20:15") << "a seeded comment as its file dates it";
     EXPECT_EQ(stateOf(*newsNow, "10086", "1001")["commNum"], "4");
   }
 }

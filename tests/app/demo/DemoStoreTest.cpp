@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "base/Files.h"
@@ -28,6 +30,13 @@ struct DemoStoreTest : ::testing::Test {
   testing_support::Sandbox sandbox;
   std::filesystem::path file = sandbox.home() / DemoStore::kFileName;
 };
+
+// How many times `said` names `what`: a line said once names the copy set aside once.
+std::size_t times(const std::string& said, const std::string& what) {
+  std::size_t count = 0;
+  for (auto at = said.find(what); at != std::string::npos; at = said.find(what, at + what.size())) ++count;
+  return count;
+}
 
 TEST_F(DemoStoreTest, SectionsComeBackInTheNextRunFromAnOwnerOnlyFile) {
   {
@@ -167,7 +176,7 @@ TEST_F(DemoStoreTest, AnEarlierVersionsFileIsReadInOnceAndSetAside) {
   const auto aside = asideCopies(sandbox.home(), DemoStore::kOldFileName, "#imported-");
   ASSERT_EQ(aside.size(), 1u);
   EXPECT_EQ(base::parseJson(base::files::read(sandbox.home() / aside[0]).value_or("")), kept) << "as it was";
-  EXPECT_NE(said.find(aside[0]), std::string::npos) << said;
+  EXPECT_EQ(times(said, aside[0]), 1u) << said;
   DemoStore next(file, "http://127.0.0.1:5000/");
   EXPECT_EQ(next.section("server"), kept["server"]);
   EXPECT_EQ(next.section("uploads"), kept["uploads"]);
@@ -176,7 +185,7 @@ TEST_F(DemoStoreTest, AnEarlierVersionsFileIsReadInOnceAndSetAside) {
 
 // A state the demo cannot read (cut short, damaged, another version's) is never written over: it
 // goes aside under a name that holds the moment it went, the start says so on standard error in
-// words, and the demo starts on what it could read of it, the port its home kept among it.
+// words, once, and the demo starts on what it could read of it, the port its home kept among it.
 TEST_F(DemoStoreTest, AStateItCannotReadIsSetAsideSaidAndNeverWrittenOver) {
   const base::Value server = {{"port", 4711}, {"earlier", base::Value::array()}};
   // A database whose tables are another version's, one cut short past its sections.
@@ -229,7 +238,7 @@ TEST_F(DemoStoreTest, AStateItCannotReadIsSetAsideSaidAndNeverWrittenOver) {
     ASSERT_EQ(aside.size(), earlier.size() + 1) << said;
     const std::string name = aside.back();
     EXPECT_EQ(base::files::read(sandbox.home() / name).value_or(""), before) << "set aside as it was";
-    EXPECT_NE(said.find(name), std::string::npos) << said;
+    EXPECT_EQ(times(said, name), 1u) << said;
     EXPECT_NE(said.find(c.stem), std::string::npos) << said;
     EXPECT_TRUE(store.isOpen());
     EXPECT_EQ(store.section("server"), server) << said;

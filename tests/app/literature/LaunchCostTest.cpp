@@ -34,6 +34,7 @@
 #include "db/Transaction.h"
 #include "net/Digest.h"
 #include "net/ResumeRecord.h"
+#include "support/MemoryTally.h"
 #include "support/Sandbox.h"
 #include "support/SystemCalls.h"
 
@@ -480,6 +481,164 @@ TEST_F(LaunchCostTest, AStartAfterADownloadOrDeletionEndedAtAnyStepLooksAtWhatIt
   EXPECT_LE(static_cast<double>(many.worst), 1.5 * static_cast<double>(few.worst))
       << "worst on " << kMany << " guides: " << many.worstStep << ", " << many.worst << " reads; on " << kFew << ": " << few.worstStep << ", "
       << few.worst << " reads";
+}
+
+}  // namespace
+
+namespace {
+
+// A home restored from a backup or moved to a new phone (its store and folder new files that no
+// kept stamp knows, its records naming the old home's paths) is checked whole at its next launch,
+// which meets the folder a name at a time: it holds at most a KiB a guide more than the launch
+// after it (holding every name of the folder, every record and each pair of their paths at once
+// took 3.5 KiB a guide here), and finds what changed as before.
+TEST_F(LaunchCostTest, AWholeCheckHoldsAtMostAKibibyteAGuideMoreThanTheLaunchAfterIt) {
+  constexpr int kGuides = 1000;
+  const fs::path kept = sandbox.home() / "kept";
+  useHome(kept);
+  launch();
+  keepGuides(1000, kGuides);
+  settledLaunches();
+  ASSERT_TRUE(base::UserDefaults::standard().synchronize());
+  const fs::path restored = sandbox.home() / "restored";
+  fs::copy(kept, restored, fs::copy_options::recursive);
+  fs::remove_all(kept);
+  useHome(restored);
+  readSettingsAnew(restored);
+  // One guide whole in the folder whose record the store lost: only a whole check lists it.
+  keepGuide(5, false);
+  const auto peakOf = [] {
+    testing_support::MemoryTally tally;
+    launch();
+    return tally.peakBytes;
+  };
+  const auto whole = peakOf();
+  EXPECT_EQ(listed().size(), kGuides + 1u) << "the whole check lists the guide without its record";
+  age();
+  const auto after = peakOf();
+  EXPECT_EQ(listed().size(), kGuides + 1u);
+  EXPECT_LE(whole - after, kGuides * 1024) << "bytes beyond the launch after it: the whole check held " << whole
+                                           << " at once, the launch after it " << after;
+}
+
+// A whole check finds a document's records wherever they name it: by its path in this home's
+// folder or in an earlier home's (a home restored or moved keeps the old paths), in folders beyond
+// the few it searches by path, by a bare name, or by the address it is fetched from, each its
+// doctor's alone; and it mends what it mends as before: a whole document that no record of its
+// doctor names is recorded, a record done whose document is not there made idle, a title and a
+// resume record beside no document and no record removed.
+TEST_F(LaunchCostTest, AWholeCheckFindsADocumentsRecordsWhereverTheyNameIt) {
+  const auto doc = [](int id) { return guideTask(id).taskName; };
+  const auto url = [](int id) { return guideTask(id).downloadurl; };
+  // A record written by another hand (an earlier home, an earlier version).
+  const auto record = [](const std::string& address, const std::string& path, int state, const std::string& doctor) {
+    auto records = db::Database::openAtPath(store());
+    ASSERT_TRUE(records);
+    ASSERT_TRUE(records->execute(
+        "insert into downloadFile (fileUrl,filePath,progree,state,title,userid) values (?,?,?,?,?,?)", address, path,
+        state == ClinicGuideModel::Done ? 1.0 : 0.0, state, "指南", doctor));
+  };
+  constexpr int kDone = ClinicGuideModel::Done;
+  constexpr int kIdle = ClinicGuideModel::Idle;
+  struct Case {
+    const char* name;
+    // In the home before it moved; `folder` is its download folder.
+    std::function<void(const fs::path& folder)> arrange;
+    std::vector<std::string> records;  // after the check: "doctor|file name|state", sorted
+    std::vector<std::string> files;    // the folder's names after the check, sorted
+  };
+  const Case cases[] = {
+      {"a record of the earlier home's path, its document there",
+       [&](const fs::path& folder) {
+         keepGuide(7, false);
+         record(url(7), (folder / doc(7)).string(), kDone, "10086");
+       },
+       {"10086|" + doc(7) + "|2"},
+       {"." + doc(7) + ".resume", doc(7)}},
+      {"a record of the earlier home's path, its document gone",
+       [&](const fs::path& folder) { record(url(7), (folder / doc(7)).string(), kDone, "10086"); },
+       {"10086|" + doc(7) + "|0"},
+       {}},
+      {"a record whose address names the document and whose path names another file",
+       [&](const fs::path& folder) {
+         keepGuide(7, false);
+         record(url(7), (folder / "renamed.pdf").string(), kDone, "10086");
+       },
+       {"10086|renamed.pdf|2"},
+       {"." + doc(7) + ".resume", doc(7)}},
+      {"a record naming the document by a bare name",
+       [&](const fs::path&) {
+         keepGuide(7, false);
+         record("", doc(7), kDone, "10086");
+       },
+       {"10086|" + doc(7) + "|2"},
+       {"." + doc(7) + ".resume", doc(7)}},
+      {"another doctor's record of the document",
+       [&](const fs::path& folder) {
+         keepGuide(7, false);
+         record("", (folder / doc(7)).string(), kDone, "20000");
+       },
+       {"10086|" + doc(7) + "|2", "20000|" + doc(7) + "|2"},
+       {"." + doc(7) + ".resume", doc(7)}},
+      {"records in more folders than the check searches by path",
+       [&](const fs::path&) {
+         for (int id = 11; id <= 16; ++id) {
+           keepGuide(id, false);
+           record("", (sandbox.home() / ("elsewhere" + std::to_string(id)) / doc(id)).string(), kDone, "10086");
+         }
+       },
+       {"10086|" + doc(11) + "|2", "10086|" + doc(12) + "|2", "10086|" + doc(13) + "|2", "10086|" + doc(14) + "|2",
+        "10086|" + doc(15) + "|2", "10086|" + doc(16) + "|2"},
+       {"." + doc(11) + ".resume", "." + doc(12) + ".resume", "." + doc(13) + ".resume", "." + doc(14) + ".resume",
+        "." + doc(15) + ".resume", "." + doc(16) + ".resume", doc(11), doc(12), doc(13), doc(14), doc(15), doc(16)}},
+      {"a title and a resume record beside no document and no record",
+       [&](const fs::path& folder) {
+         ASSERT_TRUE(GuideTitle::keep(folder / doc(8), "指南8"));
+         std::ofstream(net::ResumeRecord::pathOf(folder / doc(8)), std::ios::binary)
+             << net::ResumeRecord{"\"v1\"", kWholePdf.size(), 0, ""}.text();
+       },
+       {},
+       {}},
+      {"a title beside no document that a record names",
+       [&](const fs::path& folder) {
+         ASSERT_TRUE(GuideTitle::keep(folder / doc(8), "指南8"));
+         record(url(8), (folder / doc(8)).string(), kIdle, "10086");
+       },
+       {"10086|" + doc(8) + "|0"},
+       {"." + doc(8) + ".title"}},
+  };
+  int home = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path earlier = sandbox.home() / ("earlier" + std::to_string(++home));
+    useHome(earlier);
+    launch();
+    c.arrange(LiteratureScreens::downloadFolder());
+    ASSERT_TRUE(base::UserDefaults::standard().synchronize());
+    const fs::path moved = sandbox.home() / ("moved" + std::to_string(home));
+    fs::copy(earlier, moved, fs::copy_options::recursive);
+    fs::remove_all(earlier);
+    useHome(moved);
+    readSettingsAnew(moved);
+    // Written long before the start that checks them.
+    const timespec hourAgo{::time(nullptr) - 3600, 0};
+    const timespec times[2] = {hourAgo, hourAgo};
+    for (const auto& entry : fs::directory_iterator(LiteratureScreens::downloadFolder()))
+      ASSERT_EQ(::utimensat(AT_FDCWD, entry.path().c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << entry.path();
+    launch();
+    std::vector<std::string> records;
+    auto rows = db::Database::openAtPath(store())->query("select userid, filePath, state from downloadFile");
+    while (rows.next())
+      records.push_back(rows.text("userid") + "|" + fs::path(rows.text("filePath")).filename().string() + "|" +
+                        std::to_string(rows.integer("state")));
+    std::sort(records.begin(), records.end());
+    EXPECT_EQ(records, c.records);
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(LiteratureScreens::downloadFolder()))
+      files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, c.files);
+  }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "Tool/BadgeValueButton.h"
 #include "base/DurableSteps.h"
 #include "base/FileCalls.h"
+#include "base/Files.h"
 #include "base/NotificationCenter.h"
 #include "base/Paths.h"
 #include "base/PropertyList.h"
@@ -302,7 +303,7 @@ class SentCommentTest : public ArticleCommentBarTest {
     return alerts.empty() ? std::string() : alerts.back()->message();
   }
   static void removeCommentDraftOnly() {
-    base::UserDefaults::standard().removeObjectForKey(commentDraftKey("1001", kDoctor));
+    ASSERT_TRUE(base::files::removeFileInHome(base::paths::documents() / commentDraftFileName("1001", kDoctor)));
   }
 };
 
@@ -474,7 +475,7 @@ TEST_F(SentCommentTest, ACommentSentWithNoDraftIsHisUntilTheServiceHoldsIt) {
     navigation.reset();
   }
   // The comment list offers it as the page does.
-  base::UserDefaults::standard().removeObjectForKey(commentDraftKey("1001", kDoctor));
+  removeCommentDraftOnly();
   server.on(kCommentListRoute, FakeReply::json(listReply(Value::array({comment(2, kLi, "写得好")}))));
   auto comments = AllocDeallocViewController::create<CommentController>();
   comments->setArticleModel(article());
@@ -485,7 +486,7 @@ TEST_F(SentCommentTest, ACommentSentWithNoDraftIsHisUntilTheServiceHoldsIt) {
   navigation.reset();
   // Held by the service (his comment above the newest the mark kept, none), it goes in words.
   ASSERT_FALSE(markCommentSent("1001", kDoctor, {"上次没写完的话", 1, "", KeptSends::Stage::Out, std::nullopt}).has_value());
-  base::UserDefaults::standard().removeObjectForKey(commentDraftKey("1001", kDoctor));
+  removeCommentDraftOnly();
   listComments(true, "上次没写完的话");
   messages();
   openAgain();

@@ -196,6 +196,7 @@ TEST_F(MedicalRecordsTest, TheWriterMayAddEntriesAndEditTheDiagnosisOthersOnlyRe
   auto add = topAs<AddMedicalRecordDetailViewController>();
   ASSERT_TRUE(add);
   EXPECT_EQ(add->medicalRecordId(), "9001");
+  EXPECT_EQ(add->patientId(), "501") << "whose record lists the entries";
   EXPECT_GE(sent("treatmentList").size(), 4u) << "on load and on every appearance";
 }
 

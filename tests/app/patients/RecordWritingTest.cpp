@@ -1,7 +1,9 @@
 // Writing to a treatment record: the new record's checks, request and answers, the course
 // entry's save and its entry page with the full-size browser, and the diagnosis edit.
 
+#include <cerrno>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -11,8 +13,11 @@
 #include "Patients/PhotoSelectCollectionViewCell.h"
 #include "Patients/UpdateDiagnosisViewController.h"
 #include "Tool/PhotoBrowser.h"
+#include "Tool/KeptSends.h"
 #include "Tool/PlaceholderTextView.h"
 #include "WritingFixture.h"
+#include "base/FileCalls.h"
+#include "support/KeptOnDisk.h"
 #include "ui/Button.h"
 #include "ui/TextView.h"
 #include "ui/Window.h"
@@ -209,6 +214,206 @@ TEST_F(RecordWritingTest, ARecordEndedOnItsWayIsOfferedAgainInItsForm) {
   entry = openNewEntry();
   EXPECT_TRUE(harness.shows("血压控制良好。"));
   EXPECT_EQ(alerts().size(), 1u);
+}
+
+// The service's side of patient 501's records: his records, newest first, and the course
+// entries of record 9001, first to last, which a save it takes joins; whether they can be read,
+// and what a save gets.
+struct RecordService {
+  std::mutex mutex;
+  std::vector<Value> records;
+  std::vector<Value> entries;
+  bool unreadable = false;
+  bool takes = false;
+  testing_support::FakeReply answered = testing_support::FakeReply::json(done());
+  int next = 9500;
+};
+
+class RecordLookupTest : public RecordWritingTest {
+ protected:
+  std::shared_ptr<RecordService> service = std::make_shared<RecordService>();
+
+  // The two kinds of save: a new record, listed among the patient's records, and a course entry,
+  // listed in its record.
+  struct Kind {
+    const char* name;
+    const char* m;
+    std::vector<std::string> fields;
+    const char* text;
+  };
+  inline static const Kind kKinds[] = {
+      {"a record", "treatmentSave", {"高血压2级", "复查心电图未见异常。"}, "复查心电图未见异常。"},
+      {"a course entry", "treatDetailEdit", {"血压控制良好。"}, "血压控制良好。"},
+  };
+
+  RecordLookupTest() {
+    using testing_support::FakeReply;
+    using testing_support::RecordedRequest;
+    server.answer(route("treatmentIndex"), [service = service](const RecordedRequest&) {
+      std::lock_guard lock(service->mutex);
+      if (service->unreadable) return FakeReply::text("", "text/html", 500);
+      return FakeReply::json({{"code", 0}, {"msg", ""}, {"data", service->records}, {"iscreate", 0}, {"sickinfo", ""}});
+    });
+    server.answer(route("treatmentList"), [service = service](const RecordedRequest&) {
+      std::lock_guard lock(service->mutex);
+      if (service->unreadable) return FakeReply::text("", "text/html", 500);
+      return FakeReply::json(accepted({{"did", kPid}, {"sickname", "高血压"}, {"sickinfo", ""}, {"list", service->entries}}));
+    });
+    server.answer(route("treatmentSave"), [service = service](const RecordedRequest& request) {
+      std::lock_guard lock(service->mutex);
+      if (service->takes)
+        service->records.insert(service->records.begin(), Value{{"id", std::to_string(service->next++)},
+                                                                {"did", request.param("did")},
+                                                                {"updatetime", "1741915800"},
+                                                                {"content", request.param("content")},
+                                                                {"realname", "王示例"}});
+      return service->answered;
+    });
+    server.answer(route("treatDetailEdit"), [service = service](const RecordedRequest& request) {
+      std::lock_guard lock(service->mutex);
+      if (service->takes)
+        service->entries.push_back({{"id", std::to_string(service->next++)},
+                                    {"content", request.param("content")},
+                                    {"addtime", "2025-03-14 09:30"},
+                                    {"imgs", Value::array()}});
+      return service->answered;
+    });
+  }
+  template <typename Change>
+  void change(Change&& change) {
+    std::lock_guard lock(service->mutex);
+    change(*service);
+  }
+  std::shared_ptr<ui::ViewController> open(const Kind& kind) {
+    if (std::string(kind.m) == "treatmentSave") return openRecord();
+    auto screen = AllocDeallocViewController::create<AddMedicalRecordDetailViewController>();
+    screen->setMedicalRecordId("9001");
+    screen->setPatientId("501");
+    push(screen);
+    return screen;
+  }
+  // Saves the kind's texts, which the service takes or not, with no answer, over one record of
+  // the patient's with one course entry.
+  void saveWithNoAnswer(const Kind& kind, bool takes) {
+    change([&](RecordService& s) {
+      s.records = {{{"id", "9001"}, {"did", kPid}, {"updatetime", "1741915800"}, {"content", "头晕乏力一周。"}, {"realname", "王示例"}}};
+      s.entries = {{{"id", "9101"}, {"content", "服药两周后复查。"}, {"addtime", "2025-03-01 10:20"}, {"imgs", Value::array()}}};
+      s.unreadable = false;
+      s.takes = takes;
+      s.answered = testing_support::FakeReply::text("", "text/html", 500);
+    });
+    open(kind);
+    fill(kind.fields);
+    save();
+    EXPECT_EQ(alerts(), std::vector<std::string>{"提示 | 没有收到回复，病历可能已经保存，请稍后到患者的病历中查看"});
+    dismissAlerts();
+  }
+  // Leaves the screen on top, clearing what it shows first where `clear`.
+  void leave(bool clear) {
+    if (clear)
+      for (const auto& field : allIn<PlaceholderTextView>(top()->view())) field->setText("");
+    navigation->popToRootViewControllerAnimated(false);
+    settle();
+  }
+};
+
+// A save whose answer never came is looked up as its screen opens again, among the patient's
+// records or in the record's course: one the service took after the time-out is not offered;
+// one it did not take is offered as unsent, without words; only where the list cannot be read is
+// it offered as may be saved.
+TEST_F(RecordLookupTest, TheNextOpeningLooksTheSaveUp) {
+  const struct {
+    const char* name;
+    bool takes;
+    bool unreadable;
+    bool offered;
+    std::vector<std::string> told;
+  } cases[] = {
+      {"taken", true, false, false, {}},
+      {"not taken", false, false, true, {}},
+      {"the list cannot be read",
+       false,
+       true,
+       true,
+       {"提示 | 这份病历上次保存时没有收到回复，可能已经保存，请先到患者的病历中查看，以免重复添加"}},
+  };
+  for (const Kind& kind : kKinds)
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(kind.name) + ", " + c.name);
+      saveWithNoAnswer(kind, c.takes);
+      leave(false);
+      change([&](RecordService& s) { s.unreadable = c.unreadable; });
+      open(kind);
+      EXPECT_EQ(harness.shows(kind.text), c.offered);
+      EXPECT_EQ(alerts(), c.told);
+      dismissAlerts();
+      leave(true);
+    }
+}
+
+// The same save again after no answer is looked up before he is asked: taken, it does not go
+// twice and the screen closes as for one taken now; not taken, it goes at once; he is asked only
+// where the list cannot be read.
+TEST_F(RecordLookupTest, ASaveAgainIsLookedUpBeforeHeIsAsked) {
+  const struct {
+    const char* name;
+    bool takes;
+    bool unreadable;
+    std::size_t sent;
+    std::vector<std::string> told;
+  } cases[] = {
+      {"taken", true, false, 1, {"提示 | 添加成功"}},
+      {"not taken", false, false, 2, {"提示 | 添加成功"}},
+      {"the list cannot be read", false, true, 1, {" | 这份病历上次保存时没有收到回复，可能已经保存，确定要再次保存吗？"}},
+  };
+  for (const Kind& kind : kKinds)
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(kind.name) + ", " + c.name);
+      const std::size_t before = sent(kind.m).size();
+      saveWithNoAnswer(kind, c.takes);
+      change([&](RecordService& s) {
+        s.unreadable = c.unreadable;
+        s.answered = testing_support::FakeReply::json(done());
+      });
+      save();
+      EXPECT_EQ(sent(kind.m).size() - before, c.sent);
+      EXPECT_EQ(alerts(), c.told);
+      dismissAlerts();
+      EXPECT_EQ(top() == root, !c.unreadable) << "closed as saved";
+      leave(true);
+    }
+}
+
+// A save the service refused while the phone could not note the refusal stays marked gone out;
+// opened again, its screen finds it missing from the list and offers it as unsent.
+TEST_F(RecordLookupTest, ARefusalThePhoneCouldNotNoteIsOfferedAsUnsent) {
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.name);
+    auto gate = std::make_shared<testing_support::ReplyGate>();
+    change([&](RecordService& s) { s.answered = testing_support::FakeReply::json(refused("记录已关闭")).heldBy(gate); });
+    open(kind);
+    fill(kind.fields);
+    const std::size_t before = sent(kind.m).size();
+    ASSERT_TRUE(harness.tap(harness.findPicture("save_btn"))) << harness.lastError();
+    ASSERT_TRUE(waitForRequests(kind.m, before + 1));
+    {
+      base::files::FailingFileCalls full({{ENOSPC, base::files::FileCall::Open, ""}});
+      gate->open();
+      ASSERT_TRUE(harness.runUntil([&] { return !harness.alerts().empty(); }));
+    }
+    EXPECT_EQ(alerts(), std::vector<std::string>{"提示 | 记录已关闭"});
+    dismissAlerts();
+    const std::string place = std::string(kind.m) == "treatmentSave" ? "patients.record\n501" : "patients.course\n9001";
+    const auto kept = testing_support::keptOnDisk(KeptSends::keyOf(place, kPid));
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(kept->stage, KeptSends::Stage::Out) << "the refusal could not be noted";
+    leave(false);
+
+    open(kind);
+    EXPECT_TRUE(harness.shows(kind.text));
+    EXPECT_TRUE(alerts().empty());
+    leave(true);
+  }
 }
 
 TEST_F(RecordWritingTest, ASecondTouchDuringTheSaveSendsNothing) {

@@ -2,15 +2,20 @@
 // answer commands with their signs, what a success, a refusal, a failure and a late reply
 // do, one answer at a time, the bar's heights and the "+" button's three positions.
 
+#include <cerrno>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "Questions/QuestionActionPanel.h"
 #include "Questions/QuestionAreaInfoViewController.h"
 #include "QuestionsFixture.h"
+#include "Tool/KeptSends.h"
 #include "Tool/PlaceholderTextView.h"
+#include "base/FileCalls.h"
 #include "support/BlankTexts.h"
+#include "support/KeptOnDisk.h"
 #include "ui/Button.h"
 #include "ui/TableView.h"
 
@@ -181,11 +186,11 @@ TEST_F(AnswerTest, AFailureShowsOneNetworkAlertAndKeepsTheText) {
   ui::AlertView::create("提示", "别的提示", {}, "确定")->show();
   ASSERT_EQ(harness.alerts().size(), 1u);
   // The standing alert covers the bar; the send button acts as a touch would make it. The same
-  // answer again is asked about first.
+  // answer again is asked about first, once the thread (which cannot be read) told nothing.
   auto send = allIn<ui::Button>(bar()).back();
   ASSERT_EQ(send->currentTitle(), "发送");
   send->sendActionsForControlEvents(ui::Control::TouchUpInside);
-  ASSERT_EQ(harness.alerts().size(), 2u);
+  ASSERT_TRUE(harness.runUntil([&] { return harness.alerts().size() == 2; }));
   ASSERT_TRUE(harness.pressAlertButton("发送"));
   ASSERT_TRUE(waitForReplies());
   base::RunLoop::main().runPending();
@@ -227,7 +232,7 @@ TEST_F(AnswerTest, AReplyThatComesAfterTheDoctorLeftMovesNoOtherScreen) {
 
 // The answer is the doctor's from the tap of "发送": the process ended while it was on its way
 // (an 8 s reply, the process gone at 3 s), the question offers it again in its bar with words that
-// it may have been sent; cleared and left, it is offered no more.
+// it may have been sent, where its thread cannot tell; cleared and left, it is offered no more.
 TEST_F(AnswerTest, AnAnswerEndedOnItsWayIsOfferedAgainInTheBar) {
   open("asktome");
   auto gate = std::make_shared<testing_support::ReplyGate>();
@@ -242,6 +247,11 @@ TEST_F(AnswerTest, AnAnswerEndedOnItsWayIsOfferedAgainInTheBar) {
   for (const auto& alert : harness.alerts()) alert->dismissWithClickedButtonIndex(0, false);
   finishAnimations();
 
+  // The doctor's own view of the question, where the answer would stand, cannot be read.
+  server.answer(kDetailRoute, [](const testing_support::RecordedRequest& request) {
+    if (request.param("isReply") == "1") return FakeReply::text("", "text/html", 500);
+    return FakeReply::json(accepted(detailData()));
+  });
   open("asktome");
   EXPECT_EQ(answerBox()->text(), "少量饮用，避免睡前饮用");
   EXPECT_EQ(alertMessage(), "这条回复上次发送时没有收到回复，可能已经发送，请先到“我的回复”中查看，以免重复回复");
@@ -253,6 +263,186 @@ TEST_F(AnswerTest, AnAnswerEndedOnItsWayIsOfferedAgainInTheBar) {
   open("asktome");
   EXPECT_EQ(answerBox()->text(), "");
   EXPECT_TRUE(harness.alerts().empty());
+}
+
+// The service's side of question 77: the thread its doctor's own view lists (his reply, the
+// follow-ups), which an answer it takes joins, and what an answer gets.
+struct QuestionService {
+  std::mutex mutex;
+  std::string reply;
+  Value followUps = Value::array();
+  // The doctor's own view of the question cannot be read.
+  bool threadUnreadable = false;
+  bool takes = false;
+  FakeReply answered = FakeReply::json({{"code", 0}, {"msg", "回复成功"}});
+};
+
+class AnswerLookupTest : public AnswerTest {
+ protected:
+  std::shared_ptr<QuestionService> service;
+
+  // The two kinds of answer: the first to a question ("replySave"), and one to a follow-up.
+  struct Kind {
+    const char* column;
+    const char* route;
+  };
+  static constexpr Kind kKinds[] = {{"asktome", kReplySaveRoute}, {"zhuiwen", kReplyZhuiwenRoute}};
+
+  // A new service; a follow-up column's question has his reply and the asker's follow-up.
+  void serve(const Kind& kind) {
+    service = std::make_shared<QuestionService>();
+    if (std::string(kind.column) == "zhuiwen") {
+      service->reply = "<b>建议</b>规律服药。";
+      service->followUps.push_back({{"content", "那我还要吃吗？"}, {"intime", kNow - 300}, {"reply_uid", 501}});
+    }
+    server.answer(kDetailRoute, [service = service](const testing_support::RecordedRequest& request) {
+      std::lock_guard lock(service->mutex);
+      if (request.param("isReply") == "1" && service->threadUnreadable) return FakeReply::text("", "text/html", 500);
+      Value data = detailData();
+      data["rep_content"] = service->reply;
+      data["zhuiwen"] = service->followUps;
+      return FakeReply::json(accepted(data));
+    });
+    const auto answer = [service = service](const testing_support::RecordedRequest& request) {
+      std::lock_guard lock(service->mutex);
+      if (service->takes && request.param("command") == "replySave") service->reply = request.param("suggest");
+      if (service->takes && request.param("command") == "replyZhuiwen")
+        service->followUps.push_back({{"content", request.param("content")}, {"intime", kNow}, {"reply_uid", kPid}});
+      return service->answered;
+    };
+    server.answer(kReplySaveRoute, answer);
+    server.answer(kReplyZhuiwenRoute, answer);
+  }
+  template <typename Change>
+  void change(Change&& change) {
+    std::lock_guard lock(service->mutex);
+    change(*service);
+  }
+  // Sends `text`, which the service takes or not, with no answer: he is told its fate is unknown.
+  void sendWithNoAnswer(const Kind& kind, const std::string& text, bool takes) {
+    change([&](QuestionService& s) {
+      s.takes = takes;
+      s.answered = FakeReply::text("", "text/html", 500);
+    });
+    open(kind.column);
+    answer(text);
+    landed();
+    EXPECT_EQ(alertMessage(), "没有收到回复，您的回复可能已经发送，请稍后到“我的回复”中查看");
+    dismissAlert();
+  }
+  void leave() {
+    navigation->popViewControllerAnimated(false);
+    detail.reset();
+    finishAnimations();
+  }
+};
+
+constexpr const char* kMayBeAnswered = "这条回复上次发送时没有收到回复，可能已经发送，请先到“我的回复”中查看，以免重复回复";
+
+// An answer whose reply never came is looked up at the next opening in the question's thread:
+// one the service took after the time-out is not offered again; one it did not take is offered
+// as unsent, without words; only where the thread cannot be read is it offered as may be sent.
+TEST_F(AnswerLookupTest, TheNextOpeningLooksTheAnswerUpInTheThread) {
+  const struct {
+    const char* name;
+    bool takes;
+    bool unreadable;
+    const char* offered;
+    const char* told;
+  } cases[] = {
+      {"taken", true, false, "", "<no alert>"},
+      {"not taken", false, false, "两周后复查", "<no alert>"},
+      {"the thread cannot be read", false, true, "两周后复查", kMayBeAnswered},
+  };
+  for (const Kind& kind : kKinds)
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(kind.column) + ": " + c.name);
+      serve(kind);
+      sendWithNoAnswer(kind, "两周后复查", c.takes);
+      leave();
+      change([&](QuestionService& s) { s.threadUnreadable = c.unreadable; });
+      open(kind.column);
+      EXPECT_EQ(answerBox()->text(), c.offered);
+      EXPECT_EQ(alertMessage(), c.told);
+      if (harness.alerts().size()) dismissAlert();
+      answerBox()->setText("");
+      leave();
+    }
+}
+
+// The same answer again after no reply is looked up in the thread before he is asked: held, it
+// does not go twice and the answer is done; not there, it goes at once; he is asked only where
+// the thread cannot be read.
+TEST_F(AnswerLookupTest, AnAnswerSentAgainIsLookedUpBeforeHeIsAsked) {
+  const struct {
+    const char* name;
+    bool takes;
+    bool unreadable;
+    std::size_t sent;
+    const char* told;
+  } cases[] = {
+      {"taken", true, false, 1, "回复成功"},
+      {"not taken", false, false, 2, "回复成功"},
+      {"the thread cannot be read", false, true, 1, "这条回复上次发送时没有收到回复，可能已经发送，确定要再次发送吗？"},
+  };
+  for (const Kind& kind : kKinds)
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(kind.column) + ": " + c.name);
+      navigation->popToRootViewControllerAnimated(false);
+      serve(kind);
+      const std::size_t before = server.requestsTo(kind.route).size();
+      sendWithNoAnswer(kind, "两周后复查", c.takes);
+      change([&](QuestionService& s) {
+        s.threadUnreadable = c.unreadable;
+        s.answered = FakeReply::json({{"code", 0}, {"msg", "回复成功"}});
+      });
+      ASSERT_TRUE(harness.tap("发送"));
+      landed();
+      EXPECT_EQ(server.requestsTo(kind.route).size() - before, c.sent);
+      EXPECT_EQ(alertMessage(), c.told);
+      if (c.unreadable) {
+        ASSERT_TRUE(harness.pressAlertButton("取消"));
+        answerBox()->setText("");
+      } else {
+        EXPECT_EQ(top(), root) << "answered";
+        dismissAlert();
+      }
+    }
+}
+
+// An answer the service refused while the phone could not note the refusal stays marked gone
+// out; the next opening finds it missing from the thread and offers it as unsent, never as one
+// that may have been sent.
+TEST_F(AnswerLookupTest, ARefusalThePhoneCouldNotNoteIsOfferedAsUnsent) {
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.column);
+    serve(kind);
+    auto gate = std::make_shared<testing_support::ReplyGate>();
+    change([&](QuestionService& s) { s.answered = FakeReply::json({{"code", 2}, {"msg", "该问题已关闭"}}).heldBy(gate); });
+    open(kind.column);
+    const std::size_t before = server.requestsTo(kind.route).size();
+    answer("两周后复查");
+    ASSERT_TRUE(waitForRequests(kind.route, before + 1));
+    {
+      base::files::FailingFileCalls full({{ENOSPC, base::files::FileCall::Open, ""}});
+      gate->open();
+      ASSERT_TRUE(waitForAlert());
+      landed();
+    }
+    EXPECT_EQ(alertMessage(), "该问题已关闭");
+    dismissAlert();
+    const auto kept =
+        testing_support::keptOnDisk(KeptSends::keyOf(std::string("questions.answer\n") + kind.column + "\n77", kPid));
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(kept->stage, KeptSends::Stage::Out) << "the refusal could not be noted";
+    leave();
+
+    open(kind.column);
+    EXPECT_EQ(answerBox()->text(), "两周后复查");
+    EXPECT_EQ(alertMessage(), "<no alert>");
+    answerBox()->setText("");
+    leave();
+  }
 }
 
 TEST_F(AnswerTest, OneAnswerIsSentAtATime) {

@@ -1,13 +1,14 @@
 // The one way a send is kept: a file of its own from the tap, its stage, the answer settling it
-// (for the run where the phone cannot write it down), no answer told as unknown, the list of its
-// kind looked at before the same text goes again and at the next opening, and the offer ending
-// once the doctor deletes its text himself, never as a screen empties its field.
+// (for the run where the phone cannot write it down), no answer told as unknown, the same text
+// asked about before it goes again, and the offer at the next opening ending once the doctor
+// deletes its text himself, never as a screen empties its field; what a list says of a send, and a
+// send with no answer looked up there at the next opening and before he is asked.
 
 #include "Tool/KeptSends.h"
+#include "Tool/ListLookup.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -51,7 +52,7 @@ struct KeptSendsTest : ::testing::Test {
     int requests = 0;
     std::vector<std::optional<SendFate>> heard;
   };
-  void send(Run& run, const std::string& text, std::optional<SendFate> fate, KeptSends::Look look = {}) {
+  void send(Run& run, const std::string& text, std::optional<SendFate> fate) {
     KeptSends::send(
         key, text, base::Value{{"level", "1"}}, kWords,
         [&run, fate, this](std::function<void(SendFate)> answered) {
@@ -59,32 +60,7 @@ struct KeptSendsTest : ::testing::Test {
           run.asItLeft = KeptSends::find(key);
           if (fate) answered(*fate);
         },
-        [&run](std::optional<SendFate> heard) { run.heard.push_back(heard); }, std::move(look));
-  }
-  // A list that shows `listed` (nothing: it could not be read), noting the sends it was read for.
-  struct List {
-    std::optional<KeptSends::Listed> listed;
-    std::vector<KeptSends::Send> readFor;
-  };
-  static KeptSends::Look lookAt(List& list) {
-    return [&list](const KeptSends::Send& send, std::function<void(std::optional<KeptSends::Listed>)> seen) {
-      list.readFor.push_back(send);
-      seen(list.listed);
-    };
-  }
-  std::optional<KeptSends::Offer> offered(const KeptSends::Look& look) {
-    std::optional<KeptSends::Offer> heard;
-    bool told = false;
-    KeptSends::offer(key, look, [&](std::optional<KeptSends::Offer> offer) {
-      heard = std::move(offer);
-      told = true;
-    });
-    EXPECT_TRUE(told);
-    return heard;
-  }
-  void dismissAlerts() {
-    for (const auto& alert : harness.alerts()) alert->dismissWithClickedButtonIndex(0, false);
-    harness.advance(1);
+        [&run](std::optional<SendFate> heard) { run.heard.push_back(heard); });
   }
   std::string alerted() const {
     const auto alerts = harness.alerts();
@@ -123,7 +99,8 @@ TEST_F(KeptSendsTest, ASendIsKeptUntilTheServiceHoldsIt) {
 }
 
 // The process ends with the request on its way: the next opening offers the text with words that
-// it may have been sent; one whose request never left, as unsent; a blank place left drops it.
+// it may have been sent; one whose request never left, as unsent; a place he emptied himself and
+// left drops it.
 TEST_F(KeptSendsTest, WhatWasKeptIsOfferedAgainUntilItIsCleared) {
   ASSERT_FALSE(KeptSends::keep(key, {"未发出的回复", KeptSends::Stage::Kept, std::nullopt, base::Value::object()}));
   auto offer = KeptSends::offer(key);
@@ -205,150 +182,6 @@ TEST_F(KeptSendsTest, OnlyHisOwnDeletingDropsWhatWasKept) {
   EXPECT_FALSE(KeptSends::find(key));
 }
 
-// A refusal the phone could not write down holds for the run: the send is unsent, never "may
-// already be sent"; the file, still gone out, is written at the next offer that can. The next
-// start reads the file as it stands, and the list settles it.
-TEST_F(KeptSendsTest, ARefusalThePhoneCouldNotNoteHoldsForTheRunAndTheListSettlesItAtTheNextStart) {
-  std::function<void(SendFate)> answer;
-  KeptSends::send(
-      key, "回复内容", base::Value::object(), kWords,
-      [&](std::function<void(SendFate)> answered) { answer = std::move(answered); }, {});
-  ASSERT_TRUE(answer);
-  const std::filesystem::path file = base::paths::documents() / KeptSends::fileNameOf(key);
-  const auto onDisk = [&] {
-    const auto bytes = base::files::read(file, base::files::SizeCap::Record);
-    return bytes ? KeptSends::sendFrom(*bytes, key) : std::nullopt;
-  };
-  {
-    base::files::FailingFileCalls full({{ENOSPC, base::files::FileCall::Open, ""}});
-    answer(SendFate::NotTaken);
-    ASSERT_TRUE(KeptSends::find(key));
-    EXPECT_EQ(KeptSends::find(key)->stage, KeptSends::Stage::Kept) << "refused, for the run";
-    ASSERT_TRUE(onDisk());
-    EXPECT_EQ(onDisk()->stage, KeptSends::Stage::Out) << "the phone could not write it down";
-    const auto offer = KeptSends::offer(key);
-    ASSERT_TRUE(offer);
-    EXPECT_FALSE(offer->mayBeSent);
-
-    // The next start, its home as the phone left it.
-    const testing_support::OutsideFolder outside(sandbox);
-    const std::filesystem::path next = outside.path / "next";
-    std::filesystem::copy(sandbox.home(), next, std::filesystem::copy_options::recursive);
-    base::paths::setHome(next);
-    EXPECT_EQ(KeptSends::find(key)->stage, KeptSends::Stage::Out);
-    List list{KeptSends::Listed{"12", SendFate::NotTaken}, {}};
-    const auto again = offered(lookAt(list));
-    ASSERT_TRUE(again);
-    EXPECT_FALSE(again->mayBeSent) << "the list shows it not taken";
-    ASSERT_EQ(list.readFor.size(), 1u);
-    base::paths::setHome(sandbox.home());
-  }
-  // The storage takes writes again: the next offer writes down what the run held.
-  List list{KeptSends::Listed{"12", SendFate::Unknown}, {}};
-  EXPECT_TRUE(offered(lookAt(list)));
-  EXPECT_TRUE(list.readFor.empty()) << "unsent, for the run";
-  ASSERT_TRUE(onDisk());
-  EXPECT_EQ(onDisk()->stage, KeptSends::Stage::Kept);
-  EXPECT_EQ(alerted(), "") << "never told unknown";
-}
-
-// A send whose answer never came is looked up in its list as its place opens: held, it goes and
-// nothing is offered; not there, it is offered as unsent (and kept so); where the list cannot
-// tell, or could not be read, with words that it may have been sent. One unsent, or on its way in
-// this run, is not looked up.
-TEST_F(KeptSendsTest, TheListTellsWhatBecameOfASendWithNoAnswerAtTheNextOpening) {
-  const struct {
-    const char* name;
-    std::optional<KeptSends::Listed> listed;
-    bool offered;
-    bool mayBeSent;
-  } cases[] = {
-      {"held", KeptSends::Listed{"15", SendFate::Taken}, false, false},
-      {"not there", KeptSends::Listed{"12", SendFate::NotTaken}, true, false},
-      {"cannot tell", KeptSends::Listed{"15", SendFate::Unknown}, true, true},
-      {"unread", std::nullopt, true, true},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const KeptSends::Send out{"回复内容", KeptSends::Stage::Out, "12", base::Value{{"to", "3"}}};
-    ASSERT_FALSE(KeptSends::keep(key, out));
-    List list{c.listed, {}};
-    const auto offer = offered(lookAt(list));
-    EXPECT_EQ(list.readFor, std::vector<KeptSends::Send>{out}) << "looked up with its mark and fields";
-    EXPECT_EQ(offer.has_value(), c.offered);
-    if (offer) {
-      EXPECT_EQ(offer->text, "回复内容");
-      EXPECT_EQ(offer->mayBeSent, c.mayBeSent);
-    }
-    const auto kept = KeptSends::find(key);
-    EXPECT_EQ(kept.has_value(), c.offered);
-    if (kept) EXPECT_EQ(kept->stage, c.mayBeSent ? KeptSends::Stage::Out : KeptSends::Stage::Kept);
-    KeptSends::drop(key);
-  }
-  ASSERT_FALSE(KeptSends::keep(key, {"未发出", KeptSends::Stage::Kept, std::nullopt, base::Value::object()}));
-  List list{KeptSends::Listed{"15", SendFate::Taken}, {}};
-  EXPECT_TRUE(offered(lookAt(list)));
-  EXPECT_TRUE(list.readFor.empty()) << "an unsent text is no send to look up";
-
-  // On its way: its answer settles it.
-  KeptSends::send(
-      key, "回复内容", base::Value::object(), kWords, [](std::function<void(SendFate)>) {}, {});
-  const auto onItsWay = offered(lookAt(list));
-  EXPECT_TRUE(list.readFor.empty());
-  ASSERT_TRUE(onItsWay);
-  EXPECT_TRUE(onItsWay->mayBeSent);
-}
-
-// With a list, a send's mark keeps the newest entry as it goes out; the same text after one with
-// no answer is looked for first: held, nothing goes and the place hears it taken; not there, it
-// goes without a question; where the list cannot tell, he is asked.
-TEST_F(KeptSendsTest, TheSameTextAfterNoAnswerIsLookedUpBeforeHeIsAsked) {
-  List list{KeptSends::Listed{"12", SendFate::NotTaken}, {}};
-  Run first;
-  send(first, "回复内容", SendFate::Unknown, lookAt(list));
-  ASSERT_EQ(first.requests, 1);
-  ASSERT_TRUE(first.asItLeft);
-  EXPECT_EQ(first.asItLeft->newest, std::optional<std::string>("12")) << "the mark keeps the newest entry";
-  ASSERT_EQ(list.readFor.size(), 1u);
-  EXPECT_EQ(list.readFor[0].stage, KeptSends::Stage::Kept) << "read after the text was kept";
-  dismissAlerts();
-
-  const struct {
-    const char* name;
-    std::optional<KeptSends::Listed> listed;
-    bool asked;
-    int requests;
-    std::vector<std::optional<SendFate>> heard;
-  } cases[] = {
-      {"not there", KeptSends::Listed{"13", SendFate::NotTaken}, false, 1, {SendFate::Unknown}},
-      {"cannot tell", KeptSends::Listed{"14", SendFate::Unknown}, true, 0, {std::nullopt}},
-      {"unread", std::nullopt, true, 0, {std::nullopt}},
-      {"held", KeptSends::Listed{"14", SendFate::Taken}, false, 0, {SendFate::Taken}},
-  };
-  std::optional<std::string> mark = "12";
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    list = {c.listed, {}};
-    Run again;
-    send(again, " 回复内容 ", SendFate::Unknown, lookAt(list));
-    ASSERT_EQ(list.readFor.size(), 1u);
-    EXPECT_EQ(list.readFor[0].newest, mark) << "looked for above its own mark";
-    const auto alerts = harness.alerts();
-    EXPECT_EQ(std::count_if(alerts.begin(), alerts.end(),
-                            [](const auto& alert) { return alert->message() == "再次发送吗？"; }),
-              c.asked ? 1 : 0);
-    if (c.asked) ASSERT_TRUE(harness.pressAlertButton("取消"));
-    EXPECT_EQ(again.requests, c.requests);
-    if (again.requests) {
-      EXPECT_EQ(again.asItLeft->newest, c.listed->newest) << "its new mark";
-      mark = c.listed->newest;
-    }
-    EXPECT_EQ(again.heard, c.heard);
-    dismissAlerts();
-  }
-  EXPECT_FALSE(KeptSends::find(key)) << "held by the service";
-}
-
 // The same text again after one with no answer is asked about: "取消" sends nothing and keeps what
 // was kept; "发送" sends it. Another text goes at once.
 TEST_F(KeptSendsTest, TheSameTextAfterNoAnswerIsAskedAbout) {
@@ -396,6 +229,279 @@ TEST_F(KeptSendsTest, ASendThatCannotBeKeptDoesNotLeave) {
     for (const auto& alert : harness.alerts()) alert->dismissWithClickedButtonIndex(0, false);
     harness.advance(1);
   }
+}
+
+// An entry of a list of the tests' own: its name and its words.
+struct Entry {
+  std::string id;
+  std::string text;
+};
+
+// The lookup in `list` (none: it could not be read), counting its reads in `reads`.
+KeptSends::Lookup lookupIn(std::optional<KeptSends::Listed<Entry>> list, KeptSends::Ids ids = KeptSends::Ids::Own,
+                           std::shared_ptr<int> reads = std::make_shared<int>()) {
+  return KeptSends::listLookup<Entry>(
+      [list, reads](auto done) {
+        ++*reads;
+        done(list);
+      },
+      [](const Entry& entry) { return entry.id; },
+      [](const Entry& entry, const KeptSends::Send& send) { return entry.text == send.text; }, ids);
+}
+
+KeptSends::Listed<Entry> listed(std::vector<Entry> newestFirst, bool whole = true) { return {std::move(newestFirst), whole}; }
+
+// A send is known taken only by an entry above its mark that holds its words; the same words
+// below it are an earlier send; where the list cannot place it against the mark, or was not read,
+// nobody knows. Entries named by their words may bear the mark's name twice.
+TEST(KeptSendsLookup, AListTellsOfASendOnlyByWhatStandsAboveItsMark) {
+  using KeptSends::Ids;
+  const struct {
+    const char* name;
+    std::optional<KeptSends::Listed<Entry>> list;
+    std::optional<std::string> mark;
+    Ids ids;
+    SendFate fate;
+    std::optional<std::string> newest;
+  } cases[] = {
+      {"above the mark", listed({{"3", "回复"}, {"2", "别的"}}), "2", Ids::Own, SendFate::Taken, "3"},
+      {"below the mark", listed({{"2", "别的"}, {"1", "回复"}}), "2", Ids::Own, SendFate::NotTaken, "2"},
+      {"nothing came", listed({{"2", "别的"}}), "2", Ids::Own, SendFate::NotTaken, "2"},
+      {"the list was empty", listed({{"1", "回复"}}), "", Ids::Own, SendFate::Taken, "1"},
+      {"still empty", listed({}), "", Ids::Own, SendFate::NotTaken, ""},
+      {"the mark gone from a page with more after it", listed({{"9", "回复"}, {"8", "别的"}}, false), "2", Ids::Own,
+       SendFate::Unknown, "9"},
+      {"the mark gone, nothing of it on a page with more", listed({{"9", "别的"}}, false), "2", Ids::Own,
+       SendFate::Unknown, "9"},
+      {"no mark was read", listed({{"1", "回复"}}), std::nullopt, Ids::Own, SendFate::Unknown, "1"},
+      {"not read", std::nullopt, "2", Ids::Own, SendFate::Unknown, std::nullopt},
+      {"named by words, above the mark", listed({{"回复", "回复"}, {"开会", "开会"}, {"开会", "开会"}}), "开会",
+       Ids::Content, SendFate::Taken, "回复"},
+      {"named by words, between two of the mark's name", listed({{"开会", "开会"}, {"回复", "回复"}, {"开会", "开会"}}),
+       "开会", Ids::Content, SendFate::Unknown, "开会"},
+      {"named by words, the mark holds the same", listed({{"回复", "回复"}, {"回复", "回复"}}), "回复", Ids::Content,
+       SendFate::Unknown, "回复"},
+      {"named by words, the mark alone holds the same", listed({{"回复", "回复"}}), "回复", Ids::Content,
+       SendFate::NotTaken, "回复"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<KeptSends::Looked> looked;
+    lookupIn(c.list, c.ids).look({"回复", KeptSends::Stage::Out, c.mark, base::Value::object()},
+                                 [&](KeptSends::Looked l) { looked = l; });
+    ASSERT_TRUE(looked);
+    EXPECT_EQ(looked->fate, c.fate);
+    EXPECT_EQ(looked->newest, c.newest);
+  }
+}
+
+// With a lookup, the list is read before the send leaves and its newest entry kept as the mark;
+// a kind told by a state reads nothing first.
+TEST_F(KeptSendsTest, ASendGoesOutMarkedWithTheNewestEntryOfItsList) {
+  Run run;
+  auto reads = std::make_shared<int>();
+  KeptSends::send(
+      key, "回复内容", base::Value::object(), kWords,
+      [&run, this](std::function<void(SendFate)> answered) {
+        ++run.requests;
+        run.asItLeft = KeptSends::find(key);
+        answered(SendFate::Unknown);
+      },
+      nullptr, lookupIn(listed({{"7", "别的"}, {"6", "回复内容"}}), KeptSends::Ids::Own, reads));
+  ASSERT_TRUE(run.asItLeft);
+  EXPECT_EQ(run.asItLeft->newest, "7");
+  EXPECT_EQ(*reads, 1);
+
+  KeptSends::drop(key);
+  KeptSends::Lookup byState = lookupIn(listed({{"7", "别的"}}), KeptSends::Ids::Own, reads);
+  byState.marks = false;
+  Run other;
+  KeptSends::send(
+      key, "另一条", base::Value::object(), kWords,
+      [&other, this](std::function<void(SendFate)> answered) {
+        other.asItLeft = KeptSends::find(key);
+        answered(SendFate::Taken);
+      },
+      nullptr, byState);
+  ASSERT_TRUE(other.asItLeft);
+  EXPECT_FALSE(other.asItLeft->newest);
+  EXPECT_EQ(*reads, 1) << "nothing read before it went";
+}
+
+// The same text again after no answer is looked up before he is asked: held by the service, it
+// does not go and is done; not there, it goes at once; he is asked only where the list cannot tell.
+TEST_F(KeptSendsTest, TheSameTextAgainIsLookedUpBeforeHeIsAsked) {
+  const struct {
+    const char* name;
+    std::optional<KeptSends::Listed<Entry>> list;
+    int requests;
+    bool asked;
+    std::optional<SendFate> heard;
+    bool keptAfter;
+  } cases[] = {
+      {"held", listed({{"8", "回复内容"}, {"7", "别的"}}), 0, false, SendFate::Taken, false},
+      {"not there", listed({{"7", "别的"}}), 1, false, SendFate::Unknown, true},
+      {"not read", std::nullopt, 0, true, std::nullopt, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeptSends::drop(key);
+    Run first;
+    KeptSends::send(
+        key, "回复内容", base::Value::object(), kWords,
+        [](std::function<void(SendFate)> answered) { answered(SendFate::Unknown); }, nullptr,
+        lookupIn(listed({{"7", "别的"}})));
+    for (const auto& alert : harness.alerts()) alert->dismissWithClickedButtonIndex(0, false);
+    harness.advance(1);
+
+    Run again;
+    KeptSends::send(
+        key, "回复内容", base::Value::object(), kWords,
+        [&again](std::function<void(SendFate)> answered) {
+          ++again.requests;
+          answered(SendFate::Unknown);
+        },
+        [&again](std::optional<SendFate> heard) { again.heard.push_back(heard); }, lookupIn(c.list));
+    EXPECT_EQ(alerted() == "再次发送吗？", c.asked);
+    if (c.asked) {
+      ASSERT_TRUE(harness.pressAlertButton("取消"));
+    }
+    EXPECT_EQ(again.requests, c.requests);
+    EXPECT_EQ(again.heard, (std::vector<std::optional<SendFate>>{c.heard}));
+    EXPECT_EQ(KeptSends::find(key).has_value(), c.keptAfter);
+    for (const auto& alert : harness.alerts()) alert->dismissWithClickedButtonIndex(0, false);
+    harness.advance(1);
+  }
+}
+
+// At the next opening a send gone out with no answer is looked up: held, it goes and nothing is
+// offered; not there, it is offered as unsent and kept so; unread, with words. One kept before
+// its request left, or still on its way in this run, is offered as it stands, unread.
+TEST_F(KeptSendsTest, TheNextOpeningLooksUpASendWithNoAnswer) {
+  const struct {
+    const char* name;
+    KeptSends::Stage stage;
+    std::optional<KeptSends::Listed<Entry>> list;
+    std::optional<bool> mayBeSent;  // nothing offered
+    std::optional<KeptSends::Stage> keptAfter;
+    int reads;
+  } cases[] = {
+      {"held", KeptSends::Stage::Out, listed({{"8", "回复内容"}, {"7", "别的"}}), std::nullopt, std::nullopt, 1},
+      {"not there", KeptSends::Stage::Out, listed({{"7", "别的"}}), false, KeptSends::Stage::Kept, 1},
+      {"not read", KeptSends::Stage::Out, std::nullopt, true, KeptSends::Stage::Out, 1},
+      {"never left", KeptSends::Stage::Kept, listed({{"8", "回复内容"}, {"7", "别的"}}), false, KeptSends::Stage::Kept,
+       0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(KeptSends::keep(key, {"回复内容", c.stage, "7", base::Value{{"level", "1"}}}));
+    auto reads = std::make_shared<int>();
+    std::vector<std::optional<KeptSends::Offer>> offered;
+    KeptSends::offer(key, lookupIn(c.list, KeptSends::Ids::Own, reads),
+                     [&](std::optional<KeptSends::Offer> offer) { offered.push_back(offer); });
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0] ? std::optional(offered[0]->mayBeSent) : std::nullopt, c.mayBeSent);
+    if (offered[0]) {
+      EXPECT_EQ(offered[0]->text, "回复内容");
+    }
+    const auto kept = KeptSends::find(key);
+    EXPECT_EQ(kept ? std::optional(kept->stage) : std::nullopt, c.keptAfter);
+    EXPECT_EQ(*reads, c.reads);
+  }
+
+  // On its way in this run: its answer settles it, and the list may not show it yet.
+  KeptSends::drop(key);
+  std::function<void(SendFate)> answer;
+  KeptSends::send(
+      key, "回复内容", base::Value::object(), kWords,
+      [&answer](std::function<void(SendFate)> answered) { answer = std::move(answered); }, nullptr);
+  ASSERT_TRUE(answer);
+  auto reads = std::make_shared<int>();
+  std::optional<KeptSends::Offer> offered;
+  KeptSends::offer(key, lookupIn(listed({{"7", "别的"}}), KeptSends::Ids::Own, reads),
+                   [&](std::optional<KeptSends::Offer> offer) { offered = offer; });
+  ASSERT_TRUE(offered);
+  EXPECT_EQ(*reads, 0);
+  EXPECT_EQ(KeptSends::find(key)->stage, KeptSends::Stage::Out);
+  answer(SendFate::Taken);
+  EXPECT_FALSE(KeptSends::find(key));
+}
+
+// A refusal the phone could not note leaves the send gone out; the next opening reads the list,
+// which does not hold it, and offers it as plainly unsent, whether or not the phone notes it now.
+TEST_F(KeptSendsTest, ARefusalThePhoneCouldNotNoteIsOfferedAsUnsentOnceLookedUp) {
+  {
+    Run run;
+    std::function<void(SendFate)> answer;
+    KeptSends::send(
+        key, "回复内容", base::Value::object(), kWords,
+        [&answer](std::function<void(SendFate)> answered) { answer = std::move(answered); }, nullptr,
+        lookupIn(listed({{"7", "别的"}})));
+    ASSERT_TRUE(answer);
+    base::files::FailingFileCalls full({{ENOSPC, base::files::FileCall::Open, ""}});
+    answer(SendFate::NotTaken);
+  }
+  ASSERT_TRUE(KeptSends::find(key));
+  EXPECT_EQ(KeptSends::find(key)->stage, KeptSends::Stage::Kept) << "the refusal holds for the run";
+  const auto bytes =
+      base::files::read(base::paths::documents() / KeptSends::fileNameOf(key), base::files::SizeCap::Record);
+  ASSERT_TRUE(bytes);
+  ASSERT_EQ(KeptSends::sendFrom(*bytes, key)->stage, KeptSends::Stage::Out) << "the phone could not note the refusal";
+  base::files::FailingFileCalls stillFull({{ENOSPC, base::files::FileCall::Open, ""}});
+  std::optional<KeptSends::Offer> offered;
+  KeptSends::offer(key, lookupIn(listed({{"7", "别的"}})), [&](std::optional<KeptSends::Offer> offer) { offered = offer; });
+  ASSERT_TRUE(offered);
+  EXPECT_EQ(offered->text, "回复内容");
+  EXPECT_FALSE(offered->mayBeSent);
+}
+
+// A refusal the phone could not write down holds for the run: the send is unsent, never "may
+// already be sent", and the list is not read for it; the file, still gone out, is written at the
+// next offer that can. The next start reads the file as it stands, and the list settles it.
+TEST_F(KeptSendsTest, ARefusalThePhoneCouldNotNoteHoldsForTheRunAndTheListSettlesItAtTheNextStart) {
+  std::function<void(SendFate)> answer;
+  KeptSends::send(
+      key, "回复内容", base::Value::object(), kWords,
+      [&](std::function<void(SendFate)> answered) { answer = std::move(answered); }, {});
+  ASSERT_TRUE(answer);
+  const std::filesystem::path file = base::paths::documents() / KeptSends::fileNameOf(key);
+  const auto onDisk = [&] {
+    const auto bytes = base::files::read(file, base::files::SizeCap::Record);
+    return bytes ? KeptSends::sendFrom(*bytes, key) : std::nullopt;
+  };
+  const auto offeredWith = [this](const KeptSends::Lookup& lookup) {
+    std::optional<KeptSends::Offer> heard;
+    KeptSends::offer(key, lookup, [&](std::optional<KeptSends::Offer> offer) { heard = std::move(offer); });
+    return heard;
+  };
+  {
+    base::files::FailingFileCalls full({{ENOSPC, base::files::FileCall::Open, ""}});
+    answer(SendFate::NotTaken);
+    ASSERT_TRUE(onDisk());
+    EXPECT_EQ(onDisk()->stage, KeptSends::Stage::Out) << "the phone could not write it down";
+    auto reads = std::make_shared<int>();
+    const auto offer = offeredWith(lookupIn(std::nullopt, KeptSends::Ids::Own, reads));
+    ASSERT_TRUE(offer);
+    EXPECT_FALSE(offer->mayBeSent) << "refused, for the run";
+    EXPECT_EQ(*reads, 0);
+
+    // The next start, its home as the phone left it.
+    const testing_support::OutsideFolder outside(sandbox);
+    const std::filesystem::path next = outside.path / "next";
+    std::filesystem::copy(sandbox.home(), next, std::filesystem::copy_options::recursive);
+    base::paths::setHome(next);
+    EXPECT_EQ(KeptSends::find(key)->stage, KeptSends::Stage::Out);
+    const auto again = offeredWith(lookupIn(listed({{"7", "别的"}}), KeptSends::Ids::Own, reads));
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->mayBeSent) << "the list shows it not taken";
+    EXPECT_EQ(*reads, 1);
+    base::paths::setHome(sandbox.home());
+  }
+  // The storage takes writes again: the next offer writes down what the run held.
+  EXPECT_TRUE(offeredWith(lookupIn(std::nullopt)));
+  ASSERT_TRUE(onDisk());
+  EXPECT_EQ(onDisk()->stage, KeptSends::Stage::Kept);
+  EXPECT_EQ(alerted(), "") << "never told unknown";
 }
 
 // A file reads back only as the send of its own key; the bytes of another key's, or none, do not.

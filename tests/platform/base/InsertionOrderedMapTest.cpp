@@ -1,14 +1,11 @@
 #include "base/InsertionOrderedMap.h"
 
 #include <gtest/gtest.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
 #include <iterator>
-#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,50 +13,10 @@
 #include "base/MemberKeyHash.h"
 #include "base/PropertyList.h"
 #include "base/Value.h"
+#include "support/MemoryTally.h"
 
 using base::Value;
-
-namespace {
-
-// What this thread allocates while a MemoryTally stands, as the replaced operator new
-// below counts it: blocks and bytes still held, and the most bytes held at once.
-struct MemoryTally {
-  std::ptrdiff_t blocks = 0;
-  std::ptrdiff_t bytes = 0;
-  std::ptrdiff_t peakBytes = 0;
-
-  MemoryTally() : outer_(std::exchange(current, this)) {}
-  ~MemoryTally() { current = outer_; }
-  MemoryTally(const MemoryTally&) = delete;
-  MemoryTally& operator=(const MemoryTally&) = delete;
-
-  static void count(void* block, int sign) {
-    if (!current || !block) return;
-    current->blocks += sign;
-    current->bytes += sign * static_cast<std::ptrdiff_t>(::malloc_usable_size(block));
-    current->peakBytes = std::max(current->peakBytes, current->bytes);
-  }
-
-  static thread_local MemoryTally* current;
-
- private:
-  MemoryTally* outer_;
-};
-thread_local MemoryTally* MemoryTally::current = nullptr;
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  void* block = std::malloc(size == 0 ? 1 : size);
-  if (!block) throw std::bad_alloc();
-  MemoryTally::count(block, 1);
-  return block;
-}
-void operator delete(void* block) noexcept {
-  MemoryTally::count(block, -1);
-  std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept { operator delete(block); }
+using testing_support::MemoryTally;
 
 namespace {
 

@@ -140,6 +140,25 @@ TEST_F(UserDefaultsTest, ValueHoldingANullIsRefusedAndNullRemoves) {
   EXPECT_TRUE(UserDefaults(file).objectForKey("other").is_null()) << "removal reaches the file";
 }
 
+// Keys found by their form: every key with its value in the order set, and many removed in one
+// step that reaches the file; the others keep their values and their order.
+TEST_F(UserDefaultsTest, AllKeysAreListedInOrderAndManyGoAtOnce) {
+  UserDefaults defaults(file);
+  defaults.setObject("a", "first");
+  defaults.setInteger(2, "second");
+  defaults.setObject(Value::array({3}), "third");
+  defaults.setBool(true, "fourth");
+  EXPECT_EQ(defaults.dictionaryRepresentation().dump(),
+            Value({{"first", "a"}, {"second", 2}, {"third", Value::array({3})}, {"fourth", true}}).dump());
+  ASSERT_TRUE(defaults.synchronize());
+
+  defaults.removeObjectsForKeys({"third", "nothing", "first"});
+  EXPECT_EQ(defaults.dictionaryRepresentation().dump(), Value({{"second", 2}, {"fourth", true}}).dump());
+  ASSERT_TRUE(defaults.synchronize());
+  EXPECT_EQ(UserDefaults(file).dictionaryRepresentation().dump(), Value({{"second", 2}, {"fourth", true}}).dump())
+      << "the removal reaches the file";
+}
+
 // What a settings file holds may be all the doctor set: one that stands but does not read
 // is never written over. The first use moves it aside in its folder, whole, and starts empty,
 // for the owner to tell once; the next write makes a new file beside it.

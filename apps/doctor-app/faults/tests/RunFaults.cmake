@@ -15,7 +15,8 @@
 #
 # With WRITES instead of SECONDS, it runs the pass's own writes (`--explore-faults-writes`):
 # WRITES runs drawn by the seed ("all" for every step's), each failing or ending one durable
-# step of the walk, and passes when it ends without a fault, its last line
+# step of the walk, besides those every drawn pass takes, and passes when it ends without a fault,
+# its report saying that WRITES runs were drawn, its last line
 # "failed and ended S of D durable steps in R runs, 0 faults".
 #
 #   cmake -DPROGRAM=doctor-app -DFOLDER=DIR -DWRITES=N [-DKEEP=ON] -P RunFaults.cmake
@@ -58,6 +59,10 @@ else()
   endif()
   if(report MATCHES ": never\n")
     message(FATAL_ERROR "a kind of fault was never brought")
+  endif()
+  # WRITES runs are drawn; those taken whatever was drawn are counted apart.
+  if(WRITES MATCHES "^[0-9]+$" AND NOT report MATCHES "; ${WRITES} of their [0-9]+ runs drawn by the seed [0-9]+ ")
+    message(FATAL_ERROR "the report does not count apart the runs drawn, ${WRITES}")
   endif()
 endif()
 if(NOT KEEP)
