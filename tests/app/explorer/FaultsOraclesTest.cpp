@@ -48,7 +48,7 @@ TEST(FaultsOracles, AWriteThatFailedOrEndedIsAFaultOnlyWhereTheDoctorLosesOrIsNo
       {"no room, told in words that name storage, nothing lost", [&](WriteOutcome& o) { o.error = ENOSPC; o.told = {storage}; }, {}},
       {"an I/O error absorbed: nothing told, nothing lost", [&](WriteOutcome& o) { o.error = EIO; }, {}},
       {"an I/O error told as a network failure",
-       [&](WriteOutcome& o) { o.error = EIO; o.told = {"对不起！网络原因发送失败！"}; },
+       [&](WriteOutcome& o) { o.error = EIO; o.told = {"对不起！网络原因，获取失败！"}; },
        {"a write failed on the phone (EIO) was told as a network failure"}},
       {"a read-only file system told in words that name no storage",
        [&](WriteOutcome& o) { o.error = EROFS; o.told = {"发送失败"}; },
