@@ -511,15 +511,17 @@ std::optional<std::string> sentMarkIn(const fs::path& home) {
 std::vector<KeptSend> sendsKeptIn(const fs::path& home) {
   std::vector<KeptSend> out;
   std::error_code failed;
-  const fs::path folder = home / "Documents" / "Sends";
-  for (fs::directory_iterator it(folder, failed), end; !failed && it != end; it.increment(failed)) {
+  const fs::path documents = home / "Documents";
+  const fs::path folder = documents / KeptSends::kFolder;
+  for (fs::recursive_directory_iterator it(folder, failed), end; !failed && it != end; it.increment(failed)) {
     if (!it->is_regular_file(failed) || base::files::temporaryStem(it->path().filename().string())) continue;
     const auto bytes = base::files::read(it->path());
     const std::optional<base::Value> root = bytes ? base::propertyListFromBytes(*bytes) : std::nullopt;
     const base::Value& key = root ? base::member(*root, "key") : base::Value();
     // Read as the application reads it: a file of another key is no send of this one.
     const auto send = key.is_string() ? KeptSends::sendFrom(*bytes, key.get<std::string>()) : std::nullopt;
-    if (!send || KeptSends::fileNameOf(key.get<std::string>()) != "Sends/" + it->path().filename().string()) continue;
+    if (!send || KeptSends::fileNameOf(key.get<std::string>()) != it->path().lexically_relative(documents).string())
+      continue;
     out.push_back({it->path().lexically_relative(home).string(), send->text, send->stage == KeptSends::Stage::Out});
   }
   std::sort(out.begin(), out.end(), [](const KeptSend& a, const KeptSend& b) { return a.file < b.file; });

@@ -146,7 +146,7 @@ std::vector<std::string> writtenAfterTheEnd(const std::filesystem::path& home, s
 // property list with its "text"): what the doctor sent and the service may not hold; nothing when
 // none stands or it holds no text.
 std::optional<std::string> sentMarkIn(const std::filesystem::path& home);
-// The sends kept on the phone in `home` (Documents/Sends, a file each, Tool/KeptSends.h), each
+// The sends kept on the phone in `home` (Documents/Sends/<doctor>, a file each, Tool/KeptSends.h), each
 // by its file (relative to the home) and the text the doctor typed: what he sent and the service
 // may not hold, kept at the tap (`out` false) or marked gone out; a file that reads as no send of
 // the key it names is none. In the order of their files' names.
