@@ -632,6 +632,8 @@ std::vector<std::string> writeFaults(const WriteOutcome& outcome) {
                   ", neither held by the service as that very send nor offered at the next start");
   if (outcome.signedInAsTheAccountBefore)
     out.push_back("the phone signed in as the doctor after another account signed in over a change of his that waited");
+  if (!outcome.typedOfferedToAnother.empty())
+    out.push_back("what the doctor typed is offered to another account: " + quoted(outcome.typedOfferedToAnother));
   return out;
 }
 

@@ -129,6 +129,9 @@ TEST(FaultsOracles, AWriteThatFailedOrEndedIsAFaultOnlyWhereTheDoctorLosesOrIsNo
       {"another account's log-in over a change of his that waited, then the phone signed in as him",
        [&](WriteOutcome& o) { o.error = 0; o.signedInAsTheAccountBefore = true; },
        {"the phone signed in as the doctor after another account signed in"}},
+      {"what he typed offered to the account signed in after him",
+       [&](WriteOutcome& o) { o.error = 0; o.typedOfferedToAnother = {"夜班交接"}; },
+       {"what the doctor typed is offered to another account: \"夜班交接\""}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
