@@ -2,12 +2,16 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
+#include <system_error>
 #include <utility>
 
+#include "Tool/KeptForDoctor.h"
 #include "Tool/ScreenMessage.h"
+#include "base/FileNames.h"
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
@@ -26,11 +30,33 @@ namespace KeptSends {
 
 namespace {
 
-constexpr const char* kFolder = "Sends";
 // A digest's first 32 hex digits name the file: no outside text becomes part of a name.
 constexpr std::size_t kNameDigits = 32;
 
 std::filesystem::path fileOf(const std::string& key) { return base::paths::documents() / fileNameOf(key); }
+
+// The doctor's part of a key ("0" for nobody's), as keyOf writes it last.
+std::string ownerOf(const std::string& key) {
+  const auto cut = key.rfind('\n');
+  return cut == std::string::npos ? std::string("0") : key.substr(cut + 1);
+}
+
+// The folder of the doctor `owner`'s sends, as a key names him.
+std::filesystem::path folderOf(const std::string& owner) {
+  return base::paths::documents() / kFolder / KeptForDoctor::accountName(owner);
+}
+
+// Where an earlier version kept the send of `key`, beside every doctor's: read where no file of
+// his folder holds it, and gone once one does.
+std::filesystem::path earlierFileOf(const std::string& key) {
+  return base::paths::documents() / kFolder / fileOf(key).filename();
+}
+
+void dropEarlier(const std::string& key) {
+  const auto earlier = earlierFileOf(key);
+  if (base::files::standsAsFile(earlier) && !base::files::remove(earlier))
+    base::logError() << "kept send: an earlier version's file of " << fileNameOf(key) << " not removed";
+}
 
 const char* stageName(Stage stage) { return stage == Stage::Out ? "out" : "kept"; }
 
@@ -144,8 +170,19 @@ std::string keyOf(const std::string& place, const std::string& pid) {
 }
 
 std::string fileNameOf(const std::string& key) {
-  return std::string(kFolder) + "/" + net::sha256Hex(key).substr(0, kNameDigits) + ".plist";
+  return std::string(kFolder) + "/" + KeptForDoctor::accountName(ownerOf(key)) + "/" +
+         net::sha256Hex(key).substr(0, kNameDigits) + ".plist";
 }
+
+bool holdsFor(const std::string& pid) {
+  std::error_code listing;
+  for (const auto& entry : std::filesystem::directory_iterator(folderOf(pid.empty() ? "0" : pid), listing))
+    if (base::files::standsAsFile(entry.path()) && !base::files::temporaryStem(entry.path().filename().string()))
+      return true;
+  return false;
+}
+
+bool dropFor(const std::string& pid) { return base::files::remove(folderOf(pid.empty() ? "0" : pid)); }
 
 std::optional<std::string> bytesOf(const std::string& key, const Send& send) {
   base::Value root = {{"key", key}, {"text", send.text}, {"stage", stageName(send.stage)}, {"fields", send.fields}};
@@ -175,7 +212,8 @@ std::optional<Send> sendFrom(std::string_view bytes, const std::string& key) {
 
 std::optional<Send> find(const std::string& key) {
   if (const std::optional<std::optional<Send>> noted = unwritten().find(key)) return *noted;
-  const auto bytes = base::files::read(fileOf(key), base::files::SizeCap::Record);
+  auto bytes = base::files::read(fileOf(key), base::files::SizeCap::Record);
+  if (!bytes) bytes = base::files::read(earlierFileOf(key), base::files::SizeCap::Record);
   if (!bytes) return std::nullopt;
   std::optional<Send> send = sendFrom(*bytes, key);
   if (!send) base::logWarning() << "kept send: " << fileNameOf(key) << " does not read";
@@ -186,6 +224,7 @@ std::optional<base::storage::WriteFault> keep(const std::string& key, const Send
   const std::optional<std::string> bytes = bytesOf(key, send);
   if (bytes && base::files::writeAtomically(fileOf(key), *bytes)) {
     unwritten().erase(key);
+    dropEarlier(key);
     return std::nullopt;
   }
   base::logError() << "kept send: " << fileNameOf(key) << " not written";
@@ -193,6 +232,7 @@ std::optional<base::storage::WriteFault> keep(const std::string& key, const Send
 }
 
 void drop(const std::string& key) {
+  dropEarlier(key);
   if (!base::files::standsAsFile(fileOf(key))) {
     unwritten().erase(key);
     return;

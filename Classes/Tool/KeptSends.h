@@ -1,11 +1,13 @@
 #pragma once
 // What the doctor tapped to send, kept on the phone from the tap until the service is known to
-// hold that very send: one small file a send in the documents folder ("Sends/<digest of its
-// key>.plist", a property list of its key, its text, its stage, the newest entry of the list it
-// is told by and what else the screen needs to send it again), written whole and synced before
-// anything is read or sent for it. The key names the place it was typed (a kind of send, what it
-// answers, the doctor), so that the place offers it again when it opens, and a new tap there
-// replaces it. A send goes through two stages: kept (its request has not left: the doctor's
+// hold that very send: one small file a send in the documents folder ("Sends/<the doctor>/<digest
+// of its key>.plist", a property list of its key, its text, its stage, the newest entry of the
+// list it is told by and what else the screen needs to send it again), written whole and synced
+// before anything is read or sent for it. The key names the place it was typed (a kind of send,
+// what it answers, the doctor), so that the place offers it again when it opens, and a new tap
+// there replaces it. Each doctor's sends are in a folder of his own (KeptForDoctor::accountName),
+// so that his log-out drops his, and the bound of what is kept for doctors counts them, without
+// reading a send of anyone's. A send goes through two stages: kept (its request has not left: the doctor's
 // unsent text, offered as such) and gone out (marked before its request leaves: its answer, or
 // reading back what it made, says whether the service holds it). The answer settles it
 // (SendFate.h): taken, the file goes; a refusal the service meant, it is kept as unsent for a
@@ -67,6 +69,14 @@ struct Lookup {
 std::string keyOf(const std::string& place, const std::string& pid);
 // The file that keeps the send of `key`, relative to the documents folder.
 std::string fileNameOf(const std::string& key);
+
+// The folder of the documents folder that holds a folder of sends for each doctor.
+inline constexpr const char* kFolder = "Sends";
+// Whether a send of the doctor `pid` is kept, of any place: his folder alone is looked at.
+bool holdsFor(const std::string& pid);
+// Drops every send kept for the doctor `pid` (his log-out): his folder goes whole, the room it
+// needs none. Whether none is left; errno says why.
+bool dropFor(const std::string& pid);
 
 // The send kept under `key`; nothing when none is (or its file does not read as one of `key`).
 // What an answer settled in this run stands for the file where the phone could not write it.

@@ -515,4 +515,40 @@ TEST_F(KeptSendsTest, AFileReadsOnlyAsTheSendOfItsKey) {
   EXPECT_NE(KeptSends::fileNameOf(key), KeptSends::fileNameOf(KeptSends::keyOf("questions.answer\n7", "10087")));
 }
 
+// Each doctor's sends are in a folder of his own: whether he has one kept, and his log-out's drop,
+// look at his alone. A send an earlier version kept beside every doctor's is found where it was,
+// and lives in his folder from its next keep; a drop takes it wherever it stands.
+TEST_F(KeptSendsTest, EachDoctorsSendsAreHisAloneToFindAndToDrop) {
+  const std::string his = KeptSends::keyOf("clinic.stop", "10086");
+  const std::string other = KeptSends::keyOf("clinic.stop", "10087");
+  const KeptSends::Send send{"外出开会", KeptSends::Stage::Kept, std::nullopt, base::Value::object()};
+  EXPECT_FALSE(KeptSends::holdsFor("10086"));
+  ASSERT_FALSE(KeptSends::keep(his, send));
+  ASSERT_FALSE(KeptSends::keep(key, send));
+  ASSERT_FALSE(KeptSends::keep(other, send));
+  EXPECT_TRUE(KeptSends::holdsFor("10086"));
+  EXPECT_TRUE(KeptSends::holdsFor("10087"));
+  EXPECT_FALSE(KeptSends::holdsFor("1008"));
+  ASSERT_TRUE(KeptSends::dropFor("10086"));
+  EXPECT_FALSE(KeptSends::holdsFor("10086"));
+  EXPECT_FALSE(KeptSends::find(his));
+  EXPECT_FALSE(KeptSends::find(key));
+  EXPECT_EQ(KeptSends::find(other), send) << "another doctor's stays";
+
+  // As an earlier version kept it: in the folder of every doctor's sends, by the digest alone.
+  const auto earlier = base::paths::documents() / KeptSends::kFolder /
+                       std::filesystem::path(KeptSends::fileNameOf(his)).filename();
+  ASSERT_TRUE(base::files::writeAtomically(earlier, *KeptSends::bytesOf(his, send)));
+  EXPECT_EQ(KeptSends::find(his), send);
+  KeptSends::Send later = send;
+  later.text = "外出开会，下周一恢复";
+  ASSERT_FALSE(KeptSends::keep(his, later));
+  EXPECT_FALSE(base::files::exists(earlier));
+  EXPECT_EQ(KeptSends::find(his), later);
+  ASSERT_TRUE(base::files::writeAtomically(earlier, *KeptSends::bytesOf(his, send)));
+  KeptSends::drop(his);
+  EXPECT_FALSE(base::files::exists(earlier));
+  EXPECT_FALSE(KeptSends::find(his));
+}
+
 }  // namespace
