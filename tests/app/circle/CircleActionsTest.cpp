@@ -491,7 +491,9 @@ TEST_F(CircleActionsTest, ACommentFromARowWithNoAnswerIsLookedUpAsTheRowsBarOpen
     land();
     EXPECT_EQ(feed->commitTf()->text(), c.taken ? "" : "很有启发");
     EXPECT_TRUE(harness.alerts().empty());
-    if (!c.taken) ASSERT_TRUE(feed->commitTf()->replaceText(""));
+    if (!c.taken) {
+      ASSERT_TRUE(feed->commitTf()->replaceText(""));
+    }
     feed->scrollViewWillBeginDecelerating(*feed->YTableView());
     feed->removeFromSuperview();
     feed.reset();

@@ -313,7 +313,9 @@ TEST_F(FalseReDetailViewControllerTest, ACommentTakenAfterTheTimeOutIsNotOffered
     open();
     EXPECT_EQ(screen->commitTf()->text(), c.offered ? "坚持住" : "");
     EXPECT_TRUE(harness.alerts().empty());
-    if (c.offered) ASSERT_TRUE(screen->commitTf()->replaceText(""));
+    if (c.offered) {
+      ASSERT_TRUE(screen->commitTf()->replaceText(""));
+    }
     navigation->popViewControllerAnimated(false);
     screen.reset();
     harness.advance(1);

@@ -903,7 +903,9 @@ TEST_F(RelaNameDetailViewControllerTest, AKeptCommentSurvivesTheCommentButtonAnd
     show(detailPost());
     EXPECT_EQ(page->commentTF()->text(), c.offered ? text : "");
     EXPECT_EQ(page->commentTF()->placeholder(), c.offered ? "  回复王芳" : "  请输入您的评论");
-    if (c.offered) ASSERT_TRUE(page->commentTF()->replaceText(""));
+    if (c.offered) {
+      ASSERT_TRUE(page->commentTF()->replaceText(""));
+    }
     leave();
   }
 }

@@ -488,7 +488,9 @@ TEST_F(GuideCommentsTest, ACommentTakenAfterTheTimeOutIsNotOfferedOnceTheComment
       EXPECT_EQ(field()->text(), c.offered ? text : "");
       EXPECT_EQ(harness->alerts().size(), c.withWords ? 1u : 0u);
       EXPECT_EQ(loads().size(), loaded + (c.withWords ? 2 : 1));
-      if (c.offered) ASSERT_TRUE(field()->replaceText(""));
+      if (c.offered) {
+        ASSERT_TRUE(field()->replaceText(""));
+      }
       leave();
     }
   }

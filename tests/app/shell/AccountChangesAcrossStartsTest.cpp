@@ -824,8 +824,9 @@ TEST_F(AccountChangesTest, ALogOutNamesHisUnsentPostsAndSendsAndDropsThemWhenHeC
     ASSERT_TRUE(shellIsRoot());
     settle();
     if (c.drafts) type();
-    if (c.sends)
+    if (c.sends) {
       ASSERT_FALSE(KeptSends::keep(hisSend, {"建议复查", KeptSends::Stage::Out, "40", base::Value::object()}));
+    }
     bool confirmed = false;
     AccountSession::confirmLogOut([&] { confirmed = true; });
     ASSERT_EQ(harness->alerts().size(), 1u);
