@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "Account/AccountKeys.h"
+#include "Account/AccountTexts.h"
 #include "Tool/KeptSends.h"
 #include "base/DurableSteps.h"
 #include "base/FileNames.h"
@@ -25,6 +26,7 @@
 #include "net/Digest.h"
 #include "net/ResumeRecord.h"
 #include "ui/ActivityIndicatorView.h"
+#include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/Automation.h"
 #include "ui/Button.h"
@@ -133,6 +135,14 @@ bool saysFailure(std::string_view told) {
   if (lowercased(std::string(told)).find("fail") != std::string::npos) return true;
   return std::any_of(kFailureWords.begin(), kFailureWords.end(),
                      [&](const std::string& word) { return told.find(word) != std::string_view::npos; });
+}
+
+std::string logOutQuestionGoOn() {
+  using namespace AccountTexts;
+  for (const auto& alert : ui::Application::shared().standingAlerts())
+    for (const char* question : {kLogoutDiscardsDraftText, kLogoutDiscardsSendsText, kLogoutDiscardsDraftAndSendsText})
+      if (alert->message() == question) return kLogoutDiscardsDraftConfirm;
+  return {};
 }
 
 bool failureShown(const std::vector<std::string>& briefMessages) {

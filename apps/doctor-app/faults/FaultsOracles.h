@@ -29,6 +29,11 @@ std::string quoted(const std::vector<std::string>& texts);
 base::Value toValue(const std::vector<std::string>& texts);
 std::vector<std::string> fromValue(const base::Value& value);
 
+// The button that lets the log-out go on when it stands asking about what he left unsent (a post
+// draft, a send the service did not take): he logs out all the same. Empty when no such question
+// stands.
+std::string logOutQuestionGoOn();
+
 // Whether the screen says that something failed: an alert stands, a brief message was shown
 // (`briefMessages`, as the console gives them), or the key window shows a failure mark (a
 // picture named for a failure) or words of one ("失败", "无法", "不足", "异常", "稍后", "重试", "错误").

@@ -504,8 +504,12 @@ class EndWalk {
   // each message a moment after the one before; it comes at his log-in.
   void burst(std::function<void()>& held) {
     pass_.backToTabs();
-    for (const char* command : {"tab 3", "scroll 200", "tap 设置", "tap 退出登录", "wait 1"})
+    for (const char* command : {"tab 3", "scroll 200", "tap 设置", "tap 退出登录"})
       if (!act(command)) break;
+    // A send the service did not take (one a fault held up) is asked about first: he logs out all
+    // the same.
+    if (const auto goOn = logOutQuestionGoOn(); !goOn.empty()) pass_.step("alert " + goOn);
+    act("wait 1");
     // Were he still logged in, each message would meet the held store on its own.
     if (hub_.isLoggedIn(DemoAccounts::imUsername(DemoChats::kDoctorPid))) {
       pass_.fault("the doctor is still logged in to the chat service after logging out");

@@ -27,7 +27,6 @@
 #include <tuple>
 #include <utility>
 
-#include "Account/AccountTexts.h"
 #include "Console.h"
 #include "base/DurableSteps.h"
 #include "base/Files.h"
@@ -472,14 +471,7 @@ int exploreWriteFaultsRun(const std::string& folder, net::DemoServer&, services:
     if (!driver.step("tap 退出登录")) return;
     // A post or a send left unsent (one the service refused) is asked about first: he logs out
     // all the same.
-    const auto alerts = ui::Application::shared().standingAlerts();
-    const bool asked = std::any_of(alerts.begin(), alerts.end(), [](const auto& alert) {
-      using namespace AccountTexts;
-      for (const char* question : {kLogoutDiscardsDraftText, kLogoutDiscardsSendsText, kLogoutDiscardsDraftAndSendsText})
-        if (alert->message() == question) return true;
-      return false;
-    });
-    if (asked && !driver.step(std::string("alert ") + AccountTexts::kLogoutDiscardsDraftConfirm)) return;
+    if (const auto goOn = logOutQuestionGoOn(); !goOn.empty() && !driver.step("alert " + goOn)) return;
     record["logOutTapped"] = true;
     driver.step("wait 5");
     driver.answerAlerts();
