@@ -270,7 +270,7 @@ int dropSession() {
   step(kept, "what the doctor typed");
   // A shared phone keeps what the last few accounts typed, not every account's for good; what of
   // the others' stays goes at the next end that keeps some.
-  if (unasked && !pid.empty() && !KeptForDoctor::bound(pid, {KeptSends::kFolder}))
+  if (unasked && !pid.empty() && !KeptForDoctor::bound(pid, {KeptSends::kFolder}, LiteratureScreens::keptSearchHistoryHoldsNothing))
     base::logError() << "session end: what was kept for other doctors stays: " << std::strerror(errno);
   // The device leaves the account's push notices with it.
   services::im::Client::shared()->signOutLocally(true);

@@ -222,6 +222,12 @@ bool DataBase::moveForDoctor(KeptForDoctor::Step step, const std::string& pid) {
   return db::removeWhole(path);
 }
 
+bool DataBase::copyHoldsNoSearch(std::string_view file, const std::filesystem::path& copy) const {
+  if (file != getPath().filename().string() || copy.parent_path() != getPath().parent_path()) return false;
+  auto store = db::Database::openReadOnly(copy.filename().string());
+  return store && holdsNoSearch(*store);
+}
+
 void DataBase::deleteArticle() {
   if (path_.empty()) return;
   unkeptTerms().erase(path_.string());

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Tool/KeptForDoctor.h"
@@ -55,6 +56,10 @@ class DataBase {
   // of another, and one that went comes again empty at its next open; one that holds no search is
   // not kept, and goes. Also before the launch has set the store up. Whether it moved whole.
   bool moveForDoctor(KeptForDoctor::Step step, const std::string& pid);
+  // Whether `copy`, kept for a doctor under the name of the file `file`, is a copy of this history
+  // that holds no search (an earlier version kept one at every end he did not choose). Read as it
+  // stands, nothing written; false for another file's copy and for one that does not read.
+  bool copyHoldsNoSearch(std::string_view file, const std::filesystem::path& copy) const;
 
  private:
   DataBase();

@@ -69,6 +69,10 @@ bool moveSearchHistory(KeptForDoctor::Step step, const std::string& pid) {
   return DataBase::sharedDemoDB()->moveForDoctor(step, pid);
 }
 
+bool keptSearchHistoryHoldsNothing(std::string_view file, const std::filesystem::path& copy) {
+  return DataBase::sharedDemoDB()->copyHoldsNoSearch(file, copy);
+}
+
 std::optional<base::Value> downloadRecord(const std::string& url, const std::string& pid) {
   // The record found tells that there is one: the store is asked once.
   return ClinicGuideDownloadShareContent::sharedContext()->recordDb()->getInfoForUrl(url, pid);

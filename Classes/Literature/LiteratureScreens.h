@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "Literature/BlobDownloadManager.h"
 #include "Literature/DownloadTask.h"
@@ -48,6 +49,10 @@ bool forgetSearchHistory();
 // The search history as `step` moves it for the doctor `pid` (KeptForDoctor): kept for him at an
 // end he did not choose, his again when he signs in, or gone with his log-out. Whether it moved.
 bool moveSearchHistory(KeptForDoctor::Step step, const std::string& pid);
+// Whether `copy`, kept for a doctor under the name of the file `file`, is a search history that
+// holds no search (KeptForDoctor::bound): nothing he typed. False for any other file, and for a
+// copy that does not read.
+bool keptSearchHistoryHoldsNothing(std::string_view file, const std::filesystem::path& copy);
 // The record of the doctor `pid`'s download of the file `url` is fetched into, from whatever
 // address it came (its "progree" and "state"), or nothing when that download was never
 // recorded.

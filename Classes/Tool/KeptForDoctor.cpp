@@ -95,7 +95,7 @@ bool holds(const std::vector<std::string>& files, const std::string& pid) {
   return false;
 }
 
-bool bound(const std::string& pid, const std::vector<std::string>& accountFolders) {
+bool bound(const std::string& pid, const std::vector<std::string>& accountFolders, const HoldsNothing& storeHoldsNothing) {
   // The copies of one account, by what follows the mark in their names (the pid escaped; a name
   // fitted to the system's limit makes a group of its own, which counts it early, never late) or by
   // the name of its own folder, and the last moment its doctor wrote any of them: a keep renames,
@@ -121,7 +121,8 @@ bool bound(const std::string& pid, const std::vector<std::string>& accountFolder
     struct stat st {};
     if (mark == std::string::npos || ::lstat(entry.path().c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
     // Nothing he typed: no account's to count, and not worth keeping.
-    if (holdsNothing(entry.path())) {
+    if (holdsNothing(entry.path()) ||
+        (storeHoldsNothing && S_ISREG(st.st_mode) && storeHoldsNothing(name.substr(0, mark), entry.path()))) {
       gone.note(base::files::removeFileInHome(entry.path()));
       continue;
     }

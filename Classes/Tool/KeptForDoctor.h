@@ -7,6 +7,8 @@
 // power cut once the caller's base::files::LastingChanges syncs the folder.
 
 #include <cstddef>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,9 +46,14 @@ inline constexpr std::size_t kAccountsKept = 5;
 // newest of its copies), and removes every other account's copies from the documents folder, with
 // the account's own folder in each of `accountFolders` (folders of the documents folder that hold a
 // folder an account, named accountName). A copy that holds nothing (an empty file, an empty folder)
-// counts for no account, and goes. The doctor of each account whose copies went is told at his next
-// sign-in (takeRemoved). Whether all that was to go went; errno says why of the first that stayed.
-bool bound(const std::string& pid, const std::vector<std::string>& accountFolders = {});
+// counts for no account, and goes, as does one `holdsNothing` finds holds nothing he typed (a store
+// that keeps it, by its own file's name and the copy's path: a search history with no search, as an
+// earlier version kept one at every end). The doctor of each account whose copies went is told at
+// his next sign-in (takeRemoved). Whether all that was to go went; errno says why of the first that
+// stayed.
+using HoldsNothing = std::function<bool(std::string_view file, const std::filesystem::path& copy)>;
+bool bound(const std::string& pid, const std::vector<std::string>& accountFolders = {},
+           const HoldsNothing& holdsNothing = {});
 // How many accounts' removals the phone remembers to tell (the newest): one for each doctor who
 // signs in again, not one for every doctor who ever signed in.
 inline constexpr std::size_t kRemovalsTold = 50;

@@ -31,6 +31,7 @@
 #include "Mine/SettingViewController.h"
 #include "RelaunchFixture.h"
 #include "Tool/AllocDeallocViewController.h"
+#include "Tool/KeptForDoctor.h"
 #include "Tool/KeptSends.h"
 #include "base/FileCalls.h"
 #include "base/FileNames.h"
@@ -41,6 +42,7 @@
 #include "base/SecureStore.h"
 #include "base/Storage.h"
 #include "base/UserDefaults.h"
+#include "db/Database.h"
 #include "net/Digest.h"
 #include "net/HttpClient.h"
 #include "services/im/Client.h"
@@ -746,7 +748,8 @@ TEST_F(AccountChangesTest, WhatWasKeptForHimComesBackOnlyWithARecordThatIsKept) 
 }
 
 // A shared phone keeps what the last few accounts typed: colleagues who typed nothing (an empty
-// search history each) push nothing of 王示例's out, his kept sends counted with his set; once five
+// search history each, or one an earlier version kept for each at every end) push nothing of
+// 王示例's out, his kept sends counted with his set; once five
 // colleagues who typed something had their sessions ended after his, his set goes, sends and all,
 // and he hears it at his next sign-in.
 TEST_F(AccountChangesTest, OnlyWhatWasTypedCountsForTheBoundAndASetItRemovedIsTold) {
@@ -788,6 +791,15 @@ TEST_F(AccountChangesTest, OnlyWhatWasTypedCountsForTheBoundAndASetItRemovedIsTo
   }
   ASSERT_NO_FATAL_FAILURE(hisEnd("elsewhere1"));
   for (int i = 1; i <= 5; ++i) ASSERT_NO_FATAL_FAILURE(colleague(i, false));
+  // Five histories with no search, kept at an end by an earlier version, which kept one for every
+  // account; then one more end of a colleague who typed nothing.
+  for (int i = 6; i <= 10; ++i) {
+    const auto name = KeptForDoctor::keptName("Article.sqlite", "2000" + std::to_string(i));
+    ASSERT_TRUE(name);
+    const auto store = db::Database::openAtPath(base::paths::documents() / *name);
+    ASSERT_TRUE(store && store->execute("CREATE TABLE IF NOT EXISTS Article(ArticleHistory text)"));
+  }
+  ASSERT_NO_FATAL_FAILURE(colleague(1, false));
   ASSERT_NO_FATAL_FAILURE(logIn("13800000000", "elsewhere1"));
   ASSERT_TRUE(shellIsRoot());
   settle();
