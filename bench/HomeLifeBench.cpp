@@ -17,7 +17,7 @@
 // holds allocated (RssAnon) more than it held at its start, the memory caches' bounds and 8 KiB a
 // walk: the bounds are the ones the table of what is kept where (docs/session.md) names; or when
 // the give-back of what the session freed costs more processor time a walk at the largest N than
-// twice what it cost at a tenth of N (each over the 50 walks up to it; the C library's trims and
+// twice what it cost at a tenth of N (each over the 100 walks up to it; the C library's trims and
 // looks at the arenas, timed by bench/shims/GiveBackClock.cpp loaded into the app). A walk
 // that does not go through (a command the console refuses, the app ending) stops the
 // benchmark with an error. HOME_LIFE_BENCH_WALKS sets the checkpoints ("10,100,1000,2000"),
@@ -380,7 +380,7 @@ GiveBack givenBackSoFar(const fs::path& clock) {
 }
 
 // The give-back's cost a walk is taken over this many walks up to the walk it is told at.
-constexpr int kGiveBackWalks = 50;
+constexpr int kGiveBackWalks = 100;
 
 // The give-back's processor time a walk (ms), its give-backs' and its looks', and how many of
 // each, over the walks up to `walk`.
