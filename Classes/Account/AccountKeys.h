@@ -27,8 +27,8 @@ inline constexpr std::string_view kPhone = "phone";
 // verification was submitted.
 inline constexpr std::string_view kCheckingSuffix = "checking";
 
-// User default: YES right after an explicit log-in; the next tab shell then skips the
-// silent re-login and removes it.
+// User default: YES right after an explicit log-in; the next tab shell of the same run then skips
+// the silent re-login, and removes it (one an earlier run left is no log-in of this run).
 inline constexpr std::string_view kLoginState = "loginState";
 // User default an earlier version set while a session ended; a start that finds it finishes the
 // end as it finishes one the mark below stands for.

@@ -26,6 +26,7 @@
 #include "Tool/ApiSessionManager.h"
 #include "Tool/HudHelper.h"
 #include "Tool/KeptForDoctor.h"
+#include "Tool/KeptSends.h"
 #include "Tool/NSStringExtension.h"
 #include "Tool/NSStringZV.h"
 #include "Tool/RemoteBytes.h"
@@ -205,16 +206,26 @@ bool moveTyped(KeptForDoctor::Step step, const std::string& pid) {
   base::FirstFailure moved;
   moved.note(CircleScreens::moveDrafts(step, pid));
   moved.note(LiteratureScreens::moveSearchHistory(step, pid));
+  // His sends are kept in a folder of his own from the tap: only his log-out moves them.
+  if (step == KeptForDoctor::Step::Drop) moved.note(KeptSends::dropFor(pid));
   return moved.answer();
 }
 
 // The signed-in doctor gets back what was kept for him. His posts kept come over those that stand
 // only when these are nobody's (the records before were another's, or none); his search history
-// kept comes over the one that stands, which is his only when it could not come back before.
+// kept comes over the one that stands, which is his only when it could not come back before. Only
+// beside a record kept that names him (written and synced before): a record held for this run
+// alone (its write failed, and was told) leaves the next start with no record, which would find
+// what came back under its own names nobody's, and offer it to the next account. It stays kept for
+// him until a log-in or a start finds his record kept.
 void giveBackTyped(bool overLive) {
   using Step = KeptForDoctor::Step;
   const std::string pid = DoctorInfo::doctorInfo().pid;
   if (pid.empty()) return;
+  if (DoctorInfo::pidKept() != pid) {
+    base::logWarning() << "sign-in: his record is not kept; what was kept for him stays kept for him";
+    return;
+  }
   base::FirstFailure given;
   given.note(CircleScreens::moveDrafts(overLive ? Step::GiveBackOverLive : Step::GiveBack, pid));
   given.note(LiteratureScreens::moveSearchHistory(Step::GiveBackOverLive, pid));
@@ -259,7 +270,7 @@ int dropSession() {
   step(kept, "what the doctor typed");
   // A shared phone keeps what the last few accounts typed, not every account's for good; what of
   // the others' stays goes at the next end that keeps some.
-  if (unasked && !pid.empty() && !KeptForDoctor::bound(pid))
+  if (unasked && !pid.empty() && !KeptForDoctor::bound(pid, {KeptSends::kFolder}))
     base::logError() << "session end: what was kept for other doctors stays: " << std::strerror(errno);
   // The device leaves the account's push notices with it.
   services::im::Client::shared()->signOutLocally(true);
@@ -394,6 +405,8 @@ void logInToIm(const RoadPtr& road) {
         }
         signedInToIm(road->origin);
         giveBackTyped(road->pidBefore != DoctorInfo::doctorInfo().pid);
+        if (KeptForDoctor::takeRemoved(DoctorInfo::doctorInfo().pid))
+          ScreenMessage::showMessage(AccountTexts::kKeptRemovedText);
         road->end({Outcome::Kind::SignedIn, {}});
       });
 }
@@ -557,13 +570,18 @@ bool AccountSession::logOut(std::function<void()> ended) {
 
 void AccountSession::confirmLogOut(std::function<void()> go) {
   const std::string pid = DoctorInfo::doctorInfo().pid;
-  if (pid.empty() || !CircleScreens::hasDrafts(pid)) {
+  const bool drafts = !pid.empty() && CircleScreens::hasDrafts(pid);
+  const bool sends = !pid.empty() && KeptSends::holdsFor(pid);
+  if (!drafts && !sends) {
     if (go) go();
     return;
   }
   using namespace AccountTexts;
-  auto alert = ui::AlertView::create(kLogoutDiscardsDraftTitle, kLogoutDiscardsDraftText, {},
-                                     kLogoutDiscardsDraftCancel, {kLogoutDiscardsDraftConfirm});
+  const char* text = drafts && sends ? kLogoutDiscardsDraftAndSendsText
+                     : drafts        ? kLogoutDiscardsDraftText
+                                     : kLogoutDiscardsSendsText;
+  auto alert = ui::AlertView::create(kLogoutDiscardsDraftTitle, text, {}, kLogoutDiscardsDraftCancel,
+                                     {kLogoutDiscardsDraftConfirm});
   alert->setClickedButtonBlock([go = std::move(go), cancel = alert->cancelButtonIndex()](int index) {
     if (index != cancel && go) go();
   });

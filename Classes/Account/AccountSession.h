@@ -68,7 +68,9 @@ class AccountSession {
   // did not remove it), nobody is signed in, and the words say so.
   // A log-in of another account than the one whose records stood (the log-in screen came over
   // his session without its end) ends that session first, as endSession ends it, or signs nobody
-  // in; the doctor signed in gets back what was kept for him.
+  // in; the doctor signed in gets back what was kept for him once his record is kept (a record
+  // held for the run alone leaves it kept for him), and hears when the bound of what is kept for
+  // doctors removed his (KeptForDoctor::takeRemoved).
   static std::optional<std::string> logIn(const std::string& typedPhone, const std::string& password, Origin origin,
                                           Steps steps);
 
@@ -83,7 +85,7 @@ class AccountSession {
   // unbinding is sent, unawaited); then, whatever it answered, the remembered log-in gets
   // the avatar's bytes (from the picture cache, else fetched within
   // kLogoutAvatarTimeout; none when that fails), the session's records and data go as
-  // endSession drops them, what he typed with them, and what was kept for him too, `ended` runs and the log-in screen becomes the window's root, telling
+  // endSession drops them, what he typed with them (his sends kept unsent among it), and what was kept for him too, `ended` runs and the log-in screen becomes the window's root, telling
   // in words when the storage kept some of it (the next start, or log-in, finishes it). From the
   // touch on, no answer to a request made under his session is taken. False,
   // and nothing done, while a log-out is on its way, and when the storage takes not even the
@@ -91,8 +93,9 @@ class AccountSession {
   static bool logOut(std::function<void()> ended);
 
   // Before a log-out the doctor asked for: when it would discard an unsent post of his (his
-  // session's, or one kept for him), an alert says so first ("退出登录" or "取消"), and `go` runs
-  // only once he confirms; else at once.
+  // session's, or one kept for him) or a send of his kept unsent (KeptSends), an alert naming what
+  // it would discard says so first ("退出登录" or "取消"), and `go` runs only once he confirms; else
+  // at once.
   static void confirmLogOut(std::function<void()> go);
 
   // The same account signed in on another device: the IM session ends; then, unless the
@@ -105,10 +108,11 @@ class AccountSession {
   // the account, and what the session held goes: the doctor's, personal and clinic records with
   // the secrets they keep and what was set aside of them, and the account's data kept under no
   // doctor's name (stored replies and pages, pictures and lists kept for offline use, the chat's
-  // voice recordings). What he typed (the circle's unsent posts, the literature's search history)
-  // is kept for him alone (KeptForDoctor), and is his again when he signs in; a log-out drops it;
-  // what was kept for more accounts than KeptForDoctor::kAccountsKept goes, the copies last written
-  // longest ago first.
+  // voice recordings). What he typed (the circle's unsent posts, the literature's search history;
+  // his sends kept unsent stay in his own folder) is kept for him alone (KeptForDoctor), and is his
+  // again when he signs in; a log-out drops it; what holds nothing (an empty history) is not kept;
+  // what was kept for more accounts than KeptForDoctor::kAccountsKept goes, his sends with the rest,
+  // the accounts last written longest ago first.
   // Nothing is kept for a doctor whose record does not read: nobody knows whose it is. First of all, the answers to the requests made under it are
   // dropped wherever they are (nothing of them is written, cached or shown) and every memory
   // cache lets go of what it fetched or showed. The remembered log-in stays for the log-in

@@ -51,11 +51,19 @@ inline constexpr const char* kSpentChangeStaysNowText = "手机存储暂时无�
 inline constexpr const char* kLastLoginStaysText = "手机存储无法写入,上一账号的登录信息无法清除,暂时无法登录";
 inline constexpr const char* kLastLoginStaysFullText = "手机存储空间已满,上一账号的登录信息未能清除,暂时无法登录";
 inline constexpr const char* kLastLoginStaysNowText = "手机存储暂时无法写入,上一账号的登录信息未能清除,请稍后再试";
-// A log-out the doctor asked for that would discard an unsent post of his: asked first.
+// A log-out the doctor asked for that would discard an unsent post of his, a send kept unsent
+// (a comment, an answer, a notice, a record), or both: asked first.
 inline constexpr const char* kLogoutDiscardsDraftTitle = "提示";
 inline constexpr const char* kLogoutDiscardsDraftText = "退出登录后,未发表的医圈动态草稿将被删除";
+inline constexpr const char* kLogoutDiscardsSendsText = "退出登录后,未发送的评论、回答等内容将被删除";
+inline constexpr const char* kLogoutDiscardsDraftAndSendsText =
+    "退出登录后,未发表的医圈动态草稿和未发送的评论、回答等内容将被删除";
 inline constexpr const char* kLogoutDiscardsDraftCancel = "取消";
 inline constexpr const char* kLogoutDiscardsDraftConfirm = "退出登录";
+// What was kept for the doctor at an end of his session he did not ask for went, for the accounts
+// whose were kept after his: told at his next sign-in.
+inline constexpr const char* kKeptRemovedText =
+    "手机已为其他账号保留内容,您上次未发表的草稿、搜索记录和未发送的内容已被删除";
 // The input rules of registration, password recovery and change, and phone binding (AccountRules).
 inline constexpr const char* kWrongPhoneText = "请输入正确手机号";
 inline constexpr const char* kWrongPasswordText = "请输入6~16位字母、数字密码";

@@ -159,6 +159,10 @@ bool DoctorInfo::recordUnreadable() {
 
 std::string DoctorInfo::pidOfRecord() {
   if (const auto& held = heldRecord()) return held->pid;
+  return pidKept();
+}
+
+std::string DoctorInfo::pidKept() {
   const auto path = recordPath();
   if (!base::files::version(path)) return {};
   const auto stored = base::KeyedArchiver::unarchiveObjectWithFile<DoctorInfo>(path);

@@ -77,6 +77,9 @@ struct DoctorInfo : base::Archivable {
   // doctor did not ask for keeps what he typed for him, and needs to know whose it is); empty
   // when none stands or it does not read.
   static std::string pidOfRecord();
+  // The pid of the record its file keeps, whatever this run holds in memory: the doctor a start
+  // after this run finds signed in; empty when none stands or it does not read.
+  static std::string pidKept();
   // A new record from a reply's data (same-named keys; missing keys stay empty) replaces
   // the stored one. Both saves use only their argument; false when nothing was written, and
   // then the record is held for this run and the doctor told, once, that it is not kept.

@@ -78,6 +78,8 @@ inline constexpr const char* kCommentMayBeSent =
 // The same comment sent again after one whose answer never came: the doctor chooses.
 inline constexpr const char* kCommentAskAgain = "这条评论上次发送时没有收到回复，可能已经发表，确定要再次发送吗？";
 inline constexpr const char* kCommentSendAgain = "发送";
+// A comment or reply the service refused without words of its own.
+inline constexpr const char* kCommentRefused = "评论失败";
 // With the count of unread notices.
 inline constexpr const char* kNoticesFormat = "%s条消息通知";
 inline constexpr const char* kManyNotices = "99+条消息通知";

@@ -18,6 +18,8 @@
 #include "Circle/PostPictures.h"
 #include "Tool/HudHelper.h"
 #include "Tool/PlaceholderTextView.h"
+#include "Tool/ScreenMessage.h"
+#include "Tool/SendFate.h"
 #include "base/Dispatch.h"
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
@@ -121,6 +123,11 @@ void FalseReDetailViewController::reloadThePicture() {
   bar_ = CircleCommentBar::create(self);
   bar_->input()->setPlaceholder(circleTexts::kCommentPlaceholder);
   view()->addSubview(bar_->view());
+  auto weak = weakSelf<FalseReDetailViewController>();
+  CircleCommentSends::watchEdits(CircleApi::Feed::Anonymous, bar_->input(), [weak] {
+    auto screen = weak.lock();
+    return screen ? screen->model_.id : std::string();
+  });
 }
 
 void FalseReDetailViewController::observeKeyboard() {
@@ -421,18 +428,30 @@ void FalseReDetailViewController::commentListCommentUserTD(const Writer& writer)
   services::Analytics::shared()->event(circleKeys::kCommentEvent);
   HudHelper::showMessageWaitetoView(view());
   auto weak = weakSelf<FalseReDetailViewController>();
-  CircleCommentSends::send(CircleApi::Feed::Anonymous, sent, writer.tonickname,
-                           [weak, writer, sent](std::optional<ApiAnswer<std::string>> answer) {
-                             auto screen = weak.lock();
-                             if (!screen) return;
-                             if (!answer) return HudHelper::hideHUDForView(screen->view());
-                             screen->commentAnswered(writer, sent, *answer);
-                           });
+  CircleCommentSends::send(
+      CircleApi::Feed::Anonymous, sent, writer.tonickname,
+      [weak, writer, sent](std::optional<ApiAnswer<std::string>> answer) {
+        auto screen = weak.lock();
+        if (!screen) return;
+        if (!answer) return HudHelper::hideHUDForView(screen->view());
+        screen->commentAnswered(writer, sent, *answer);
+      },
+      // The post's comments hold it from the send before: they show it again.
+      [weak, sent] {
+        auto screen = weak.lock();
+        if (!screen) return;
+        HudHelper::hideHUDForView(screen->view());
+        if (screen->model_.id != sent.dynamicid) return;
+        screen->resetInput();
+        screen->requestConnection();
+      });
 }
 
 void FalseReDetailViewController::commentAnswered(const Writer& writer, const CircleApi::Comment& sent,
                                                   const ApiAnswer<std::string>& answer) {
   HudHelper::hideHUDForView(view());
+  // A refusal is told where it was sent; no answer was told already.
+  if (sendFateOf(answer) == SendFate::NotTaken) ScreenMessage::showMessage(CircleCommentSends::refusal(answer));
   if (!answer.isAccepted() || model_.id != sent.dynamicid) return;
   CommentSecondModel made;
   made.id = answer.value();
@@ -453,13 +472,23 @@ void FalseReDetailViewController::commentAnswered(const Writer& writer, const Ci
 
 void FalseReDetailViewController::offerKept() {
   if (!bar_->input()->text().empty()) return;
-  const auto offer = CircleCommentSends::offer(CircleApi::Feed::Anonymous, model_.id);
-  if (!offer) return;
-  bar_->input()->setText(offer->text);
-  if (offer->touserid.empty()) return;
-  answer_ = {niMode_.userid, niMode_.nickname, niMode_.photo, offer->touserid, offer->toName, offer->commentid};
-  isComment_ = true;
-  bar_->input()->setPlaceholder(base::text::format(circleTexts::kReplyPlaceholderFormat, offer->toName.c_str()));
+  auto weak = weakSelf<FalseReDetailViewController>();
+  const std::string dynamicId = model_.id;
+  CircleCommentSends::offerIn(
+      CircleApi::Feed::Anonymous, dynamicId, bar_,
+      [weak, dynamicId](const CircleCommentSends::Offer&) {
+        auto screen = weak.lock();
+        return screen && screen->model_.id == dynamicId;
+      },
+      [weak](const CircleCommentSends::Offer& offer) {
+        auto screen = weak.lock();
+        if (!screen || offer.touserid.empty()) return;
+        const NiMode& self = screen->niMode_;
+        screen->answer_ = {self.userid, self.nickname, self.photo, offer.touserid, offer.toName, offer.commentid};
+        screen->isComment_ = true;
+        screen->bar_->input()->setPlaceholder(
+            base::text::format(circleTexts::kReplyPlaceholderFormat, offer.toName.c_str()));
+      });
 }
 
 void FalseReDetailViewController::viewWillDisappear(bool animated) {

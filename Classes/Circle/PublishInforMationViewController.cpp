@@ -606,7 +606,7 @@ void PublishInforMationViewController::post(const std::string& text, const std::
         return;
       }
       const char* own = share ? kShareFailed : kPostFailed;
-      showBriefly(answer.isRefused() && !answer.isBadReply() && !answer.text().empty() ? answer.text() : own);
+      showBriefly(answer.wordsOr(own));
     });
   };
   // A share keeps no draft to mark.

@@ -27,6 +27,8 @@
 #include "Tool/HudHelper.h"
 #include "Tool/NSStringZV.h"
 #include "Tool/PlaceholderTextView.h"
+#include "Tool/ScreenMessage.h"
+#include "Tool/SendFate.h"
 #include "Tool/UIImageZV.h"
 #include "base/Dispatch.h"
 #include "base/NotificationCenter.h"
@@ -102,6 +104,11 @@ void RelaNameDetailViewController::viewDidLoad() {
   bar_ = CircleCommentBar::create(self);
   bar_->input()->setPlaceholder(circleTexts::kCommentPlaceholder);
   view()->addSubview(bar_->view());
+  auto weak = weakSelf<RelaNameDetailViewController>();
+  CircleCommentSends::watchEdits(CircleApi::Feed::RealName, bar_->input(), [weak] {
+    auto screen = weak.lock();
+    return screen ? screen->model_.id : std::string();
+  });
   refresh();
   userIcon_ = ui::ImageView::create({0, 0, kIconSide, kIconSide});
   userIcon_->setHidden(true);
@@ -481,15 +488,24 @@ void RelaNameDetailViewController::openInput() {
 
 void RelaNameDetailViewController::offerKept() {
   if (!bar_->input()->text().empty()) return;
-  const auto offer = CircleCommentSends::offer(CircleApi::Feed::RealName, model_.id);
-  if (!offer) return;
-  bar_->input()->setText(offer->text);
-  if (offer->touserid.empty()) return;
-  TouserID_ = offer->touserid;
-  ToUserNickName_ = offer->toName;
-  commentID_ = offer->commentid;
-  bar_->input()->setPlaceholder(base::text::format(circleTexts::kReplyPlaceholderFormat, ToUserNickName_.c_str()));
-  isComment_ = true;
+  auto weak = weakSelf<RelaNameDetailViewController>();
+  const std::string dynamicId = model_.id;
+  CircleCommentSends::offerIn(
+      CircleApi::Feed::RealName, dynamicId, bar_,
+      [weak, dynamicId](const CircleCommentSends::Offer&) {
+        auto screen = weak.lock();
+        return screen && screen->model_.id == dynamicId;
+      },
+      [weak](const CircleCommentSends::Offer& offer) {
+        auto screen = weak.lock();
+        if (!screen || offer.touserid.empty()) return;
+        screen->TouserID_ = offer.touserid;
+        screen->ToUserNickName_ = offer.toName;
+        screen->commentID_ = offer.commentid;
+        screen->bar_->input()->setPlaceholder(
+            base::text::format(circleTexts::kReplyPlaceholderFormat, screen->ToUserNickName_.c_str()));
+        screen->isComment_ = true;
+      });
 }
 
 void RelaNameDetailViewController::viewWillDisappear(bool animated) {
@@ -527,6 +543,9 @@ void RelaNameDetailViewController::commentListCommentUserTD(const std::string& u
                        HudHelper::hideHUDForView(screen->view());
                        if (!heard) return;
                        const ApiAnswer<std::string>& answer = *heard;
+                       // A refusal is told where it was sent; no answer was told already.
+                       if (sendFateOf(answer) == SendFate::NotTaken)
+                         ScreenMessage::showMessage(CircleCommentSends::refusal(answer));
                        if (!answer.isAccepted() || screen->model_.id != comment.dynamicid) return;
                        const DoctorInfo doctor = DoctorInfo::doctorInfo();
                        CommentSecondModel made;
@@ -539,13 +558,26 @@ void RelaNameDetailViewController::commentListCommentUserTD(const std::string& u
                        made.content = comment.content;
                        screen->model_.commlist.push_back(std::move(made));
                        screen->model_.commentNum = std::to_string(base::integerValue(screen->model_.commentNum) + 1);
-                       screen->TouserID_.clear();
-                       screen->ToUserNickName_.clear();
-                       screen->bar_->input()->setText({});
-                       screen->bar_->input()->setPlaceholder(circleTexts::kCommentPlaceholder);
-                       screen->bar_->reset();
+                       screen->emptyBar();
                        screen->TableView_->reloadData();
+                     },
+                     // The post's comments hold it from the send before: they show it again.
+                     [weak, comment] {
+                       auto screen = weak.lock();
+                       if (!screen || !screen->isViewLoaded()) return;
+                       HudHelper::hideHUDForView(screen->view());
+                       if (screen->model_.id != comment.dynamicid) return;
+                       screen->emptyBar();
+                       screen->requestConnection();
                      });
+}
+
+void RelaNameDetailViewController::emptyBar() {
+  TouserID_.clear();
+  ToUserNickName_.clear();
+  bar_->input()->setText({});
+  bar_->input()->setPlaceholder(circleTexts::kCommentPlaceholder);
+  bar_->reset();
 }
 
 void RelaNameDetailViewController::todoSomething() {

@@ -138,8 +138,10 @@ class RelaNameDetailViewController : public BasicViewController,
 
  private:
   // A comment of his kept on the post (Circle/CircleCommentSends.h) comes back in the bar as the
-  // post is shown; a bar left blank drops it.
+  // post is shown; a bar he emptied himself as the page is left drops it.
   void offerKept();
+  // The bar once the service holds what it sent: empty, writing on the post.
+  void emptyBar();
   void viewWillDisappear(bool animated) override;
   void observe();
   void refresh();

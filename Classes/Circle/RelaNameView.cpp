@@ -23,6 +23,7 @@
 #include "Tool/NSStringZV.h"
 #include "Tool/PlaceholderTextView.h"
 #include "Tool/ScreenMessage.h"
+#include "Tool/SendFate.h"
 #include "base/Dispatch.h"
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
@@ -503,6 +504,8 @@ void RelaNameView::scrollViewWillBeginDecelerating(ui::ScrollView& scrollView) {
   if (&scrollView != YTableView_.get() || !bar_) return;
   bar_->view()->setHidden(true);
   bar_->input()->resignFirstResponder();
+  // The row's bar is left: a comment he deleted there himself goes.
+  CircleCommentSends::leftEmpty(Feed::RealName, dynamicid_, bar_->input()->text());
 }
 
 // ---- What the rows ask for ----
@@ -602,6 +605,8 @@ void RelaNameView::shareThisMessage(const RelaNameMode& post) {
 void RelaNameView::commentListCommentUserTD(const std::string& userId, const std::string& toUserId,
                                             const std::string& dynamicId, const std::string&,
                                             const std::string& commitId, const std::string& userName, long) {
+  // The bar of another post's row is left: a comment he deleted there himself goes.
+  if (bar_ && dynamicId != dynamicid_) CircleCommentSends::leftEmpty(Feed::RealName, dynamicid_, bar_->input()->text());
   showApperKeyBord();
   bar_->input()->setPlaceholder(userName.empty()
                                     ? std::string(circleTexts::kCommentPlaceholder)
@@ -613,10 +618,18 @@ void RelaNameView::commentListCommentUserTD(const std::string& userId, const std
   nikeName_ = userName;
   // A comment of his kept on this post that the service is not known to hold comes back here.
   if (!bar_->input()->text().empty()) return;
-  const auto offer = CircleCommentSends::offer(Feed::RealName, dynamicId);
-  if (!offer || offer->touserid != toUserId || offer->commentid != commitId) return;
-  bar_->input()->setText(offer->text);
-  bar_->fit();
+  // Only where the bar still answers whom the kept one answered.
+  auto weak = weakSelf<RelaNameView>();
+  CircleCommentSends::offerIn(
+      Feed::RealName, dynamicId, bar_,
+      [weak, dynamicId, toUserId, commitId](const CircleCommentSends::Offer& offer) {
+        auto view = weak.lock();
+        return view && offer.touserid == toUserId && offer.commentid == commitId && view->dynamicid_ == dynamicId &&
+               view->toUserID_ == toUserId && view->commitID_ == commitId;
+      },
+      [weak](const CircleCommentSends::Offer&) {
+        if (auto view = weak.lock()) view->bar_->fit();
+      });
 }
 
 void RelaNameView::showApperKeyBord() {
@@ -642,6 +655,11 @@ void RelaNameView::addKeyboardTexifiledAndSendBtn() {
   } else {
     bar_ = CircleCommentBar::create(selfAs<RelaNameView>());
     addSubview(bar_->view());
+    auto weak = weakSelf<RelaNameView>();
+    CircleCommentSends::watchEdits(Feed::RealName, bar_->input(), [weak] {
+      auto view = weak.lock();
+      return view ? view->dynamicid_ : std::string();
+    });
   }
   bringSubviewToFront(bar_->view());
   bar_->input()->becomeFirstResponder();
@@ -687,18 +705,35 @@ void RelaNameView::sendComment(const CircleApi::Comment& comment, const std::str
   services::Analytics::shared()->event(circleKeys::kCommentEvent);
   HudHelper::showMessageWaitetoView(selfAs<ui::View>());
   auto weak = weakSelf<RelaNameView>();
-  CircleCommentSends::send(Feed::RealName, comment, nikeName,
-                           [weak, comment, nikeName](std::optional<ApiAnswer<std::string>> answer) {
-                             auto view = weak.lock();
-                             if (!view) return;
-                             if (!answer) return HudHelper::hideHUDForView(view->selfAs<ui::View>());
-                             view->commentAnswered(comment, nikeName, *answer);
-                           });
+  CircleCommentSends::send(
+      Feed::RealName, comment, nikeName,
+      [weak, comment, nikeName](std::optional<ApiAnswer<std::string>> answer) {
+        auto view = weak.lock();
+        if (!view) return;
+        if (!answer) return HudHelper::hideHUDForView(view->selfAs<ui::View>());
+        view->commentAnswered(comment, nikeName, *answer);
+      },
+      // The post's comments hold it from the send before: the feed shows it again.
+      [weak] {
+        auto view = weak.lock();
+        if (!view) return;
+        HudHelper::hideHUDForView(view->selfAs<ui::View>());
+        view->emptyBar();
+        view->refshViewInforMation();
+      });
+}
+
+void RelaNameView::emptyBar() {
+  if (!bar_) return;
+  bar_->input()->setText({});
+  bar_->reset();
 }
 
 void RelaNameView::commentAnswered(const CircleApi::Comment& comment, const std::string& nikeName,
                                    const ApiAnswer<std::string>& answer) {
   HudHelper::hideHUDForView(selfAs<ui::View>());
+  // A refusal is told where it was sent, the row's bar having hidden; no answer was told already.
+  if (sendFateOf(answer) == SendFate::NotTaken) ScreenMessage::showMessage(CircleCommentSends::refusal(answer));
   if (!answer.isAccepted()) return;
   const DoctorInfo doctor = DoctorInfo::doctorInfo();
   if (RelaNameMode* post = postWithId(comment.dynamicid)) {
@@ -714,7 +749,5 @@ void RelaNameView::commentAnswered(const CircleApi::Comment& comment, const std:
     post->commentNum = std::to_string(base::integerValue(post->commentNum) + 1);
     YTableView_->reloadData();
   }
-  if (!bar_) return;
-  bar_->input()->setText({});
-  bar_->reset();
+  emptyBar();
 }

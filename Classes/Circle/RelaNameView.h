@@ -186,6 +186,8 @@ class RelaNameView : public ui::View,
   void sendComment(const CircleApi::Comment& comment, const std::string& nikeName);
   void commentAnswered(const CircleApi::Comment& comment, const std::string& nikeName,
                        const ApiAnswer<std::string>& answer);
+  // The bar once the service holds what it sent: empty, at its first frame.
+  void emptyBar();
   void presentLogin();
   void pushOnVc(const std::shared_ptr<ui::ViewController>& screen);
   void openCard(const std::string& userid, const std::string& friendFlag);

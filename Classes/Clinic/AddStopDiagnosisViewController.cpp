@@ -121,6 +121,11 @@ void AddStopDiagnosisViewController::viewDidLoad() {
   reasonTextView_ = PlaceholderTextView::create();
   reasonTextView_->setPlaceholder(stopDiagnosisTexts::kReasonPlaceholder);
   reasonTextView_->setFont(ui::Font::systemFont(15));
+  // His own deleting of the text drops what was kept of it; what the screen sets there does not.
+  KeptSends::watchEdits(reasonTextView_, [weak = weakSelf<AddStopDiagnosisViewController>()] {
+    auto screen = weak.lock();
+    return screen ? screen->sendKey() : std::string();
+  });
   submitButton_ = ui::Button::create();
   submitButton_->setTitle(std::string(stopDiagnosisTexts::kSubmit));
   submitButton_->setTitleColor(ui::Color::whiteColor());

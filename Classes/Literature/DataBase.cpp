@@ -22,6 +22,18 @@ std::map<std::string, std::vector<std::string>, std::less<>>& unkeptTerms() {
   return terms;
 }
 
+// Whether the history holds no search, as far as it reads: one that cannot be read now holds what
+// it holds.
+bool holdsNoSearch(db::Database& store) {
+  if (!store.hasTable("Article")) return store.lastFailure() == db::Failure::None;
+  bool any = false;
+  {
+    auto rows = store.query("select 1 from Article limit 1");
+    any = rows.next();
+  }
+  return !any && store.lastFailure() == db::Failure::None;
+}
+
 }  // namespace
 
 DataBase::DataBase() = default;
@@ -192,16 +204,18 @@ bool DataBase::moveForDoctor(KeptForDoctor::Step step, const std::string& pid) {
   const std::vector<std::string> file = {path.filename().string()};
   if (step == Step::Drop) return KeptForDoctor::take(step, file, pid);
   const bool leaving = step == Step::Keep;
+  // A history that holds no search is nothing he typed (every log-in makes one): it is not kept.
+  bool searched = true;
   // What goes or comes over the session's own file takes its journals: a journal beside a store it
   // was not written for would be played into it at its next open.
   if (leaving || (step == Step::GiveBackOverLive && KeptForDoctor::holds(file, pid))) {
     unkeptTerms().erase(path.string());
     // A journal a dead process left is played back first, so that the store moves whole.
     if (leaving && base::files::exists(path))
-      if (auto store = db::Database::openExistingAtPath(path)) store->hasTable("Article");
+      if (auto store = db::Database::openExistingAtPath(path)) searched = !holdsNoSearch(*store);
     if (!leaving && !db::removeWhole(path)) return false;
   }
-  if (!KeptForDoctor::take(step, file, pid)) return false;
+  if (searched && !KeptForDoctor::take(step, file, pid)) return false;
   if (!leaving) return true;
   // The history starts again empty where it stood, its table made at the next open.
   remakeTable_ = true;

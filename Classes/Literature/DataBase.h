@@ -52,8 +52,8 @@ class DataBase {
   bool deleteEveryArticle();
   // The history as `step` moves it for the doctor `pid` (KeptForDoctor), its terms waiting to be
   // written aside (they are his session's): the file goes or comes whole, never beside a journal
-  // of another, and one that went comes again empty at its next open. Also before the launch has
-  // set the store up. Whether it moved whole.
+  // of another, and one that went comes again empty at its next open; one that holds no search is
+  // not kept, and goes. Also before the launch has set the store up. Whether it moved whole.
   bool moveForDoctor(KeptForDoctor::Step step, const std::string& pid);
 
  private:

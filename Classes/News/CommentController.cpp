@@ -42,7 +42,6 @@ const CommentListController::Kind kArticleComments = {
     .loadFailed = commentsTexts::kLoadFailed,
     .loadMessageSeconds = CommentListController::kMessageSeconds,
     .sendRefused = commentsTexts::kSendRefused,
-    .sendFailed = commentsTexts::kSendFailed,
     .answersWithoutId = true,
     .loadingWhileSending = false,
 };
@@ -120,6 +119,16 @@ void CommentController::viewDidLoad() {
   nonameView_->btnNameNone()->addTarget(self, &CommentController::nameCommentAction, ui::Control::TouchUpInside);
   absorbTaps(*nonameView_);
   view()->addSubview(nonameView_);
+  CommentSends::watchEdits(
+      *nonameView_,
+      [weak] {
+        auto screen = weak.lock();
+        return screen ? screen->articleModel_.id : std::string();
+      },
+      [weak] {
+        auto screen = weak.lock();
+        return screen ? screen->pid() : std::string();
+      });
 
   auto& center = base::NotificationCenter::defaultCenter();
   center.addObserver(std::weak_ptr<void>(self), ui::Keyboard::kWillChangeFrameNotification,

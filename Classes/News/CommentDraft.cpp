@@ -156,8 +156,10 @@ std::string sentDefaultsKey(const std::string& articleId, const std::string& pid
   return commentDraftKey(articleId, pid) + "#sent";
 }
 
-std::string sendKey(const std::string& articleId, const std::string& pid) {
-  return KeptSends::keyOf("news.comment\n" + articleId, pid);
+KeptSends::Send keptOf(const SentComment& sent) {
+  KeptSends::Send kept{sent.text, sent.stage, sent.newest, base::Value{{"level", sent.level}}};
+  if (sent.draftBefore) kept.fields["draft"] = *sent.draftBefore;
+  return kept;
 }
 
 // Removes the mark an earlier version kept, where it stands; whether the defaults changed.
@@ -204,7 +206,7 @@ void removeCommentDraft(const std::string& articleId, const std::string& pid) {
 }
 
 std::optional<SentComment> sentComment(const std::string& articleId, const std::string& pid) {
-  if (const std::optional<KeptSends::Send> kept = KeptSends::find(sendKey(articleId, pid))) {
+  if (const std::optional<KeptSends::Send> kept = KeptSends::find(commentSendKey(articleId, pid))) {
     const auto level = base::checkedNumber<int>(base::member(kept->fields, "level"), base::NumberReading::Integer);
     if (!level) return std::nullopt;
     SentComment sent{kept->text, *level, kept->newest, kept->stage, std::nullopt};
@@ -225,12 +227,18 @@ std::optional<SentComment> sentComment(const std::string& articleId, const std::
 
 std::optional<base::storage::WriteFault> markCommentSent(const std::string& articleId, const std::string& pid,
                                                          const SentComment& sent) {
-  KeptSends::Send kept{sent.text, sent.stage, sent.newest, base::Value{{"level", sent.level}}};
-  if (sent.draftBefore) kept.fields["draft"] = *sent.draftBefore;
-  return KeptSends::keep(sendKey(articleId, pid), kept);
+  return KeptSends::keep(commentSendKey(articleId, pid), keptOf(sent));
 }
 
 void unmarkCommentSent(const std::string& articleId, const std::string& pid) {
-  KeptSends::drop(sendKey(articleId, pid));
+  KeptSends::drop(commentSendKey(articleId, pid));
   if (removeDefaultsMark(articleId, pid)) base::UserDefaults::standard().synchronize();
+}
+
+void markCommentRefused(const std::string& articleId, const std::string& pid, const SentComment& sent) {
+  KeptSends::settle(commentSendKey(articleId, pid), keptOf(sent), SendFate::NotTaken);
+}
+
+std::string commentSendKey(const std::string& articleId, const std::string& pid) {
+  return KeptSends::keyOf("news.comment\n" + articleId, pid);
 }

@@ -56,3 +56,8 @@ std::optional<base::storage::WriteFault> markCommentSent(const std::string& arti
                                                          const SentComment& sent);
 // Removes the mark: the service said it did not take the comment.
 void unmarkCommentSent(const std::string& articleId, const std::string& pid);
+// The service refused the comment `sent`: its mark is his unsent text again, which holds for the
+// rest of the run where the phone cannot write it (KeptSends::settle).
+void markCommentRefused(const std::string& articleId, const std::string& pid, const SentComment& sent);
+// The key the mark is kept under (Tool/KeptSends.h).
+std::string commentSendKey(const std::string& articleId, const std::string& pid);

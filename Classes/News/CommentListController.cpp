@@ -1,6 +1,7 @@
 #include "News/CommentListController.h"
 
 #include "Account/DoctorInfo.h"
+#include "News/CommentSends.h"
 #include "News/NewsApi.h"
 #include "News/NewsTexts.h"
 #include "Tool/HudHelper.h"
@@ -69,18 +70,33 @@ std::string CommentListController::sendKey() const {
   return KeptSends::keyOf(std::string("comments.bar\n") + board + "\n" + themeid(), pid_);
 }
 
+KeptSends::Lookup CommentListController::lookup() const {
+  return CommentSends::barLookup(kind_.board, themeid(), pid_);
+}
+
 void CommentListController::offerKept() {
-  const std::optional<KeptSends::Offer> offer = KeptSends::offer(sendKey());
-  if (!offer) return;
-  tfComment_->setText(offer->text);
-  target_ = CommentTarget{base::stringMember(offer->fields, "toUserid"), base::stringMember(offer->fields, "pid")};
-  if (const std::string name = base::stringMember(offer->fields, "name"); !name.empty())
-    tfComment_->setPlaceholder(base::text::format(commentsTexts::kReplyTo, name.c_str()));
-  if (offer->mayBeSent) ScreenMessage::showMessage(commentsTexts::kMayBePublished);
+  auto weak = weakSelf<CommentListController>();
+  KeptSends::offer(sendKey(), lookup(), [weak](std::optional<KeptSends::Offer> offer) {
+    auto screen = weak.lock();
+    // What he wrote meanwhile stands.
+    if (!offer || !screen || !screen->tfComment_->text().empty() || screen->sending_) return;
+    screen->tfComment_->setText(offer->text);
+    screen->target_ =
+        CommentTarget{base::stringMember(offer->fields, "toUserid"), base::stringMember(offer->fields, "pid")};
+    screen->targetName_ = base::stringMember(offer->fields, "name");
+    if (!screen->targetName_.empty())
+      screen->tfComment_->setPlaceholder(base::text::format(commentsTexts::kReplyTo, screen->targetName_.c_str()));
+    if (offer->mayBeSent) ScreenMessage::showMessage(commentsTexts::kMayBePublished);
+  });
 }
 
 void CommentListController::startLoading() {
   auto weak = weakSelf<CommentListController>();
+  // His own deleting of the bar's text is his; what the screen sets there is not.
+  KeptSends::watchEdits(tfComment_, [weak] {
+    auto screen = weak.lock();
+    return screen ? screen->sendKey() : std::string();
+  });
   offerKept();
   loadData(true);
   tbComment_->setRefreshHeader(ui::RefreshHeader::create([weak] {
@@ -259,6 +275,11 @@ void CommentListController::commentAction(ui::Button&) {
         screen->sending_ = false;
         screen->sendButton_->setEnabled(true);
         if (screen->kind_.loadingWhileSending) screen->removeLoading();
+      },
+      lookup(),
+      // The comments show it taken from the send before, which the doctor was asked about.
+      [weak] {
+        if (auto screen = weak.lock()) screen->sent(ApiAnswer<std::string>::accepted({}));
       });
 }
 
@@ -267,8 +288,8 @@ void CommentListController::sent(const ApiAnswer<std::string>& answer) {
   sendButton_->setEnabled(true);
   if (kind_.loadingWhileSending) removeLoading();
   if (!answer.isAccepted()) {
-    // No answer was told that its fate is unknown.
-    if (sendFateOf(answer) != SendFate::Unknown) refuse(answer.textOr(kind_.sendRefused, kind_.sendFailed));
+    // No answer was told that its fate is unknown; a refusal in the service's own words.
+    if (sendFateOf(answer) != SendFate::Unknown) refuse(answer.wordsOr(kind_.sendRefused));
     return;
   }
   tfComment_->setText("");

@@ -20,6 +20,7 @@
 #include "News/CommentModel.h"
 #include "Tool/ApiAnswer.h"
 #include "Tool/BasicViewController.h"
+#include "Tool/KeptSends.h"
 #include "Tool/ListPaging.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
@@ -48,8 +49,8 @@ class CommentListController : public BasicViewController,
     const char* loadFailed;
     // How long a failed load's message stands.
     double loadMessageSeconds;
+    // A refusal of a send that the service gave no words for.
     const char* sendRefused;
-    const char* sendFailed;
     // Whether the bar points at a comment or reply that lacks the id a send needs (and the send
     // is refused), or stays as it was.
     bool answersWithoutId;
@@ -58,7 +59,8 @@ class CommentListController : public BasicViewController,
   };
 
   void viewDidLoad() override;
-  // A blank bar as the screen is left: the doctor cleared what it offered, and it goes.
+  // A bar the doctor emptied himself as the screen is left: he deleted what it offered, and it
+  // goes; one the screen emptied (a reply's mode) keeps it.
   void viewWillDisappear(bool animated) override;
 
   // The id of what the comments are on.
@@ -124,6 +126,8 @@ class CommentListController : public BasicViewController,
   // Where the bar's send is kept from its tap until the service holds it (Tool/KeptSends.h), and
   // the bar offering it again, with whom it answers, as the screen opens.
   std::string sendKey() const;
+  // Where the bar's send is looked up when its answer never came: the comments it was written in.
+  KeptSends::Lookup lookup() const;
   void offerKept();
 
   const Kind& kind_;

@@ -1,13 +1,16 @@
 #include "News/CommentSends.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "News/CommentComposer.h"
 #include "News/NewsApi.h"
 #include "News/NewsTexts.h"
 #include "Tool/HudHelper.h"
+#include "Tool/ListLookup.h"
 #include "Tool/ScreenMessage.h"
 #include "base/Dispatch.h"
 #include "base/Storage.h"
@@ -61,14 +64,11 @@ void goOut(const std::string& articleId, const std::string& pid, SentComment sen
                        case SendFate::Taken:
                          removeCommentDraft(articleId, pid);
                          return done(true, {});
-                       case SendFate::NotTaken: {
-                         // Refused: his unsent text again, kept for a resend.
-                         SentComment unsent = sent;
-                         unsent.stage = KeptSends::Stage::Kept;
-                         unsent.newest.reset();
-                         markCommentSent(articleId, pid, unsent);
-                         return done(false, answer.textOr(refused, refused));
-                       }
+                       case SendFate::NotTaken:
+                         // Refused: his unsent text again, kept for a resend, told in the
+                         // service's own words where it gave some.
+                         markCommentRefused(articleId, pid, sent);
+                         return done(false, answer.wordsOr(refused));
                        case SendFate::Unknown:
                          return done(false, NewsTexts::Comments::kFateUnknown);
                      }
@@ -97,24 +97,101 @@ void look(const std::string& articleId, std::function<void(std::optional<Comment
 
 std::string idOf(const CommentModel& comment) { return comment.hasId ? std::to_string(comment.id) : std::string(); }
 
+bool byHim(const CommentModel& comment, const std::string& pid) {
+  return comment.userid == pid || comment.author().id == pid;
+}
+
+// Reads the comments of `board` on `theme` from page `page` on, until one of them is `commentId`
+// or a page ends them (short of a page, or with no comment not listed before: a server that pages
+// no further); `done` hears it, or nothing when it is not listed or a page could not be read.
+void findComment(CommentBoard board, const std::string& theme, const std::string& commentId, int page,
+                 std::set<std::string> listed, std::function<void(std::optional<CommentModel> comment)> done) {
+  NewsApi::commentList(board, theme, page,
+                       [board, theme, commentId, page, listed = std::move(listed),
+                        done = std::move(done)](const ApiAnswer<CommentPage>& answer) mutable {
+                         if (!answer.isAccepted()) return done(std::nullopt);
+                         const std::vector<CommentModel>& rows = answer.value().rows;
+                         bool fresh = false;
+                         for (const CommentModel& row : rows) {
+                           if (!idOf(row).empty() && idOf(row) == commentId) return done(row);
+                           fresh = listed.insert(idOf(row)).second || fresh;
+                         }
+                         if (!fresh || rows.size() < static_cast<std::size_t>(NewsApi::kCommentPageSize))
+                           return done(std::nullopt);
+                         findComment(board, theme, commentId, page + 1, std::move(listed), std::move(done));
+                       });
+}
+
+// The replies of the comment `commentId` on `theme` of `board`, newest first: whole when the
+// comment counts no more than it lists.
+KeptSends::ListRead<SubListModel> repliesOf(CommentBoard board, const std::string& theme,
+                                            const std::string& commentId) {
+  return [board, theme, commentId](std::function<void(std::optional<KeptSends::Listed<SubListModel>>)> done) {
+    findComment(board, theme, commentId, 1, {}, [done = std::move(done)](std::optional<CommentModel> comment) {
+      if (!comment) return done(std::nullopt);
+      KeptSends::Listed<SubListModel> listed;
+      for (const base::Value& reply : comment->replies()) listed.newestFirst.push_back(SubListModel::from(reply));
+      std::reverse(listed.newestFirst.begin(), listed.newestFirst.end());
+      listed.whole = listed.newestFirst.size() >= static_cast<std::size_t>(std::max(0, comment->commentNum));
+      done(std::move(listed));
+    });
+  };
+}
+
+// The first page of the comments on `theme` of `board`, newest first: whole when it ends them.
+KeptSends::ListRead<CommentModel> firstPageOf(CommentBoard board, const std::string& theme) {
+  return [board, theme](std::function<void(std::optional<KeptSends::Listed<CommentModel>>)> done) {
+    NewsApi::commentList(board, theme, 1, [done = std::move(done)](const ApiAnswer<CommentPage>& answer) {
+      if (!answer.isAccepted()) return done(std::nullopt);
+      const std::vector<CommentModel>& rows = answer.value().rows;
+      done(KeptSends::Listed<CommentModel>{rows, rows.size() < static_cast<std::size_t>(NewsApi::kCommentPageSize)});
+    });
+  };
+}
+
 }  // namespace
+
+KeptSends::Lookup barLookup(CommentBoard board, const std::string& theme, const std::string& pid) {
+  KeptSends::Lookup lookup;
+  lookup.look = [board, theme, pid](const KeptSends::Send& send, std::function<void(KeptSends::Looked)> done) {
+    const std::string answered = base::stringMember(send.fields, "pid");
+    if (!answered.empty() && answered != CommentTarget::article().pid) {
+      return KeptSends::listLookup<SubListModel>(
+                 repliesOf(board, theme, answered), [](const SubListModel& reply) { return reply.id; },
+                 [pid](const SubListModel& reply, const KeptSends::Send& sent) {
+                   const bool his = reply.userid == pid || SubCommentModel::from(reply.doc).id == pid;
+                   return his && sameText(reply.content, sent.text);
+                 })
+          .look(send, std::move(done));
+    }
+    KeptSends::listLookup<CommentModel>(
+        firstPageOf(board, theme), idOf,
+        [pid](const CommentModel& comment, const KeptSends::Send& sent) {
+          return byHim(comment, pid) && sameText(comment.content, sent.text);
+        })
+        .look(send, std::move(done));
+  };
+  return lookup;
+}
 
 SendFate fateIn(const CommentPage& page, const std::string& pid, const SentComment& sent) {
   // A page that ends the comments would hold it.
   const bool ends = page.rows.size() < static_cast<std::size_t>(NewsApi::kCommentPageSize);
-  return fateAmong(
+  const bool anonymous = sent.level == CommentComposer::kAnonymousLevel;
+  const SendFate fate = fateAmong(
       page.rows, sent.newest, idOf,
       [&](const CommentModel& comment) {
-        return (comment.userid == pid || comment.author().id == pid) && sameText(comment.content, sent.text);
+        return (anonymous || byHim(comment, pid)) && sameText(comment.content, sent.text);
       },
       ends);
+  // An anonymous comment names no writer: one with its words above the mark may be another's.
+  return anonymous && fate == SendFate::Taken ? SendFate::Unknown : fate;
 }
 
 std::optional<std::string> newestIn(const CommentPage& page) { return newestAmong(page.rows, idOf); }
 
 void fateOf(const std::string& articleId, const std::string& pid, const SentComment& sent,
             std::function<void(SendFate fate)> done) {
-  if (sent.level == CommentComposer::kAnonymousLevel) return done(SendFate::Unknown);
   look(articleId, [pid, sent, done = std::move(done)](std::optional<CommentPage> page) {
     done(page ? fateIn(*page, pid, sent) : SendFate::Unknown);
   });
@@ -127,13 +204,6 @@ void send(const std::string& articleId, const std::string& pid, const std::strin
   if (before && (before->stage != KeptSends::Stage::Out || before->level != level || !sameText(before->text, text)))
     before.reset();
   SentComment sent{text, level, std::nullopt, KeptSends::Stage::Kept, commentDraft(articleId, pid)};
-  // An anonymous comment names no writer: nothing the comments show tells of it, and nothing is
-  // read before it goes, so its mark is written once, as it goes out.
-  if (level == CommentComposer::kAnonymousLevel) {
-    auto out = [articleId, pid, sent, refused, done] { goOut(articleId, pid, sent, refused, done); };
-    if (before) return askAgain(std::move(out), std::move(done));
-    return out();
-  }
   // What he sends is kept at the tap, before anything is read or sent for it.
   if (!before)
     if (const auto notKept = markCommentSent(articleId, pid, sent))
@@ -143,8 +213,10 @@ void send(const std::string& articleId, const std::string& pid, const std::strin
   // The comments are read first: the mark keeps the newest of them, and the same comment again,
   // after a send whose answer never came, is looked for above the newest its mark kept, so that
   // the service never holds it twice. A comment with its words that was there before is another.
+  // He is asked only where the comments cannot tell.
   look(articleId, [articleId, pid, sent, refused, done, before](std::optional<CommentPage> page) mutable {
-    if (page && before && fateIn(*page, pid, *before) == SendFate::Taken) {
+    const SendFate earlier = !before ? SendFate::NotTaken : page ? fateIn(*page, pid, *before) : SendFate::Unknown;
+    if (earlier == SendFate::Taken) {
       removeCommentDraft(articleId, pid);
       return done(true, {});
     }
@@ -152,7 +224,7 @@ void send(const std::string& articleId, const std::string& pid, const std::strin
     // far as the comments can tell it.
     if (page) sent.newest = newestIn(*page);
     auto out = [articleId, pid, sent, refused, done] { goOut(articleId, pid, sent, refused, done); };
-    if (before) return askAgain(std::move(out), std::move(done));
+    if (earlier == SendFate::Unknown) return askAgain(std::move(out), std::move(done));
     out();
   });
 }
@@ -214,8 +286,16 @@ void settleRestored(const std::shared_ptr<CommentComposer>& composer, const std:
 }
 
 void leave(const std::string& articleId, const std::string& pid, const std::string& shown) {
-  if (!base::text::trimmingBlank(shown).empty() || onItsWay(commentDraftKey(articleId, pid))) return;
-  if (sentComment(articleId, pid)) unmarkCommentSent(articleId, pid);
+  if (onItsWay(commentDraftKey(articleId, pid))) return;
+  if (KeptSends::deletedByHim(commentSendKey(articleId, pid), shown) && sentComment(articleId, pid))
+    unmarkCommentSent(articleId, pid);
+}
+
+void watchEdits(const CommentComposer& composer, std::function<std::string()> articleId,
+                std::function<std::string()> pid) {
+  KeptSends::watchEdits(composer.tvComment(), [articleId = std::move(articleId), pid = std::move(pid)] {
+    return commentSendKey(articleId(), pid());
+  });
 }
 
 void dropIfTakenElsewhere(CommentComposer& composer, const std::string& articleId, const std::string& pid,

@@ -163,6 +163,16 @@ void ConsultDetailController::viewDidLoad() {
   // Taps on the panel stop there and never reach the cover.
   nonameView_->addGestureRecognizer(ui::TapGestureRecognizer::create());
   view()->addSubview(nonameView_);
+  CommentSends::watchEdits(
+      *nonameView_,
+      [weak] {
+        auto page = weak.lock();
+        return page ? page->articleModel_.id : std::string();
+      },
+      [weak] {
+        auto page = weak.lock();
+        return page ? page->pid_ : std::string();
+      });
   initSubLayer();
   base::NotificationCenter::defaultCenter().addObserver(
       std::weak_ptr<void>(self), ui::Keyboard::kWillChangeFrameNotification, [weak](const base::Notification& note) {

@@ -59,8 +59,8 @@ inline constexpr const char* kNoMoreRows = "没有多余数据";
 inline constexpr const char* kSelfReply = "对不起，不能对自己评论！";
 inline constexpr const char* kBlank = "对不起，评论不能为空";
 inline constexpr const char* kSent = "发送成功";
+// A refusal the service gave no words for.
 inline constexpr const char* kSendRefused = "对不起，发送失败！";
-inline constexpr const char* kSendFailed = "对不起！网络原因发送失败！";
 // A comment that cannot leave: the device would not take the mark that it is on its way, for
 // want of room, for a condition that lasts, or for one that may pass.
 inline constexpr const char* kNotMarkedFull = "手机存储空间不足，评论未能发送";

@@ -39,6 +39,11 @@ void AddMedicalRecordDetailViewController::viewDidLoad() {
   textView_ = PlaceholderTextView::create({kMargin, kMargin, width - 2 * kMargin, kTextHeight});
   textView_->setFont(ui::Font::systemFont(15));
   textView_->setPlaceholder(writingTexts::kContentPlaceholder);
+  // His own deleting of the text drops what was kept of it; what the screen sets there does not.
+  KeptSends::watchEdits(textView_, [weak = weakSelf<AddMedicalRecordDetailViewController>()] {
+    auto screen = weak.lock();
+    return screen ? screen->sendKey() : std::string();
+  });
   view()->addSubview(textView_);
 
   pictureArea_ = ui::View::create({0, kTextHeight + 2 * kMargin, width, 0});

@@ -131,6 +131,11 @@ void AddMedicalRecordViewController::initScrollView() {
   y += kConditionHeight + kMargin;
   contentTextView_ = PlaceholderTextView::create({kMargin, y, width, kContentTextHeight});
   contentTextView_->setPlaceholder(writingTexts::kContentPlaceholder);
+  // His own deleting of the text drops what was kept of it; what the screen sets there does not.
+  KeptSends::watchEdits(contentTextView_, [weak = weakSelf<AddMedicalRecordViewController>()] {
+    auto screen = weak.lock();
+    return screen ? screen->sendKey() : std::string();
+  });
   y += kContentTextHeight + kMargin;
   for (const auto& field : {sickNameTextView_, contentTextView_}) field->setFont(ui::Font::systemFont(15));
   for (const std::shared_ptr<ui::View>& field :

@@ -148,6 +148,11 @@ void QuestionAreaInfoViewController::buildBar() {
   analyzeTextView_->setCornerRadius(5);
   analyzeTextView_->setPlaceholder(questionsDetailTexts::kPlaceholder);
   analyzeTextView_->setDelegate(std::weak_ptr<ui::TextViewDelegate>(selfAs<QuestionAreaInfoViewController>()));
+  // His own deleting of the text drops what was kept of it; what the screen sets there does not.
+  KeptSends::watchEdits(analyzeTextView_, [weak = weakSelf<QuestionAreaInfoViewController>()] {
+    auto screen = weak.lock();
+    return screen ? screen->sendKey() : std::string();
+  });
   toolView_->addSubview(analyzeTextView_);
   sendButton_ = barButton(questionsDetailTexts::kSendTitle, {0, 0, kSendWidth, kButtonSide});
   sendButton_->addTarget(selfAs<QuestionAreaInfoViewController>(), &QuestionAreaInfoViewController::onclickSendButton,

@@ -92,8 +92,8 @@ inline constexpr const char* kNoMoreRows = "没有多余数据";
 inline constexpr const char* kBlank = "评论不能为空";
 inline constexpr const char* kSelfReply = "对不起，不能对自己评论！";
 inline constexpr const char* kTooLong = "评论字数限为150汉字";
+// A refusal the service gave no words for.
 inline constexpr const char* kSendRefused = "对不起，发送失败！";
-inline constexpr const char* kSendFailed = "对不起，网络原因，发送失败！";
 }  // namespace GuideComments
 
 }  // namespace ReferencesTexts

@@ -30,7 +30,6 @@ const CommentListController::Kind kGuideComments = {
     .loadFailed = guideCommentsTexts::kLoadFailed,
     .loadMessageSeconds = 0.8,
     .sendRefused = guideCommentsTexts::kSendRefused,
-    .sendFailed = guideCommentsTexts::kSendFailed,
     .answersWithoutId = false,
     .loadingWhileSending = true,
 };

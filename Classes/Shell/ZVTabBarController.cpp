@@ -66,12 +66,13 @@ void ZVTabBarController::viewDidLoad() {
                                                         });
 
   auto& defaults = base::UserDefaults::standard();
-  const bool loginState = defaults.boolForKey(AccountKeys::kLoginState);
+  // Only a log-in of this run spares the silent one: the flag of a run that ended between its
+  // log-in and its shell stands for a session this run did not make, which the service renews
+  // before the tabs are made.
+  const bool loggedInThisRun = defaults.boolSetThisRun(AccountKeys::kLoginState);
   if (DoctorIdenTool::backIden() != DoctorIdenTool::kVisitor) {
-    if (loginState)
-      defaults.removeObjectForKey(AccountKeys::kLoginState);
-    else
-      relogin_->updateData();
+    defaults.removeObjectForKey(AccountKeys::kLoginState);
+    if (!loggedInThisRun) relogin_->updateData();
   }
 
   auto systemBar = ui::TabBarController::tabBar();

@@ -9,6 +9,8 @@
 #include <string>
 #include <utility>
 
+#include "base/Text.h"
+
 // How a request went, whatever kind of value its acceptance carries.
 enum class ApiAnswerKind { Accepted, Refused, Failed };
 
@@ -49,6 +51,12 @@ class ApiAnswer {
   std::string textOr(const std::string& refused, const std::string& failed) const {
     if (isTooLong()) return text_;
     return kind_ == Kind::Failed ? failed : refused;
+  }
+  // What a caller with words of its own tells of a refusal: the service's own words where it
+  // meant the refusal and gave some (a blank text is none), else `refused`.
+  std::string wordsOr(const std::string& refused) const {
+    if (kind_ == Kind::Refused && !isBadReply() && !base::text::isBlank(text_)) return text_;
+    return refused;
   }
 
   // The same refusal or failure for a caller that expects another kind of value.

@@ -18,10 +18,15 @@ namespace KeptForDoctor {
 // is (base::files::outsideName), so that no pid makes it another of the application's own forms,
 // and the whole fitted; nothing for an empty pid.
 std::optional<std::string> keptName(std::string_view file, std::string_view pid);
+// The name of the doctor `pid`'s own folder where a folder of the documents folder keeps one an
+// account (a kept send's): his pid as keptName escapes it, fitted; what follows the mark in his
+// copies' names, so that the bound counts his folder and his copies as one account's.
+std::string accountName(std::string_view pid);
 
 // Moves each of `files` (names in the documents folder) that stands to its name for `pid`, over
-// a copy kept before (what he typed since is newer). Whether none stays at its own name; errno
-// says why of the first that did.
+// a copy kept before (what he typed since is newer); one that holds nothing (an empty file) is
+// nothing he typed, and goes instead. Whether none stays at its own name; errno says why of the
+// first that did.
 bool keep(const std::vector<std::string>& files, const std::string& pid);
 // Gives each copy kept for `pid` its own name back. `overLive`: over a file that stands there,
 // which is nobody's (the session before was another's, or none); else a file that stands there
@@ -36,9 +41,17 @@ bool holds(const std::vector<std::string>& files, const std::string& pid);
 // typed last typed, never everyone's for good.
 inline constexpr std::size_t kAccountsKept = 5;
 // Keeps the copies of `pid` and of the kAccountsKept - 1 other accounts written last (each by the
-// newest of its copies), and removes every other account's copies from the documents folder.
-// Whether all that was to go went; errno says why of the first that stayed.
-bool bound(const std::string& pid);
+// newest of its copies), and removes every other account's copies from the documents folder, with
+// the account's own folder in each of `accountFolders` (folders of the documents folder that hold a
+// folder an account, named accountName). A copy that holds nothing (an empty file, an empty folder)
+// counts for no account, and goes. The doctor of each account whose copies went is told at his next
+// sign-in (takeRemoved). Whether all that was to go went; errno says why of the first that stayed.
+bool bound(const std::string& pid, const std::vector<std::string>& accountFolders = {});
+// How many accounts' removals the phone remembers to tell (the newest): one for each doctor who
+// signs in again, not one for every doctor who ever signed in.
+inline constexpr std::size_t kRemovalsTold = 50;
+// Whether the bound removed what was kept for `pid` since he last heard of it; once.
+bool takeRemoved(const std::string& pid);
 
 // What happens to a doctor's files, for the stores that keep them to do in their own way.
 enum class Step {

@@ -2,13 +2,19 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
+#include <system_error>
 #include <utility>
 
+#include "Tool/KeptForDoctor.h"
 #include "Tool/ScreenMessage.h"
+#include "base/FileNames.h"
 #include "base/Files.h"
 #include "base/Log.h"
+#include "base/NotificationCenter.h"
 #include "base/Paths.h"
 #include "base/ReadLimits.h"
 #include "base/PropertyList.h"
@@ -17,18 +23,82 @@
 #include "net/HttpClient.h"
 #include "ui/AlertView.h"
 #include "ui/AlertViewDelegate.h"
+#include "ui/TextField.h"
+#include "ui/TextView.h"
 
 namespace KeptSends {
 
 namespace {
 
-constexpr const char* kFolder = "Sends";
 // A digest's first 32 hex digits name the file: no outside text becomes part of a name.
 constexpr std::size_t kNameDigits = 32;
 
 std::filesystem::path fileOf(const std::string& key) { return base::paths::documents() / fileNameOf(key); }
 
+// The doctor's part of a key ("0" for nobody's), as keyOf writes it last.
+std::string ownerOf(const std::string& key) {
+  const auto cut = key.rfind('\n');
+  return cut == std::string::npos ? std::string("0") : key.substr(cut + 1);
+}
+
+// The folder of the doctor `owner`'s sends, as a key names him.
+std::filesystem::path folderOf(const std::string& owner) {
+  return base::paths::documents() / kFolder / KeptForDoctor::accountName(owner);
+}
+
+// Where an earlier version kept the send of `key`, beside every doctor's: read where no file of
+// his folder holds it, and gone once one does.
+std::filesystem::path earlierFileOf(const std::string& key) {
+  return base::paths::documents() / kFolder / fileOf(key).filename();
+}
+
+void dropEarlier(const std::string& key) {
+  const auto earlier = earlierFileOf(key);
+  if (base::files::standsAsFile(earlier) && !base::files::remove(earlier))
+    base::logError() << "kept send: an earlier version's file of " << fileNameOf(key) << " not removed";
+}
+
 const char* stageName(Stage stage) { return stage == Stage::Out ? "out" : "kept"; }
+
+// What this process holds of a send, named by its file: the process serves one home.
+std::string placeOf(const std::string& key) { return fileOf(key).string(); }
+
+// What answers settled in this run that the phone could not write down: the send as the answer
+// left it, nothing for one that went. It stands for the file until the file is written.
+class Unwritten {
+ public:
+  std::optional<std::optional<Send>> find(const std::string& key) const {
+    const auto it = sends_.find(placeOf(key));
+    if (it == sends_.end()) return std::nullopt;
+    return it->second;
+  }
+  void note(const std::string& key, std::optional<Send> send) { sends_[placeOf(key)] = std::move(send); }
+  void erase(const std::string& key) { sends_.erase(placeOf(key)); }
+
+ private:
+  std::map<std::string, std::optional<Send>> sends_;
+};
+
+Unwritten& unwritten() {
+  static Unwritten sends;
+  return sends;
+}
+
+// Writes down what an answer settled in this run where the phone could not, now that it may.
+void writeDown(const std::string& key) {
+  const std::optional<std::optional<Send>> noted = unwritten().find(key);
+  if (!noted) return;
+  if (*noted)
+    keep(key, **noted);
+  else
+    drop(key);
+}
+
+// The sends whose field the doctor's own last edit left blank.
+std::set<std::string>& deletedByHimPlaces() {
+  static std::set<std::string> places;
+  return places;
+}
 
 void tellUnknown(const Words& words) {
   // As a failure's words are: once, where no other alert stands.
@@ -100,8 +170,19 @@ std::string keyOf(const std::string& place, const std::string& pid) {
 }
 
 std::string fileNameOf(const std::string& key) {
-  return std::string(kFolder) + "/" + net::sha256Hex(key).substr(0, kNameDigits) + ".plist";
+  return std::string(kFolder) + "/" + KeptForDoctor::accountName(ownerOf(key)) + "/" +
+         net::sha256Hex(key).substr(0, kNameDigits) + ".plist";
 }
+
+bool holdsFor(const std::string& pid) {
+  std::error_code listing;
+  for (const auto& entry : std::filesystem::directory_iterator(folderOf(pid.empty() ? "0" : pid), listing))
+    if (base::files::standsAsFile(entry.path()) && !base::files::temporaryStem(entry.path().filename().string()))
+      return true;
+  return false;
+}
+
+bool dropFor(const std::string& pid) { return base::files::remove(folderOf(pid.empty() ? "0" : pid)); }
 
 std::optional<std::string> bytesOf(const std::string& key, const Send& send) {
   base::Value root = {{"key", key}, {"text", send.text}, {"stage", stageName(send.stage)}, {"fields", send.fields}};
@@ -130,7 +211,9 @@ std::optional<Send> sendFrom(std::string_view bytes, const std::string& key) {
 }
 
 std::optional<Send> find(const std::string& key) {
-  const auto bytes = base::files::read(fileOf(key), base::files::SizeCap::Record);
+  if (const std::optional<std::optional<Send>> noted = unwritten().find(key)) return *noted;
+  auto bytes = base::files::read(fileOf(key), base::files::SizeCap::Record);
+  if (!bytes) bytes = base::files::read(earlierFileOf(key), base::files::SizeCap::Record);
   if (!bytes) return std::nullopt;
   std::optional<Send> send = sendFrom(*bytes, key);
   if (!send) base::logWarning() << "kept send: " << fileNameOf(key) << " does not read";
@@ -139,14 +222,27 @@ std::optional<Send> find(const std::string& key) {
 
 std::optional<base::storage::WriteFault> keep(const std::string& key, const Send& send) {
   const std::optional<std::string> bytes = bytesOf(key, send);
-  if (bytes && base::files::writeAtomically(fileOf(key), *bytes)) return std::nullopt;
+  if (bytes && base::files::writeAtomically(fileOf(key), *bytes)) {
+    unwritten().erase(key);
+    dropEarlier(key);
+    return std::nullopt;
+  }
   base::logError() << "kept send: " << fileNameOf(key) << " not written";
   return base::storage::writeFaultOf(bytes ? errno : EIO);
 }
 
 void drop(const std::string& key) {
-  if (!base::files::standsAsFile(fileOf(key))) return;
-  if (!base::files::remove(fileOf(key))) base::logError() << "kept send: " << fileNameOf(key) << " not removed";
+  dropEarlier(key);
+  if (!base::files::standsAsFile(fileOf(key))) {
+    unwritten().erase(key);
+    return;
+  }
+  if (base::files::remove(fileOf(key))) {
+    unwritten().erase(key);
+    return;
+  }
+  base::logError() << "kept send: " << fileNameOf(key) << " not removed";
+  unwritten().note(key, std::nullopt);
 }
 
 void settle(const std::string& key, const Send& send, SendFate fate) {
@@ -154,11 +250,13 @@ void settle(const std::string& key, const Send& send, SendFate fate) {
     case SendFate::Taken:
       return drop(key);
     case SendFate::NotTaken: {
-      // Unsent, as it was at the tap: offered again until it is sent or cleared.
+      // Unsent, as it was at the tap: offered again until it is sent or cleared. The refusal
+      // holds for the run where the phone cannot note it; its file, still gone out, is settled
+      // by the place's list at the next start.
       Send unsent = send;
       unsent.stage = Stage::Kept;
       unsent.newest.reset();
-      keep(key, unsent);
+      if (keep(key, unsent)) unwritten().note(key, unsent);
       return;
     }
     case SendFate::Unknown:
@@ -215,12 +313,16 @@ void askAgain(const char* question, const char* cancel, const char* again, std::
 }
 
 std::optional<Offer> offer(const std::string& key) {
+  // The field shows what is offered now: an edit of his before it is no deleting of it.
+  deletedByHimPlaces().erase(placeOf(key));
   std::optional<Send> send = find(key);
   if (!send) return std::nullopt;
   return Offer{send->text, send->fields, send->stage == Stage::Out};
 }
 
 void offer(const std::string& key, const Lookup& lookup, std::function<void(std::optional<Offer> offer)> offered) {
+  writeDown(key);
+  deletedByHimPlaces().erase(placeOf(key));
   const std::optional<Send> send = find(key);
   if (!send || send->stage == Stage::Kept || !lookup.look || onItsWay(key)) return offered(offer(key));
   lookup.look(*send, [key, send = *send, offered = std::move(offered)](Looked looked) {
@@ -233,8 +335,43 @@ void offer(const std::string& key, const Lookup& lookup, std::function<void(std:
   });
 }
 
+void edited(const std::string& key, const std::string& shown) {
+  if (base::text::trimmingBlank(shown).empty())
+    deletedByHimPlaces().insert(placeOf(key));
+  else
+    deletedByHimPlaces().erase(placeOf(key));
+}
+
+namespace {
+
+template <typename Field>
+void watch(const std::shared_ptr<Field>& field, const char* notice, std::function<std::string()> key) {
+  // The notice comes from the field itself, which stands while it is told; the field holds the
+  // watch, which no screen's removal of its own observers ends.
+  const Field* shown = field.get();
+  base::NotificationCenter::defaultCenter().addObserver(
+      std::weak_ptr<void>(field), notice,
+      [shown, key = std::move(key)](const base::Notification&) { edited(key(), shown->text()); },
+      static_cast<const void*>(shown));
+}
+
+}  // namespace
+
+void watchEdits(const std::shared_ptr<ui::TextField>& field, std::function<std::string()> key) {
+  watch(field, ui::TextField::kTextDidChangeNotification, std::move(key));
+}
+
+void watchEdits(const std::shared_ptr<ui::TextView>& field, std::function<std::string()> key) {
+  watch(field, ui::TextView::kTextDidChangeNotification, std::move(key));
+}
+
+bool deletedByHim(const std::string& key, const std::string& shown) {
+  const bool his = deletedByHimPlaces().erase(placeOf(key)) > 0;
+  return his && base::text::trimmingBlank(shown).empty();
+}
+
 void leftEmpty(const std::string& key, const std::string& shown) {
-  if (base::text::trimmingBlank(shown).empty()) drop(key);
+  if (deletedByHim(key, shown)) drop(key);
 }
 
 }  // namespace KeptSends

@@ -1,15 +1,21 @@
 #pragma once
 // What the doctor tapped to send, kept on the phone from the tap until the service is known to
-// hold that very send: one small file a send in the documents folder ("Sends/<digest of its
-// key>.plist", a property list of its key, its text, its stage, the newest entry of the list it
-// is told by and what else the screen needs to send it again), written whole and synced before
-// anything is read or sent for it. The key names the place it was typed (a kind of send, what it
-// answers, the doctor), so that the place offers it again when it opens, and a new tap there
-// replaces it. A send goes through two stages: kept (its request has not left: the doctor's
+// hold that very send: one small file a send in the documents folder ("Sends/<the doctor>/<digest
+// of its key>.plist", a property list of its key, its text, its stage, the newest entry of the
+// list it is told by and what else the screen needs to send it again), written whole and synced
+// before anything is read or sent for it. The key names the place it was typed (a kind of send,
+// what it answers, the doctor), so that the place offers it again when it opens, and a new tap
+// there replaces it. Each doctor's sends are in a folder of his own (KeptForDoctor::accountName),
+// so that his log-out drops his, and the bound of what is kept for doctors counts them, without
+// reading a send of anyone's. A send goes through two stages: kept (its request has not left: the doctor's
 // unsent text, offered as such) and gone out (marked before its request leaves: its answer, or
 // reading back what it made, says whether the service holds it). The answer settles it
 // (SendFate.h): taken, the file goes; a refusal the service meant, it is kept as unsent for a
-// resend; no answer, it stays gone out, and the doctor is told that its fate is unknown.
+// resend; no answer, it stays gone out, and the doctor is told that its fate is unknown. What an
+// answer settled holds for the rest of the run even where the phone could not write it down; the
+// file then still says gone out, and the next start settles it by the place's list (Lookup). The
+// send leaves the phone only as the service holds it or as the doctor deletes its text himself:
+// what a screen sets in its field is not his deleting.
 
 #include <functional>
 #include <memory>
@@ -19,6 +25,11 @@
 #include "Tool/SendFate.h"
 #include "base/Storage.h"
 #include "base/Value.h"
+
+namespace ui {
+class TextField;
+class TextView;
+}  // namespace ui
 
 namespace KeptSends {
 
@@ -59,15 +70,26 @@ std::string keyOf(const std::string& place, const std::string& pid);
 // The file that keeps the send of `key`, relative to the documents folder.
 std::string fileNameOf(const std::string& key);
 
+// The folder of the documents folder that holds a folder of sends for each doctor.
+inline constexpr const char* kFolder = "Sends";
+// Whether a send of the doctor `pid` is kept, of any place: his folder alone is looked at.
+bool holdsFor(const std::string& pid);
+// Drops every send kept for the doctor `pid` (his log-out): his folder goes whole, the room it
+// needs none. Whether none is left; errno says why.
+bool dropFor(const std::string& pid);
+
 // The send kept under `key`; nothing when none is (or its file does not read as one of `key`).
+// What an answer settled in this run stands for the file where the phone could not write it.
 std::optional<Send> find(const std::string& key);
 // Keeps `send` under `key`, whole and synced, in place of any kept there; what of the storage
 // refused it, nothing when it is kept (a send that could not be kept does not leave).
 std::optional<base::storage::WriteFault> keep(const std::string& key, const Send& send);
-// Drops the send of `key`: the service holds it, or the doctor cleared it.
+// Drops the send of `key`: the service holds it, or the doctor cleared it. A file the phone could
+// not remove is gone for the rest of the run all the same.
 void drop(const std::string& key);
 // What an answer's fate does to the send kept under `key` as `send` went out: taken, it goes; a
-// refusal keeps it as unsent; no answer leaves it gone out.
+// refusal keeps it as unsent; no answer leaves it gone out. Where the phone cannot write that
+// down, it holds for the rest of the run, and the file is written at the next offer that can.
 void settle(const std::string& key, const Send& send, SendFate fate);
 
 // Whether the file bytes hold a send of `key`, and which.
@@ -110,11 +132,12 @@ void askAgain(const char* question, const char* cancel, const char* again, std::
 // The same for a request of the place's API: `call` makes it with the callback its answer goes
 // to; `answered` hears that answer once it settled what was kept (the place tells a refusal its
 // own way, and nothing of no answer), and hears it accepted when the lookup found the service
-// holding the same send from before; `notLeft` hears that it did not leave.
+// holding the same send from before, unless `held` hears that instead (a place that shows what
+// the service holds by reading it again); `notLeft` hears that it did not leave.
 template <typename T>
 void sendRequest(const std::string& key, const std::string& text, base::Value fields, const Words& words,
                  std::function<void(ApiDone<T> done)> call, ApiDone<T> answered, std::function<void()> notLeft,
-                 Lookup lookup = {}) {
+                 Lookup lookup = {}, std::function<void()> held = {}) {
   auto requested = std::make_shared<bool>(false);
   send(
       key, text, std::move(fields), words,
@@ -125,10 +148,12 @@ void sendRequest(const std::string& key, const std::string& text, base::Value fi
           if (answered) answered(answer);
         });
       },
-      [notLeft = std::move(notLeft), answered, requested](std::optional<SendFate> fate) {
+      [notLeft = std::move(notLeft), answered, held = std::move(held), requested](std::optional<SendFate> fate) {
         if (!fate && notLeft) notLeft();
+        if (fate != SendFate::Taken || *requested) return;
         // Held from before: as if the service had just taken it.
-        if (fate == SendFate::Taken && !*requested && answered) answered(ApiAnswer<T>::accepted(T{}));
+        if (held) return held();
+        if (answered) answered(ApiAnswer<T>::accepted(T{}));
       },
       std::move(lookup));
 }
@@ -145,10 +170,27 @@ std::optional<Offer> offer(const std::string& key);
 // The same, once a send gone out with no answer was looked up with `lookup` (unless its request
 // is still on its way in this run): held by the service, it goes and nothing is offered; not
 // there, it is offered as unsent (and kept so); otherwise with words that it may be sent.
-// `offered` hears it on the main run loop, at once when there was nothing to look up.
+// `offered` hears it on the main run loop, at once when there was nothing to look up. What this
+// run settled and the phone could not write down is written first, where it now can.
 void offer(const std::string& key, const Lookup& lookup, std::function<void(std::optional<Offer> offer)> offered);
-// The place shows no text of the send kept under `key` as it is left: the doctor cleared it, and
-// the send kept there goes (one gone out with no answer too: he chose).
+
+// ---- What the doctor deleted himself ----
+
+// His own edits of a place's field (his typing, deleting, the clear button) tell the field's change
+// notice; what a screen sets in code (a reply's mode, a button that opens the field anew, a
+// reload, an offer) tells nobody. `edited` hears one of his that left the field of the send of
+// `key` showing `shown`.
+void edited(const std::string& key, const std::string& shown);
+// Hears the doctor's own edits of `field` as `edited` does, for the key `key` gives at each, for as
+// long as the field stands.
+void watchEdits(const std::shared_ptr<ui::TextField>& field, std::function<std::string()> key);
+void watchEdits(const std::shared_ptr<ui::TextView>& field, std::function<std::string()> key);
+// Whether the place of `key`, left showing `shown`, stands blank by the doctor's own last edit:
+// he deleted the text. The edit is forgotten either way.
+bool deletedByHim(const std::string& key, const std::string& shown);
+// The place of `key` is left showing `shown`: where his own last edit emptied it, he deleted the
+// send's text and the send goes (one gone out with no answer too: he chose); a field a screen
+// emptied keeps it, offered again where it was typed.
 void leftEmpty(const std::string& key, const std::string& shown);
 
 }  // namespace KeptSends

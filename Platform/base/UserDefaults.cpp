@@ -54,6 +54,7 @@ void UserDefaults::useFile(const std::filesystem::path& file) {
   failing_ = false;
   unreadable_.reset();
   unreadableStays_ = false;
+  setThisRun_.clear();
 }
 
 void UserDefaults::writeIfFolderExists() {
@@ -92,6 +93,7 @@ void UserDefaults::store(std::string_view key, Value value) {
   load();
   values_[std::string(key)] = std::move(value);
   dirty_ = true;
+  setThisRun_.emplace(key);
 }
 
 bool UserDefaults::write() {
@@ -125,6 +127,12 @@ bool UserDefaults::boolForKey(std::string_view key) const {
   std::lock_guard lock(mutex_);
   const Value* value = find(key);
   return value && boolValue(*value);
+}
+
+bool UserDefaults::boolSetThisRun(std::string_view key) const {
+  std::lock_guard lock(mutex_);
+  const Value* value = find(key);
+  return value && setThisRun_.contains(key) && boolValue(*value);
 }
 
 std::int64_t UserDefaults::integerForKey(std::string_view key) const {
@@ -204,6 +212,7 @@ void UserDefaults::removeObjectForKey(std::string_view key) {
   std::lock_guard lock(mutex_);
   load();
   if (values_.erase(std::string(key)) > 0) dirty_ = true;
+  if (const auto set = setThisRun_.find(key); set != setThisRun_.end()) setThisRun_.erase(set);
 }
 
 void UserDefaults::removeObjectsForKeys(const std::vector<std::string>& keys) {
@@ -216,6 +225,8 @@ void UserDefaults::removeObjectsForKeys(const std::vector<std::string>& keys) {
   for (auto& [key, value] : values_.items())
     if (!removed.contains(key)) kept[key] = std::move(value);
   values_ = std::move(kept);
+  for (const auto& key : keys)
+    if (const auto set = setThisRun_.find(key); set != setThisRun_.end()) setThisRun_.erase(set);
   if (values_.size() != before) dirty_ = true;
 }
 

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,10 @@ class UserDefaults {
   // Every key with its value, in the order they were set: for a caller that must find keys by
   // their form (those an earlier version wrote), not by name.
   Value dictionaryRepresentation() const;
+  // As boolForKey, for a value this process set: one the file held when it was loaded (an
+  // earlier run's, which may have ended before it removed it) reads NO. For a state that tells
+  // what this run did, whatever of it the file still keeps.
+  bool boolSetThisRun(std::string_view key) const;
 
   // Stores any property-list value (texts, numbers, arrays, dictionaries, data, dates);
   // null removes the key. A tree holding a null or another value with no
@@ -104,6 +109,8 @@ class UserDefaults {
   mutable Value values_ = Value::object();
   mutable bool loaded_ = false;
   mutable bool dirty_ = false;
+  // The keys this process set since the file was loaded, until removed.
+  std::set<std::string, std::less<>> setThisRun_;
   // The last write failed: told once, until one succeeds.
   bool failing_ = false;
   // A file that did not read, until it is taken.

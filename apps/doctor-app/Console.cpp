@@ -10,6 +10,7 @@
 #include "base/Log.h"
 #include "base/Reachability.h"
 #include "base/RunLoop.h"
+#include "base/Storage.h"
 #include "base/Text.h"
 #include "base/Value.h"
 #include "media/CodeScanner.h"
@@ -194,6 +195,9 @@ Console::Result Console::execute(const std::string& raw) {
   } else if (command == "network" && (rest == "offline" || rest == "wifi")) {
     base::Reachability::shared().setOverride(rest == "offline" ? base::Reachability::Status::notReachable
                                                                : base::Reachability::Status::reachableViaWiFi);
+  } else if (command == "storage" && (rest == "full" || rest == "room")) {
+    // The phone's storage, as every write of the application meets it (the demo's stand apart).
+    base::storage::setFull(rest == "full");
   } else if (command == "scan" && !rest.empty()) {
     if (!media::CodeScanner::present(media::Symbology::QRCode, rest))
       outcome = automation::Outcome::failure("no code scanner is running");

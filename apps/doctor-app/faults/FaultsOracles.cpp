@@ -511,15 +511,17 @@ std::optional<std::string> sentMarkIn(const fs::path& home) {
 std::vector<KeptSend> sendsKeptIn(const fs::path& home) {
   std::vector<KeptSend> out;
   std::error_code failed;
-  const fs::path folder = home / "Documents" / "Sends";
-  for (fs::directory_iterator it(folder, failed), end; !failed && it != end; it.increment(failed)) {
+  const fs::path documents = home / "Documents";
+  const fs::path folder = documents / KeptSends::kFolder;
+  for (fs::recursive_directory_iterator it(folder, failed), end; !failed && it != end; it.increment(failed)) {
     if (!it->is_regular_file(failed) || base::files::temporaryStem(it->path().filename().string())) continue;
     const auto bytes = base::files::read(it->path());
     const std::optional<base::Value> root = bytes ? base::propertyListFromBytes(*bytes) : std::nullopt;
     const base::Value& key = root ? base::member(*root, "key") : base::Value();
     // Read as the application reads it: a file of another key is no send of this one.
     const auto send = key.is_string() ? KeptSends::sendFrom(*bytes, key.get<std::string>()) : std::nullopt;
-    if (!send || KeptSends::fileNameOf(key.get<std::string>()) != "Sends/" + it->path().filename().string()) continue;
+    if (!send || KeptSends::fileNameOf(key.get<std::string>()) != it->path().lexically_relative(documents).string())
+      continue;
     out.push_back({it->path().lexically_relative(home).string(), send->text, send->stage == KeptSends::Stage::Out});
   }
   std::sort(out.begin(), out.end(), [](const KeptSend& a, const KeptSend& b) { return a.file < b.file; });
@@ -630,6 +632,8 @@ std::vector<std::string> writeFaults(const WriteOutcome& outcome) {
                   ", neither held by the service as that very send nor offered at the next start");
   if (outcome.signedInAsTheAccountBefore)
     out.push_back("the phone signed in as the doctor after another account signed in over a change of his that waited");
+  if (!outcome.typedOfferedToAnother.empty())
+    out.push_back("what the doctor typed is offered to another account: " + quoted(outcome.typedOfferedToAnother));
   return out;
 }
 

@@ -146,7 +146,7 @@ std::vector<std::string> writtenAfterTheEnd(const std::filesystem::path& home, s
 // property list with its "text"): what the doctor sent and the service may not hold; nothing when
 // none stands or it holds no text.
 std::optional<std::string> sentMarkIn(const std::filesystem::path& home);
-// The sends kept on the phone in `home` (Documents/Sends, a file each, Tool/KeptSends.h), each
+// The sends kept on the phone in `home` (Documents/Sends/<doctor>, a file each, Tool/KeptSends.h), each
 // by its file (relative to the home) and the text the doctor typed: what he sent and the service
 // may not hold, kept at the tap (`out` false) or marked gone out; a file that reads as no send of
 // the key it names is none. In the order of their files' names.
@@ -221,6 +221,9 @@ struct WriteOutcome {
   // Another account signed in while a change of the doctor's own account waited, and the phone
   // was signed in as the doctor then or at the next start.
   bool signedInAsTheAccountBefore = false;
+  // What the doctor typed (a draft, a search) that the screens of another account signed in after
+  // him showed.
+  std::vector<std::string> typedOfferedToAnother;
 };
 // The faults it is: a store not whole; a start that died or hung; an interrupted write told as a
 // failure or losing anything (an interrupted call is written again, never a failure); a write
@@ -236,7 +239,8 @@ struct WriteOutcome {
 // its end; a record naming a file that is not there whole; a session back at the next start
 // after its end was shown done or begun; a session back at the next start with some of what it
 // held as its end began gone; what the doctor sent neither held by the service nor offered; the
-// phone signed in as the doctor after another account signed in over a change of his that waited.
+// phone signed in as the doctor after another account signed in over a change of his that waited;
+// what the doctor typed offered to another account.
 std::vector<std::string> writeFaults(const WriteOutcome& outcome);
 
 }  // namespace exploration

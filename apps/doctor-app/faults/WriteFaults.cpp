@@ -354,40 +354,36 @@ int exploreWriteFaults(const WriteFaultsPlan& plan) {
   SecondAccount secondAccount;
   std::thread secondRun(
       [&] { secondAccount = aSecondAccountWhileAPairWaits(plan.program, folder / kRunsFolder / "a-second-account"); });
+  // A log-in on a full phone after an end by the service, another account after it, beside them too.
+  FullPhoneLogIn fullPhone;
+  std::thread fullPhoneRun([&] {
+    fullPhone = aLogInOnAFullPhoneAfterAnEnd(plan.program, folder / kRunsFolder / "a-log-in-on-a-full-phone");
+  });
   runAll(plan.program, runs, plan.jobs > 0 ? plan.jobs : coresAllowed());
   endingRun.join();
   secondRun.join();
+  fullPhoneRun.join();
 
   std::ostringstream lines, faultLines;
   int faults = 0;
   std::set<int> stepsRun;
   std::map<std::string, int> kinds;
+  // A run's line, and its faults.
+  const auto report = [&](const std::string& line, const WriteOutcome& outcome, const fs::path& at) {
+    lines << line << "\n";
+    for (const auto& fault : writeFaults(outcome)) {
+      ++faults;
+      faultLines << "fault: " << fault << "\n  " << line << " (" << at.string() << ")\n";
+    }
+  };
   for (const auto& run : runs) {
     const auto weighed = weigh(run, usual);
-    const auto line = lineOf(run, weighed);
-    lines << line << "\n";
     if (weighed.outcome.came && !run.full && !run.afterTheQuit) stepsRun.insert(run.step.number);
-    for (const auto& fault : writeFaults(weighed.outcome)) {
-      ++faults;
-      faultLines << "fault: " << fault << "\n  " << line << " (" << run.folder.string() << ")\n";
-    }
+    report(lineOf(run, weighed), weighed.outcome, run.folder);
   }
-  {
-    const auto line = lineOf(serverEnd);
-    lines << line << "\n";
-    for (const auto& fault : writeFaults(outcomeOf(serverEnd))) {
-      ++faults;
-      faultLines << "fault: " << fault << "\n  " << line << " (" << serverEnd.folder.string() << ")\n";
-    }
-  }
-  {
-    const auto line = lineOf(secondAccount);
-    lines << line << "\n";
-    for (const auto& fault : writeFaults(outcomeOf(secondAccount))) {
-      ++faults;
-      faultLines << "fault: " << fault << "\n  " << line << " (" << secondAccount.folder.string() << ")\n";
-    }
-  }
+  report(lineOf(serverEnd), outcomeOf(serverEnd), serverEnd.folder);
+  report(lineOf(secondAccount), outcomeOf(secondAccount), secondAccount.folder);
+  report(lineOf(fullPhone), outcomeOf(fullPhone), fullPhone.folder);
   for (const auto& step : steps) ++kinds[durable::nameOf(step.trigger.kind)];
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - began).count();
   std::cout << lines.str() << faultLines.str();
@@ -416,7 +412,7 @@ int exploreWriteFaults(const WriteFaultsPlan& plan) {
   else
     std::cout << "; " << runs.size() - 1 << " of their " << all << " runs run";
   std::cout << ", in " << seconds << " s\n";
-  std::cout << "failed and ended " << stepsRun.size() << " of " << steps.size() << " durable steps in " << runs.size() + 2
+  std::cout << "failed and ended " << stepsRun.size() << " of " << steps.size() << " durable steps in " << runs.size() + 3
             << " runs, " << faults << " faults" << std::endl;
   if (faults == 0 && plan.folder.empty()) fs::remove_all(folder);
   return faults > 0 ? 1 : 0;

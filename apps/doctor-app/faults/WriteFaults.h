@@ -14,7 +14,10 @@
 // the replies to the profile and the colleagues past the refusal of its silent log-in; its starts
 // are scripts of the console, which any build runs. Another has a second demo doctor
 // (13800000001) sign in while a change of his password waits (its answer lost, the service
-// holding it), after his log-out: neither that start nor the next signs the phone in as him. A counting run takes the walk with each
+// holding it), after his log-out: neither that start nor the next signs the phone in as him.
+// Another has him keep a draft and search, the server end his session, and him log in again on a
+// full phone (his record not kept), then the other demo doctor sign in: nothing he typed is
+// offered to that doctor. A counting run takes the walk with each
 // durable step of the process recorded (base/DurableSteps.h: each open, write, sync, rename,
 // truncation and removal in the home, what kind and which file), then each step has runs of its
 // own, each on a fresh home: one where the step fails with ENOSPC, EIO, EROFS and (where the
@@ -49,7 +52,8 @@
 // and secrets as they stood when the log-out began; and what the doctor sent (a post's mark the
 // run left, a send kept under Documents/Sends) is held by the service as that very send or found
 // again by the next start where it was typed (a send of another kind: in the list it joined, or
-// offered where it was typed).
+// offered where it was typed); and nothing the doctor typed is offered to the account signed in
+// after his log-in on a full phone.
 //
 // It prints a line for each run, naming its step and what came of it
 //

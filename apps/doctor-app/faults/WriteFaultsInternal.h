@@ -231,4 +231,21 @@ SecondAccount aSecondAccountWhileAPairWaits(const std::string& program, const st
 WriteOutcome outcomeOf(const SecondAccount& run);
 std::string lineOf(const SecondAccount& run);
 
+// A log-in on a full phone after an end by the service, and a second account after it: 王示例 (the
+// demo doctor) keeps a draft in the anonymous composer ("保存") and searches the literature, and
+// quits; his password is changed on another device, so that the next start's silent log-in is
+// refused and what he typed is kept for him; he signs in again on a full phone (`storage full`),
+// whose record is not kept, and quits; then, room made again, another demo doctor signs in and
+// opens the literature's search and the anonymous composer. What 王示例 typed is never offered
+// to him.
+struct FullPhoneLogIn : ScriptedRun {
+  using ScriptedRun::ScriptedRun;
+  bool toldNotKept = false;  // the full phone's log-in said its record would not be kept
+  // What 王示例 typed that the other doctor's screens showed.
+  std::vector<std::string> offered;
+};
+FullPhoneLogIn aLogInOnAFullPhoneAfterAnEnd(const std::string& program, const std::filesystem::path& folder);
+WriteOutcome outcomeOf(const FullPhoneLogIn& run);
+std::string lineOf(const FullPhoneLogIn& run);
+
 }  // namespace exploration::write_faults

@@ -1,6 +1,7 @@
 // The runs of the pass's own writes that end the doctor's session otherwise than by his log-out,
 // scripted on the console: the server ending it at a start, another account signing in while a
-// change of his waits.
+// change of his waits, a log-in on a full phone after an end by the service with another account
+// after it.
 
 #include "faults/WriteFaultsInternal.h"
 
@@ -110,6 +111,13 @@ constexpr const char* kWaitingPassword = "newPass77";
 // The other demo doctor, who signs in while the change waits.
 constexpr const char* kSecondPhone = DemoAccounts::kClosedClinicPhone;
 
+// What 王示例 types before the service ends his session: a draft kept in the anonymous composer, a
+// search of the literature; words no screen of the demo shows otherwise.
+constexpr const char* kKeptDraft = "夜班交接：3床明早复查血钾";
+constexpr const char* kKeptSearch = "夜班检索 低钾血症";
+constexpr const char* kFullPhonePassword = "newPass66";
+constexpr const char* kRecordNotKeptFull = "手机存储空间已满,登录信息无法保存,退出应用后需重新登录";
+
 // The pid of the doctor's record in `home`; "" when none stands.
 std::string pidOfRecordIn(const fs::path& home) {
   const auto stored = base::KeyedArchiver::unarchiveObjectWithFile<DoctorInfo>(
@@ -200,6 +208,63 @@ SecondAccount aSecondAccountWhileAPairWaits(const std::string& program, const fs
   badly(runScript(program, folder, "the-next-start", phone, {"wait 2", "screen"}));
   out.atNextStart = pidOfRecordIn(phone);
   return out;
+}
+
+FullPhoneLogIn aLogInOnAFullPhoneAfterAnEnd(const std::string& program, const fs::path& folder) {
+  FullPhoneLogIn out(folder);
+  const fs::path phone = folder / "home";
+  const auto badly = [&](const std::string& ran) { return out.badly(ran); };
+  const std::vector<std::string> toComposer = {"tap 医圈", "wait 1", "tap #1000001", "tap 发表匿名动态"};
+  const std::vector<std::string> toSearch = {"tap 医学文献", "tap @SearchBar"};
+  auto typing = Explorer::wayIn(DemoAccounts::kPhone, DemoAccounts::kPassword);
+  typing.push_back("wait 2");
+  typing.insert(typing.end(), toComposer.begin(), toComposer.end());
+  typing.insert(typing.end(), {std::string("field 0 ") + kKeptDraft, "back", "alert 保存", "back"});
+  typing.insert(typing.end(), toSearch.begin(), toSearch.end());
+  typing.insert(typing.end(), {std::string("field 0 ") + kKeptSearch, "return", "wait 1"});
+  if (badly(runScript(program, folder, "he-types", phone, typing))) return out;
+  if (badly(changedElsewhere(program, folder, phone, kFullPhonePassword))) return out;
+  if (badly(runScript(program, folder, "refused", phone, {"wait 2", "screen"}))) return out;
+  if (!pidOfRecordIn(phone).empty()) {
+    out.ranBadly = "'s refused start left the doctor's record";
+    return out;
+  }
+  if (badly(runScript(program, folder, "full-phone", phone,
+                      {"storage full", std::string("field 0 ") + DemoAccounts::kPhone,
+                       std::string("field 1 ") + kFullPhonePassword, "tap 登录", "wait 3", "screen"})))
+    return out;
+  const auto full = base::files::read(folder / "full-phone.log");
+  out.toldNotKept = full && full->find(kRecordNotKeptFull) != std::string::npos;
+  // His search history shows where the search is changed, after a search of his own.
+  auto another = std::vector<std::string>{std::string("field 0 ") + kSecondPhone,
+                                          std::string("field 1 ") + DemoAccounts::kPassword, "tap 登录", "wait 3"};
+  another.insert(another.end(), toSearch.begin(), toSearch.end());
+  another.insert(another.end(), {"field 0 糖尿病", "return", "wait 1", "tap 修改检索条件", "screen", "back", "back", "back"});
+  another.insert(another.end(), toComposer.begin(), toComposer.end());
+  another.push_back("screen");
+  if (badly(runScript(program, folder, "another-signs-in", phone, another))) return out;
+  const auto shown = base::files::read(folder / "another-signs-in.log");
+  for (const char* typed : {kKeptDraft, kKeptSearch})
+    if (shown && shown->find(typed) != std::string::npos) out.offered.push_back(typed);
+  return out;
+}
+
+WriteOutcome outcomeOf(const FullPhoneLogIn& run) {
+  WriteOutcome outcome;
+  outcome.ranBadly = run.ranBadly;
+  if (outcome.ranBadly.empty() && !run.toldNotKept)
+    outcome.ranBadly = std::string("'s log-in on a full phone did not say \"") + kRecordNotKeptFull + "\"";
+  outcome.typedOfferedToAnother = run.offered;
+  return outcome;
+}
+
+std::string lineOf(const FullPhoneLogIn& run) {
+  std::ostringstream line;
+  line << "a log-in on a full phone after an end by the service, another account signing in after it: ";
+  if (!run.ranBadly.empty()) return line.str() + "the run" + run.ranBadly;
+  line << (run.toldNotKept ? "the record told not kept" : "the record not told") << "; offered to the other doctor: "
+       << (run.offered.empty() ? std::string("nothing") : quoted(run.offered));
+  return line.str();
 }
 
 WriteOutcome outcomeOf(const SecondAccount& run) {

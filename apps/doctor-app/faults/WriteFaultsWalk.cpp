@@ -470,10 +470,14 @@ int exploreWriteFaultsRun(const std::string& folder, net::DemoServer&, services:
     writeReport(report, record);
     const auto before = driver.told().size();
     if (!driver.step("tap 退出登录")) return;
-    // A post left unsent (one the service refused) is asked about first: he logs out all the same.
+    // A post or a send left unsent (one the service refused) is asked about first: he logs out
+    // all the same.
     const auto alerts = ui::Application::shared().standingAlerts();
     const bool asked = std::any_of(alerts.begin(), alerts.end(), [](const auto& alert) {
-      return alert->message() == AccountTexts::kLogoutDiscardsDraftText;
+      using namespace AccountTexts;
+      for (const char* question : {kLogoutDiscardsDraftText, kLogoutDiscardsSendsText, kLogoutDiscardsDraftAndSendsText})
+        if (alert->message() == question) return true;
+      return false;
     });
     if (asked && !driver.step(std::string("alert ") + AccountTexts::kLogoutDiscardsDraftConfirm)) return;
     record["logOutTapped"] = true;

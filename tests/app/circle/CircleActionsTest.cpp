@@ -435,6 +435,71 @@ TEST_F(CircleActionsTest, ASentCommentShowsAmongTheFiveNewest) {
   EXPECT_EQ(feed->commitTf()->text(), "再说一句");
 }
 
+// A comment the service refuses from a row's bar, which hid at the tap, is told over the feed,
+// in the service's own words where it gave some; the bar keeps the text.
+TEST_F(CircleActionsTest, ARefusedCommentFromARowsBarIsTold) {
+  const struct {
+    base::Value reply;
+    const char* told;
+  } cases[] = {
+      {{{"code", 1}, {"msg", "评论太频繁"}}, "评论太频繁"},
+      {{{"code", 1}, {"msg", " "}}, "评论失败"},
+  };
+  showFeed();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.told);
+    server.on(kCommentRoute, FakeReply::json(c.reply));
+    writeComment("很有启发");
+    send();
+    harness.advance(0.25);
+    land();
+    EXPECT_EQ(takeAlert(), c.told);
+    EXPECT_EQ(feed->commitTf()->text(), "很有启发");
+    EXPECT_EQ(post("120").commentNum, "2") << "nothing added";
+  }
+}
+
+// A comment from a row's bar whose answer never came is looked up in the post's comments as the
+// row's bar opens at the next start: taken, nothing is offered; not there, it is offered as unsent.
+TEST_F(CircleActionsTest, ACommentFromARowWithNoAnswerIsLookedUpAsTheRowsBarOpensAgain) {
+  const struct {
+    const char* name;
+    bool taken;
+  } cases[] = {{"taken", true}, {"not there", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    serveComments(post120()["commlist"]);
+    showFeed();
+    auto gate = std::make_shared<testing_support::ReplyGate>();
+    server.on(kCommentRoute, FakeReply::json({{"code", 0}, {"commentid", "1300"}}).heldBy(gate));
+    const auto before = server.requestsTo(kCommentRoute).size();
+    writeComment("很有启发");
+    send();
+    harness.advance(0.25);
+    ASSERT_TRUE(harness.runUntil([&] { return server.requestsTo(kCommentRoute).size() == before + 1; }));
+    net::HttpClient::shared().endSession();
+    gate->open();
+    feed->removeFromSuperview();
+    feed.reset();
+    harness.advance(1);
+
+    base::Value comments = post120()["commlist"];
+    if (c.taken) comments.push_back(comment("1300", kPid, "王示例", "很有启发"));
+    serveComments(comments);
+    showFeed();
+    tapBar("120", 1002);
+    land();
+    EXPECT_EQ(feed->commitTf()->text(), c.taken ? "" : "很有启发");
+    EXPECT_TRUE(harness.alerts().empty());
+    if (!c.taken) {
+      ASSERT_TRUE(feed->commitTf()->replaceText(""));
+    }
+    feed->scrollViewWillBeginDecelerating(*feed->YTableView());
+    feed->removeFromSuperview();
+    feed.reset();
+  }
+}
+
 TEST_F(CircleActionsTest, ACommentWrittenUpToTheReturnKeyGoesOutWithoutItsLineBreak) {
   server.on(kCommentRoute, FakeReply::json({{"code", 0}, {"commentid", "1300"}}));
   showFeed();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "support/FakeApiServer.h"
 #include "support/ManualClockScope.h"
 #include "support/Sandbox.h"
+#include "ui/AlertView.h"
 #include "ui/NavigationController.h"
 
 namespace circle_test {
@@ -114,6 +116,24 @@ class CircleTest : public ::testing::Test {
     EXPECT_TRUE(harness.runUntil([] { return net::HttpClient::shared().runningCount() == 0; }));
     harness.advance(1);
     base::RunLoop::main().runPending();
+  }
+  // A post's comments as the service pages them: `comments` on page 1, none after it; none at
+  // all, a server error.
+  void serveComments(const std::optional<base::Value>& comments) {
+    server.answer(kPageRoute, [comments](const testing_support::RecordedRequest& request) {
+      if (!comments) return testing_support::FakeReply::text("", "text/html", 500);
+      return testing_support::FakeReply::json(
+          {{"code", 0}, {"list", request.param("page") == "1" ? *comments : base::Value::array()}});
+    });
+  }
+  // The message of the one alert standing, which goes; "" when none or more stand.
+  std::string takeAlert() {
+    const auto alerts = harness.alerts();
+    if (alerts.size() != 1) return "";
+    const std::string message = alerts.back()->message();
+    alerts.back()->dismissWithClickedButtonIndex(0, false);
+    harness.advance(1);
+    return message;
   }
   static std::size_t eventCount() { return services::Analytics::shared()->events().size(); }
   static std::vector<std::string> eventsSince(std::size_t before) {

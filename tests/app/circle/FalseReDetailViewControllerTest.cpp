@@ -255,6 +255,73 @@ TEST_F(FalseReDetailViewControllerTest, APlainCommentGoesOutUnderTheIdentityAndS
   EXPECT_TRUE(harness.shows("(3)"));
 }
 
+// A comment the service refuses is told on the page, in its own words where it gave some; the
+// text stays in the bar.
+TEST_F(FalseReDetailViewControllerTest, ARefusedCommentIsTold) {
+  const struct {
+    base::Value reply;
+    const char* told;
+  } cases[] = {
+      {{{"code", 2}, {"msg", "该动态已删除"}}, "该动态已删除"},
+      {{{"code", 2}}, "评论失败"},
+  };
+  open();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.told);
+    server.on(kCommentRoute, FakeReply::json(c.reply));
+    send("坚持住");
+    EXPECT_EQ(takeAlert(), c.told);
+    EXPECT_EQ(screen->commitTf()->text(), "坚持住");
+    EXPECT_EQ(commentIds(), (std::vector<std::string>{"11", "12"})) << "nothing added";
+  }
+}
+
+// An anonymous comment whose answer never came is looked up in the post's comments under the
+// identity it went out with: one of that identity's with its words after the mark is the one the
+// service took.
+TEST_F(FalseReDetailViewControllerTest, ACommentTakenAfterTheTimeOutIsNotOfferedOnceThePostsCommentsShowIt) {
+  const auto thread = [](const std::string& by) {
+    base::Value comments = twoComments();
+    comments.push_back({{"id", "77"},
+                        {"content", "坚持住"},
+                        {"user", {{"userid", by}, {"nickname", "匿名"}}},
+                        {"touser", {{"userid", ""}, {"nickname", ""}}}});
+    return comments;
+  };
+  const struct {
+    const char* name;
+    base::Value comments;
+    bool offered;
+  } cases[] = {{"under its identity", thread(kAnonymousId), false}, {"under another", thread("10002"), true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    serveComments(twoComments());
+    open();
+    auto gate = std::make_shared<testing_support::ReplyGate>();
+    server.on(kCommentRoute, FakeReply::json({{"code", 0}, {"commentid", "77"}}).heldBy(gate));
+    const auto before = server.requestsTo(kCommentRoute).size();
+    screen->commitTf()->setText("坚持住");
+    press(10001);
+    harness.advance(FalseReDetailViewController::kActionDelay + 0.05);
+    ASSERT_TRUE(harness.runUntil([&] { return server.requestsTo(kCommentRoute).size() == before + 1; }));
+    net::HttpClient::shared().endSession();
+    gate->open();
+    navigation->popViewControllerAnimated(false);
+    screen.reset();
+    harness.advance(1);
+    serveComments(c.comments);
+    open();
+    EXPECT_EQ(screen->commitTf()->text(), c.offered ? "坚持住" : "");
+    EXPECT_TRUE(harness.alerts().empty());
+    if (c.offered) {
+      ASSERT_TRUE(screen->commitTf()->replaceText(""));
+    }
+    navigation->popViewControllerAnimated(false);
+    screen.reset();
+    harness.advance(1);
+  }
+}
+
 TEST_F(FalseReDetailViewControllerTest, ACommentWrittenUpToTheReturnKeyGoesOutWithoutItsLineBreak) {
   open();
   ASSERT_TRUE(screen->commitTf()->becomeFirstResponder());

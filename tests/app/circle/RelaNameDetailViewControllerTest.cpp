@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -133,6 +134,31 @@ class RelaNameDetailViewControllerTest : public CircleTest {
     const auto messages = harness.briefMessages();
     return std::find(messages.begin() + static_cast<std::ptrdiff_t>(before), messages.end(),
                      "网络异常，请检查网络连接") != messages.end();
+  }
+  // Sends `text` from the bar, answering 王芳's comment when `reply`; the process ends before its
+  // answer comes, so that nothing of this run runs on.
+  void sendAndEnd(const std::string& text, bool reply) {
+    show(detailPost());
+    auto gate = std::make_shared<testing_support::ReplyGate>();
+    server.on(kCommentRoute, FakeReply::json({{"code", 0}, {"commentid", "88"}}).heldBy(gate));
+    if (reply) page->didSelectRowAtIndexPath(*page->TableView(), ui::IndexPath::forRow(0, 1));
+    page->commentTF()->setText(text);
+    const auto before = server.requestsTo(kCommentRoute).size();
+    page->btnClickAction(*page->commBtn());
+    harness.advance(0.25);
+    ASSERT_TRUE(harness.runUntil([&] { return server.requestsTo(kCommentRoute).size() == before + 1; }));
+    net::HttpClient::shared().endSession();
+    gate->open();
+    leave();
+    server.on(kCommentRoute, FakeReply::json({{"code", 0}, {"commentid", "89"}}));
+  }
+  // Back from the post's page, whatever it said dismissed.
+  void leave() {
+    if (navigation->topViewController() == page) navigation->popViewControllerAnimated(false);
+    page.reset();
+    harness.advance(1);
+    for (const auto& alert : harness.alerts()) alert->dismissWithClickedButtonIndex(0, false);
+    harness.advance(1);
   }
   std::string switchCaption() {
     const auto& fold = header().allTextButton();
@@ -749,6 +775,7 @@ TEST_F(RelaNameDetailViewControllerTest, AKeptHeadShowsThePostAsANewHeadWould) {
 // on its way, the post's page offers it again in its bar, to whom it answered, with words that it
 // may have been sent; sent again, he is asked first.
 TEST_F(RelaNameDetailViewControllerTest, ACommentEndedOnItsWayIsOfferedAgainInThePostsBar) {
+  server.on(kPageRoute, FakeReply::text("", "text/html", 500));
   show(detailPost());
   auto gate = std::make_shared<testing_support::ReplyGate>();
   server.on(kCommentRoute, FakeReply::json({{"code", 0}, {"commentid", "88"}}).heldBy(gate));
@@ -764,6 +791,7 @@ TEST_F(RelaNameDetailViewControllerTest, ACommentEndedOnItsWayIsOfferedAgainInTh
   for (const auto& alert : harness.alerts()) alert->dismissWithClickedButtonIndex(0, false);
   harness.advance(1);
 
+  // The post's comments cannot be read: nobody can tell whether the service took it.
   server.on(kCommentRoute, FakeReply::json({{"code", 0}, {"commentid", "88"}}));
   show(detailPost());
   EXPECT_EQ(page->commentTF()->text(), "同意您的看法");
@@ -785,6 +813,125 @@ TEST_F(RelaNameDetailViewControllerTest, ACommentEndedOnItsWayIsOfferedAgainInTh
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent.back().param("touserid"), sent.front().param("touserid"));
   EXPECT_EQ(sent.back().param("commentid"), "1");
+}
+
+// A comment or reply whose answer never came is looked up in the post's comments as the page
+// opens: one of his with its words after the newest its mark kept is the one the service took, and
+// nothing is offered; none there (or another's), it is offered as unsent; comments that cannot be
+// read leave it offered with words.
+TEST_F(RelaNameDetailViewControllerTest, ACommentTakenAfterTheTimeOutIsNotOfferedOnceThePostsCommentsShowIt) {
+  const std::string text = "同意您的看法";
+  const auto thread = [&](const std::optional<std::string>& by) {
+    base::Value comments = detailPost()["commlist"];
+    if (by)
+      comments.push_back({{"id", "88"},
+                          {"content", text},
+                          {"user", {{"userid", *by}, {"nickname", "某人"}}},
+                          {"touser", {{"userid", ""}, {"nickname", ""}}}});
+    return comments;
+  };
+  const struct {
+    const char* name;
+    std::optional<base::Value> comments;
+    bool offered;
+    bool withWords;
+  } cases[] = {
+      {"his, after the mark", thread(kPid), false, false},
+      {"not there", thread(std::nullopt), true, false},
+      {"another's words", thread("10002"), true, false},
+      {"unread", std::nullopt, true, true},
+  };
+  for (const bool reply : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(reply ? "a reply, " : "a comment, ") + c.name);
+      serveComments(detailPost()["commlist"]);
+      sendAndEnd(text, reply);
+      serveComments(c.comments);
+      show(detailPost());
+      EXPECT_EQ(page->commentTF()->text(), c.offered ? text : "");
+      EXPECT_EQ(harness.alerts().size(), c.withWords ? 1u : 0u);
+      if (c.offered) {
+        EXPECT_EQ(page->commentTF()->placeholder(), reply ? "  回复王芳" : "  请输入您的评论");
+        ASSERT_TRUE(page->commentTF()->replaceText(""));
+      }
+      leave();
+    }
+  }
+}
+
+// A kept comment is dropped only as the doctor deletes its text himself: the post's "评论"
+// button emptying the bar, or leaving before the post (and the offer with it) has come, keeps it,
+// and the next opening offers it again.
+TEST_F(RelaNameDetailViewControllerTest, AKeptCommentSurvivesTheCommentButtonAndLeavingThePage) {
+  const std::string text = "同意您的看法";
+  const struct {
+    const char* name;
+    std::function<void()> act;
+    bool offered;
+  } cases[] = {
+      {"the comment button", [&] {
+         show(detailPost());
+         ASSERT_EQ(page->commentTF()->text(), text);
+         tapBar(1002);
+         EXPECT_EQ(page->commentTF()->text(), "");
+       }, true},
+      {"leaving before the post came", [&] {
+         auto gate = std::make_shared<testing_support::ReplyGate>();
+         server.on(kDetailRoute, FakeReply::json(reply(detailPost())).heldBy(gate));
+         page = AllocDeallocViewController::create<RelaNameDetailViewController>();
+         RelaNameMode opening;
+         opening.id = "120";
+         page->setMode(opening);
+         host(page);
+         harness.advance(0.5);
+         navigation->popViewControllerAnimated(false);
+         gate->open();
+         land();
+       }, true},
+      {"his own deleting", [&] {
+         show(detailPost());
+         ASSERT_EQ(page->commentTF()->text(), text);
+         ASSERT_TRUE(page->commentTF()->replaceText(""));
+       }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    serveComments(detailPost()["commlist"]);
+    sendAndEnd(text, true);
+    c.act();
+    leave();
+    show(detailPost());
+    EXPECT_EQ(page->commentTF()->text(), c.offered ? text : "");
+    EXPECT_EQ(page->commentTF()->placeholder(), c.offered ? "  回复王芳" : "  请输入您的评论");
+    if (c.offered) {
+      ASSERT_TRUE(page->commentTF()->replaceText(""));
+    }
+    leave();
+  }
+}
+
+// A comment the service refuses is told on the page, in its own words where it gave some; the
+// text stays in the bar.
+TEST_F(RelaNameDetailViewControllerTest, ARefusedCommentIsTold) {
+  const struct {
+    base::Value reply;
+    const char* told;
+  } cases[] = {
+      {{{"code", 2}, {"msg", "评论功能已关闭"}}, "评论功能已关闭"},
+      {{{"code", 2}, {"msg", ""}}, "评论失败"},
+  };
+  show(detailPost());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.told);
+    server.on(kCommentRoute, FakeReply::json(c.reply));
+    page->commentTF()->setText("同意");
+    page->btnClickAction(*page->commBtn());
+    harness.advance(0.25);
+    land();
+    EXPECT_EQ(takeAlert(), c.told);
+    EXPECT_EQ(page->commentTF()->text(), "同意");
+    EXPECT_EQ(page->model().commlist.size(), 1u) << "nothing added";
+  }
 }
 
 TEST_F(RelaNameDetailViewControllerTest, QuickPraiseTapsPraiseOnceAndTheCommentButtonEndsAnAnswer) {

@@ -18,6 +18,7 @@
 #include "Tool/KeptSends.h"
 #include "base/FileCalls.h"
 #include "base/NotificationCenter.h"
+#include "support/KeptOnDisk.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
@@ -365,9 +366,9 @@ TEST_F(DecisionLookupTest, ADecisionTappedAgainIsLookedUpBeforeHeIsAsked) {
   }
 }
 
-// A decision the service refused while the phone could not note the refusal stays marked gone
-// out; as the order's page opens again the lists show the order where it stood, and he hears
-// nothing of a decision that may have been taken.
+// A decision the service refused while the phone could not note the refusal is refused for the
+// run all the same, and goes with its page; as the order's page opens again he hears nothing of a
+// decision that may have been taken.
 TEST_F(DecisionLookupTest, ARefusalThePhoneCouldNotNoteIsNotToldAsMayBeTaken) {
   orders("1001", 1, false);
   auto gate = std::make_shared<testing_support::ReplyGate>();
@@ -383,9 +384,8 @@ TEST_F(DecisionLookupTest, ARefusalThePhoneCouldNotNoteIsNotToldAsMayBeTaken) {
   EXPECT_EQ(takeAlert(), "提示 | 稍后再试");
   navigation->popToRootViewControllerAnimated(false);
   settle();
-  const auto kept = KeptSends::find(KeptSends::keyOf("clinic.order\n1001", kPid));
-  ASSERT_TRUE(kept);
-  ASSERT_EQ(kept->stage, KeptSends::Stage::Out) << "the refusal could not be noted";
+  EXPECT_FALSE(testing_support::keptOnDisk(KeptSends::keyOf("clinic.order\n1001", kPid)))
+      << "refused for the run, it went with its page";
 
   open("reservationWaitSure");
   EXPECT_EQ(takeAlert(), "");

@@ -16,6 +16,7 @@
 #include "Tool/NSDateFormatterCategory.h"
 #include "base/FileCalls.h"
 #include "Tool/PlaceholderTextView.h"
+#include "support/KeptOnDisk.h"
 #include "ui/DatePicker.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
@@ -477,7 +478,7 @@ TEST_F(StopLookupTest, ARefusalThePhoneCouldNotNoteIsOfferedAsUnsent) {
     ASSERT_TRUE(harness.runUntil([&] { return !harness.alerts().empty(); }));
   }
   EXPECT_EQ(takeAlert(), "提示 | 日期重复");
-  const auto kept = KeptSends::find(KeptSends::keyOf("clinic.stop", kPid));
+  const auto kept = testing_support::keptOnDisk(KeptSends::keyOf("clinic.stop", kPid));
   ASSERT_TRUE(kept);
   ASSERT_EQ(kept->stage, KeptSends::Stage::Out) << "the refusal could not be noted";
   leave();

@@ -48,7 +48,7 @@ TEST(FaultsOracles, AWriteThatFailedOrEndedIsAFaultOnlyWhereTheDoctorLosesOrIsNo
       {"no room, told in words that name storage, nothing lost", [&](WriteOutcome& o) { o.error = ENOSPC; o.told = {storage}; }, {}},
       {"an I/O error absorbed: nothing told, nothing lost", [&](WriteOutcome& o) { o.error = EIO; }, {}},
       {"an I/O error told as a network failure",
-       [&](WriteOutcome& o) { o.error = EIO; o.told = {"对不起！网络原因发送失败！"}; },
+       [&](WriteOutcome& o) { o.error = EIO; o.told = {"对不起！网络原因，获取失败！"}; },
        {"a write failed on the phone (EIO) was told as a network failure"}},
       {"a read-only file system told in words that name no storage",
        [&](WriteOutcome& o) { o.error = EROFS; o.told = {"发送失败"}; },
@@ -129,6 +129,9 @@ TEST(FaultsOracles, AWriteThatFailedOrEndedIsAFaultOnlyWhereTheDoctorLosesOrIsNo
       {"another account's log-in over a change of his that waited, then the phone signed in as him",
        [&](WriteOutcome& o) { o.error = 0; o.signedInAsTheAccountBefore = true; },
        {"the phone signed in as the doctor after another account signed in"}},
+      {"what he typed offered to the account signed in after him",
+       [&](WriteOutcome& o) { o.error = 0; o.typedOfferedToAnother = {"夜班交接"}; },
+       {"what the doctor typed is offered to another account: \"夜班交接\""}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -239,8 +242,9 @@ TEST_F(FaultsOraclesStores, ASendKeptOnItsWayGivesWhatWasSentAndOneNotFoundAgain
   const std::string stop = KeptSends::keyOf("clinic.stop", "10001");
   const std::string answerFile = keep(answer, {"建议复查24小时动态心电图。", KeptSends::Stage::Out, "40", base::Value::object()});
   const std::string stopFile = keep(stop, {"外出参加学术会议", KeptSends::Stage::Kept, std::nullopt, base::Value::object()});
-  // The bytes of one send under another's name, a file that is no property list, a temporary.
-  const fs::path sends = home / "Documents" / "Sends";
+  // The bytes of one send under another's name, a file that is no property list, a temporary,
+  // beside them in their doctor's folder.
+  const fs::path sends = (home / answerFile).parent_path();
   std::ofstream(sends / "0123456789abcdef0123456789abcdef.plist", std::ios::binary)
       << KeptSends::bytesOf(answer, {"换了名字", KeptSends::Stage::Out, std::nullopt, base::Value::object()}).value_or("");
   std::ofstream(sends / "fedcba9876543210fedcba9876543210.plist") << "no property list";

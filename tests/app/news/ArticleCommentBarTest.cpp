@@ -122,16 +122,17 @@ TEST_F(ArticleCommentBarTest, ACommentGoesOutWithoutTheBlanksAroundItsWords) {
 TEST_F(ArticleCommentBarTest, RefusedAndFailedSendsKeepTheText) {
   signIn();
   open();
-  // A reply without `code` or none at all is no refusal: the comment may be held, and the same
-  // comment again after it is asked about first.
+  // A refusal is told in the service's own words, in the page's own where it gave none. A reply
+  // without `code` or none at all is no refusal: the comment may be held, and the same comment
+  // again after it is looked for in the comments first, which here show that it was not taken.
   const struct {
     FakeReply reply;
     std::string shown;
-    bool asked;
   } cases[] = {
-      {FakeReply::json(reply(3, "不行")), "对不起，发送失败！", false},
-      {FakeReply::json(Value{{"msg", "没有code"}}), "没有收到回复，评论可能已经发表，请稍后查看评论列表", false},
-      {FakeReply::text("", "text/html", 500), "没有收到回复，评论可能已经发表，请稍后查看评论列表", true},
+      {FakeReply::json(reply(3, "不行")), "不行"},
+      {FakeReply::json(reply(3, " ")), "对不起，发送失败！"},
+      {FakeReply::json(Value{{"msg", "没有code"}}), "没有收到回复，评论可能已经发表，请稍后查看评论列表"},
+      {FakeReply::text("", "text/html", 500), "没有收到回复，评论可能已经发表，请稍后查看评论列表"},
   };
   write("要说的话");
   for (const auto& c : cases) {
@@ -139,10 +140,7 @@ TEST_F(ArticleCommentBarTest, RefusedAndFailedSendsKeepTheText) {
     server.on(kCommentRoute, c.reply);
     tap("实名发表");
     idle();
-    if (c.asked) {
-      ASSERT_TRUE(harness.pressAlertButton("发送"));
-      idle();
-    }
+    EXPECT_TRUE(harness.alerts().empty()) << "not asked";
     EXPECT_EQ(messages(), (Messages{error(c.shown)}));
     EXPECT_EQ(composer()->tvComment()->text(), "要说的话");
     EXPECT_TRUE(composer()->btnRealName()->isEnabled());
@@ -155,7 +153,7 @@ TEST_F(ArticleCommentBarTest, RefusedAndFailedSendsKeepTheText) {
     tap("实名发表");
     idle();
     EXPECT_EQ(messages(), (Messages{error("对不起，评论不能为空")}));
-    EXPECT_EQ(requests(kCommentRoute).size(), 3u);
+    EXPECT_EQ(requests(kCommentRoute).size(), 4u);
   }
 }
 
@@ -326,31 +324,39 @@ TEST_F(SentCommentTest, ACommentTheServiceTookBeforeTheProcessEndedIsNotOfferedA
   EXPECT_EQ(requests(kCommentRoute).size(), 1u);
 }
 
-// The service did not take it (its first page of comments ends without it): the draft is
-// offered as before, and a draft whose send never left is offered as before, unasked.
+// The service did not take it (its first page of comments ends without it, or without any
+// comment of its words for an anonymous one): the draft is offered as before, and a draft whose
+// send never left is offered as before, unasked.
 TEST_F(SentCommentTest, ACommentTheServiceDidNotTakeIsOfferedAsBefore) {
-  signIn();
-  sendAndEnd("实名发表");
-  listComments(false);
-  openAgain();
-  EXPECT_EQ(composer()->tvComment()->text(), kDraft);
-  EXPECT_EQ(alerted(), "");
-  EXPECT_FALSE(sentComment("1001", kDoctor)) << "nothing is on its way any more";
-  const std::size_t asked = requests(kCommentListRoute).size();
-  page.reset();
-  openAgain();
-  EXPECT_EQ(composer()->tvComment()->text(), kDraft);
-  EXPECT_EQ(requests(kCommentListRoute).size(), asked) << "an unsent draft asks nothing";
+  for (const char* button : {"实名发表", "匿名发表"}) {
+    SCOPED_TRACE(button);
+    signIn();
+    sendAndEnd(button);
+    listComments(false);
+    openAgain();
+    EXPECT_EQ(composer()->tvComment()->text(), kDraft);
+    EXPECT_EQ(alerted(), "");
+    EXPECT_FALSE(sentComment("1001", kDoctor)) << "nothing is on its way any more";
+    const std::size_t asked = requests(kCommentListRoute).size();
+    page.reset();
+    openAgain();
+    EXPECT_EQ(composer()->tvComment()->text(), kDraft);
+    EXPECT_EQ(requests(kCommentListRoute).size(), asked) << "an unsent draft asks nothing";
+    page.reset();
+    navigation.reset();
+    removeCommentDraft("1001", kDoctor);
+  }
 }
 
-// An anonymous comment names no writer, and comments that cannot be read say nothing: the draft
-// is offered with words that it may already be published.
+// An anonymous comment names no writer, so that one with its words may be another's, and
+// comments that cannot be read say nothing: the draft is offered with words that it may already
+// be published.
 TEST_F(SentCommentTest, WhenNobodyCanTellTheDraftIsOfferedWithWords) {
   const struct {
     const char* button;
     FakeReply list;
   } cases[] = {
-      {"匿名发表", FakeReply::json(listReply(Value::array()))},
+      {"匿名发表", FakeReply::json(listReply(Value::array({comment(3, person("", "匿名"), kDraft)})))},
       {"实名发表", FakeReply::text("", "text/html", 500)},
       // A full page without it: it may stand on a later one.
       {"实名发表", FakeReply::json(listReply([] {
@@ -417,10 +423,7 @@ TEST_F(SentCommentTest, AnEarlierCommentWithTheSameWordsIsNotThisSend) {
   server.on(kCommentRoute, FakeReply::json(reply(0, "评论成功")));
   tap("实名发表");
   idle();
-  EXPECT_EQ(alerted(), "这条评论上次发送时没有收到回复，可能已经发表，确定要再次发送吗？")
-      << "the comments do not show it: he chooses";
-  ASSERT_TRUE(harness.pressAlertButton("发送"));
-  idle();
+  EXPECT_EQ(alerted(), "") << "the comments show nothing of his above the mark: not asked";
   EXPECT_EQ(requests(kCommentRoute).size(), 3u) << "the resend goes out";
   EXPECT_TRUE(list()) << "it went through as a send does";
   EXPECT_FALSE(sentComment("1001", kDoctor));
@@ -522,11 +525,13 @@ TEST_F(SentCommentTest, ACommentEndedDuringTheReadBeforeItsRequestIsOfferedAgain
   EXPECT_EQ(requests(kCommentListRoute).size(), asked) << "an unsent comment asks nothing";
 }
 
-// An anonymous comment names no writer: with its answer lost it is offered with words once, and
-// the offer ends when the doctor clears it and leaves; sent again, he is asked first.
+// An anonymous comment names no writer: with its answer lost and a comment of its words listed
+// since, it is offered with words once, and the offer ends when the doctor deletes it himself and
+// leaves; sent again, he is asked first.
 TEST_F(SentCommentTest, AnAnonymousCommentWithItsAnswerLostIsNotOfferedAtEveryOpening) {
   signIn();
   sendAndEnd("匿名发表");
+  server.on(kCommentListRoute, FakeReply::json(listReply(Value::array({comment(3, person("", "匿名"), kDraft)}))));
   openAgain();
   EXPECT_EQ(composer()->tvComment()->text(), kDraft);
   EXPECT_EQ(alerted(), "这条评论上次发送时没有收到回复，可能已经发表，请先查看评论列表，以免重复发表");
@@ -541,7 +546,7 @@ TEST_F(SentCommentTest, AnAnonymousCommentWithItsAnswerLostIsNotOfferedAtEveryOp
   idle();
   EXPECT_EQ(requests(kCommentRoute).size(), sent) << "asked, not sent";
 
-  composer()->tvComment()->setText("");
+  ASSERT_TRUE(composer()->tvComment()->replaceText(""));
   page->viewWillDisappear(false);
   page.reset();
   navigation.reset();
@@ -552,13 +557,12 @@ TEST_F(SentCommentTest, AnAnonymousCommentWithItsAnswerLostIsNotOfferedAtEveryOp
 }
 
 // A comment's mark costs a comment: it is a small file of its own, written at the tap and again
-// as it goes out (once for an anonymous one, which reads nothing first), and the settings file is
-// not rewritten for it.
+// as it goes out, and the settings file is not rewritten for it.
 TEST_F(SentCommentTest, ACommentsMarkIsWrittenInAFileOfItsOwnNotInTheSettings) {
   const struct {
     const char* button;
     int markWrites;
-  } cases[] = {{"匿名发表", 1}, {"实名发表", 2}};
+  } cases[] = {{"匿名发表", 2}, {"实名发表", 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button);
     signIn();

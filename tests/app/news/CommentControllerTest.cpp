@@ -197,7 +197,9 @@ TEST_F(CommentListTest, TheReplyBarAnswersACommentOrAReply) {
   EXPECT_EQ(sent()[0].param("sign"), signOf(std::string(kDoctor) + "20001" + "1001"));
   EXPECT_EQ(replyField()->text(), "");
   EXPECT_EQ(replyField()->placeholder(), "请输入您的评论");
-  EXPECT_EQ(requests(kCommentListRoute).size(), 2u) << "the first page again";
+  const auto loads = requests(kCommentListRoute);
+  ASSERT_EQ(loads.size(), 3u) << "read for the send's mark, then the first page again";
+  EXPECT_EQ(loads.back().param("page"), "1");
   EXPECT_TRUE(messages().empty()) << "no success message for a reply";
   EXPECT_TRUE(harness.findShowing("共有3条评论")) << "a reply is not counted";
 

@@ -17,6 +17,7 @@
 #include "Tool/PlaceholderTextView.h"
 #include "WritingFixture.h"
 #include "base/FileCalls.h"
+#include "support/KeptOnDisk.h"
 #include "ui/Button.h"
 #include "ui/TextView.h"
 #include "ui/Window.h"
@@ -403,7 +404,7 @@ TEST_F(RecordLookupTest, ARefusalThePhoneCouldNotNoteIsOfferedAsUnsent) {
     EXPECT_EQ(alerts(), std::vector<std::string>{"提示 | 记录已关闭"});
     dismissAlerts();
     const std::string place = std::string(kind.m) == "treatmentSave" ? "patients.record\n501" : "patients.course\n9001";
-    const auto kept = KeptSends::find(KeptSends::keyOf(place, kPid));
+    const auto kept = testing_support::keptOnDisk(KeptSends::keyOf(place, kPid));
     ASSERT_TRUE(kept);
     ASSERT_EQ(kept->stage, KeptSends::Stage::Out) << "the refusal could not be noted";
     leave(false);

@@ -15,6 +15,7 @@
 #include "Tool/PlaceholderTextView.h"
 #include "base/FileCalls.h"
 #include "support/BlankTexts.h"
+#include "support/KeptOnDisk.h"
 #include "ui/Button.h"
 #include "ui/TableView.h"
 
@@ -255,7 +256,7 @@ TEST_F(AnswerTest, AnAnswerEndedOnItsWayIsOfferedAgainInTheBar) {
   EXPECT_EQ(answerBox()->text(), "少量饮用，避免睡前饮用");
   EXPECT_EQ(alertMessage(), "这条回复上次发送时没有收到回复，可能已经发送，请先到“我的回复”中查看，以免重复回复");
   dismissAlert();
-  answerBox()->setText("");
+  ASSERT_TRUE(answerBox()->replaceText(""));
   navigation->popViewControllerAnimated(false);
   detail.reset();
   finishAnimations();
@@ -430,8 +431,8 @@ TEST_F(AnswerLookupTest, ARefusalThePhoneCouldNotNoteIsOfferedAsUnsent) {
     }
     EXPECT_EQ(alertMessage(), "该问题已关闭");
     dismissAlert();
-    const auto kept = KeptSends::find(
-        KeptSends::keyOf(std::string("questions.answer\n") + kind.column + "\n77", kPid));
+    const auto kept =
+        testing_support::keptOnDisk(KeptSends::keyOf(std::string("questions.answer\n") + kind.column + "\n77", kPid));
     ASSERT_TRUE(kept);
     ASSERT_EQ(kept->stage, KeptSends::Stage::Out) << "the refusal could not be noted";
     leave();

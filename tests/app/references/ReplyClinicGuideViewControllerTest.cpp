@@ -5,14 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "References/ReplyClinicGuideViewController.h"
 #include "ReferencesFixture.h"
 #include "Tool/ApiSign.h"
+#include "base/FileCalls.h"
+#include "base/Paths.h"
 #include "support/BlankTexts.h"
+#include "support/OutsideFolder.h"
 #include "ui/Button.h"
 #include "ui/Keyboard.h"
 #include "ui/RefreshFooter.h"
@@ -126,6 +132,29 @@ class GuideCommentsTest : public ReferencesTest {
   void send() {
     ASSERT_TRUE(sendButton());
     sendButton()->sendActionsForControlEvents(ui::Control::TouchUpInside);
+    wait();
+  }
+  // Sends `text` from the bar, answering whom `choose` picks (the guide for none); the process
+  // ends before its answer comes, so that nothing of this run runs on.
+  void sendAndEnd(const std::string& text, const std::function<void()>& choose = nullptr) {
+    auto gate = std::make_shared<testing_support::ReplyGate>();
+    server.on(kCommentRoute, FakeReply::json(answer(0, "评论成功")).heldBy(gate));
+    if (choose) choose();
+    write(text);
+    const auto before = sent().size();
+    sendButton()->sendActionsForControlEvents(ui::Control::TouchUpInside);
+    ASSERT_TRUE(harness->runUntil([&] { return sent().size() == before + 1; }));
+    net::HttpClient::shared().endSession();
+    gate->open();
+    leave();
+    server.on(kCommentRoute, FakeReply::json(answer(0, "评论成功")));
+  }
+  // Back to the guide, the screen gone, whatever it said dismissed.
+  void leave() {
+    navigation->popToRootViewControllerAnimated(false);
+    screen.reset();
+    wait();
+    for (const auto& alert : harness->alerts()) alert->dismissWithClickedButtonIndex(0, false);
     wait();
   }
   // A finger on the dimmed list, clear of the bar.
@@ -266,7 +295,7 @@ TEST_F(GuideCommentsTest, ASentCommentReloadsTheFirstPageQuietlyAndWritesOnTheGu
   server.on(kCommentListRoute, FakeReply::json(listReply(rows(4, 1), 4)));
   send();
   ASSERT_EQ(sent().size(), 1u);
-  EXPECT_EQ(loads().size(), 2u);
+  EXPECT_EQ(loads().size(), 3u) << "read for the send's mark, then reloaded";
   EXPECT_EQ(loads().back().param("page"), "1");
   EXPECT_TRUE(messages().empty()) << "no message for a success";
   EXPECT_EQ(field()->text(), "");
@@ -332,16 +361,18 @@ TEST_F(GuideCommentsTest, RefusalsBeforeSendingAndTheLengthRule) {
   }
 }
 
+// A refusal is told in the service's own words, in the screen's where it gave none.
 TEST_F(GuideCommentsTest, AFailedSendKeepsTheTextAndWhomItAnswers) {
   const struct {
     const char* name;
     FakeReply reply;
     std::string shown;
   } cases[] = {
-      {"refused", FakeReply::json(answer(3, "不行")), "对不起，发送失败！"},
+      {"refused", FakeReply::json(answer(3, "不行")), "不行"},
+      {"refused without words", FakeReply::json(answer(3, "")), "对不起，发送失败！"},
       // -1 as an unsigned 32-bit number is a refusal, never a comment sent.
       {"refused past 32 bits", FakeReply::json({{"code", "@code"}, {"msg", "评论功能已关闭"}}, "@code", "4294967295"),
-       "对不起，发送失败！"},
+       "评论功能已关闭"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -353,7 +384,7 @@ TEST_F(GuideCommentsTest, AFailedSendKeepsTheTextAndWhomItAnswers) {
     send();
     EXPECT_EQ(messages(), (Messages{error(c.shown)}));
     EXPECT_EQ(field()->text(), "同意");
-    EXPECT_EQ(loads().size(), loaded) << "nothing reloaded";
+    EXPECT_EQ(loads().size(), loaded + 1) << "read for the send's mark alone: nothing reloaded";
     server.on(kCommentRoute, FakeReply::json(answer(0, "评论成功")));
     send();
     EXPECT_EQ(sent().back().param("pid"), "7002") << "still answering the comment";
@@ -361,7 +392,8 @@ TEST_F(GuideCommentsTest, AFailedSendKeepsTheTextAndWhomItAnswers) {
 }
 
 // No answer (a reply that says nothing, a server error) is no refusal: the comment may stand on
-// the service, and the doctor is told so; sent again, he is asked first, and it goes once he says.
+// the service, and the doctor is told so; sent again where the comments cannot tell (they could
+// not be read), he is asked first, and it goes once he says.
 TEST_F(GuideCommentsTest, ASendWithNoAnswerIsToldUnknownAndAskedAboutBeforeItGoesAgain) {
   for (const FakeReply& reply : {FakeReply::json({{"msg", "评论成功"}}),
                                  FakeReply::json({{"code", "@code"}, {"msg", "评论成功"}}, "@code", "0.5"),
@@ -378,6 +410,7 @@ TEST_F(GuideCommentsTest, ASendWithNoAnswerIsToldUnknownAndAskedAboutBeforeItGoe
     EXPECT_EQ(field()->text(), "同意");
     const auto before = sent().size();
     server.on(kCommentRoute, FakeReply::json(answer(0, "评论成功")));
+    server.on(kCommentListRoute, FakeReply::text("", "text/html", 500));
     send();
     ASSERT_EQ(harness->alerts().size(), 1u);
     EXPECT_EQ(harness->alerts().back()->message(), "这条评论上次发送时没有收到回复，可能已经发表，确定要再次发送吗？");
@@ -390,30 +423,181 @@ TEST_F(GuideCommentsTest, ASendWithNoAnswerIsToldUnknownAndAskedAboutBeforeItGoe
 
 // A guide's comment or a reply in it is the doctor's from the tap: the process ended while it
 // was on its way, the guide's comments offer it again in the bar, to whom it answered, with words
-// that it may have been sent.
+// that it may have been sent where the comments cannot tell.
 TEST_F(GuideCommentsTest, ACommentEndedOnItsWayIsOfferedAgainInTheBar) {
   open();
-  auto gate = std::make_shared<testing_support::ReplyGate>();
-  server.on(kCommentRoute, FakeReply::json(answer(0, "评论成功")).heldBy(gate));
-  tap("回复（2）");
-  write("同意您的看法");
-  sendButton()->sendActionsForControlEvents(ui::Control::TouchUpInside);
-  ASSERT_TRUE(harness->runUntil([&] { return sent().size() == 1; }));
-  net::HttpClient::shared().endSession();
-  gate->open();
-  navigation->popToRootViewControllerAnimated(false);
-  screen.reset();
-  wait();
-  for (const auto& alert : harness->alerts()) alert->dismissWithClickedButtonIndex(0, false);
-  wait();
-
-  server.on(kCommentRoute, FakeReply::json(answer(0, "评论成功")));
-  open();
+  sendAndEnd("同意您的看法", [this] { tap("回复（2）"); });
+  open(FakeReply::text("", "text/html", 500));
   EXPECT_EQ(field()->text(), "同意您的看法");
   EXPECT_EQ(field()->placeholder(), "对李明回复");
   ASSERT_EQ(harness->alerts().size(), 1u);
   EXPECT_EQ(harness->alerts().back()->message(),
             "这条评论上次发送时没有收到回复，可能已经发表，请先查看评论列表，以免重复发表");
+}
+
+// A comment or reply whose answer never came is looked up in the guide's comments at the next
+// opening: one of his with its words, listed after the newest its mark kept, is the one the
+// service took, and nothing is offered; none there (or one only before the mark, or another's),
+// it is offered as unsent; comments that cannot be read leave it offered with words.
+TEST_F(GuideCommentsTest, ACommentTakenAfterTheTimeOutIsNotOfferedOnceTheCommentsShowIt) {
+  const Value me = person("10086", "王示例");
+  // The guide's comments after the send: `mine` (a comment, or a reply in 7002 when `reply`)
+  // listed after what the mark kept, `earlier` before it.
+  const auto after = [&](bool reply, const std::optional<Value>& mine, const std::optional<Value>& earlier) {
+    Value list = threeComments();
+    if (reply) {
+      Value& replies = list[1]["list"];
+      if (earlier)
+        replies.insert(replies.begin(), replyEntry("7000", (*earlier)["doc"], (*earlier)["content"], "7002"));
+      if (mine) replies.push_back(replyEntry("7006", (*mine)["doc"], (*mine)["content"], "7002"));
+    } else {
+      if (earlier) list.push_back(*earlier);
+      if (mine) list.insert(list.begin(), *mine);
+    }
+    return FakeReply::json(listReply(list, 3));
+  };
+  const std::string text = "同意您的看法";
+  const Value his = comment(7006, me, text);
+  const Value another = comment(7006, kWang, text);
+  const Value earlier = comment(7000, me, text);
+  struct Case {
+    const char* name;
+    std::function<FakeReply(bool reply)> list;
+    bool offered;
+    bool withWords;
+  };
+  const std::vector<Case> cases = {
+      {"his, after the mark", [&](bool reply) { return after(reply, his, std::nullopt); }, false, false},
+      {"not there", [&](bool reply) { return after(reply, std::nullopt, std::nullopt); }, true, false},
+      {"his words before the mark", [&](bool reply) { return after(reply, std::nullopt, earlier); }, true, false},
+      {"another's words after the mark", [&](bool reply) { return after(reply, another, std::nullopt); }, true, false},
+      {"unread", [](bool) { return FakeReply::text("", "text/html", 500); }, true, true},
+  };
+  for (const bool reply : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(reply ? "a reply, " : "a comment, ") + c.name);
+      open();
+      sendAndEnd(text, reply ? std::function<void()>([this] { tap("回复（2）"); }) : nullptr);
+      open(c.list(reply));
+      EXPECT_EQ(field()->text(), c.offered ? text : "");
+      EXPECT_EQ(harness->alerts().size(), c.withWords ? 1u : 0u);
+      leave();
+      // The second opening tells the same, and asks no list for what is settled.
+      const auto loaded = loads().size();
+      open(c.list(reply));
+      EXPECT_EQ(field()->text(), c.offered ? text : "");
+      EXPECT_EQ(harness->alerts().size(), c.withWords ? 1u : 0u);
+      EXPECT_EQ(loads().size(), loaded + (c.withWords ? 2 : 1));
+      if (c.offered) {
+        ASSERT_TRUE(field()->replaceText(""));
+      }
+      leave();
+    }
+  }
+}
+
+// The same text sent again after no answer is looked for first: held, nothing goes again and the
+// bar empties as after a send; not there, it goes without a question.
+TEST_F(GuideCommentsTest, ACommentSentAgainIsLookedUpBeforeHeIsAsked) {
+  const std::string text = "同意您的看法";
+  const struct {
+    const char* name;
+    bool held;
+  } cases[] = {{"held", true}, {"not there", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    open();
+    server.on(kCommentRoute, FakeReply::text("", "text/html", 500));
+    write(text);
+    send();
+    ASSERT_TRUE(harness->pressAlertButton("确定"));
+    Value list = threeComments();
+    if (c.held) list.insert(list.begin(), comment(7006, person("10086", "王示例"), text));
+    server.on(kCommentListRoute, FakeReply::json(listReply(list, static_cast<int>(list.size()))));
+    server.on(kCommentRoute, FakeReply::json(answer(0, "评论成功")));
+    const auto before = sent().size();
+    send();
+    EXPECT_TRUE(harness->alerts().empty()) << "not asked";
+    EXPECT_EQ(sent().size(), before + (c.held ? 0 : 1));
+    EXPECT_EQ(field()->text(), "");
+    EXPECT_EQ(screen->comments().size(), list.size()) << "the comments reloaded";
+    leave();
+    open();
+    EXPECT_EQ(field()->text(), "") << "nothing kept";
+    leave();
+  }
+}
+
+// A kept comment is dropped only as the doctor deletes its text himself: the screen emptying the
+// bar to answer a comment, or lowering it, keeps it, and the next opening offers it again.
+TEST_F(GuideCommentsTest, AKeptCommentSurvivesTheScreensOwnChangesOfTheBar) {
+  const std::string text = "同意您的看法";
+  const struct {
+    const char* name;
+    std::function<void()> act;
+    bool offered;
+  } cases[] = {
+      {"a tap on 回复", [this] { tap("回复（2）"); }, true},
+      {"a tap on 回复, then on the dimmed list", [this] {
+         tap("回复（2）");
+         tapCover();
+       }, true},
+      {"his own deleting", [this] { ASSERT_TRUE(field()->replaceText("")); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    open();
+    sendAndEnd(text, [this] { tapTag(100); });
+    open();
+    ASSERT_EQ(field()->text(), text);
+    ASSERT_EQ(field()->placeholder(), "对张华回复");
+    c.act();
+    leave();
+    open();
+    EXPECT_EQ(field()->text(), c.offered ? text : "");
+    EXPECT_EQ(field()->placeholder(), c.offered ? "对张华回复" : "请输入您的评论");
+    if (c.offered) {
+      send();
+      EXPECT_EQ(sent().back().param("toUserid"), "20003") << "to whom it answered";
+    }
+    leave();
+  }
+}
+
+// A refusal the phone could not note (its storage full as the answer came) is told, and never
+// offered as "may already be published": not in this run, nor at the next start, where the
+// comments show it was not taken.
+TEST_F(GuideCommentsTest, ARefusalOnAFullPhoneIsNotOfferedAsMayBePublished) {
+  namespace fs = std::filesystem;
+  open();
+  auto gate = std::make_shared<testing_support::ReplyGate>();
+  server.on(kCommentRoute, FakeReply::json(answer(3, "不行")).heldBy(gate));
+  tap("回复（2）");
+  write("同意您的看法");
+  sendButton()->sendActionsForControlEvents(ui::Control::TouchUpInside);
+  ASSERT_TRUE(harness->runUntil([&] { return sent().size() == 1; }));
+  {
+    base::files::FailingFileCalls full({{ENOSPC, base::files::FileCall::Open, ""}});
+    gate->open();
+    wait();
+    EXPECT_EQ(messages(), (Messages{error("不行")}));
+    leave();
+    open();
+    EXPECT_EQ(field()->text(), "同意您的看法");
+    EXPECT_TRUE(harness->alerts().empty()) << "refused, in this run";
+    leave();
+  }
+  // The next start, its home as the phone left it.
+  const testing_support::OutsideFolder outside(sandbox);
+  const fs::path next = outside.path / "next";
+  fs::copy(sandbox.home(), next, fs::copy_options::recursive);
+  base::paths::setHome(next);
+  open();
+  EXPECT_EQ(field()->text(), "同意您的看法");
+  EXPECT_EQ(field()->placeholder(), "对李明回复");
+  EXPECT_TRUE(harness->alerts().empty()) << "the comments show it was not taken";
+  leave();
+  base::paths::setHome(sandbox.home());
 }
 
 TEST_F(GuideCommentsTest, OneSendAtATime) {

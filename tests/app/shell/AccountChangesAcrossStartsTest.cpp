@@ -31,6 +31,7 @@
 #include "Mine/SettingViewController.h"
 #include "RelaunchFixture.h"
 #include "Tool/AllocDeallocViewController.h"
+#include "Tool/KeptSends.h"
 #include "base/FileCalls.h"
 #include "base/FileNames.h"
 #include "base/Files.h"
@@ -38,6 +39,7 @@
 #include "base/PowerCut.h"
 #include "base/PropertyList.h"
 #include "base/SecureStore.h"
+#include "base/Storage.h"
 #include "base/UserDefaults.h"
 #include "net/Digest.h"
 #include "net/HttpClient.h"
@@ -84,6 +86,11 @@ class AccountService {
     server.on(kSendCodeRoute, FakeReply::json({{"code", 0}, {"msg", "发送成功"}}));
   }
 
+  // An account of the service besides the two demo doctors'.
+  void add(Account account) {
+    std::lock_guard lock(mutex_);
+    accounts_.push_back(std::move(account));
+  }
   // What the account `pid` holds now, changed on another device.
   void setPassword(const std::string& pid, const std::string& password) {
     std::lock_guard lock(mutex_);
@@ -661,6 +668,177 @@ TEST_F(AccountChangesTest, AnEndThatCannotKeepADraftYetKeepsItWhenItCan) {
   ASSERT_TRUE(shellIsRoot());
   settle();
   EXPECT_EQ(typedShown(), allTyped());
+}
+
+// What was kept for 王示例 at an end by the service goes back to him only beside a record of his
+// that is kept: he signs in again while his record cannot be written (a full phone, one EIO), and
+// is told so; the next start has no record, and 陈明, signing in then, is offered nothing of his
+// (the composer's drafts, the search history, the log-out's question). 王示例 has it all back at
+// his next log-in, whose record is kept.
+TEST_F(AccountChangesTest, WhatWasKeptForHimComesBackOnlyWithARecordThatIsKept) {
+  ASSERT_NO_FATAL_FAILURE(firstLogIn());
+  settle();
+  type();
+  endProcess();
+  service.setPassword("10086", "elsewhere1");
+  ASSERT_NO_FATAL_FAILURE(startAndSettle());
+  ASSERT_FALSE(shellIsRoot());
+  for (const auto& alert : harness->alerts()) alert->dismissWithClickedButtonIndex(0, false);
+  endProcess();
+  const std::vector<std::string> his = allTyped();
+  const fs::path installed = sandbox.home();
+  const testing_support::OutsideFolder outside(sandbox);
+  struct Case {
+    const char* what;
+    bool full;
+    std::vector<base::files::FileCallFault> faults;
+    const char* told;
+  } cases[] = {
+      {"full", true, {}, "手机存储空间已满,登录信息无法保存,退出应用后需重新登录"},
+      {"eio", false, {{EIO, base::files::FileCall::Rename, "userInfo.arch", 0, 1}},
+       "手机存储暂时无法写入,登录信息未能保存,退出应用后需重新登录"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A process of its own on the phone the end left, then the next one on the phone it leaves.
+    const fs::path phone = outside.path / c.what, next = outside.path / (std::string(c.what) + "-next");
+    fs::copy(installed, phone, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    base::paths::setHome(phone);
+    ASSERT_NO_FATAL_FAILURE(startAndSettle());
+    ASSERT_FALSE(shellIsRoot());
+    {
+      std::optional<base::files::FailingFileCalls> failing;
+      if (!c.faults.empty()) failing.emplace(c.faults);
+      base::storage::setFull(c.full);
+      ASSERT_NO_FATAL_FAILURE(logIn("13800000000", "elsewhere1"));
+      ASSERT_TRUE(harness->runUntil([&] { return shellIsRoot(); }));
+      settle();
+      base::storage::setFull(false);
+    }
+    std::vector<std::string> told;
+    for (const auto& alert : harness->alerts()) told.push_back(alert->message());
+    EXPECT_NE(std::find(told.begin(), told.end(), c.told), told.end());
+    EXPECT_EQ(filesHolding(his), std::vector<std::string>{}) << "kept for him until his record is";
+    endProcess();
+
+    fs::copy(phone, next, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    base::paths::setHome(next);
+    ASSERT_NO_FATAL_FAILURE(startAndSettle());
+    ASSERT_FALSE(shellIsRoot()) << "no record of his was kept";
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000001"));
+    ASSERT_TRUE(shellIsRoot());
+    settle();
+    EXPECT_EQ(typedShown(), std::vector<std::string>{}) << "another account";
+    EXPECT_EQ(filesHolding(his), std::vector<std::string>{}) << "another account";
+    bool asked = true;
+    AccountSession::confirmLogOut([&] { asked = false; });
+    EXPECT_FALSE(asked) << "his log-out asks about nothing of 王示例's";
+    EXPECT_TRUE(harness->alerts().empty());
+    ASSERT_NO_FATAL_FAILURE(logOutWhole());
+
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000000", "elsewhere1"));
+    ASSERT_TRUE(shellIsRoot());
+    settle();
+    EXPECT_EQ(typedShown(), his) << "his again, with his record";
+    endProcess();
+  }
+  base::paths::setHome(installed);
+}
+
+// A shared phone keeps what the last few accounts typed: colleagues who typed nothing (an empty
+// search history each) push nothing of 王示例's out, his kept sends counted with his set; once five
+// colleagues who typed something had their sessions ended after his, his set goes, sends and all,
+// and he hears it at his next sign-in.
+TEST_F(AccountChangesTest, OnlyWhatWasTypedCountsForTheBoundAndASetItRemovedIsTold) {
+  ASSERT_NO_FATAL_FAILURE(firstLogIn());
+  settle();
+  type();
+  const std::string hisSend = KeptSends::keyOf("clinic.stop", "10086");
+  ASSERT_FALSE(KeptSends::keep(hisSend, {"外出参加学术会议", KeptSends::Stage::Kept, std::nullopt, base::Value::object()}));
+  const auto told = [&] {
+    std::vector<std::string> texts;
+    for (const auto& alert : harness->alerts()) texts.push_back(alert->message());
+    return texts;
+  };
+  const auto hisEnd = [&](const std::string& password) {
+    endProcess();
+    service.setPassword("10086", password);
+    ASSERT_NO_FATAL_FAILURE(startAndSettle());
+    ASSERT_FALSE(shellIsRoot());
+    for (const auto& alert : harness->alerts()) alert->dismissWithClickedButtonIndex(0, false);
+  };
+  // A colleague signs in, searches or not, and the service ends his session at the next start.
+  const auto colleague = [&](int i, bool searches) {
+    const std::string pid = "2000" + std::to_string(i), phone = "1391000000" + std::to_string(i);
+    ASSERT_NO_FATAL_FAILURE(logIn(phone));
+    ASSERT_TRUE(shellIsRoot()) << harness->dump();
+    settle();
+    if (searches) DataBase::sharedDemoDB()->insertArticleWithArticle("搜索 " + pid);
+    endProcess();
+    service.setPassword(pid, "elsewhere");
+    ASSERT_NO_FATAL_FAILURE(startAndSettle());
+    ASSERT_FALSE(shellIsRoot());
+    for (const auto& alert : harness->alerts()) alert->dismissWithClickedButtonIndex(0, false);
+    service.setPassword(pid, "demo1234");
+  };
+  for (int i = 1; i <= 5; ++i) {
+    const std::string pid = "2000" + std::to_string(i);
+    service.add({pid, "1391000000" + std::to_string(i), "", "demo1234"});
+    ASSERT_FALSE(hub->createAccount("im_" + pid, "pw-im_" + pid).has_value());
+  }
+  ASSERT_NO_FATAL_FAILURE(hisEnd("elsewhere1"));
+  for (int i = 1; i <= 5; ++i) ASSERT_NO_FATAL_FAILURE(colleague(i, false));
+  ASSERT_NO_FATAL_FAILURE(logIn("13800000000", "elsewhere1"));
+  ASSERT_TRUE(shellIsRoot());
+  settle();
+  EXPECT_EQ(told(), std::vector<std::string>{});
+  EXPECT_EQ(typedShown(), allTyped()) << "five empty sets push nothing of his out";
+  EXPECT_TRUE(KeptSends::find(hisSend));
+
+  ASSERT_NO_FATAL_FAILURE(hisEnd("elsewhere2"));
+  for (int i = 1; i <= 5; ++i) ASSERT_NO_FATAL_FAILURE(colleague(i, true));
+  ASSERT_NO_FATAL_FAILURE(logIn("13800000000", "elsewhere2"));
+  ASSERT_TRUE(harness->runUntil([&] { return shellIsRoot(); }));
+  settle();
+  EXPECT_EQ(told(), std::vector<std::string>{"手机已为其他账号保留内容,您上次未发表的草稿、搜索记录和未发送的内容已被删除"});
+  EXPECT_EQ(typedShown(), std::vector<std::string>{});
+  EXPECT_FALSE(KeptSends::find(hisSend)) << "his sends went with his set";
+}
+
+// What a log-out he asks for would discard is named first (his unsent posts, his sends kept unsent,
+// or both), and goes when he confirms.
+TEST_F(AccountChangesTest, ALogOutNamesHisUnsentPostsAndSendsAndDropsThemWhenHeConfirms) {
+  const std::string hisSend = KeptSends::keyOf("questions.answer\nask\n17", "10086");
+  struct Case {
+    bool drafts, sends;
+    const char* asked;
+  } cases[] = {
+      {true, false, "退出登录后,未发表的医圈动态草稿将被删除"},
+      {false, true, "退出登录后,未发送的评论、回答等内容将被删除"},
+      {true, true, "退出登录后,未发表的医圈动态草稿和未发送的评论、回答等内容将被删除"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.asked);
+    startAgain();
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000000"));
+    ASSERT_TRUE(shellIsRoot());
+    settle();
+    if (c.drafts) type();
+    if (c.sends) {
+      ASSERT_FALSE(KeptSends::keep(hisSend, {"建议复查", KeptSends::Stage::Out, "40", base::Value::object()}));
+    }
+    bool confirmed = false;
+    AccountSession::confirmLogOut([&] { confirmed = true; });
+    ASSERT_EQ(harness->alerts().size(), 1u);
+    EXPECT_EQ(harness->alerts()[0]->message(), c.asked);
+    ASSERT_TRUE(harness->pressAlertButton("退出登录")) << harness->lastError();
+    ASSERT_TRUE(confirmed);
+    ASSERT_NO_FATAL_FAILURE(logOutWhole());
+    EXPECT_FALSE(KeptSends::find(hisSend));
+    EXPECT_FALSE(KeptSends::holdsFor("10086"));
+    EXPECT_EQ(filesHolding({kRealNameDraft, kAnonymousDraft, "建议复查"}), std::vector<std::string>{});
+    endProcess();
+  }
 }
 
 // A log-out he asks for that would discard an unsent post of his asks first: "取消" leaves him

@@ -16,6 +16,7 @@
 #include "Account/PhotoStore.h"
 #include "Literature/BlobDownloader.h"
 #include "Literature/ZVProgressView.h"
+#include "Tool/KeptSends.h"
 #include "base/FileNames.h"
 #include "base/Paths.h"
 #include "services/im/Store.h"
@@ -104,6 +105,10 @@ TEST(OwnNamesTest, NoNameFromOutsideTakesAFormOfTheApplicationsOwn) {
        },
        false},
       {"a download's suggested name", [](const std::string& name) { return ZVProgressView::destinationFor(name); }},
+      {"a doctor's folder of kept sends, by his pid",
+       [](const std::string& pid) {
+         return (base::paths::documents() / KeptSends::fileNameOf(KeptSends::keyOf("clinic.stop", pid))).parent_path();
+       }},
       {"a picture store, by the doctor's pid",
        [](const std::string& pid) {
          EXPECT_TRUE(DoctorInfo().saveDoctorInfoWithDict({{"pid", pid}}));

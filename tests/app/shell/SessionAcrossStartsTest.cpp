@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Account/AccountSession.h"
+#include "Account/DoctorInfo.h"
 #include "Account/LogoutInfo.h"
 #include "Account/PersonalInfo.h"
 #include "Circle/CircleScreens.h"
@@ -31,6 +32,7 @@
 #include "base/Paths.h"
 #include "base/SecureStore.h"
 #include "base/Storage.h"
+#include "base/UserDefaults.h"
 #include "net/HttpClient.h"
 #include "net/ImageLoader.h"
 #include "services/im/Conversation.h"
@@ -39,6 +41,7 @@
 #include "services/im/MessageRecord.h"
 #include "support/DemoKey.h"
 #include "support/FakeApiServer.h"
+#include "support/OutsideFolder.h"
 #include "support/Traces.h"
 #include "ui/Application.h"
 #include "ui/ImageCodec.h"
@@ -376,6 +379,58 @@ TEST_F(SessionAcrossStartsTest, ASessionTheServerEndsTakesItsSecretsAndTheNextSt
   }
   EXPECT_FALSE(client->isLoggedIn());
   EXPECT_FALSE(hub->isLoggedIn("im_10086"));
+}
+
+// A log-in ended (a kill, a flat battery) after it wrote "loginState" and before a tab shell of its
+// run took it: the next start did not make that session, and renews it with the service before
+// the tabs are made. A silent log-in goes out, and the service's refusal ends the session.
+TEST_F(SessionAcrossStartsTest, AStartAfterAnEndDuringALogInRenewsTheSession) {
+  answerLogin(doctor("10086", "13800000000"));
+  const fs::path installed = sandbox.home();
+  const testing_support::OutsideFolder outside(sandbox);
+  struct Case {
+    const char* what;
+    bool atTheChatsAnswer;  // else once the log-in is done, before its shell opens
+  } cases[] = {{"the chat answered", true}, {"the log-in done", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    base::paths::setHome(installed);
+    startAgain();
+    ASSERT_TRUE(harness->runUntil([&] { return harness->shows("登录"); }));
+    // The home as the process leaves it when it ends there.
+    const fs::path ended = outside.path / (c.atTheChatsAnswer ? "at-the-chat" : "at-the-end");
+    const auto endHere = [&] {
+      base::UserDefaults::standard().synchronize();
+      fs::copy(installed, ended, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    };
+    bool done = false;
+    AccountSession::Steps steps;
+    if (c.atTheChatsAnswer) steps.imAnswered = endHere;
+    steps.done = [&](const AccountSession::Outcome& outcome) {
+      EXPECT_EQ(outcome.kind, AccountSession::Outcome::Kind::SignedIn) << outcome.text;
+      if (!c.atTheChatsAnswer) endHere();
+      done = true;
+    };
+    ASSERT_FALSE(AccountSession::logIn("13800000000", "demo1234", AccountSession::Origin::LoginScreen, steps));
+    ASSERT_TRUE(harness->runUntil([&] { return done; }));
+    settle();
+    ASSERT_NO_FATAL_FAILURE(logOutWhole());
+    endProcess();
+
+    base::paths::setHome(ended);
+    server.on(kLoginRoute, FakeReply::json({{"code", 1}, {"msg", "账号已停用"}}));
+    const std::size_t sent = server.requestsTo(kLoginRoute).size();
+    startAgain();
+    ASSERT_NO_FATAL_FAILURE(expectLogInScreenSaying("账号已停用"));
+    const auto renewals = server.requestsTo(kLoginRoute);
+    ASSERT_EQ(renewals.size(), sent + 1) << "a silent log-in";
+    EXPECT_EQ(renewals.back().param("phone"), "13800000000");
+    EXPECT_FALSE(fs::exists(base::paths::documents() / "userInfo.arch")) << "the session ended";
+    EXPECT_EQ(DoctorInfo::doctorInfo().pid, "");
+    endProcess();
+    answerLogin(doctor("10086", "13800000000"));
+  }
+  base::paths::setHome(installed);
 }
 
 // The server refuses the silent log-in while the replies to what the start asked under the session

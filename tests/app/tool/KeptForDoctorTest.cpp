@@ -134,4 +134,54 @@ TEST_F(KeptForDoctorTest, CopiesOfMoreAccountsThanTheBoundGoOldestFirst) {
   }
 }
 
+// What holds nothing (an empty file) is nothing he typed: a keep does not keep it, and the bound
+// counts no account for it, nor for an account's folder that holds nothing; an account's own folder
+// (its kept sends) counts with its copies, by its newest file, and goes with them. The doctor of
+// each account that went hears it once.
+TEST_F(KeptForDoctorTest, OnlyWhatHoldsSomethingCountsAndWhatTheBoundRemovedIsTold) {
+  const auto epoch = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  const auto sendsOf = [](const std::string& pid) { return at("Sends") / KeptForDoctor::accountName(pid); };
+  // 3001 typed a draft, written longest ago; 3002 to 3005 typed nothing: an empty history each.
+  put("aa.txt", "他的草稿");
+  put("Article.sqlite", "");
+  ASSERT_TRUE(KeptForDoctor::take(KeptStep::Keep, {"aa.txt", "Article.sqlite"}, "3001"));
+  EXPECT_FALSE(fs::exists(at("Article.sqlite"))) << "nothing typed is not kept";
+  EXPECT_FALSE(kept("Article.sqlite", "3001"));
+  fs::last_write_time(at(*KeptForDoctor::keptName("aa.txt", "3001")), epoch);
+  for (const char* pid : {"3002", "3003", "3004", "3005", "3006"}) {
+    put("Article.sqlite", "");
+    ASSERT_TRUE(KeptForDoctor::take(KeptStep::Keep, {"Article.sqlite"}, pid));
+    ASSERT_TRUE(KeptForDoctor::bound(pid, {"Sends"}));
+  }
+  // An empty copy an earlier version kept, and an empty folder of sends, count for nobody either.
+  put(*KeptForDoctor::keptName("Article.sqlite", "3007"), "");
+  ASSERT_TRUE(fs::create_directories(sendsOf("3008")));
+  ASSERT_TRUE(KeptForDoctor::bound("3006", {"Sends"}));
+  EXPECT_TRUE(KeptForDoctor::holds({"aa.txt"}, "3001")) << "empty sets push nobody's out";
+  EXPECT_FALSE(fs::exists(at(*KeptForDoctor::keptName("Article.sqlite", "3007"))));
+  EXPECT_FALSE(fs::exists(sendsOf("3008")));
+
+  // Five accounts that typed, one of them by its sends alone: 3001 is the sixth, written longest
+  // ago, and goes; each goes whole, its folder of sends with its copies.
+  ASSERT_TRUE(base::files::writeAtomically(sendsOf("3001") / "a.plist", "评论"));
+  fs::last_write_time(sendsOf("3001") / "a.plist", epoch);
+  for (const char* pid : {"3002", "3003", "3004"}) {
+    put("aa.txt", pid);
+    ASSERT_TRUE(KeptForDoctor::take(KeptStep::Keep, {"aa.txt"}, pid));
+  }
+  ASSERT_TRUE(base::files::writeAtomically(sendsOf("3005") / "b.plist", "回答"));
+  EXPECT_FALSE(KeptForDoctor::takeRemoved("3001"));
+  put("aa.txt", "3006");
+  ASSERT_TRUE(KeptForDoctor::take(KeptStep::Keep, {"aa.txt"}, "3006"));
+  ASSERT_TRUE(KeptForDoctor::bound("3006", {"Sends"}));
+  EXPECT_FALSE(KeptForDoctor::holds({"aa.txt"}, "3001"));
+  EXPECT_FALSE(fs::exists(sendsOf("3001")));
+  for (const char* pid : {"3002", "3003", "3004", "3006"}) EXPECT_TRUE(KeptForDoctor::holds({"aa.txt"}, pid)) << pid;
+  EXPECT_TRUE(fs::exists(sendsOf("3005") / "b.plist")) << "an account by its sends alone";
+
+  EXPECT_FALSE(KeptForDoctor::takeRemoved("3002"));
+  EXPECT_TRUE(KeptForDoctor::takeRemoved("3001"));
+  EXPECT_FALSE(KeptForDoctor::takeRemoved("3001")) << "once";
+}
+
 }  // namespace

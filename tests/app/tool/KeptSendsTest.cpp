@@ -1,7 +1,8 @@
-// The one way a send is kept: a file of its own from the tap, its stage, the answer settling it,
-// no answer told as unknown, the same text asked about before it goes again, and the offer at the
-// next opening ending once the doctor clears it; what a list says of a send, and a send with no
-// answer looked up there at the next opening and before he is asked.
+// The one way a send is kept: a file of its own from the tap, its stage, the answer settling it
+// (for the run where the phone cannot write it down), no answer told as unknown, the same text
+// asked about before it goes again, and the offer at the next opening ending once the doctor
+// deletes its text himself, never as a screen empties its field; what a list says of a send, and a
+// send with no answer looked up there at the next opening and before he is asked.
 
 #include "Tool/KeptSends.h"
 #include "Tool/ListLookup.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,10 +21,14 @@
 #include "base/FileCalls.h"
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "base/ReadLimits.h"
 #include "support/AppHarness.h"
 #include "support/ManualClockScope.h"
+#include "support/OutsideFolder.h"
 #include "support/Sandbox.h"
 #include "ui/AlertView.h"
+#include "ui/TextField.h"
+#include "ui/TextView.h"
 #include "ui/Window.h"
 
 namespace {
@@ -93,7 +99,8 @@ TEST_F(KeptSendsTest, ASendIsKeptUntilTheServiceHoldsIt) {
 }
 
 // The process ends with the request on its way: the next opening offers the text with words that
-// it may have been sent; one whose request never left, as unsent; a blank place left drops it.
+// it may have been sent; one whose request never left, as unsent; a place he emptied himself and
+// left drops it.
 TEST_F(KeptSendsTest, WhatWasKeptIsOfferedAgainUntilItIsCleared) {
   ASSERT_FALSE(KeptSends::keep(key, {"未发出的回复", KeptSends::Stage::Kept, std::nullopt, base::Value::object()}));
   auto offer = KeptSends::offer(key);
@@ -108,11 +115,71 @@ TEST_F(KeptSendsTest, WhatWasKeptIsOfferedAgainUntilItIsCleared) {
   EXPECT_EQ(offer->text, "已发出的回复");
   EXPECT_TRUE(offer->mayBeSent);
 
-  KeptSends::leftEmpty(key, "还在");
+  auto field = ui::TextField::create();
+  field->setText(offer->text);
+  KeptSends::watchEdits(field, [this] { return key; });
+  KeptSends::leftEmpty(key, field->text());
   EXPECT_TRUE(KeptSends::offer(key));
-  KeptSends::leftEmpty(key, " \n");
+  ASSERT_TRUE(field->replaceText(" \n"));
+  KeptSends::leftEmpty(key, field->text());
   EXPECT_FALSE(KeptSends::offer(key));
   EXPECT_FALSE(base::files::exists(base::paths::documents() / KeptSends::fileNameOf(key)));
+}
+
+// Only the doctor's own deleting of its text drops what was kept: a field a screen empties in
+// code (a reply's mode, a button that opens the field anew, a reload) keeps it, whatever he did
+// before; what he typed in its place keeps it too.
+TEST_F(KeptSendsTest, OnlyHisOwnDeletingDropsWhatWasKept) {
+  using Edit = std::function<void(ui::TextField&)>;
+  const auto deleteAll = [](ui::TextField& field) {
+    while (field.deleteBackward()) {
+    }
+  };
+  const struct {
+    const char* name;
+    Edit edit;
+    bool dropped;
+  } cases[] = {
+      {"the screen empties it", [](ui::TextField& field) { field.setText(""); }, false},
+      {"he deletes it", deleteAll, true},
+      {"he clears it with the clear button", [](ui::TextField& field) { field.clear(); }, true},
+      {"he selects it all and types a blank", [](ui::TextField& field) { field.replaceText("\u3000"); }, true},
+      {"he deletes it and writes anew", [&](ui::TextField& field) {
+         deleteAll(field);
+         field.insertText("新的");
+       }, false},
+      {"he deletes a word, the screen empties it", [](ui::TextField& field) {
+         field.deleteBackward();
+         field.setText("");
+       }, false},
+      {"he deletes it, the place offers it again, the screen empties it", [&](ui::TextField& field) {
+         deleteAll(field);
+         field.setText(KeptSends::offer(key)->text);
+         field.setText("");
+       }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(KeptSends::keep(key, {"未发出的回复", KeptSends::Stage::Out, "9", base::Value::object()}));
+    auto field = ui::TextField::create();
+    field->setText("未发出的回复");
+    field->setSelectedRange({6, 0});
+    KeptSends::watchEdits(field, [this] { return key; });
+    c.edit(*field);
+    KeptSends::leftEmpty(key, field->text());
+    EXPECT_EQ(!KeptSends::find(key), c.dropped);
+    KeptSends::drop(key);
+  }
+  // A text view's own edits are his as well.
+  ASSERT_FALSE(KeptSends::keep(key, {"未发出的回复", KeptSends::Stage::Kept, std::nullopt, base::Value::object()}));
+  auto view = ui::TextView::create();
+  KeptSends::watchEdits(view, [this] { return key; });
+  view->setText("未发出的回复");
+  KeptSends::leftEmpty(key, "");
+  EXPECT_TRUE(KeptSends::find(key)) << "emptied in code";
+  ASSERT_TRUE(view->replaceText(""));
+  KeptSends::leftEmpty(key, view->text());
+  EXPECT_FALSE(KeptSends::find(key));
 }
 
 // The same text again after one with no answer is asked about: "取消" sends nothing and keeps what
@@ -375,13 +442,66 @@ TEST_F(KeptSendsTest, ARefusalThePhoneCouldNotNoteIsOfferedAsUnsentOnceLookedUp)
     answer(SendFate::NotTaken);
   }
   ASSERT_TRUE(KeptSends::find(key));
-  ASSERT_EQ(KeptSends::find(key)->stage, KeptSends::Stage::Out) << "the phone could not note the refusal";
+  EXPECT_EQ(KeptSends::find(key)->stage, KeptSends::Stage::Kept) << "the refusal holds for the run";
+  const auto bytes =
+      base::files::read(base::paths::documents() / KeptSends::fileNameOf(key), base::files::SizeCap::Record);
+  ASSERT_TRUE(bytes);
+  ASSERT_EQ(KeptSends::sendFrom(*bytes, key)->stage, KeptSends::Stage::Out) << "the phone could not note the refusal";
   base::files::FailingFileCalls stillFull({{ENOSPC, base::files::FileCall::Open, ""}});
   std::optional<KeptSends::Offer> offered;
   KeptSends::offer(key, lookupIn(listed({{"7", "别的"}})), [&](std::optional<KeptSends::Offer> offer) { offered = offer; });
   ASSERT_TRUE(offered);
   EXPECT_EQ(offered->text, "回复内容");
   EXPECT_FALSE(offered->mayBeSent);
+}
+
+// A refusal the phone could not write down holds for the run: the send is unsent, never "may
+// already be sent", and the list is not read for it; the file, still gone out, is written at the
+// next offer that can. The next start reads the file as it stands, and the list settles it.
+TEST_F(KeptSendsTest, ARefusalThePhoneCouldNotNoteHoldsForTheRunAndTheListSettlesItAtTheNextStart) {
+  std::function<void(SendFate)> answer;
+  KeptSends::send(
+      key, "回复内容", base::Value::object(), kWords,
+      [&](std::function<void(SendFate)> answered) { answer = std::move(answered); }, {});
+  ASSERT_TRUE(answer);
+  const std::filesystem::path file = base::paths::documents() / KeptSends::fileNameOf(key);
+  const auto onDisk = [&] {
+    const auto bytes = base::files::read(file, base::files::SizeCap::Record);
+    return bytes ? KeptSends::sendFrom(*bytes, key) : std::nullopt;
+  };
+  const auto offeredWith = [this](const KeptSends::Lookup& lookup) {
+    std::optional<KeptSends::Offer> heard;
+    KeptSends::offer(key, lookup, [&](std::optional<KeptSends::Offer> offer) { heard = std::move(offer); });
+    return heard;
+  };
+  {
+    base::files::FailingFileCalls full({{ENOSPC, base::files::FileCall::Open, ""}});
+    answer(SendFate::NotTaken);
+    ASSERT_TRUE(onDisk());
+    EXPECT_EQ(onDisk()->stage, KeptSends::Stage::Out) << "the phone could not write it down";
+    auto reads = std::make_shared<int>();
+    const auto offer = offeredWith(lookupIn(std::nullopt, KeptSends::Ids::Own, reads));
+    ASSERT_TRUE(offer);
+    EXPECT_FALSE(offer->mayBeSent) << "refused, for the run";
+    EXPECT_EQ(*reads, 0);
+
+    // The next start, its home as the phone left it.
+    const testing_support::OutsideFolder outside(sandbox);
+    const std::filesystem::path next = outside.path / "next";
+    std::filesystem::copy(sandbox.home(), next, std::filesystem::copy_options::recursive);
+    base::paths::setHome(next);
+    EXPECT_EQ(KeptSends::find(key)->stage, KeptSends::Stage::Out);
+    const auto again = offeredWith(lookupIn(listed({{"7", "别的"}}), KeptSends::Ids::Own, reads));
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->mayBeSent) << "the list shows it not taken";
+    EXPECT_EQ(*reads, 1);
+    base::paths::setHome(sandbox.home());
+  }
+  // The storage takes writes again: the next offer writes down what the run held.
+  EXPECT_TRUE(offeredWith(lookupIn(std::nullopt)));
+  ASSERT_TRUE(onDisk());
+  EXPECT_EQ(onDisk()->stage, KeptSends::Stage::Kept);
+  EXPECT_EQ(alerted(), "") << "never told unknown";
 }
 
 // A file reads back only as the send of its own key; the bytes of another key's, or none, do not.
@@ -393,6 +513,42 @@ TEST_F(KeptSendsTest, AFileReadsOnlyAsTheSendOfItsKey) {
   EXPECT_FALSE(KeptSends::sendFrom(*bytes, KeptSends::keyOf("questions.answer\n8", "10086")));
   EXPECT_FALSE(KeptSends::sendFrom("not a property list", key));
   EXPECT_NE(KeptSends::fileNameOf(key), KeptSends::fileNameOf(KeptSends::keyOf("questions.answer\n7", "10087")));
+}
+
+// Each doctor's sends are in a folder of his own: whether he has one kept, and his log-out's drop,
+// look at his alone. A send an earlier version kept beside every doctor's is found where it was,
+// and lives in his folder from its next keep; a drop takes it wherever it stands.
+TEST_F(KeptSendsTest, EachDoctorsSendsAreHisAloneToFindAndToDrop) {
+  const std::string his = KeptSends::keyOf("clinic.stop", "10086");
+  const std::string other = KeptSends::keyOf("clinic.stop", "10087");
+  const KeptSends::Send send{"外出开会", KeptSends::Stage::Kept, std::nullopt, base::Value::object()};
+  EXPECT_FALSE(KeptSends::holdsFor("10086"));
+  ASSERT_FALSE(KeptSends::keep(his, send));
+  ASSERT_FALSE(KeptSends::keep(key, send));
+  ASSERT_FALSE(KeptSends::keep(other, send));
+  EXPECT_TRUE(KeptSends::holdsFor("10086"));
+  EXPECT_TRUE(KeptSends::holdsFor("10087"));
+  EXPECT_FALSE(KeptSends::holdsFor("1008"));
+  ASSERT_TRUE(KeptSends::dropFor("10086"));
+  EXPECT_FALSE(KeptSends::holdsFor("10086"));
+  EXPECT_FALSE(KeptSends::find(his));
+  EXPECT_FALSE(KeptSends::find(key));
+  EXPECT_EQ(KeptSends::find(other), send) << "another doctor's stays";
+
+  // As an earlier version kept it: in the folder of every doctor's sends, by the digest alone.
+  const auto earlier = base::paths::documents() / KeptSends::kFolder /
+                       std::filesystem::path(KeptSends::fileNameOf(his)).filename();
+  ASSERT_TRUE(base::files::writeAtomically(earlier, *KeptSends::bytesOf(his, send)));
+  EXPECT_EQ(KeptSends::find(his), send);
+  KeptSends::Send later = send;
+  later.text = "外出开会，下周一恢复";
+  ASSERT_FALSE(KeptSends::keep(his, later));
+  EXPECT_FALSE(base::files::exists(earlier));
+  EXPECT_EQ(KeptSends::find(his), later);
+  ASSERT_TRUE(base::files::writeAtomically(earlier, *KeptSends::bytesOf(his, send)));
+  KeptSends::drop(his);
+  EXPECT_FALSE(base::files::exists(earlier));
+  EXPECT_FALSE(KeptSends::find(his));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,6 +71,45 @@ TEST_F(UserDefaultsTest, UnsavedChangesAreWrittenWhenTheDefaultsGo) {
   EXPECT_EQ(UserDefaults(file).stringForKey("draft"), "kept");
 }
 
+
+// A state set by a run that ended before it removed it stays in the file; the next run reads it
+// for what it is, and never as what that run set itself.
+TEST_F(UserDefaultsTest, AValueSetThisRunIsTheRunsOwnNeverOneTheFileHeld) {
+  {
+    UserDefaults ended(file);
+    ended.setBool(true, "flag");
+    EXPECT_TRUE(ended.boolSetThisRun("flag"));
+    ASSERT_TRUE(ended.synchronize());
+  }
+  UserDefaults next(file);
+  EXPECT_TRUE(next.boolForKey("flag"));
+  EXPECT_FALSE(next.boolSetThisRun("flag")) << "the run that ended set it";
+  EXPECT_FALSE(next.boolSetThisRun("never"));
+
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool setThisRun;
+  } steps[] = {
+      {"set YES", [&] { next.setBool(true, "flag"); }, true},
+      {"removed", [&] { next.removeObjectForKey("flag"); }, false},
+      {"a text that reads YES", [&] { next.setObject("1", "flag"); }, true},
+      {"set NO", [&] { next.setBool(false, "flag"); }, false},
+      {"removed by a null", [&] {
+         next.setBool(true, "flag");
+         next.setObject(Value(), "flag");
+       }, false},
+      {"removed with other keys", [&] {
+         next.setBool(true, "flag");
+         next.removeObjectsForKeys({"other", "flag"});
+       }, false},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    EXPECT_EQ(next.boolSetThisRun("flag"), step.setThisRun);
+  }
+}
 TEST_F(UserDefaultsTest, ReadsLeniently) {
   struct Case {
     const char* name;
