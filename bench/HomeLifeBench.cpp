@@ -15,7 +15,10 @@
 // more of what the doctor deleted than the home held before them (the attachments' files exactly,
 // the stores within a tenth and 1 MiB), or when the one session of the walks, never logged out,
 // holds allocated (RssAnon) more than it held at its start, the memory caches' bounds and 8 KiB a
-// walk: the bounds are the ones the table of what is kept where (docs/session.md) names. A walk
+// walk: the bounds are the ones the table of what is kept where (docs/session.md) names; or when
+// the give-back of what the session freed costs more processor time a walk at the largest N than
+// twice what it cost at a tenth of N (each over the 100 walks up to it; the C library's trims and
+// looks at the arenas, timed by bench/shims/GiveBackClock.cpp loaded into the app). A walk
 // that does not go through (a command the console refuses, the app ending) stops the
 // benchmark with an error. HOME_LIFE_BENCH_WALKS sets the checkpoints ("10,100,1000,2000"),
 // HOME_LIFE_BENCH_DELETIONS the pictures and the conversations (1000); an argument names another
@@ -58,7 +61,8 @@ constexpr std::uint64_t kMiB = 1024 * kKiB;
 // The app on a home, fed commands on its standard input as a script, its screens read back.
 class App {
  public:
-  App(const std::string& program, const fs::path& home, const fs::path& log) {
+  // `giveBackClock`: the file where the clock loaded into the app keeps its give-back's totals.
+  App(const std::string& program, const fs::path& home, const fs::path& log, const fs::path& giveBackClock) {
     int input[2], output[2];
     if (pipe(input) != 0 || pipe(output) != 0) bench::fail("no pipes for the app");
     pid_ = fork();
@@ -72,6 +76,8 @@ class App {
       setenv("TZ", "Asia/Shanghai", 1);
       setenv("DOCTOR_APP_NOW", "2025-03-14 09:30", 1);
       setenv("DOCTOR_APP_NETWORK", "wifi", 1);
+      setenv("LD_PRELOAD", GIVE_BACK_CLOCK_PATH, 1);
+      setenv("HOME_LIFE_GIVE_BACK_CLOCK", giveBackClock.c_str(), 1);
       execl(program.c_str(), program.c_str(), "--home", home.c_str(), "--script", "/dev/stdin",
             static_cast<char*>(nullptr));
       _exit(127);
@@ -360,6 +366,40 @@ bool noMoreThan(std::uint64_t later, std::uint64_t earlier, std::uint64_t slack)
   return later <= earlier + earlier / 10 + slack;
 }
 
+// What the app spent so far on giving memory back, as the clock loaded into it keeps it: its
+// give-backs (malloc_trim) and its looks at what the arenas hold (mallinfo2).
+struct GiveBack {
+  std::uint64_t trims = 0, trimNanoseconds = 0, looks = 0, lookNanoseconds = 0;
+};
+
+GiveBack givenBackSoFar(const fs::path& clock) {
+  GiveBack totals;
+  std::ifstream in(clock);
+  in >> totals.trims >> totals.trimNanoseconds >> totals.looks >> totals.lookNanoseconds;
+  return totals;
+}
+
+// The give-back's cost a walk is taken over this many walks up to the walk it is told at.
+constexpr int kGiveBackWalks = 100;
+
+// The give-back's processor time a walk (ms), its give-backs' and its looks', and how many of
+// each, over the walks up to `walk`.
+struct GiveBackAWalk {
+  double trimMilliseconds = 0, lookMilliseconds = 0;
+  std::uint64_t trims = 0, looks = 0;
+  double milliseconds() const { return trimMilliseconds + lookMilliseconds; }
+};
+
+GiveBackAWalk giveBackAWalk(const std::vector<GiveBack>& afterWalk, int walk) {
+  const int from = std::max(0, walk - kGiveBackWalks);
+  const GiveBack& before = afterWalk[static_cast<std::size_t>(from)];
+  const GiveBack& after = afterWalk[static_cast<std::size_t>(walk)];
+  const double walks = walk - from;
+  return {static_cast<double>(after.trimNanoseconds - before.trimNanoseconds) / 1e6 / walks,
+          static_cast<double>(after.lookNanoseconds - before.lookNanoseconds) / 1e6 / walks, after.trims - before.trims,
+          after.looks - before.looks};
+}
+
 std::vector<int> walkCounts(const char* variable = "HOME_LIFE_BENCH_WALKS") {
   const char* setting = std::getenv(variable);
   std::vector<int> counts;
@@ -388,15 +428,22 @@ int main(int argc, char** argv) {
 
   std::vector<std::pair<std::string, Measure>> columns;
   std::uint64_t sessionStart = 0;
+  const fs::path giveBackClock = scratch / "give-back-clock";
+  // What the give-back cost so far, after each walk (the first, before the walks).
+  std::vector<GiveBack> givenBack;
   {
-    App app(program, home, scratch / "app.log");
+    App app(program, home, scratch / "app.log", giveBackClock);
     app.run(logIn());
     app.run(downloadGuide());
     // The session's start: what it holds once signed in and the guide kept, before the walks.
     sessionStart = app.residentBytes("RssAnon:");
+    givenBack.push_back(givenBackSoFar(giveBackClock));
     int walked = 0;
     for (const int count : counts) {
-      while (walked < count) app.run(walk(++walked));
+      while (walked < count) {
+        app.run(walk(++walked));
+        givenBack.push_back(givenBackSoFar(giveBackClock));
+      }
       columns.emplace_back("N=" + std::to_string(count), measure(home, app));
       std::printf("  %d walks done\n", walked);
       std::fflush(stdout);
@@ -482,6 +529,26 @@ int main(int argc, char** argv) {
     if (held > bound)
       faults.push_back("one session of " + std::to_string(walked) + " walks holds " + shown("resident memory", held) +
                        " allocated, past " + shown("resident memory", bound));
+  }
+  // The give-back's rule: what it costs a walk follows what the walk frees, not how long the
+  // session has run: at the last N within twice what it cost at a tenth of N.
+  if (givenBack.back().looks == 0) bench::fail("the give-back's clock was not loaded into the app");
+  if (const int last = counts.back(), early = last / 10; early >= 1) {
+    const GiveBackAWalk before = giveBackAWalk(givenBack, early), after = giveBackAWalk(givenBack, last);
+    std::printf("\nthe give-back's processor time a walk, over the %d walks up to each:\n", kGiveBackWalks);
+    for (const auto& [at, cost] : {std::pair{early, before}, std::pair{last, after}})
+      std::printf("  at walk %d: %.3f ms (give-backs, malloc_trim: %.3f ms, %llu of them; looks, mallinfo2: %.3f ms, "
+                  "%llu of them)\n",
+                  at, cost.milliseconds(), cost.trimMilliseconds, static_cast<unsigned long long>(cost.trims),
+                  cost.lookMilliseconds, static_cast<unsigned long long>(cost.looks));
+    if (after.milliseconds() > 2 * before.milliseconds()) {
+      char text[160];
+      std::snprintf(text, sizeof text,
+                    "the give-back's processor time a walk grows with the session: %.3f ms at walk %d, "
+                    "%.3f ms at walk %d",
+                    before.milliseconds(), early, after.milliseconds(), last);
+      faults.emplace_back(text);
+    }
   }
   // The sessions' rule: what one process holds after S sessions it holds after ten times as many,
   // a tenth and 4 MiB aside (each end empties the memory caches).

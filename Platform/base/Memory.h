@@ -19,13 +19,18 @@ void shareArenas();
 // and caches went).
 void giveBack();
 // While one lives, what the process freed goes back to the system as its session goes on: each
-// time the main run loop runs out of work, at most once per `every` of real time, when the arenas
-// hold `freedAtLeast` bytes or more freed and the process allocated or freed since the last
-// give-back (a screen left, a cache trimmed, a picture decoded and dropped). What a freed block
-// held goes back whether or not the block is used again before the loop idles, so a session's
-// resident memory follows what it holds, not the hours it ran. Its cost is one look at the
-// allocator a period while the loop idles; a process that did nothing gives nothing back again.
-// One at a time.
+// time the main run loop runs out of work, at most once a period (`every` of real time), when what
+// the process freed since the last give-back and still holds resident comes to `freedAtLeast`
+// bytes or more (a screen left, a cache trimmed, a picture decoded and dropped). What a freed
+// block held goes back whether or not the block is used again before the loop idles, so a
+// session's resident memory follows what it holds, not the hours it ran.
+// Both a look at the arenas and a give-back visit every free block they keep, whose number grows
+// with the session, and the allocator keeps counting the pages given back as free: so what a
+// give-back can return is measured by the resident memory gained beyond the blocks taken into
+// use since the last one, and it is made only when that comes to a kibibyte for each free block
+// it would visit; and a period covers a look at a thousand free blocks, stretching in proportion
+// for more. What they cost follows what they return, not the hours the session ran. One at a
+// time.
 class GiveBackWhenIdle {
  public:
   struct Policy {
@@ -46,9 +51,12 @@ class GiveBackWhenIdle {
 
   Policy policy_;
   TimePoint lastLook_{};
-  // What the arenas handed out and held freed right after the last give-back.
-  std::size_t usedThen_ = 0;
-  std::size_t freedThen_ = 0;
+  // The policy's period, stretched as the last look found more free blocks.
+  Duration period_{};
+  // The process's anonymous resident memory, and what the allocator had handed out, right after
+  // the last give-back.
+  std::size_t residentThen_ = 0;
+  std::size_t inUseThen_ = 0;
   std::uint64_t givenBack_ = 0;
 };
 

@@ -1,11 +1,13 @@
 #include "base/Memory.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,66 @@ TEST_F(MemoryTest, NothingIsGivenBackAgainWhileNothingChanged) {
   EXPECT_GE(given, 1u);
   for (int i = 0; i < 5; ++i) base::RunLoop::main().runFor(1ms);
   EXPECT_EQ(giving.givenBack(), given);
+}
+
+// What the next idle gives back is what was freed since the last give-back and is still resident,
+// not what the allocator counts free: that keeps counting the pages given back, so a look at it
+// would give back again, at the cost of a visit to every free block, whenever anything was
+// allocated. Pages given back and used again come back resident, and go back once freed again.
+TEST_F(MemoryTest, WhatIsGivenBackIsWhatWasFreedSinceTheLastGiveBack) {
+  static std::vector<std::vector<char>> kept;
+  const struct {
+    const char* since;
+    std::function<void()> act;
+    bool givesBack;
+  } cases[] = {
+      {"a screen's worth of small blocks taken into use, a few let go",
+       [] {
+         for (int i = 0; i < 64; ++i) kept.emplace_back(std::size_t{2048}, 'k');
+         kept.resize(48);
+       },
+       false},
+      {"as much again taken from the pages given back, written and freed", [] { touchAndFree(8u << 20); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.since);
+    base::memory::GiveBackWhenIdle giving({.freedAtLeast = 1u << 20, .every = 0s});
+    touchAndFree(8u << 20);
+    base::RunLoop::main().runFor(1ms);
+    const auto given = giving.givenBack();
+    ASSERT_GE(given, 1u);
+    ASSERT_GE(::mallinfo2().fordblks, std::size_t{1} << 20) << "the allocator counts the pages given back as free";
+    c.act();
+    const auto held = residentAnonymous();
+    base::RunLoop::main().runFor(1ms);
+    EXPECT_EQ(giving.givenBack() > given, c.givesBack);
+    if (c.givesBack) {
+      EXPECT_LT(residentAnonymous() + (4u << 20), held);
+    }
+  }
+}
+
+// A give-back visits every free block the arenas keep, and a long session leaves them many: once
+// they hold thousands, frees past the least that each leave as little to return are not each
+// given back at the cost of a visit to them all.
+TEST_F(MemoryTest, AGiveBackOverManyFreeBlocksWaitsForWhatIsWorthTheVisit) {
+  base::memory::GiveBackWhenIdle giving({.freedAtLeast = 1u << 20, .every = 0s});
+  touchAndFree(8u << 20);
+  base::RunLoop::main().runFor(1ms);
+  ASSERT_GE(giving.givenBack(), 1u);
+  // Thousands of free blocks of a few pages, each kept apart from the next by the head of its
+  // block, still in use.
+  std::vector<void*> heads;
+  for (int i = 0; i < 8000; ++i) heads.push_back(std::malloc(9 * 1024));
+  for (auto& head : heads) head = std::realloc(head, 64);
+  base::RunLoop::main().runFor(1ms);
+  const auto given = giving.givenBack();
+  for (int round = 0; round < 4; ++round) {
+    touchAndFree(1280u << 10);
+    base::RunLoop::main().runFor(1ms);
+  }
+  EXPECT_EQ(giving.givenBack(), given);
+  for (void* head : heads) std::free(head);
 }
 
 // A period between looks holds however often the loop idles in it.
