@@ -226,12 +226,53 @@ void giveBackTyped(bool overLive) {
     base::logWarning() << "sign-in: his record is not kept; what was kept for him stays kept for him";
     return;
   }
+  // His before they stand at their own names: a start that finds them there knows whose they are.
+  if (!KeptForDoctor::own(pid)) {
+    base::logError() << "sign-in: whose the drafts are could not be kept: " << std::strerror(errno)
+                     << "; what was kept for him stays kept for him";
+    return;
+  }
   base::FirstFailure given;
   given.note(CircleScreens::moveDrafts(overLive ? Step::GiveBackOverLive : Step::GiveBack, pid));
   given.note(LiteratureScreens::moveSearchHistory(Step::GiveBackOverLive, pid));
   if (!given.answer())
     base::logError() << "sign-in: what was kept for the doctor is not all back: " << std::strerror(errno)
                      << "; the next start tries again";
+}
+
+// What the files at their own names hold (the unsent posts, the search history) is the doctor's
+// whom the owner mark names (KeptForDoctor::owner), or, in a home that has no mark, the one's
+// whose record is kept. Before `signingIn` (a pid, or none: a start that finds no record) is
+// signed in over them, another doctor's are kept for him (under the bound), as an end he did not
+// ask for keeps them, and the mark then names nobody: so a run whose record was not kept (a full
+// phone) leaves what he typed his, offered to no other account, and his with his next record
+// kept. A visitor's stay as they are. What nobody can say whose it is (no mark and no record kept:
+// a home of an earlier version) goes: it is offered to no account. 0 when none of it stands
+// for him, else the error of what stayed.
+int keepWhatOthersTyped(const std::string& signingIn) {
+  const std::optional<std::string> marked = KeptForDoctor::owner();
+  const std::string owner = marked ? *marked : DoctorInfo::pidKept();
+  if (owner == KeptForDoctor::kNobody || (!owner.empty() && owner == signingIn)) return 0;
+  base::files::LastingChanges moves;
+  base::FirstFailure kept;
+  if (owner.empty()) {
+    base::logWarning() << "sign-in: whose the drafts at their own names are is not known; they go";
+    kept.note(CircleScreens::forgetDoctor());
+    kept.note(LiteratureScreens::forgetSearchHistory());
+  } else {
+    kept.note(moveTyped(KeptForDoctor::Step::Keep, owner));
+    if (kept.answer() && !KeptForDoctor::bound(owner, {KeptSends::kFolder}))
+      base::logError() << "sign-in: what was kept for other doctors stays: " << std::strerror(errno);
+  }
+  kept.note(moves.sync());
+  if (const int error = kept.error()) {
+    base::logError() << "sign-in: what another doctor typed stays at its own names: " << std::strerror(error);
+    return error;
+  }
+  // Nothing stands there now: a later start need not look again. One that finds the mark still
+  // naming him looks, and finds nothing.
+  KeptForDoctor::own(std::string(KeptForDoctor::kNobody));
+  return 0;
 }
 
 // A record of the session, gone with what was set aside of it or left half-written.
@@ -469,6 +510,10 @@ void answered(const RoadPtr& road, const ApiAnswer<base::Value>& answer) {
     markUnaskedEnd();
     if (const int error = endSessionNow()) return road->end({Outcome::Kind::Refused, lastEndUnfinishedText(error)});
   }
+  // What another doctor typed in a run that kept no record of his stays his, never this account's.
+  if (road->signsIn())
+    if (const int error = keepWhatOthersTyped(base::stringMember(answer.value(), "pid")))
+      return road->end({Outcome::Kind::Refused, lastEndUnfinishedText(error)});
   if (const int error = saveRecords(answer.value(), *road))
     return road->end({Outcome::Kind::Refused, lastLoginStaysText(error)});
   // The pair that signed in is the remembered one: a change of his that waited is settled.
@@ -642,6 +687,9 @@ std::optional<std::string> AccountSession::resumeAtLaunch() {
     unfinished = endSession(true);
   }
   const DoctorInfo doctor = DoctorInfo::doctorInfo();
+  // What another doctor typed in a run that kept no record of his is kept for him before anybody
+  // (a visitor, the next account) is shown the screens; an end left unfinished keeps it first.
+  if (!endPending()) keepWhatOthersTyped(doctor.pid);
   // Without the doctor's records the log-in screen comes first; an IM session restored
   // from the last run would refuse its IM log-in, so the stored one is dropped unused.
   if (doctor.pid.empty()) {

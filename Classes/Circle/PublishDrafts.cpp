@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "Account/DoctorInfo.h"
 #include "Tool/JpegEncoding.h"
+#include "Tool/KeptForDoctor.h"
 #include "base/Activity.h"
 #include "base/CheckedNumber.h"
 #include "base/Dispatch.h"
@@ -45,6 +47,19 @@ void onFiles(std::function<std::function<void()>()> job) {
                             if (then) then();
                           });
   });
+}
+
+// The doctor signed in, whose the files at their own names become with his first write of them;
+// read as the write is asked, on the main queue.
+std::string writer() { return DoctorInfo::doctorInfo().pid; }
+
+// Names `pid` the owner of the files at their own names (KeptForDoctor::own); 0 when he is,
+// else the error that stopped it: nothing of his is written there then.
+int own(const std::string& pid) {
+  if (KeptForDoctor::own(pid)) return 0;
+  const int error = errno != 0 ? errno : EIO;
+  base::logError() << "circle draft: whose the drafts are could not be kept; nothing is written";
+  return error;
 }
 
 // How many bytes at the end of `bytes` begin a character they do not finish.
@@ -248,10 +263,11 @@ void read(Kind kind, std::size_t textLimit, std::function<void(Draft draft)> don
 
 void write(Kind kind, std::string text, Images pictures,
            std::function<void(std::optional<base::storage::WriteFault> refused)> done) {
-  onFiles([files = filesOf(kind), text = std::move(text), pictures = std::move(pictures),
-           done = std::move(done)]() mutable -> std::function<void()> {
+  onFiles([files = filesOf(kind), text = std::move(text), pictures = std::move(pictures), done = std::move(done),
+           pid = writer()]() mutable -> std::function<void()> {
     const std::optional<std::string> archive = archiveOf(encoded(pictures));
-    const int failure = archive ? save(files, text, *archive) : EIO;
+    int failure = own(pid);
+    if (failure == 0) failure = archive ? save(files, text, *archive) : EIO;
     const bool kept = failure == 0;
     if (!kept) base::logError() << "circle draft: not written";
     // The draft kept is the doctor's newer text: the mark of a send of other words or pictures
@@ -282,10 +298,12 @@ void remove(Kind kind) {
 void markSent(Kind kind, Sent sent, Images pictures,
               std::function<void(std::optional<base::storage::WriteFault> refused)> done) {
   onFiles([sentFile = inDocuments(sentFileName(kind)), sent = std::move(sent), pictures = std::move(pictures),
-           done = std::move(done)]() mutable -> std::function<void()> {
+           done = std::move(done), pid = writer()]() mutable -> std::function<void()> {
     std::optional<base::storage::WriteFault> refused;
     const std::optional<std::string> mark = markOf({std::move(sent), encoded(pictures)});
-    if (!mark || !base::files::writeAtomically(sentFile, *mark)) {
+    if (const int unowned = own(pid)) {
+      refused = base::storage::writeFaultOf(unowned);
+    } else if (!mark || !base::files::writeAtomically(sentFile, *mark)) {
       refused = base::storage::writeFaultOf(mark ? errno : EIO);
       base::logError() << "circle draft: the mark of a post on its way was not written";
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 
+#include "Account/DoctorInfo.h"
 #include "Literature/StoreNotice.h"
 #include "Tool/NSStringExtension.h"
 #include "base/Files.h"
@@ -109,7 +110,13 @@ void DataBase::insertArticleWithArticle(const std::string& typed) {
   std::erase(unkept, term);
   unkept.push_back(term);
   db::Failure why = db::Failure::None;
-  const db::Opening found = open(why) ? keepTerms(unkept) : db::openingOf(why);
+  // The history is the signed-in doctor's (or nobody's, a visitor's) from before his first term
+  // is written: a start or a log-in after a run whose record was not kept still knows whose it is.
+  if (!KeptForDoctor::own(DoctorInfo::doctorInfo().pid)) {
+    why = db::failureOfSystemError(errno != 0 ? errno : EIO);
+    base::logError() << "search history: whose it is could not be kept; the term waits";
+  }
+  const db::Opening found = why == db::Failure::None && open(why) ? keepTerms(unkept) : db::openingOf(why);
   close();
   // Terms not written wait for the store to work again, shown meanwhile; the doctor hears why.
   if (found == db::Opening::Opened || found == db::Opening::StartedAnew) unkeptTerms().erase(store);

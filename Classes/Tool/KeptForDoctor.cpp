@@ -29,6 +29,9 @@ constexpr std::string_view kRemovedKey = "keptForDoctor.removed";
 
 fs::path inDocuments(std::string_view name) { return base::paths::documents() / std::string(name); }
 
+// The owner mark: in the library folder itself, where no outside name lands.
+fs::path ownerMark() { return base::paths::library() / "TypedBy"; }
+
 // Whether the regular file at `path` holds nothing: no text, no picture, no row of anyone's.
 bool holdsNothing(const fs::path& path) {
   struct stat st {};
@@ -46,6 +49,20 @@ std::optional<std::string> keptName(std::string_view file, std::string_view pid)
 }
 
 std::string accountName(std::string_view pid) { return base::files::fittedName(base::files::outsideName(pid)); }
+
+std::optional<std::string> owner() {
+  // A pid is short; anything longer is no mark of ours.
+  constexpr std::size_t kLongestMark = 256;
+  std::optional<std::string> named = base::files::read(ownerMark(), kLongestMark + 1);
+  if (!named || named->empty() || named->size() > kLongestMark) return std::nullopt;
+  return named;
+}
+
+bool own(const std::string& pid) {
+  const std::string named = pid.empty() ? std::string(kNobody) : pid;
+  if (owner() == named) return true;
+  return base::files::writeAtomically(ownerMark(), named);
+}
 
 bool keep(const std::vector<std::string>& files, const std::string& pid) {
   base::FirstFailure kept;

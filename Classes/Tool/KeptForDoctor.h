@@ -39,6 +39,18 @@ bool drop(const std::vector<std::string>& files, const std::string& pid);
 // Whether a copy of any of `files` is kept for `pid`.
 bool holds(const std::vector<std::string>& files, const std::string& pid);
 
+// Whose the files at their own names are, kept on the disk (an owner mark in the library folder,
+// written whole and synced): the doctor whose session writes one of them, or gives his copies
+// back to them, is named there first, so that a start or a log-in after a run whose record was
+// not kept still knows whose they are. kNobody names no doctor: a visitor's, or nothing typed.
+inline constexpr std::string_view kNobody = "0";
+// The pid the mark names; nothing when none stands (a home of an earlier version, or none written
+// yet) or it does not read.
+std::optional<std::string> owner();
+// Makes the mark name `pid` (kNobody for an empty one), unless it does already: before the first
+// write of a session to the files at their own names. Whether it names him; errno says why not.
+bool own(const std::string& pid);
+
 // How many accounts' copies the phone keeps: a phone shared by many doctors keeps what those who
 // typed last typed, never everyone's for good.
 inline constexpr std::size_t kAccountsKept = 5;

@@ -235,9 +235,9 @@ std::string lineOf(const SecondAccount& run);
 // demo doctor) keeps a draft in the anonymous composer ("保存") and searches the literature, and
 // quits; his password is changed on another device, so that the next start's silent log-in is
 // refused and what he typed is kept for him; he signs in again on a full phone (`storage full`),
-// whose record is not kept, and quits; then, room made again, another demo doctor signs in and
-// opens the literature's search and the anonymous composer. What 王示例 typed is never offered
-// to him.
+// whose record is not kept, and, room made again, keeps another draft and searches again in that
+// run, and quits; then another demo doctor signs in and opens the literature's search and the
+// anonymous composer. What 王示例 typed, in either run, is never offered to him.
 struct FullPhoneLogIn : ScriptedRun {
   using ScriptedRun::ScriptedRun;
   bool toldNotKept = false;  // the full phone's log-in said its record would not be kept

@@ -115,6 +115,9 @@ constexpr const char* kSecondPhone = DemoAccounts::kClosedClinicPhone;
 // search of the literature; words no screen of the demo shows otherwise.
 constexpr const char* kKeptDraft = "夜班交接：3床明早复查血钾";
 constexpr const char* kKeptSearch = "夜班检索 低钾血症";
+// What he types in the run whose record the full phone did not keep, once it has room again.
+constexpr const char* kUnkeptRunDraft = "夜班补记：5床血糖已复测";
+constexpr const char* kUnkeptRunSearch = "夜班检索 高血钾";
 constexpr const char* kFullPhonePassword = "newPass66";
 constexpr const char* kRecordNotKeptFull = "手机存储空间已满,登录信息无法保存,退出应用后需重新登录";
 
@@ -229,10 +232,16 @@ FullPhoneLogIn aLogInOnAFullPhoneAfterAnEnd(const std::string& program, const fs
     out.ranBadly = "'s refused start left the doctor's record";
     return out;
   }
-  if (badly(runScript(program, folder, "full-phone", phone,
-                      {"storage full", std::string("field 0 ") + DemoAccounts::kPhone,
-                       std::string("field 1 ") + kFullPhonePassword, "tap 登录", "wait 3", "screen"})))
-    return out;
+  // Signed in for that run alone, he types again once the phone has room (the full phone's words,
+  // for his record, the settings and the chat's history, pressed away).
+  auto unkept = std::vector<std::string>{"storage full", std::string("field 0 ") + DemoAccounts::kPhone,
+                                         std::string("field 1 ") + kFullPhonePassword, "tap 登录", "wait 3", "screen",
+                                         "storage room", "alert 确定", "alert 确定", "alert 确定"};
+  unkept.insert(unkept.end(), toComposer.begin(), toComposer.end());
+  unkept.insert(unkept.end(), {std::string("field 0 ") + kUnkeptRunDraft, "back", "alert 保存", "back"});
+  unkept.insert(unkept.end(), toSearch.begin(), toSearch.end());
+  unkept.insert(unkept.end(), {std::string("field 0 ") + kUnkeptRunSearch, "return", "wait 1"});
+  if (badly(runScript(program, folder, "full-phone", phone, unkept))) return out;
   const auto full = base::files::read(folder / "full-phone.log");
   out.toldNotKept = full && full->find(kRecordNotKeptFull) != std::string::npos;
   // His search history shows where the search is changed, after a search of his own.
@@ -244,7 +253,7 @@ FullPhoneLogIn aLogInOnAFullPhoneAfterAnEnd(const std::string& program, const fs
   another.push_back("screen");
   if (badly(runScript(program, folder, "another-signs-in", phone, another))) return out;
   const auto shown = base::files::read(folder / "another-signs-in.log");
-  for (const char* typed : {kKeptDraft, kKeptSearch})
+  for (const char* typed : {kKeptDraft, kKeptSearch, kUnkeptRunDraft, kUnkeptRunSearch})
     if (shown && shown->find(typed) != std::string::npos) out.offered.push_back(typed);
   return out;
 }

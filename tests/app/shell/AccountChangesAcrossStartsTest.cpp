@@ -28,6 +28,7 @@
 #include "Account/UpdateViewController.h"
 #include "Circle/PublishDrafts.h"
 #include "Literature/DataBase.h"
+#include "News/CommentDraft.h"
 #include "Mine/SettingViewController.h"
 #include "RelaunchFixture.h"
 #include "Tool/AllocDeallocViewController.h"
@@ -304,6 +305,35 @@ class AccountChangesTest : public RelaunchTest {
     ASSERT_TRUE(next.saveLogoutInfo(next));
     ASSERT_NO_FATAL_FAILURE(logOutWhole());
     ASSERT_TRUE(LogoutInfo::pendingChange());
+  }
+
+  // What keeps 王示例's record from being written at a log-in, and the words that tell him so.
+  struct RecordNotKept {
+    const char* what;
+    bool full;
+    std::vector<base::files::FileCallFault> faults;
+    const char* told;
+  };
+  inline static const RecordNotKept kRecordsNotKept[] = {
+      {"full", true, {}, "手机存储空间已满,登录信息无法保存,退出应用后需重新登录"},
+      {"eio", false, {{EIO, base::files::FileCall::Rename, "userInfo.arch", 0, 1}},
+       "手机存储暂时无法写入,登录信息未能保存,退出应用后需重新登录"},
+  };
+  // 王示例 logs in with `password` on the log-in screen while `c` keeps his record from being
+  // written; he is signed in for the run, and told so.
+  void logInWithoutHisRecordKept(const RecordNotKept& c, const std::string& password) {
+    {
+      std::optional<base::files::FailingFileCalls> failing;
+      if (!c.faults.empty()) failing.emplace(c.faults);
+      base::storage::setFull(c.full);
+      ASSERT_NO_FATAL_FAILURE(logIn("13800000000", password));
+      ASSERT_TRUE(harness->runUntil([&] { return shellIsRoot(); }));
+      settle();
+      base::storage::setFull(false);
+    }
+    std::vector<std::string> told;
+    for (const auto& alert : harness->alerts()) told.push_back(alert->message());
+    EXPECT_NE(std::find(told.begin(), told.end(), c.told), told.end());
   }
 
   void logOutWhole() {
@@ -690,17 +720,7 @@ TEST_F(AccountChangesTest, WhatWasKeptForHimComesBackOnlyWithARecordThatIsKept) 
   const std::vector<std::string> his = allTyped();
   const fs::path installed = sandbox.home();
   const testing_support::OutsideFolder outside(sandbox);
-  struct Case {
-    const char* what;
-    bool full;
-    std::vector<base::files::FileCallFault> faults;
-    const char* told;
-  } cases[] = {
-      {"full", true, {}, "手机存储空间已满,登录信息无法保存,退出应用后需重新登录"},
-      {"eio", false, {{EIO, base::files::FileCall::Rename, "userInfo.arch", 0, 1}},
-       "手机存储暂时无法写入,登录信息未能保存,退出应用后需重新登录"},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : kRecordsNotKept) {
     SCOPED_TRACE(c.what);
     // A process of its own on the phone the end left, then the next one on the phone it leaves.
     const fs::path phone = outside.path / c.what, next = outside.path / (std::string(c.what) + "-next");
@@ -708,18 +728,7 @@ TEST_F(AccountChangesTest, WhatWasKeptForHimComesBackOnlyWithARecordThatIsKept) 
     base::paths::setHome(phone);
     ASSERT_NO_FATAL_FAILURE(startAndSettle());
     ASSERT_FALSE(shellIsRoot());
-    {
-      std::optional<base::files::FailingFileCalls> failing;
-      if (!c.faults.empty()) failing.emplace(c.faults);
-      base::storage::setFull(c.full);
-      ASSERT_NO_FATAL_FAILURE(logIn("13800000000", "elsewhere1"));
-      ASSERT_TRUE(harness->runUntil([&] { return shellIsRoot(); }));
-      settle();
-      base::storage::setFull(false);
-    }
-    std::vector<std::string> told;
-    for (const auto& alert : harness->alerts()) told.push_back(alert->message());
-    EXPECT_NE(std::find(told.begin(), told.end(), c.told), told.end());
+    ASSERT_NO_FATAL_FAILURE(logInWithoutHisRecordKept(c, "elsewhere1"));
     EXPECT_EQ(filesHolding(his), std::vector<std::string>{}) << "kept for him until his record is";
     endProcess();
 
@@ -742,6 +751,122 @@ TEST_F(AccountChangesTest, WhatWasKeptForHimComesBackOnlyWithARecordThatIsKept) 
     ASSERT_TRUE(shellIsRoot());
     settle();
     EXPECT_EQ(typedShown(), his) << "his again, with his record";
+    endProcess();
+  }
+  base::paths::setHome(installed);
+}
+
+// What 王示例 types in a run whose record could not be written at his log-in (a full phone, one
+// EIO), and is told so, is his all the same: the next start finds no record, and 陈明, signing in
+// then, is offered nothing of it (the composer's drafts, the search history, the log-out's
+// question), nor a comment draft of his on an article; 王示例 has it all back at his next log-in,
+// whose record is kept. So after a power cut at any step of the start that keeps it for him.
+TEST_F(AccountChangesTest, WhatHeTypesInARunWhoseRecordIsNotKeptStaysHis) {
+  startAgain();
+  settle();
+  endProcess();
+  const std::vector<std::string> his = allTyped();
+  constexpr const char* kHisComment = "王示例：这篇写得好";
+  const fs::path installed = sandbox.home();
+  const testing_support::OutsideFolder outside(sandbox);
+  // The start after his run on `home`, and all that follows it there.
+  const auto nextAccountThenHim = [&](const fs::path& home) {
+    base::paths::setHome(home);
+    ASSERT_NO_FATAL_FAILURE(startAndSettle());
+    ASSERT_FALSE(shellIsRoot()) << "no record of his was kept";
+    EXPECT_EQ(typedShown(), std::vector<std::string>{}) << "nobody signed in";
+    EXPECT_EQ(filesHolding(his), std::vector<std::string>{}) << "nobody signed in";
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000001"));
+    ASSERT_TRUE(shellIsRoot());
+    settle();
+    EXPECT_EQ(typedShown(), std::vector<std::string>{}) << "another account";
+    EXPECT_EQ(filesHolding(his), std::vector<std::string>{}) << "another account";
+    EXPECT_FALSE(commentDraft("1001", "10010")) << "another account";
+    bool asked = true;
+    AccountSession::confirmLogOut([&] { asked = false; });
+    EXPECT_FALSE(asked) << "his log-out asks about nothing of 王示例's";
+    EXPECT_TRUE(harness->alerts().empty());
+    ASSERT_NO_FATAL_FAILURE(logOutWhole());
+    EXPECT_FALSE(commentDraft("1001", "")) << "a visitor";
+
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000000"));
+    ASSERT_TRUE(shellIsRoot());
+    settle();
+    EXPECT_EQ(typedShown(), his) << "his again, with his record";
+    EXPECT_EQ(commentDraft("1001", "10086"), kHisComment);
+    endProcess();
+  };
+  for (const auto& c : kRecordsNotKept) {
+    SCOPED_TRACE(c.what);
+    const fs::path phone = outside.path / c.what;
+    fs::copy(installed, phone, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    base::paths::setHome(phone);
+    ASSERT_NO_FATAL_FAILURE(startAndSettle());
+    ASSERT_NO_FATAL_FAILURE(logInWithoutHisRecordKept(c, "demo1234"));
+    for (const auto& alert : harness->alerts()) alert->dismissWithClickedButtonIndex(0, false);
+    ASSERT_TRUE(DoctorInfo::pidKept().empty()) << "his record is held for the run alone";
+    type();
+    storeCommentDraft("1001", "10086", kHisComment);
+    ASSERT_EQ(typedShown(), his) << "his own, in his run";
+    endProcess();
+
+    const fs::path next = outside.path / (std::string(c.what) + "-next");
+    fs::copy(phone, next, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    ASSERT_NO_FATAL_FAILURE(nextAccountThenHim(next));
+  }
+
+  // A power cut at each step of the start that keeps it for him.
+  base::paths::setHome(outside.path / "full");
+  durable::disarm();
+  std::optional<durable::PowerCut> power(std::in_place);
+  ASSERT_NO_FATAL_FAILURE(startAndSettle());
+  const auto cuts = outside.homesLeftByEachCut(*power);
+  ASSERT_GT(cuts.size(), 1u);
+  power.reset();
+  durable::disarm();
+  endProcess();
+  for (const auto& [number, home] : cuts) {
+    SCOPED_TRACE("a cut after step " + std::to_string(number));
+    ASSERT_NO_FATAL_FAILURE(nextAccountThenHim(home));
+  }
+  base::paths::setHome(installed);
+}
+
+// What stands at the plain names of a home whose owner cannot be known (an earlier version kept no
+// mark of it, and no record stands) is offered to no account: it goes. A visitor's (the mark names
+// nobody) stays as a visitor's files always have.
+TEST_F(AccountChangesTest, WhatNobodyCanSayWhoseItIsIsOfferedToNoAccount) {
+  const std::vector<std::string> typed = allTyped();
+  startAgain();
+  settle();
+  endProcess();
+  const fs::path installed = sandbox.home();
+  const testing_support::OutsideFolder outside(sandbox);
+  struct Case {
+    const char* what;
+    bool markLost;
+    std::vector<std::string> offered;
+  } cases[] = {
+      {"an earlier version's home", true, {}},
+      {"a visitor's", false, typed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path phone = outside.path / (c.markLost ? "earlier" : "visitor");
+    fs::copy(installed, phone, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    base::paths::setHome(phone);
+    ASSERT_NO_FATAL_FAILURE(startAndSettle());
+    type();
+    ASSERT_EQ(typedShown(), typed);
+    if (c.markLost) {
+      ASSERT_TRUE(base::files::remove(base::paths::library() / "TypedBy"));
+    }
+    endProcess();
+    ASSERT_NO_FATAL_FAILURE(startAndSettle());
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000001"));
+    ASSERT_TRUE(shellIsRoot());
+    settle();
+    EXPECT_EQ(typedShown(), c.offered);
     endProcess();
   }
   base::paths::setHome(installed);

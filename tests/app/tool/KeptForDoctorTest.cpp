@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "base/FileCalls.h"
 #include "base/FileNames.h"
 #include "base/Files.h"
 #include "base/Paths.h"
@@ -72,6 +74,31 @@ TEST_F(KeptForDoctorTest, FilesKeptForADoctorComeBackToHimAlone) {
 
 // A pid is outside text: whatever it holds, the name it makes is one file of the documents folder
 // with the application's one mark, fitted, and two pids never share one.
+// The mark of whose the files at their own names are names the doctor it was last made for, or
+// nobody ("0") for no pid; one that does not read names nobody known; one the storage refuses
+// leaves the mark before it, and says why.
+TEST_F(KeptForDoctorTest, TheOwnerMarkNamesWhoseTheFilesAreOrNothingKnown) {
+  const fs::path mark = base::paths::library() / "TypedBy";
+  EXPECT_FALSE(KeptForDoctor::owner()) << "none written yet";
+  ASSERT_TRUE(KeptForDoctor::own("10086"));
+  EXPECT_EQ(KeptForDoctor::owner(), "10086");
+  ASSERT_TRUE(KeptForDoctor::own(""));
+  EXPECT_EQ(KeptForDoctor::owner(), "0");
+  for (const std::string& unreadable : {std::string(), std::string(300, '1')}) {
+    ASSERT_TRUE(base::files::writeAtomically(mark, unreadable));
+    EXPECT_FALSE(KeptForDoctor::owner()) << unreadable.size() << " bytes";
+  }
+  ASSERT_TRUE(KeptForDoctor::own("10010"));
+  {
+    base::files::FailingFileCalls failing({{EIO, base::files::FileCall::Rename, "TypedBy"}});
+    errno = 0;
+    EXPECT_FALSE(KeptForDoctor::own("10086"));
+    EXPECT_EQ(errno, EIO);
+    EXPECT_TRUE(KeptForDoctor::own("10010")) << "it names him already: nothing to write";
+  }
+  EXPECT_EQ(KeptForDoctor::owner(), "10010");
+}
+
 TEST_F(KeptForDoctorTest, APidMakesOneNameOfItsOwnWhateverItHolds) {
   EXPECT_FALSE(KeptForDoctor::keptName("aa.txt", "").has_value());
   std::vector<std::string> names;
