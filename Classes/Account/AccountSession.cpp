@@ -211,6 +211,12 @@ bool moveTyped(KeptForDoctor::Step step, const std::string& pid) {
   return moved.answer();
 }
 
+// A shared phone keeps what the last few accounts typed (their kept sends with it), not every
+// account's for good: `pid`'s and the others' written last. Whether all that was to go went.
+bool boundKept(const std::string& pid) {
+  return KeptForDoctor::bound(pid, {KeptSends::kFolder}, LiteratureScreens::keptSearchHistoryHoldsNothing);
+}
+
 // The signed-in doctor gets back what was kept for him. His posts kept come over those that stand
 // only when these are nobody's (the records before were another's, or none); his search history
 // kept comes over the one that stands, which is his only when it could not come back before. Only
@@ -261,7 +267,7 @@ int keepWhatOthersTyped(const std::string& signingIn) {
     kept.note(LiteratureScreens::forgetSearchHistory());
   } else {
     kept.note(moveTyped(KeptForDoctor::Step::Keep, owner));
-    if (kept.answer() && !KeptForDoctor::bound(owner, {KeptSends::kFolder}))
+    if (kept.answer() && !boundKept(owner))
       base::logError() << "sign-in: what was kept for other doctors stays: " << std::strerror(errno);
   }
   kept.note(moves.sync());
@@ -311,7 +317,7 @@ int dropSession() {
   step(kept, "what the doctor typed");
   // A shared phone keeps what the last few accounts typed, not every account's for good; what of
   // the others' stays goes at the next end that keeps some.
-  if (unasked && !pid.empty() && !KeptForDoctor::bound(pid, {KeptSends::kFolder}, LiteratureScreens::keptSearchHistoryHoldsNothing))
+  if (unasked && !pid.empty() && !boundKept(pid))
     base::logError() << "session end: what was kept for other doctors stays: " << std::strerror(errno);
   // The device leaves the account's push notices with it.
   services::im::Client::shared()->signOutLocally(true);
