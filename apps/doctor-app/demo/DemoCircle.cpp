@@ -268,6 +268,15 @@ std::vector<base::Value> DemoCircle::keptAnonymousPosts(const DemoStore& store) 
   return posts;
 }
 
+std::vector<std::string> DemoCircle::keptCommentsBy(const DemoStore& store, const std::string& postId,
+                                                    const std::string& userid) {
+  std::vector<std::string> out;
+  if (store.at(kSection, kLayout) != kListsLayout) return out;
+  for (const auto& comment : store.items(kCommentsList, postId, 0, store.itemCount(kCommentsList, postId)))
+    if (base::stringMember(comment.value, "userid") == userid) out.push_back(base::stringMember(comment.value, "content"));
+  return out;
+}
+
 bool DemoCircle::written() {
   if (written_) return true;
   std::lock_guard lock(mutex_);

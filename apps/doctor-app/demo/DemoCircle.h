@@ -122,6 +122,10 @@ class DemoCircle {
   // The anonymous posts `store` keeps, the newest first, without their comments; empty when it
   // keeps none.
   static std::vector<base::Value> keptAnonymousPosts(const DemoStore& store);
+  // The texts of the comments and replies the doctor `userid` wrote on the post `postId`, the
+  // newest first, as `store` keeps them; none before the circle is written into its lists.
+  static std::vector<std::string> keptCommentsBy(const DemoStore& store, const std::string& postId,
+                                                 const std::string& userid);
 
   // Whether the records of an account make a profile complete enough for a real-name post.
   static bool isCompleteProfile(const base::Value& doctor, const base::Value& personal);

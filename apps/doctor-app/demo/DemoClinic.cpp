@@ -185,6 +185,14 @@ base::Value DemoClinic::changed(base::Value (DemoClinic::*reply)(const net::form
   return DemoStore::keepChange(mutex_, kept_, [&] { return (this->*reply)(parameters); }, [this] { return keep(); });
 }
 
+std::vector<std::string> DemoClinic::keptStopsOf(const DemoStore& store, const std::string& pid) {
+  std::vector<std::string> out;
+  const base::Value section = store.section(kSection);
+  for (const auto& stop : base::member(base::member(section, "stops"), pid))
+    out.push_back(base::stringMember(stop, "reason"));
+  return out;
+}
+
 void DemoClinic::install(net::DemoServer& server, const DemoSession& session, std::shared_ptr<DemoStore> store) {
   auto clinic = std::make_shared<DemoClinic>(std::move(store));
   server.answer(kBannerRoute, [folder = server.folder(), root = server.rootURL()](const net::form::Pairs&) {

@@ -89,6 +89,8 @@ class DemoClinic {
   // own is answered for a doctor `session` knows signed in, anybody else gets the log-in's
   // refusal.
   static void install(net::DemoServer& server, const DemoSession& session, std::shared_ptr<DemoStore> store);
+  // The reasons of the stop-diagnosis notices of the doctor `pid`, newest first, as `store` keeps them.
+  static std::vector<std::string> keptStopsOf(const DemoStore& store, const std::string& pid);
 
   // The banner reply file of `folder` with its addresses on `rootURL` ("http://127.0.0.1:PORT/"),
   // read afresh; null when there is none.

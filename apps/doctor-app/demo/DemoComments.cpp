@@ -160,6 +160,20 @@ bool Kept::written() const {
   });
 }
 
+std::vector<std::string> Kept::textsBy(const DemoStore& store, const std::string& section, const std::string& theme,
+                                      const std::string& userid) {
+  std::vector<std::string> out;
+  const auto by = [&](const base::Value& entry) {
+    if (base::stringMember(entry, "userid") == userid) out.push_back(base::stringMember(entry, "content"));
+  };
+  // The list is named after the section (list()).
+  for (const auto& item : store.items(section, theme, 0, store.itemCount(section, theme))) {
+    by(item.value);
+    for (const auto& reply : base::member(item.value, "list")) by(reply);
+  }
+  return out;
+}
+
 std::size_t Kept::count(const std::string& theme) const {
   if (written()) return store_->itemCount(list(), theme);
   const base::Value& thread = base::member(seeded_, theme);

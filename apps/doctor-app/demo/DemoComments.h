@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/Value.h"
 #include "demo/DemoStore.h"
@@ -54,6 +55,12 @@ class Kept {
   // Within a change of the store's sections: one more praise on the comment `id`; false when no
   // thread holds it.
   bool countPraise(DemoStore::Sections& sections, const std::string& id) const;
+
+  // The texts of every comment and reply the doctor `userid` wrote on `theme`, as the threads of
+  // `section` in `store` keep them (under his own id, whatever name they are listed under); none
+  // before the threads are written into the store.
+  static std::vector<std::string> textsBy(const DemoStore& store, const std::string& section, const std::string& theme,
+                                          const std::string& userid);
 
  private:
   // Whether the threads are in the store; writes them in (seeded, or as an earlier version kept

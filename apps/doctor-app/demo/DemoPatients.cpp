@@ -109,6 +109,23 @@ bool DemoPatients::keep() const {
                                  {"nextEntry", kept_.nextEntryId}});
 }
 
+std::vector<std::string> DemoPatients::keptRecordsBy(const DemoStore& store, const std::string& did) {
+  std::vector<std::string> out;
+  const base::Value section = store.section(kSection);
+  for (const auto& record : base::member(base::member(base::member(section, "books"), did), "records"))
+    if (base::stringMember(record, "did") == did) out.push_back(base::stringMember(record, "content"));
+  return out;
+}
+
+std::vector<std::string> DemoPatients::keptCourseEntriesBy(const DemoStore& store, const std::string& did) {
+  std::vector<std::string> out;
+  const base::Value section = store.section(kSection);
+  for (const auto& record : base::member(base::member(base::member(section, "books"), did), "records"))
+    if (base::stringMember(record, "did") == did)
+      for (const auto& entry : base::member(record, "entries")) out.push_back(base::stringMember(entry, "content"));
+  return out;
+}
+
 void DemoPatients::install(net::DemoServer& server, const DemoSession& session, std::shared_ptr<DemoStore> store) {
   auto demo = std::make_shared<DemoPatients>(server.rootURL(), std::move(store));
   // Broken on purpose by a setting: each group is listed under a name of characters that show

@@ -54,6 +54,10 @@ class DemoPatients {
   // Answers the commands on `server` with a new demo: those of a doctor's own patients for a
   // doctor `session` knows signed in, anybody else gets the log-in's refusal.
   static void install(net::DemoServer& server, const DemoSession& session, std::shared_ptr<DemoStore> store);
+  // The texts of the treatment records the doctor `did` wrote, and of every course entry of them
+  // (a record's own text its first), as `store` keeps them: none while his book is the seeds'.
+  static std::vector<std::string> keptRecordsBy(const DemoStore& store, const std::string& did);
+  static std::vector<std::string> keptCourseEntriesBy(const DemoStore& store, const std::string& did);
 
   // The reply to the command `m`. Runs on the server's threads.
   base::Value reply(const std::string& m, const net::form::Pairs& parameters);

@@ -192,6 +192,17 @@ DemoQuestions::DemoQuestions(base::Date now, std::string rootURL, std::string ap
   load();
 }
 
+std::vector<std::string> DemoQuestions::keptAnswersBy(const DemoStore& store, const std::string& pid) {
+  std::vector<std::string> out;
+  const base::Value section = store.section(kSection);
+  for (const auto& question : base::member(base::member(section, "doctors"), pid)) {
+    if (!base::stringMember(question, "replyState").empty()) out.push_back(base::stringMember(question, "reply"));
+    for (const auto& followUp : base::member(question, "followUps"))
+      if (base::member(followUp, "byDoctor") == true) out.push_back(base::stringMember(followUp, "content"));
+  }
+  return out;
+}
+
 void DemoQuestions::install(net::DemoServer& server, DemoSession session, std::shared_ptr<DemoStore> store) {
   auto demo = std::make_shared<DemoQuestions>(base::Date::now(), server.rootURL(), base::Settings::shared().apiKey(),
                                               std::move(session), std::move(store));

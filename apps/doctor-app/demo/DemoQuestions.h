@@ -71,6 +71,8 @@ class DemoQuestions {
 
   // Answers the question routes of `server` with a demo started now, kept in `store`.
   static void install(net::DemoServer& server, DemoSession session, std::shared_ptr<DemoStore> store);
+  // The texts of the answers and follow-up answers the doctor `pid` gave, as `store` keeps them.
+  static std::vector<std::string> keptAnswersBy(const DemoStore& store, const std::string& pid);
 
   // The replies to each command's parameters. They run on the server's threads.
   base::Value menuReply(const net::form::Pairs& parameters);

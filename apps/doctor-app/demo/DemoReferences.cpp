@@ -392,6 +392,11 @@ base::Value DemoReferences::commentListReply(const net::form::Pairs& parameters)
           {"list", std::move(*list)}};
 }
 
+std::vector<std::string> DemoReferences::keptCommentsBy(const DemoStore& store, const std::string& id,
+                                                        const std::string& userid) {
+  return DemoComments::Kept::textsBy(store, kCommentsSection, id, userid);
+}
+
 base::Value DemoReferences::commentReply(const net::form::Pairs& parameters) const {
   const base::Value people = base::member(readJson(folder_ / kPeopleFile), "people");
   std::lock_guard lock(commentsMutex_);

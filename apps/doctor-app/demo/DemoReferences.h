@@ -159,6 +159,9 @@ class DemoReferences {
 
   base::Value commentListReply(const net::form::Pairs& parameters) const;
   base::Value commentReply(const net::form::Pairs& parameters) const;
+  // The texts of the comments and replies the doctor `userid` wrote on the guide `id`, as `store`
+  // keeps them.
+  static std::vector<std::string> keptCommentsBy(const DemoStore& store, const std::string& id, const std::string& userid);
 
  private:
   DemoComments::Kept comments_;

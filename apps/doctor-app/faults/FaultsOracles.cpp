@@ -546,6 +546,14 @@ std::vector<std::string> sendsLost(const std::vector<KeptSend>& kept, const std:
   return out;
 }
 
+std::vector<std::string> sentTwice(const std::vector<SendHeld>& sends) {
+  std::vector<std::string> out;
+  for (const auto& send : sends)
+    if (const int made = std::max(send.afterRun, send.afterStart) - send.before; made > 1)
+      out.push_back("\"" + send.text + "\" (" + send.kind + ") " + std::to_string(made) + " times");
+  return out;
+}
+
 std::vector<std::string> temporariesLeft(const fs::path& home, long living) {
   std::vector<std::string> out;
   const std::string own = base::files::temporaryName("", living, 0);
@@ -640,6 +648,9 @@ std::vector<std::string> writeFaults(const WriteOutcome& outcome) {
   if (!outcome.sentLost.empty())
     out.push_back("what the doctor sent is lost: " + joined(outcome.sentLost, ", ") +
                   ", neither held by the service as that very send nor offered at the next start");
+  if (!outcome.sentTwice.empty())
+    out.push_back("what the doctor sent went twice without his yes: the service holds " +
+                  joined(outcome.sentTwice, ", "));
   if (outcome.signedInAsTheAccountBefore)
     out.push_back("the phone signed in as the doctor after another account signed in over a change of his that waited");
   if (!outcome.typedOfferedToAnother.empty())

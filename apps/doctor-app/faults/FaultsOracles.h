@@ -165,6 +165,18 @@ std::vector<KeptSend> sendsKeptIn(const std::filesystem::path& home);
 // the texts it was shown where each was typed, or in the list it joined on the service), each
 // "\"TEXT\" (FILE)": what the doctor sent, lost.
 std::vector<std::string> sendsLost(const std::vector<KeptSend>& kept, const std::vector<std::string>& found);
+// What the service holds of a send the doctor tapped (`text`, of the kind `kind`): how many of his
+// entries in the list that kind joins held its text before the tap, as the run left the home, and
+// once the next start was done. An entry more than before is the send; two more, the send went
+// twice.
+struct SendHeld {
+  std::string kind, text;
+  int before = 0, afterRun = 0, afterStart = 0;
+};
+// Of `sends`, those the service holds more than once more than before their taps, each
+// "\"TEXT\" (KIND) N times": a send that went twice without the doctor's yes (the pass never
+// answers "send again?" with yes).
+std::vector<std::string> sentTwice(const std::vector<SendHeld>& sends);
 // The temporaries of pending files under `home` that a process other than `living` left (a
 // start removes every one before it reads what they stood beside), relative to the home.
 std::vector<std::string> temporariesLeft(const std::filesystem::path& home, long living);
@@ -223,6 +235,8 @@ struct WriteOutcome {
   // under Documents/Sends) that the service holds no entry of that send for and the next start
   // does not offer where it was typed.
   std::vector<std::string> sentLost;
+  // What the doctor sent that the service holds twice or more (sentTwice).
+  std::vector<std::string> sentTwice;
   // Another account signed in while a change of the doctor's own account waited, and the phone
   // was signed in as the doctor then or at the next start.
   bool signedInAsTheAccountBefore = false;
@@ -243,7 +257,8 @@ struct WriteOutcome {
 // after the next start, or a message it shows sending; a file of an ended session written after
 // its end; a record naming a file that is not there whole; a session back at the next start
 // after its end was shown done or begun; a session back at the next start with some of what it
-// held as its end began gone; what the doctor sent neither held by the service nor offered; the
+// held as its end began gone; what the doctor sent neither held by the service nor offered, or
+// held by it twice; the
 // phone signed in as the doctor after another account signed in over a change of his that waited;
 // what the doctor typed offered to another account.
 std::vector<std::string> writeFaults(const WriteOutcome& outcome);

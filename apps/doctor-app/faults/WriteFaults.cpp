@@ -160,6 +160,7 @@ void runAll(const std::string& program, std::vector<Run>& runs, int jobs) {
           run.heldAfterRun = sessionHeld(home);
           run.sentMark = sentMarkIn(home);
           run.sendsKept = sendsKeptIn(home);
+          run.sentHeldAfterRun = sendsHeld(home);
           run.again = true;
           run.pid = startRun(program, run);
           if (run.pid >= 0) {
@@ -170,7 +171,7 @@ void runAll(const std::string& program, std::vector<Run>& runs, int jobs) {
           run.againStatus = ended;
           run.underWay = underWayLeft(run.folder / "home");
           run.namingMissing = recordsNamingMissingFiles(run.folder / "home");
-          run.heldAfter = postsHeld(run.folder / "home");
+          run.sentHeldAfterStart = sendsHeld(run.folder / "home");
         }
         it = running.erase(it);
         continue;

@@ -4,8 +4,9 @@
 // application's own writes, one at a time. A walk of the demo doctor 13800000000 on a fresh
 // home: his first log-in; a message from 张三 received and his chat opened; a text and a picture
 // sent to him; a guide downloaded; a setting changed ("消息声音"); a send of each other kind
-// kept from the tap (a comment on the guide, a comment on a circle post, an answer in the
-// question area, the clinic's stop notice, a patient's record); an anonymous post sent
+// kept from the tap (a comment on the guide and a reply to a colleague's comment there, a comment
+// on a circle post and a reply on a comment there, an answer in the question area, the clinic's
+// stop notice, a patient's record and a course entry on another); an anonymous post sent
 // ("发表"), then the same words kept as a draft ("保存") and sent again; his password changed
 // ("修改密码", demo1234 → newPass99); his log-out; the quit. One more run takes the walk with the
 // storage full from the log-out on. Another has the server end his session while a start's
@@ -52,7 +53,9 @@
 // and secrets as they stood when the log-out began; and what the doctor sent (a post's mark the
 // run left, a send kept under Documents/Sends) is held by the service as that very send or found
 // again by the next start where it was typed (a send of another kind: in the list it joined, or
-// offered where it was typed); and nothing the doctor typed is offered to the account signed in
+// offered where it was typed), and no send is held by the service twice (the entries of his that
+// hold its text in the list its kind joins, read on the demo's disk, counted at the tap, after the
+// run and after the next start); and nothing the doctor typed is offered to the account signed in
 // after his log-in on a full phone.
 //
 // It prints a line for each run, naming its step and what came of it

@@ -10,6 +10,7 @@
 #include <array>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -21,6 +22,8 @@
 #include "base/Value.h"
 #include "faults/FaultsOracles.h"
 #include "faults/WriteFaults.h"
+
+class DemoStore;
 
 namespace exploration::write_faults {
 
@@ -48,10 +51,16 @@ inline const std::vector<std::string> kSendPicture = {"tap ~chatBar_more", "tap 
 inline const std::vector<std::string> kSendStages = {"a text sent to 张三", "a picture sent to 张三"};
 inline const std::vector<std::string> kDownloadButtons = {"下载", "继续下载", "重新下载"};
 
+// The texts of the doctor's own entries in the list the service keeps a kind of send in, read on
+// its disk through the demo's own reading.
+using Listed = std::function<std::vector<std::string>(const DemoStore& store)>;
+
 // The sends the walk makes besides the post, one of each kind the demo doctor reaches, each kept
 // from the tap under Documents/Sends until the service holds it: typed where `place` leads from
 // the tabs (`typing` and the text), sent by `send`. The next start finds it again where `looks`
 // lead, each from the tabs: on the service, in the list it joined, or offered where it was typed.
+// The service keeps it in the list `listed` reads. What another doctor does first, on his own
+// phone, so that the place has what the send answers: `first`, given the demo server's address.
 struct SendKind {
   const char* stage;
   const char* text;
@@ -59,6 +68,8 @@ struct SendKind {
   const char* typing;
   std::vector<std::string> send;
   std::vector<std::vector<std::string>> looks;
+  Listed listed;
+  std::function<void(const std::string& baseURL)> first = {};
 };
 const std::vector<SendKind>& sendKinds();
 bool isSendStage(const std::string& stage);
@@ -111,9 +122,10 @@ bool writeReport(const std::filesystem::path& path, const base::Value& report);
 std::vector<std::string> sessionSecrets();
 // What stands in the home for the demo server's disk, not the phone's.
 std::vector<std::string> serversFiles();
-// How many posts of the doctor's own in the anonymous feed hold the walk's words on the demo's
-// disk in `home`: what the service took of his sends.
-int postsHeld(const std::filesystem::path& home);
+// What the service holds of each send the walk makes (each kind's, and the post's words), read on
+// the demo's disk in `home`: by its text, how many of the doctor's entries in the list its kind
+// joins hold it. A count taken before the tap and one after tell what that send made.
+std::map<std::string, int> sendsHeld(const std::filesystem::path& home);
 
 // The runs, each a process of its own.
 
@@ -148,10 +160,10 @@ struct Run {
   // What still said it was under way once the next start was done, and the records that named a
   // file the home did not hold whole then.
   std::vector<std::string> underWay, namingMissing;
-  // The text of the post the run left marked on its way, and how many posts of the walk's words
-  // the service held once the next start was done.
+  // The text of the post the run left marked on its way, and what the service held of each send
+  // (sendsHeld) as the run left the home and once the next start was done.
   std::optional<std::string> sentMark;
-  int heldAfter = 0;
+  std::map<std::string, int> sentHeldAfterRun, sentHeldAfterStart;
   // The sends the run left kept under Documents/Sends.
   std::vector<KeptSend> sendsKept;
 };

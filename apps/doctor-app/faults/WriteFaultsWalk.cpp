@@ -324,7 +324,7 @@ bool watchTheWrites(const std::string& folder, const std::string& trigger) {
   return true;
 }
 
-int exploreWriteFaultsRun(const std::string& folder, net::DemoServer&, services::im::LoopbackHub& hub) {
+int exploreWriteFaultsRun(const std::string& folder, net::DemoServer& demo, services::im::LoopbackHub& hub) {
   Driver driver;
   base::Value record = base::Value::object();
   record["done"] = base::Value::array();
@@ -408,16 +408,25 @@ int exploreWriteFaultsRun(const std::string& folder, net::DemoServer&, services:
     const auto after = std::dynamic_pointer_cast<ui::Switch>(automation::findTarget("@Switch", nullptr));
     if (after && after->isOn() != *before) record["setting"] = after->isOn();
   });
+  // What the service held of a send's text as he taps it, kept before the touch: the process may
+  // end at any step of the send. Only an entry more than that can be the send.
+  record["heldBeforeSend"] = base::Value::object();
+  const auto beforeTheTap = [&](const std::string& text) {
+    record["heldBeforeSend"][text] = sendsHeld(base::paths::home())[text];
+    writeReport(report, record);
+  };
   for (const auto& kind : sendKinds())
     walkAs(kind.stage, [&] {
+      if (kind.first) kind.first(demo.baseURL());
       driver.backToTabs();
-      if (driver.steps(kind.place) && driver.step(kind.typing + std::string(kind.text))) driver.steps(kind.send);
+      if (!driver.steps(kind.place) || !driver.step(kind.typing + std::string(kind.text))) return;
+      beforeTheTap(kind.text);
+      driver.steps(kind.send);
     });
-  // Sends the post the composer holds: what the service held of its words kept first, since
-  // the process may end at the touch; then whether it closed on the feed, the post on top.
+  // Sends the post the composer holds: what the service held of its words kept first; then
+  // whether it closed on the feed, the post on top.
   const auto sendPost = [&] {
-    record["heldBeforeSend"] = postsHeld(base::paths::home());
-    writeReport(report, record);
+    beforeTheTap(kDraft);
     if (!driver.steps({std::string("tap ") + kSendPost, "wait 1"})) return false;
     if (!composerOnTop()) record["postsShown"] = postsShown();
     return !composerOnTop();

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -140,6 +141,26 @@ Weighed weigh(const Run& run, const Usual& usual) {
                            base::stringMember(record, "during") == nameOf(Stage::Password);
   outcome.signedOutByHisChange = changeBegan && outcome.loggedInBefore && outcome.loggedOutAfter;
   const bool in = yes(again, "loggedIn") || yes(again, "loggedInAgain");
+  // What the service holds of each send the walk tapped, by the lists its kind joins: one entry
+  // more than before the tap is that very send, two more a send that went twice.
+  std::vector<SendHeld> held;
+  if (const auto& before = base::member(record, "heldBeforeSend"); before.is_object())
+    for (const auto& [text, count] : before.items()) {
+      const auto& kinds = sendKinds();
+      const auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const SendKind& one) { return one.text == text; });
+      const auto after = [&](const std::map<std::string, int>& counts) {
+        const auto found = counts.find(text);
+        return found == counts.end() ? 0 : found->second;
+      };
+      held.push_back({kind == kinds.end() ? "the anonymous post" : kind->stage, text,
+                      static_cast<int>(base::intValue(count)), after(run.sentHeldAfterRun),
+                      after(run.sentHeldAfterStart)});
+    }
+  outcome.sentTwice = sentTwice(held);
+  const auto heldAsSent = [&](const std::string& text) {
+    return std::any_of(held.begin(), held.end(),
+                       [&](const SendHeld& send) { return send.text == text && send.afterStart > send.before; });
+  };
 
   std::ostringstream after;
   after << (yes(again, "loggedIn") ? "logged in"
@@ -205,15 +226,17 @@ Weighed weigh(const Run& run, const Usual& usual) {
     // What a send on its way left marked is his until the service holds that very send: more
     // posts of its words than the service held as it went, or else offered at the next start.
     if (run.sentMark && !endedOrEnding) {
-      const bool held = run.heldAfter > base::intValue(base::member(record, "heldBeforeSend"));
+      const bool held = heldAsSent(*run.sentMark);
       const bool offered = base::stringMember(again, "composerShown").find(*run.sentMark) != std::string::npos;
       if (!held && !offered) outcome.sentLost.push_back("\"" + *run.sentMark + "\"");
       after << ", what he sent " << (held ? "held by the service" : offered ? "offered" : "lost");
     }
-    // So is every other send kept as the run left the home: found again where it was typed or
-    // in the list it joined on the service.
+    // So is every other send kept as the run left the home: held by the service as that very
+    // send, or found again where it was typed or in the list it joined.
     if (!endedOrEnding) {
-      const auto found = fromValue(base::member(again, "sendsFound"));
+      auto found = fromValue(base::member(again, "sendsFound"));
+      for (const auto& kept : run.sendsKept)
+        if (heldAsSent(kept.text)) found.push_back(kept.text);
       for (auto& lost : sendsLost(run.sendsKept, found)) outcome.sentLost.push_back(std::move(lost));
       for (const auto& kept : run.sendsKept)
         after << ", \"" << kept.text << "\" " << (kept.out ? "gone out" : "kept") << " and "
