@@ -145,7 +145,8 @@ Weighed weigh(const Run& run, const Usual& usual) {
   // more than before the tap is that very send, two more a send that went twice.
   std::vector<SendHeld> held;
   if (const auto& before = base::member(record, "heldBeforeSend"); before.is_object())
-    for (const auto& [text, count] : before.items()) {
+    for (const auto& [name, count] : before.items()) {
+      const std::string& text = name;  // a lambda takes a reference, not a binding
       const auto& kinds = sendKinds();
       const auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const SendKind& one) { return one.text == text; });
       const auto after = [&](const std::map<std::string, int>& counts) {

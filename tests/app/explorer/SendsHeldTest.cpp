@@ -159,7 +159,8 @@ struct SendsHeldTest : ::testing::Test {
 };
 
 TEST_F(SendsHeldTest, ASendTheServiceTookTwiceIsAFaultOfEveryKindAndOnceIsNone) {
-  for (const auto& [kind, text] : walksSends()) {
+  for (const auto& [sendKind, text] : walksSends()) {
+    const auto& kind = sendKind;  // a lambda takes a reference, not a binding
     SCOPED_TRACE(kind);
     const auto taking = std::find_if(takings().begin(), takings().end(), [&](const Taking& t) { return t.kind == kind; });
     ASSERT_NE(taking, takings().end()) << "no way for the service to take it here";
