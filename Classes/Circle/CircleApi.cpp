@@ -262,7 +262,7 @@ void CircleApi::dynamicRow(const std::string& dynamicid, ApiDone<Detail> done) {
 }
 
 void CircleApi::commentPage(const std::string& dynamicid, const std::string& bindId, int page,
-                            ApiDone<std::vector<CommentSecondModel>> done) {
+                            ApiDone<CommentPage> done) {
   base::Value parameters = base::Value::object();
   parameters["a"] = "comment";
   parameters["m"] = "comment_page";
@@ -271,15 +271,16 @@ void CircleApi::commentPage(const std::string& dynamicid, const std::string& bin
   parameters["page"] = page;
   parameters["bind"] = bindId;
   parameters["sign"] = ApiSign::bind(bindId);
-  using Page = std::vector<CommentSecondModel>;
   ApiOperationManager::manager()->POST(kIndex, parameters,
-                                       ApiReply::answering<Page>(done,
-                                                                 [](const base::Value& reply) {
-                                                                   RelaNameDetailMode holder;
-                                                                   CircleRecords::appendCommentPage(holder, reply, true);
-                                                                   return ApiAnswer<Page>::accepted(
-                                                                       std::move(holder.commlist));
-                                                                 }),
+                                       ApiReply::answering<CommentPage>(done,
+                                                                        [](const base::Value& reply) {
+                                                                          RelaNameDetailMode holder;
+                                                                          CircleRecords::appendCommentPage(holder, reply,
+                                                                                                           true);
+                                                                          return ApiAnswer<CommentPage>::accepted(
+                                                                              {std::move(holder.commlist),
+                                                                               base::member(reply, "list").is_array()});
+                                                                        }),
                                        ApiReply::failing(done));
 }
 

@@ -110,10 +110,16 @@ class CircleApi {
   // "dynamic"/"dynamic_row": the post `dynamicid` with its praisers and first comments, bound
   // to the user value and the id. Accepted with a `code` 0 reply whose `data` is an object.
   static void dynamicRow(const std::string& dynamicid, ApiDone<Detail> done);
+  // A page of a post's comments, and whether the reply held a list of them at all (one without
+  // says nothing of them).
+  struct CommentPage {
+    std::vector<CommentSecondModel> comments;
+    bool listed = false;
+  };
   // "comment"/"comment_page": page `page` of the post's comments, bound to `bindId` alone.
   // Accepted with the comments of a `code` 0 reply (a missing or null `list` brings none).
   static void commentPage(const std::string& dynamicid, const std::string& bindId, int page,
-                          ApiDone<std::vector<CommentSecondModel>> done);
+                          ApiDone<CommentPage> done);
 
   // A link card shared into the real-name feed.
   struct SharedLink {

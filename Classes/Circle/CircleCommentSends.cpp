@@ -29,15 +29,15 @@ using Thread = std::vector<CommentSecondModel>;
 
 // The comments of the post `dynamicId` from page `page` on, added to `read`, until a page brings
 // none (or none not read before: a server that pages no further); nothing when a page could not
-// be read.
+// be read or held no list.
 void readThread(const std::string& dynamicId, int page, Thread read, std::set<std::string> ids,
                 std::function<void(std::optional<Thread> thread)> done) {
   CircleApi::commentPage(dynamicId, dynamicId, page,
                          [dynamicId, page, read = std::move(read), ids = std::move(ids),
-                          done = std::move(done)](const ApiAnswer<Thread>& answer) mutable {
-                           if (!answer.isAccepted()) return done(std::nullopt);
+                          done = std::move(done)](const ApiAnswer<CircleApi::CommentPage>& answer) mutable {
+                           if (!answer.isAccepted() || !answer.value().listed) return done(std::nullopt);
                            bool fresh = false;
-                           for (const CommentSecondModel& comment : answer.value())
+                           for (const CommentSecondModel& comment : answer.value().comments)
                              if (ids.insert(comment.id).second) {
                                fresh = true;
                                read.push_back(comment);

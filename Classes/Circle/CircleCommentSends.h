@@ -14,9 +14,6 @@
 #include "Circle/CircleApi.h"
 #include "Tool/ApiAnswer.h"
 
-namespace ui {
-class TextView;
-}  // namespace ui
 class CircleCommentBar;
 class PlaceholderTextView;
 

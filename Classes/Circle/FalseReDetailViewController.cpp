@@ -211,11 +211,11 @@ void FalseReDetailViewController::requestcommitList(bool firstPage) {
   // Before the post has arrived the opening record names the same post.
   const std::string bindId = model_.id.empty() ? mode_.id : model_.id;
   CircleApi::commentPage(mode_.id, bindId, request.page,
-                         [weak, request](const ApiAnswer<std::vector<CommentSecondModel>>& answer) {
+                         [weak, request](const ApiAnswer<CircleApi::CommentPage>& answer) {
                            auto screen = weak.lock();
                            if (!screen || !screen->paging_.arrived(request)) return;
                            if (!answer.isAccepted()) return CircleFeed::endRefreshing(*screen->TBTableView_);
-                           CircleFeed::takeCommentPage(screen->model_, request, answer.value(), screen->paging_,
+                           CircleFeed::takeCommentPage(screen->model_, request, answer.value().comments, screen->paging_,
                                                        *screen->TBTableView_, true);
                          });
 }

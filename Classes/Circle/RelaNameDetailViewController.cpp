@@ -204,12 +204,12 @@ void RelaNameDetailViewController::requestcommitList(bool firstPage) {
   const ListPaging::Request request = firstPage ? paging_.first() : paging_.next();
   auto weak = weakSelf<RelaNameDetailViewController>();
   CircleApi::commentPage(
-      mode_.id, mode_.id, request.page, [weak, request](const ApiAnswer<std::vector<CommentSecondModel>>& answer) {
+      mode_.id, mode_.id, request.page, [weak, request](const ApiAnswer<CircleApi::CommentPage>& answer) {
         auto screen = weak.lock();
         if (!screen || !screen->paging_.arrived(request)) return;
         if (!answer.isAccepted()) return CircleFeed::endRefreshing(*screen->TableView_);
         // The praises stand in section 0, a comment in each section after.
-        CircleFeed::takeCommentPage(screen->model_, request, answer.value(), screen->paging_, *screen->TableView_,
+        CircleFeed::takeCommentPage(screen->model_, request, answer.value().comments, screen->paging_, *screen->TableView_,
                                     false, 1);
       });
 }

@@ -106,8 +106,8 @@ void ReservationPlusInfoEditViewController::viewWillDisappear(bool animated) {
   // A decision has no words of his to keep: one that did not go out, or that the service
   // refused, goes with the page.
   const std::string key = OrderDecisions::keyOf(model().reservationId);
-  const std::optional<KeptSends::Offer> kept = KeptSends::offer(key);
-  if (kept && !kept->mayBeSent) KeptSends::drop(key);
+  const std::optional<KeptSends::Send> kept = KeptSends::find(key);
+  if (kept && kept->stage == KeptSends::Stage::Kept) KeptSends::drop(key);
 }
 
 void ReservationPlusInfoEditViewController::didFailLoadWithError(ui::WebView&, const net::Error&) {

@@ -135,8 +135,11 @@ bool moved() {
   defaults.removeObjectsForKeys(keys);
   defaults.setBool(true, kMovedKey);
   // Drafts moved leave the settings file now, so that none the doctor removes comes back; with
-  // none, the mark goes with the next write of the settings.
-  if (!keys.empty()) defaults.synchronize();
+  // none, the mark goes with the next write of the settings. A write the storage refuses is told
+  // as every settings write is (the application's notice of unsaved settings), and they leave
+  // with the next that it takes.
+  if (!keys.empty() && !defaults.synchronize())
+    base::logError() << "comment drafts: moved to their files, still in the settings: " << std::strerror(errno);
   return true;
 }
 

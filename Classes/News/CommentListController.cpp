@@ -276,11 +276,7 @@ void CommentListController::commentAction(ui::Button&) {
         screen->sendButton_->setEnabled(true);
         if (screen->kind_.loadingWhileSending) screen->removeLoading();
       },
-      lookup(),
-      // The comments show it taken from the send before, which the doctor was asked about.
-      [weak] {
-        if (auto screen = weak.lock()) screen->sent(ApiAnswer<std::string>::accepted({}));
-      });
+      lookup());
 }
 
 void CommentListController::sent(const ApiAnswer<std::string>& answer) {

@@ -1,8 +1,6 @@
 #include "News/CommentSends.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <map>
 #include <set>
 #include <utility>
 
@@ -10,12 +8,12 @@
 #include "News/NewsApi.h"
 #include "News/NewsTexts.h"
 #include "Tool/HudHelper.h"
+#include "Tool/KeptSends.h"
 #include "Tool/ListLookup.h"
 #include "Tool/ScreenMessage.h"
 #include "base/Dispatch.h"
 #include "base/Storage.h"
 #include "base/Text.h"
-#include "net/HttpClient.h"
 #include "ui/TextView.h"
 
 namespace CommentSends {
@@ -29,21 +27,6 @@ bool sameText(const std::string& one, const std::string& other) {
   return base::text::trimmingBlank(one) == base::text::trimmingBlank(other);
 }
 
-// The comments on their way in this process, by their draft's key, with the session they went
-// under (a session's end drops them, and no answer comes). A draft restored while its comment is
-// on its way (the list opened from the page before the answer came) is the answer's to settle:
-// reading back first could find the comment not yet taken.
-std::map<std::string, std::uint64_t>& onTheirWay() {
-  static std::map<std::string, std::uint64_t> sends;
-  return sends;
-}
-
-bool onItsWay(const std::string& key) {
-  const auto& sends = onTheirWay();
-  const auto it = sends.find(key);
-  return it != sends.end() && it->second == net::HttpClient::shared().session();
-}
-
 // Marks the comment `sent` gone out, with the newest comment as the page showed it, and sends it;
 // the answer settles the mark.
 void goOut(const std::string& articleId, const std::string& pid, SentComment sent, const std::string& refused,
@@ -52,14 +35,14 @@ void goOut(const std::string& articleId, const std::string& pid, SentComment sen
   if (const auto notKept = markCommentSent(articleId, pid, sent))
     return done(false, base::storage::wordsFor(*notKept, NewsTexts::Comments::kNotMarkedFull,
                                                NewsTexts::Comments::kNotMarked, NewsTexts::Comments::kNotMarkedNotNow));
+  // A draft restored while its comment is on its way (the list opened from the page before the
+  // answer came) is the answer's to settle (KeptSends::onItsWay).
   const std::string key = commentDraftKey(articleId, pid);
-  const std::uint64_t session = net::HttpClient::shared().session();
-  std::erase_if(onTheirWay(), [session](const auto& send) { return send.second != session; });
-  onTheirWay()[key] = session;
+  KeptSends::leaving(key);
   const auto target = CommentTarget::article();
   NewsApi::comment(CommentBoard::Articles, sent.text, target.toUserid, pid, target.pid, articleId, sent.level,
                    [articleId, pid, key, sent, refused, done](const ApiAnswer<std::string>& answer) {
-                     onTheirWay().erase(key);
+                     KeptSends::arrived(key);
                      switch (sendFateOf(answer)) {
                        case SendFate::Taken:
                          removeCommentDraft(articleId, pid);
@@ -232,7 +215,7 @@ void send(const std::string& articleId, const std::string& pid, const std::strin
 void settle(const std::string& articleId, const std::string& pid, const std::string& draft,
             std::function<void(Offer offer)> done) {
   const std::optional<SentComment> sent = sentComment(articleId, pid);
-  if (!sent || onItsWay(commentDraftKey(articleId, pid))) return done({draft});
+  if (!sent || KeptSends::onItsWay(commentDraftKey(articleId, pid))) return done({draft});
   // No draft holds what was sent: none, or one as it stood when the comment was kept (older than
   // it) with other words.
   const bool blank = base::text::trimmingBlank(draft).empty() ||
@@ -286,7 +269,7 @@ void settleRestored(const std::shared_ptr<CommentComposer>& composer, const std:
 }
 
 void leave(const std::string& articleId, const std::string& pid, const std::string& shown) {
-  if (onItsWay(commentDraftKey(articleId, pid))) return;
+  if (KeptSends::onItsWay(commentDraftKey(articleId, pid))) return;
   if (KeptSends::deletedByHim(commentSendKey(articleId, pid), shown) && sentComment(articleId, pid))
     unmarkCommentSent(articleId, pid);
 }

@@ -64,7 +64,8 @@ struct Offer {
 // Settles the mark beside the draft `draft` of the article at its restore: when the service
 // holds the comment, the mark goes, and the draft with it where it is blank or holds the same;
 // when it did not take it, the mark goes unless it is what is offered; otherwise what is offered
-// comes with words. On the main run loop: at once without a mark, or for an anonymous comment.
+// comes with words. On the main run loop: at once without a mark, or with one whose comment is
+// on its way or never left.
 void settle(const std::string& articleId, const std::string& pid, const std::string& draft,
             std::function<void(Offer offer)> done);
 // The same for the draft `draft` just restored into `composer` (blank for none): the composer

@@ -30,6 +30,31 @@ namespace KeptSends {
 
 namespace {
 
+// The sends whose request is on its way in this process, by key, with the session they went
+// under (a session's end drops its answers, so a send of an ended one is on its way no more).
+std::map<std::string, std::uint64_t>& onTheirWay() {
+  static std::map<std::string, std::uint64_t> sends;
+  return sends;
+}
+
+}  // namespace
+
+bool onItsWay(const std::string& key) {
+  const auto& sends = onTheirWay();
+  const auto it = sends.find(key);
+  return it != sends.end() && it->second == net::HttpClient::shared().session();
+}
+
+void leaving(const std::string& key) {
+  const std::uint64_t session = net::HttpClient::shared().session();
+  std::erase_if(onTheirWay(), [session](const auto& way) { return way.second != session; });
+  onTheirWay()[key] = session;
+}
+
+void arrived(const std::string& key) { onTheirWay().erase(key); }
+
+namespace {
+
 // A digest's first 32 hex digits name the file: no outside text becomes part of a name.
 constexpr std::size_t kNameDigits = 32;
 
@@ -118,20 +143,6 @@ class Asking : public ui::AlertViewDelegate {
   }
 };
 
-// The sends whose request is on its way in this process, by key, with the session they went
-// under (a session's end drops its answers, so a send of an ended one is on its way no more).
-// Its answer settles it: a lookup meanwhile could find it not yet taken.
-std::map<std::string, std::uint64_t>& onTheirWay() {
-  static std::map<std::string, std::uint64_t> sends;
-  return sends;
-}
-
-bool onItsWay(const std::string& key) {
-  const auto& sends = onTheirWay();
-  const auto it = sends.find(key);
-  return it != sends.end() && it->second == net::HttpClient::shared().session();
-}
-
 void goOut(const std::string& key, Send send, const Words& words, const Request& request,
            const std::function<void(std::optional<SendFate> fate)>& done) {
   send.stage = Stage::Out;
@@ -143,11 +154,9 @@ void goOut(const std::string& key, Send send, const Words& words, const Request&
     if (done) done(std::nullopt);
     return;
   }
-  const std::uint64_t session = net::HttpClient::shared().session();
-  std::erase_if(onTheirWay(), [session](const auto& way) { return way.second != session; });
-  onTheirWay()[key] = session;
+  leaving(key);
   request([key, send, words, done](SendFate fate) {
-    onTheirWay().erase(key);
+    arrived(key);
     settle(key, send, fate);
     if (fate == SendFate::Unknown) tellUnknown(words);
     if (done) done(fate);
@@ -291,15 +300,18 @@ void send(const std::string& key, const std::string& text, base::Value fields, c
   // kept stays as it was until then.
   if (!lookup.look) return askThenGoOut(key, send, words, request, done);
   const bool marks = lookup.marks;
-  lookup.look(*before, [key, send, words, request, done, marks](Looked looked) mutable {
-    if (looked.fate == SendFate::Taken) {
+  // The same words to another (a reply to someone else, another decision on the order) are
+  // another send: the earlier one taken, this one goes.
+  const bool sameSend = before->fields == send.fields;
+  lookup.look(*before, [key, send, words, request, done, marks, sameSend](Looked looked) mutable {
+    if (looked.fate == SendFate::Taken && sameSend) {
       drop(key);
       if (done) done(SendFate::Taken);
       return;
     }
     if (marks) send.newest = looked.newest;
-    if (looked.fate == SendFate::NotTaken) return goOut(key, std::move(send), words, request, done);
-    askThenGoOut(key, send, words, request, done);
+    if (looked.fate == SendFate::Unknown) return askThenGoOut(key, send, words, request, done);
+    goOut(key, std::move(send), words, request, done);
   });
 }
 
@@ -324,7 +336,9 @@ void offer(const std::string& key, const Lookup& lookup, std::function<void(std:
   writeDown(key);
   deletedByHimPlaces().erase(placeOf(key));
   const std::optional<Send> send = find(key);
-  if (!send || send->stage == Stage::Kept || !lookup.look || onItsWay(key)) return offered(offer(key));
+  if (!send) return offered(std::nullopt);
+  if (send->stage == Stage::Kept || !lookup.look || onItsWay(key))
+    return offered(Offer{send->text, send->fields, send->stage == Stage::Out});
   lookup.look(*send, [key, send = *send, offered = std::move(offered)](Looked looked) {
     // A send made meanwhile is no longer the one looked up.
     if (find(key) != send) return offered(std::nullopt);

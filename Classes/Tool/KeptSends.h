@@ -109,6 +109,14 @@ struct Words {
   const char* sendAgain;
 };
 
+// Whether the send under `key` is on its way in this process: its request left under the session
+// still open, and its answer has not come. Its answer settles it; a lookup meanwhile could find it
+// not yet taken. A place that sends in a way of its own notes the request `leaving` as it leaves
+// and `arrived` as its answer comes.
+bool onItsWay(const std::string& key);
+void leaving(const std::string& key);
+void arrived(const std::string& key);
+
 // The one way a place sends what the doctor typed: `text` is kept under `key` at once (with
 // `fields`), told in the storage's words when the phone takes nothing, and then it does not
 // leave; the same text gone out before with no answer is asked about first (his "cancel" ends
@@ -118,8 +126,10 @@ struct Words {
 // for a resend); unknown (the doctor was told `unknown`). `done` also hears nothing when it
 // did not leave. With a `lookup`, the list of the place's kind is read before the send leaves
 // (its mark keeps the newest entry), and the same text gone out before is looked up there
-// before he is asked: held, it does not go again (`done` hears taken); not there, it goes
-// without a question; he is asked only where the list cannot tell.
+// before he is asked: held, it does not go again (`done` hears taken), unless this one goes to
+// another (its `fields` differ: a reply to someone else, another decision), which then goes as a
+// send of its own; not there, it goes without a question; he is asked only where the list cannot
+// tell.
 using Request = std::function<void(std::function<void(SendFate fate)> answered)>;
 void send(const std::string& key, const std::string& text, base::Value fields, const Words& words, Request request,
           std::function<void(std::optional<SendFate> fate)> done, Lookup lookup = {});

@@ -93,7 +93,7 @@ void UserDefaults::store(std::string_view key, Value value) {
   load();
   values_[std::string(key)] = std::move(value);
   dirty_ = true;
-  setThisRun_.emplace(key);
+  if (!setThisRun_.contains(key)) setThisRun_.emplace(key);
 }
 
 bool UserDefaults::write() {

@@ -13,6 +13,7 @@
 #include "base/Storage.h"
 #include "ui/Image.h"
 #include "demo/DemoAccounts.h"
+#include "demo/DemoComments.h"
 #include "demo/DemoContacts.h"
 #include "demo/DemoDay.h"
 #include "demo/DemoSession.h"
@@ -259,8 +260,6 @@ std::shared_ptr<DemoCircle> DemoCircle::install(net::DemoServer& server, std::sh
 }
 
 std::vector<base::Value> DemoCircle::keptAnonymousPosts(const DemoStore& store) {
-  if (store.at(kSection, kLayout) != kListsLayout)
-    return feedIn(store.section(kSection), kAnonymousFeed, "anonymous").value_or(std::vector<base::Value>{});
   std::vector<base::Value> posts;
   const std::string group = feedGroup(false);
   for (auto& post : store.items(kPostsList, group, 0, store.itemCount(kPostsList, group)))
@@ -270,11 +269,7 @@ std::vector<base::Value> DemoCircle::keptAnonymousPosts(const DemoStore& store) 
 
 std::vector<std::string> DemoCircle::keptCommentsBy(const DemoStore& store, const std::string& postId,
                                                     const std::string& userid) {
-  std::vector<std::string> out;
-  if (store.at(kSection, kLayout) != kListsLayout) return out;
-  for (const auto& comment : store.items(kCommentsList, postId, 0, store.itemCount(kCommentsList, postId)))
-    if (base::stringMember(comment.value, "userid") == userid) out.push_back(base::stringMember(comment.value, "content"));
-  return out;
+  return DemoComments::Kept::textsBy(store, kCommentsList, postId, userid);
 }
 
 bool DemoCircle::written() {
@@ -529,9 +524,14 @@ std::optional<base::Value> DemoCircle::page(const std::vector<base::Value>& post
   return list;
 }
 
-std::size_t DemoCircle::firstOnPage(const net::form::Pairs& parameters) {
+std::size_t DemoCircle::firstOnPage(const net::form::Pairs& parameters, std::size_t pageSize) {
   const long long asked = base::integerValue(value(parameters, "page"));
-  return static_cast<std::size_t>(std::max(0LL, asked - 1)) * kPageSize;
+  // Pages before the first are the first; one past what any list can hold stays past it, never
+  // wrapped round to a page of it.
+  if (asked <= 1) return 0;
+  constexpr auto kFurthest = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+  const auto before = static_cast<std::uint64_t>(asked) - 1;
+  return static_cast<std::size_t>(before > kFurthest / pageSize ? kFurthest : before * pageSize);
 }
 
 base::Value DemoCircle::listReply(const net::form::Pairs& parameters) {
@@ -881,16 +881,12 @@ base::Value DemoCircle::earlierNoticesReply(const net::form::Pairs& parameters) 
   if (!written()) return DemoStore::notKept();
   const std::string pid = value(parameters, "userid");
   const bool realName = value(parameters, "type") != "2";
-  // Pages before the first are the first.
-  const auto pageIndex = static_cast<std::uint64_t>(std::max<long long>(1, base::integerValue(value(parameters, "page"))) - 1);
   base::Value list = base::Value::array();
   const NoticeCounts counts = countsIn(store_->at(kSection, kNoticeCounts, pid), realName);
   // The list opened from the circle shows the notices just read above the earlier ones; a page
   // past every list is an empty one.
   const std::size_t skipped = value(parameters, "unread") == "1" ? counts.justRead : 0;
-  if (pageIndex > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) / kNoticesPageSize) return
-      {{"code", 0}, {"msg", "获取成功"}, {"list", std::move(list)}};
-  const std::size_t first = counts.fresh + skipped + pageIndex * kNoticesPageSize;
+  const std::size_t first = counts.fresh + skipped + firstOnPage(parameters, kNoticesPageSize);
   for (const DemoStore::Item& notice : store_->items(kNoticesList, noticesGroup(pid, realName), first, kNoticesPageSize)) {
     std::optional<base::Value> item = noticeItem(notice.value, realName, pid);
     if (!item) return DemoStore::notKept();

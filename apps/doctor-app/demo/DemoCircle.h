@@ -120,7 +120,7 @@ class DemoCircle {
   base::Value commentPageReply(const net::form::Pairs& parameters);
 
   // The anonymous posts `store` keeps, the newest first, without their comments; empty when it
-  // keeps none.
+  // keeps none (before the circle is written into its lists too).
   static std::vector<base::Value> keptAnonymousPosts(const DemoStore& store);
   // The texts of the comments and replies the doctor `userid` wrote on the post `postId`, the
   // newest first, as `store` keeps them; none before the circle is written into its lists.
@@ -170,8 +170,8 @@ class DemoCircle {
   // `posts` as `viewer` sees them.
   std::optional<base::Value> page(const std::vector<base::Value>& posts, const std::string& viewer,
                                   bool anonymous) const;
-  // The place of the first post or comment of the page a request asks for.
-  static std::size_t firstOnPage(const net::form::Pairs& parameters);
+  // The place of the first post, comment or notice of the page a request asks for.
+  static std::size_t firstOnPage(const net::form::Pairs& parameters, std::size_t pageSize = kPageSize);
   // How many posts of a feed are newer than `newest`.
   long long newerThan(bool realName, const std::string& newest) const;
   // Gives every seeded comment its lasting id.

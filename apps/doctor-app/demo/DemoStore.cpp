@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -489,16 +490,12 @@ base::Value& DemoStore::Sections::operator[](const std::string& name) {
 }
 
 std::optional<DemoStore::Item> DemoStore::Sections::item(const std::string& list, const std::string& id) {
-  if (!store_.database_) return std::nullopt;
-  auto rows = store_.database_->query(
-      "SELECT seq, grp, value FROM items WHERE list = ? AND id = ? ORDER BY seq DESC LIMIT 1", list, id);
-  if (!rows.next()) return std::nullopt;
-  Item found{rows.integer(0), rows.text(1), {}};
-  if (std::find(removedItems_.begin(), removedItems_.end(), ItemKey{list, found.seq}) != removedItems_.end())
+  std::optional<Item> found = store_.storedItem(list, id);
+  if (!found ||
+      std::find(removedItems_.begin(), removedItems_.end(), ItemKey{list, found->seq}) != removedItems_.end())
     return std::nullopt;
-  const auto changed = changedItems_.find({list, found.seq});
-  found.value = changed != changedItems_.end() ? changed->second
-                                               : rewritten(base::parseJson(rows.text(2)), kRootMark, store_.rootURL_);
+  if (const auto changed = changedItems_.find({list, found->seq}); changed != changedItems_.end())
+    found->value = changed->second;
   return found;
 }
 
@@ -520,11 +517,7 @@ std::vector<DemoStore::Item> DemoStore::Sections::itemsWithId(const std::string&
 
 std::size_t DemoStore::Sections::itemsAfter(const std::string& list, const std::string& group, std::int64_t seq,
                                             std::size_t most) {
-  if (!store_.database_) return 0;
-  auto rows = store_.database_->query(
-      "SELECT count(*) FROM (SELECT 1 FROM items WHERE list = ? AND grp = ? AND seq > ? LIMIT ?)", list, group, seq,
-      static_cast<std::int64_t>(std::min<std::size_t>(most, INT64_MAX)));
-  return rows.next() ? static_cast<std::size_t>(std::max<std::int64_t>(0, rows.integer(0))) : 0;
+  return store_.countAfter(list, group, seq, most);
 }
 
 void DemoStore::Sections::removeItem(const std::string& list, std::int64_t seq) { removedItems_.emplace_back(list, seq); }
@@ -621,8 +614,7 @@ std::size_t DemoStore::itemCount(const std::string& list, const std::string& gro
   return rows.next() ? static_cast<std::size_t>(std::max<std::int64_t>(0, rows.integer(0))) : 0;
 }
 
-std::optional<DemoStore::Item> DemoStore::item(const std::string& list, const std::string& id) const {
-  std::lock_guard lock(mutex_);
+std::optional<DemoStore::Item> DemoStore::storedItem(const std::string& list, const std::string& id) const {
   if (!database_) return std::nullopt;
   auto rows = database_->query(
       "SELECT seq, grp, value FROM items WHERE list = ? AND id = ? ORDER BY seq DESC LIMIT 1", list, id);
@@ -630,11 +622,23 @@ std::optional<DemoStore::Item> DemoStore::item(const std::string& list, const st
   return Item{rows.integer(0), rows.text(1), rewritten(base::parseJson(rows.text(2)), kRootMark, rootURL_)};
 }
 
+std::size_t DemoStore::countAfter(const std::string& list, const std::string& group, std::int64_t seq,
+                                  std::size_t most) const {
+  if (!database_) return 0;
+  auto rows = database_->query(
+      "SELECT count(*) FROM (SELECT 1 FROM items WHERE list = ? AND grp = ? AND seq > ? LIMIT ?)", list, group, seq,
+      static_cast<std::int64_t>(std::min<std::size_t>(most, INT64_MAX)));
+  return rows.next() ? static_cast<std::size_t>(std::max<std::int64_t>(0, rows.integer(0))) : 0;
+}
+
+std::optional<DemoStore::Item> DemoStore::item(const std::string& list, const std::string& id) const {
+  std::lock_guard lock(mutex_);
+  return storedItem(list, id);
+}
+
 std::size_t DemoStore::itemsAfter(const std::string& list, const std::string& group, std::int64_t seq) const {
   std::lock_guard lock(mutex_);
-  if (!database_) return 0;
-  auto rows = database_->query("SELECT count(*) FROM items WHERE list = ? AND grp = ? AND seq > ?", list, group, seq);
-  return rows.next() ? static_cast<std::size_t>(std::max<std::int64_t>(0, rows.integer(0))) : 0;
+  return countAfter(list, group, seq, std::numeric_limits<std::size_t>::max());
 }
 
 long long DemoStore::largestId(const std::string& list) const {

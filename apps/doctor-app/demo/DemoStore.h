@@ -215,6 +215,10 @@ class DemoStore {
   // Writes the rows of `changed` sections that differ from `sections_`, and the entries of long
   // lists, in one transaction; under the lock.
   bool write(const std::map<std::string, base::Value>& changed, const Sections& sections);
+  // item and itemsAfter as the database holds them (a change's own entries aside), under the lock;
+  // at most `most` counted.
+  std::optional<Item> storedItem(const std::string& list, const std::string& id) const;
+  std::size_t countAfter(const std::string& list, const std::string& group, std::int64_t seq, std::size_t most) const;
 
   mutable std::mutex mutex_;
   std::filesystem::path file_;

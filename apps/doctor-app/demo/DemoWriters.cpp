@@ -94,17 +94,14 @@ std::optional<long long> DemoWriters::numberOf(const std::string& id, const std:
         }
       base::Value& numbers = sections[kSection];
       if (!numbers.is_object()) numbers = base::Value::object();
-      number = std::max(1LL, base::checkedNumber<long long>(base::member(numbers, kNext)).value_or(1));
-      while (sharesDigits(std::to_string(number), id)) ++number;
+      number = dealNext(numbers, id);
       sections.addItem(kNamesList, thread, entry, {{"doctor", id}, {"number", number}});
-      numbers[kNext] = number + 1;
       return true;
     });
     if (!kept) return std::nullopt;
   } else {
     std::lock_guard lock(mutex_);
-    bool dealt = false;
-    number = numberIn(numbers_, id, thread, dealt);
+    number = numberIn(numbers_, id, thread);
   }
   return number;
 }
@@ -131,8 +128,14 @@ bool DemoWriters::written() {
   return written_;
 }
 
-long long DemoWriters::numberIn(base::Value& numbers, const std::string& id, const std::string& thread,
-                                bool& dealt) {
+long long DemoWriters::dealNext(base::Value& numbers, const std::string& id) {
+  long long number = std::max(1LL, base::checkedNumber<long long>(base::member(numbers, kNext)).value_or(1));
+  while (sharesDigits(std::to_string(number), id)) ++number;
+  numbers[kNext] = number + 1;
+  return number;
+}
+
+long long DemoWriters::numberIn(base::Value& numbers, const std::string& id, const std::string& thread) {
   if (!numbers.is_object()) numbers = base::Value::object();
   base::Value& threads = numbers[kThreads];
   if (!threads.is_object()) threads = base::Value::object();
@@ -140,10 +143,7 @@ long long DemoWriters::numberIn(base::Value& numbers, const std::string& id, con
   if (!writers.is_object()) writers = base::Value::object();
   const std::optional<long long> kept = base::checkedNumber<long long>(base::member(writers, id));
   if (kept && *kept > 0) return *kept;
-  long long number = std::max(1LL, base::checkedNumber<long long>(base::member(numbers, kNext)).value_or(1));
-  while (sharesDigits(std::to_string(number), id)) ++number;
+  const long long number = dealNext(numbers, id);
   writers[id] = number;
-  numbers[kNext] = number + 1;
-  dealt = true;
   return number;
 }

@@ -54,9 +54,12 @@ class DemoWriters {
   // Whether the numbers are in the store's list; writes an earlier version's in when they are
   // not, and false when it cannot.
   bool written();
-  // The number of `id` in `thread` within `numbers` (held without a store); dealt now, and
-  // `dealt` set, when he has none.
-  static long long numberIn(base::Value& numbers, const std::string& id, const std::string& thread, bool& dealt);
+  // The number of `id` in `thread` within `numbers` (held without a store); dealt now when he has
+  // none.
+  static long long numberIn(base::Value& numbers, const std::string& id, const std::string& thread);
+  // The next number of `numbers` (an object, whose "next" it moves on) that shares no run of
+  // digits with `id`: the one dealt to him.
+  static long long dealNext(base::Value& numbers, const std::string& id);
   // The number of `id` in `thread`, dealt now when he has none; 0 for a visitor, nothing when
   // the number dealt cannot be kept.
   std::optional<long long> numberOf(const std::string& id, const std::string& thread);

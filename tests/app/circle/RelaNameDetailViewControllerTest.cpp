@@ -775,24 +775,9 @@ TEST_F(RelaNameDetailViewControllerTest, AKeptHeadShowsThePostAsANewHeadWould) {
 // on its way, the post's page offers it again in its bar, to whom it answered, with words that it
 // may have been sent; sent again, he is asked first.
 TEST_F(RelaNameDetailViewControllerTest, ACommentEndedOnItsWayIsOfferedAgainInThePostsBar) {
-  server.on(kPageRoute, FakeReply::text("", "text/html", 500));
-  show(detailPost());
-  auto gate = std::make_shared<testing_support::ReplyGate>();
-  server.on(kCommentRoute, FakeReply::json({{"code", 0}, {"commentid", "88"}}).heldBy(gate));
-  page->didSelectRowAtIndexPath(*page->TableView(), ui::IndexPath::forRow(0, 1));
-  page->commentTF()->setText("同意您的看法");
-  page->btnClickAction(*page->commBtn());
-  harness.advance(0.25);
-  ASSERT_TRUE(harness.runUntil([&] { return server.requestsTo(kCommentRoute).size() == 1; }));
-  net::HttpClient::shared().endSession();
-  gate->open();
-  page.reset();
-  harness.advance(1);
-  for (const auto& alert : harness.alerts()) alert->dismissWithClickedButtonIndex(0, false);
-  harness.advance(1);
-
   // The post's comments cannot be read: nobody can tell whether the service took it.
-  server.on(kCommentRoute, FakeReply::json({{"code", 0}, {"commentid", "88"}}));
+  server.on(kPageRoute, FakeReply::text("", "text/html", 500));
+  ASSERT_NO_FATAL_FAILURE(sendAndEnd("同意您的看法", true));
   show(detailPost());
   EXPECT_EQ(page->commentTF()->text(), "同意您的看法");
   EXPECT_EQ(page->commentTF()->placeholder(), "  回复王芳");
@@ -818,7 +803,7 @@ TEST_F(RelaNameDetailViewControllerTest, ACommentEndedOnItsWayIsOfferedAgainInTh
 // A comment or reply whose answer never came is looked up in the post's comments as the page
 // opens: one of his with its words after the newest its mark kept is the one the service took, and
 // nothing is offered; none there (or another's), it is offered as unsent; comments that cannot be
-// read leave it offered with words.
+// read, or a reply that holds no list of them, leave it offered with words.
 TEST_F(RelaNameDetailViewControllerTest, ACommentTakenAfterTheTimeOutIsNotOfferedOnceThePostsCommentsShowIt) {
   const std::string text = "同意您的看法";
   const auto thread = [&](const std::optional<std::string>& by) {
@@ -840,6 +825,7 @@ TEST_F(RelaNameDetailViewControllerTest, ACommentTakenAfterTheTimeOutIsNotOffere
       {"not there", thread(std::nullopt), true, false},
       {"another's words", thread("10002"), true, false},
       {"unread", std::nullopt, true, true},
+      {"a reply that holds no list", base::Value(), true, true},
   };
   for (const bool reply : {false, true}) {
     for (const auto& c : cases) {

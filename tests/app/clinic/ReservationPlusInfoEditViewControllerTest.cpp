@@ -292,10 +292,11 @@ TEST_F(DecisionLookupTest, TheNextOpeningLooksTheDecisionUp) {
     bool takes;
     bool unreadable;
     const char* told;
+    std::optional<KeptSends::Stage> keptAfter;  // taken: nothing kept
   } cases[] = {
-      {"taken", true, false, ""},
-      {"not taken", false, false, ""},
-      {"the lists cannot be read", false, true, kMayBeDecided},
+      {"taken", true, false, "", std::nullopt},
+      {"not taken", false, false, "", KeptSends::Stage::Kept},
+      {"the lists cannot be read", false, true, kMayBeDecided, KeptSends::Stage::Out},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -308,6 +309,8 @@ TEST_F(DecisionLookupTest, TheNextOpeningLooksTheDecisionUp) {
     change([&](OrderService& s) { s.unreadable = c.unreadable; });
     open("reservationWaitSure");
     EXPECT_EQ(takeAlert(), c.told);
+    const auto kept = testing_support::keptOnDisk(KeptSends::keyOf("clinic.order\n1001", kPid));
+    EXPECT_EQ(kept ? std::optional(kept->stage) : std::nullopt, c.keptAfter);
     navigation->popToRootViewControllerAnimated(false);
     settle();
   }

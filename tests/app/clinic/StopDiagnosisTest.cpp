@@ -422,7 +422,7 @@ TEST_F(StopLookupTest, TheNextOpeningLooksTheNoticeUp) {
     openForm();
     EXPECT_EQ(form->reasonTextView()->text(), c.offered);
     EXPECT_EQ(takeAlert(), c.told);
-    form->reasonTextView()->setText("");
+    ASSERT_TRUE(form->reasonTextView()->replaceText(""));
     leave();
   }
 }
@@ -455,7 +455,9 @@ TEST_F(StopLookupTest, ANoticeSubmittedAgainIsLookedUpBeforeHeIsAsked) {
     EXPECT_EQ(submit(), c.told);
     EXPECT_EQ(server.requestsTo(kAddRoute).size() - before, c.sent);
     EXPECT_EQ(top() == root, c.told == std::string()) << "closed as taken";
-    if (top() == form) form->reasonTextView()->setText("");
+    if (top() == form) {
+      ASSERT_TRUE(form->reasonTextView()->replaceText(""));
+    }
     leave();
   }
 }

@@ -592,9 +592,12 @@ TEST_F(DemoCircleTest, ALongPostsCommentsComeTenAPageOldestFirst) {
   EXPECT_EQ(first["data"]["commentNum"], "23");
   EXPECT_EQ(first["data"]["commlist"].size(), 10u);
   std::vector<std::size_t> sizes;
-  for (const char* page : {"2", "3", "4"})
+  // Pages past what any list holds are empty, however far: never wrapped round to a page of it.
+  for (const char* page : {"2", "3", "4", "1844674407370955163", "9223372036854775807"})
     sizes.push_back(circle.commentPageReply({{"userid", "10086"}, {"dynamicid", "121"}, {"page", page}})["list"].size());
-  EXPECT_EQ(sizes, (std::vector<std::size_t>{10, 3, 0}));
+  EXPECT_EQ(sizes, (std::vector<std::size_t>{10, 3, 0, 0, 0}));
+  for (const char* page : {"1844674407370955163", "9223372036854775807"})
+    EXPECT_EQ(circle.listReply({{"userid", "10086"}, {"type", "1"}, {"page", page}})["list"].size(), 0u) << page;
   EXPECT_EQ(circle.detailReply({{"userid", "10086"}, {"dynamicid", "4242"}})["code"], -1);
 }
 
@@ -705,7 +708,9 @@ TEST_F(DemoCircleNoticesTest, EarlierNoticesComeTenAPageNewestFirst) {
                         {"2", "1", 10, "03-11 21:00"}, {"2", "2", 2, "03-06 17:50"}, {"1", "0", 10, "03-12 20:00"},
                         {"1", "abc", 10, "03-12 20:00"}, {"1", "-9223372036854775808", 10, "03-12 20:00"},
                         // A page beyond 64 bits is no number, as "abc" is.
-                        {"1", "99999999999999999999", 10, "03-12 20:00"}};
+                        {"1", "99999999999999999999", 10, "03-12 20:00"},
+                        // Pages past every list are empty, however far.
+                        {"1", "1844674407370955163", 0, ""}, {"1", "9223372036854775807", 0, ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.type) + " page " + c.page);
     const Value reply = earlier("10086", c.type, c.page);

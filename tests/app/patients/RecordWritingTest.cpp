@@ -308,10 +308,14 @@ class RecordLookupTest : public RecordWritingTest {
     EXPECT_EQ(alerts(), std::vector<std::string>{"提示 | 没有收到回复，病历可能已经保存，请稍后到患者的病历中查看"});
     dismissAlerts();
   }
-  // Leaves the screen on top, clearing what it shows first where `clear`.
+  // Leaves the screen on top, the doctor deleting what it shows first where `clear` (which drops
+  // what was kept of it).
   void leave(bool clear) {
-    if (clear)
-      for (const auto& field : allIn<PlaceholderTextView>(top()->view())) field->setText("");
+    if (clear) {
+      for (const auto& field : allIn<PlaceholderTextView>(top()->view())) {
+        EXPECT_TRUE(field->replaceText(""));
+      }
+    }
     navigation->popToRootViewControllerAnimated(false);
     settle();
   }

@@ -365,7 +365,7 @@ TEST_F(AnswerLookupTest, TheNextOpeningLooksTheAnswerUpInTheThread) {
       EXPECT_EQ(answerBox()->text(), c.offered);
       EXPECT_EQ(alertMessage(), c.told);
       if (harness.alerts().size()) dismissAlert();
-      answerBox()->setText("");
+      ASSERT_TRUE(answerBox()->replaceText(""));
       leave();
     }
 }
@@ -402,7 +402,7 @@ TEST_F(AnswerLookupTest, AnAnswerSentAgainIsLookedUpBeforeHeIsAsked) {
       EXPECT_EQ(alertMessage(), c.told);
       if (c.unreadable) {
         ASSERT_TRUE(harness.pressAlertButton("取消"));
-        answerBox()->setText("");
+        ASSERT_TRUE(answerBox()->replaceText(""));
       } else {
         EXPECT_EQ(top(), root) << "answered";
         dismissAlert();
@@ -440,7 +440,7 @@ TEST_F(AnswerLookupTest, ARefusalThePhoneCouldNotNoteIsOfferedAsUnsent) {
     open(kind.column);
     EXPECT_EQ(answerBox()->text(), "两周后复查");
     EXPECT_EQ(alertMessage(), "<no alert>");
-    answerBox()->setText("");
+    ASSERT_TRUE(answerBox()->replaceText(""));
     leave();
   }
 }

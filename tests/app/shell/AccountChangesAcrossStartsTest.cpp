@@ -326,14 +326,49 @@ class AccountChangesTest : public RelaunchTest {
       std::optional<base::files::FailingFileCalls> failing;
       if (!c.faults.empty()) failing.emplace(c.faults);
       base::storage::setFull(c.full);
+      // The phone has room again however this ends, for the tests after it too.
+      const std::shared_ptr<void> room(nullptr, [](void*) { base::storage::setFull(false); });
       ASSERT_NO_FATAL_FAILURE(logIn("13800000000", password));
       ASSERT_TRUE(harness->runUntil([&] { return shellIsRoot(); }));
       settle();
-      base::storage::setFull(false);
     }
     std::vector<std::string> told;
     for (const auto& alert : harness->alerts()) told.push_back(alert->message());
     EXPECT_NE(std::find(told.begin(), told.end(), c.told), told.end());
+  }
+
+  // The start on `home` after a run of 王示例's whose record was not kept, and all that follows it
+  // there: nobody signed in, then 陈明, is offered nothing of `his` nor of his comment draft on an
+  // article (`hisComment`, where he left one); 王示例, signing in again with `password`, has it all
+  // back with his record kept.
+  void nextAccountThenHim(const fs::path& home, const std::vector<std::string>& his, const std::string& password,
+                          const char* hisComment) {
+    base::paths::setHome(home);
+    ASSERT_NO_FATAL_FAILURE(startAndSettle());
+    ASSERT_FALSE(shellIsRoot()) << "no record of his was kept";
+    EXPECT_EQ(typedShown(), std::vector<std::string>{}) << "nobody signed in";
+    EXPECT_EQ(filesHolding(his), std::vector<std::string>{}) << "nobody signed in";
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000001"));
+    ASSERT_TRUE(shellIsRoot());
+    settle();
+    EXPECT_EQ(typedShown(), std::vector<std::string>{}) << "another account";
+    EXPECT_EQ(filesHolding(his), std::vector<std::string>{}) << "another account";
+    EXPECT_FALSE(commentDraft("1001", "10010")) << "another account";
+    bool asked = true;
+    AccountSession::confirmLogOut([&] { asked = false; });
+    EXPECT_FALSE(asked) << "his log-out asks about nothing of 王示例's";
+    EXPECT_TRUE(harness->alerts().empty());
+    ASSERT_NO_FATAL_FAILURE(logOutWhole());
+    EXPECT_FALSE(commentDraft("1001", "")) << "a visitor";
+
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000000", password));
+    ASSERT_TRUE(shellIsRoot());
+    settle();
+    EXPECT_EQ(typedShown(), his) << "his again, with his record";
+    if (hisComment) {
+      EXPECT_EQ(commentDraft("1001", "10086"), hisComment);
+    }
+    endProcess();
   }
 
   void logOutWhole() {
@@ -733,25 +768,7 @@ TEST_F(AccountChangesTest, WhatWasKeptForHimComesBackOnlyWithARecordThatIsKept) 
     endProcess();
 
     fs::copy(phone, next, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-    base::paths::setHome(next);
-    ASSERT_NO_FATAL_FAILURE(startAndSettle());
-    ASSERT_FALSE(shellIsRoot()) << "no record of his was kept";
-    ASSERT_NO_FATAL_FAILURE(logIn("13800000001"));
-    ASSERT_TRUE(shellIsRoot());
-    settle();
-    EXPECT_EQ(typedShown(), std::vector<std::string>{}) << "another account";
-    EXPECT_EQ(filesHolding(his), std::vector<std::string>{}) << "another account";
-    bool asked = true;
-    AccountSession::confirmLogOut([&] { asked = false; });
-    EXPECT_FALSE(asked) << "his log-out asks about nothing of 王示例's";
-    EXPECT_TRUE(harness->alerts().empty());
-    ASSERT_NO_FATAL_FAILURE(logOutWhole());
-
-    ASSERT_NO_FATAL_FAILURE(logIn("13800000000", "elsewhere1"));
-    ASSERT_TRUE(shellIsRoot());
-    settle();
-    EXPECT_EQ(typedShown(), his) << "his again, with his record";
-    endProcess();
+    ASSERT_NO_FATAL_FAILURE(nextAccountThenHim(next, his, "elsewhere1", nullptr));
   }
   base::paths::setHome(installed);
 }
@@ -769,33 +786,6 @@ TEST_F(AccountChangesTest, WhatHeTypesInARunWhoseRecordIsNotKeptStaysHis) {
   constexpr const char* kHisComment = "王示例：这篇写得好";
   const fs::path installed = sandbox.home();
   const testing_support::OutsideFolder outside(sandbox);
-  // The start after his run on `home`, and all that follows it there.
-  const auto nextAccountThenHim = [&](const fs::path& home) {
-    base::paths::setHome(home);
-    ASSERT_NO_FATAL_FAILURE(startAndSettle());
-    ASSERT_FALSE(shellIsRoot()) << "no record of his was kept";
-    EXPECT_EQ(typedShown(), std::vector<std::string>{}) << "nobody signed in";
-    EXPECT_EQ(filesHolding(his), std::vector<std::string>{}) << "nobody signed in";
-    ASSERT_NO_FATAL_FAILURE(logIn("13800000001"));
-    ASSERT_TRUE(shellIsRoot());
-    settle();
-    EXPECT_EQ(typedShown(), std::vector<std::string>{}) << "another account";
-    EXPECT_EQ(filesHolding(his), std::vector<std::string>{}) << "another account";
-    EXPECT_FALSE(commentDraft("1001", "10010")) << "another account";
-    bool asked = true;
-    AccountSession::confirmLogOut([&] { asked = false; });
-    EXPECT_FALSE(asked) << "his log-out asks about nothing of 王示例's";
-    EXPECT_TRUE(harness->alerts().empty());
-    ASSERT_NO_FATAL_FAILURE(logOutWhole());
-    EXPECT_FALSE(commentDraft("1001", "")) << "a visitor";
-
-    ASSERT_NO_FATAL_FAILURE(logIn("13800000000"));
-    ASSERT_TRUE(shellIsRoot());
-    settle();
-    EXPECT_EQ(typedShown(), his) << "his again, with his record";
-    EXPECT_EQ(commentDraft("1001", "10086"), kHisComment);
-    endProcess();
-  };
   for (const auto& c : kRecordsNotKept) {
     SCOPED_TRACE(c.what);
     const fs::path phone = outside.path / c.what;
@@ -812,7 +802,7 @@ TEST_F(AccountChangesTest, WhatHeTypesInARunWhoseRecordIsNotKeptStaysHis) {
 
     const fs::path next = outside.path / (std::string(c.what) + "-next");
     fs::copy(phone, next, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-    ASSERT_NO_FATAL_FAILURE(nextAccountThenHim(next));
+    ASSERT_NO_FATAL_FAILURE(nextAccountThenHim(next, his, "demo1234", kHisComment));
   }
 
   // A power cut at each step of the start that keeps it for him.
@@ -827,7 +817,7 @@ TEST_F(AccountChangesTest, WhatHeTypesInARunWhoseRecordIsNotKeptStaysHis) {
   endProcess();
   for (const auto& [number, home] : cuts) {
     SCOPED_TRACE("a cut after step " + std::to_string(number));
-    ASSERT_NO_FATAL_FAILURE(nextAccountThenHim(home));
+    ASSERT_NO_FATAL_FAILURE(nextAccountThenHim(home, his, "demo1234", kHisComment));
   }
   base::paths::setHome(installed);
 }

@@ -72,8 +72,6 @@ TEST_F(KeptForDoctorTest, FilesKeptForADoctorComeBackToHimAlone) {
   EXPECT_FALSE(fs::exists(at("aa.txt")));
 }
 
-// A pid is outside text: whatever it holds, the name it makes is one file of the documents folder
-// with the application's one mark, fitted, and two pids never share one.
 // The mark of whose the files at their own names are names the doctor it was last made for, or
 // nobody ("0") for no pid; one that does not read names nobody known; one the storage refuses
 // leaves the mark before it, and says why.
@@ -99,6 +97,8 @@ TEST_F(KeptForDoctorTest, TheOwnerMarkNamesWhoseTheFilesAreOrNothingKnown) {
   EXPECT_EQ(KeptForDoctor::owner(), "10010");
 }
 
+// A pid is outside text: whatever it holds, the name it makes is one file of the documents folder
+// with the application's one mark, fitted, and two pids never share one.
 TEST_F(KeptForDoctorTest, APidMakesOneNameOfItsOwnWhateverItHolds) {
   EXPECT_FALSE(KeptForDoctor::keptName("aa.txt", "").has_value());
   std::vector<std::string> names;

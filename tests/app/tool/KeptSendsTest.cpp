@@ -23,6 +23,7 @@
 #include "base/Paths.h"
 #include "base/ReadLimits.h"
 #include "support/AppHarness.h"
+#include "support/KeptOnDisk.h"
 #include "support/ManualClockScope.h"
 #include "support/OutsideFolder.h"
 #include "support/Sandbox.h"
@@ -329,24 +330,27 @@ TEST_F(KeptSendsTest, ASendGoesOutMarkedWithTheNewestEntryOfItsList) {
 }
 
 // The same text again after no answer is looked up before he is asked: held by the service, it
-// does not go and is done; not there, it goes at once; he is asked only where the list cannot tell.
+// does not go and is done, unless it goes to another this time; not there, it goes at once; he is
+// asked only where the list cannot tell.
 TEST_F(KeptSendsTest, TheSameTextAgainIsLookedUpBeforeHeIsAsked) {
   const struct {
     const char* name;
     std::optional<KeptSends::Listed<Entry>> list;
+    base::Value fields;  // the second send's
     int requests;
     bool asked;
     std::optional<SendFate> heard;
     bool keptAfter;
   } cases[] = {
-      {"held", listed({{"8", "回复内容"}, {"7", "别的"}}), 0, false, SendFate::Taken, false},
-      {"not there", listed({{"7", "别的"}}), 1, false, SendFate::Unknown, true},
-      {"not read", std::nullopt, 0, true, std::nullopt, true},
+      {"held", listed({{"8", "回复内容"}, {"7", "别的"}}), base::Value::object(), 0, false, SendFate::Taken, false},
+      {"held, and the same words go to another", listed({{"8", "回复内容"}, {"7", "别的"}}), base::Value{{"to", "2"}},
+       1, false, SendFate::Unknown, true},
+      {"not there", listed({{"7", "别的"}}), base::Value::object(), 1, false, SendFate::Unknown, true},
+      {"not read", std::nullopt, base::Value::object(), 0, true, std::nullopt, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     KeptSends::drop(key);
-    Run first;
     KeptSends::send(
         key, "回复内容", base::Value::object(), kWords,
         [](std::function<void(SendFate)> answered) { answered(SendFate::Unknown); }, nullptr,
@@ -356,7 +360,7 @@ TEST_F(KeptSendsTest, TheSameTextAgainIsLookedUpBeforeHeIsAsked) {
 
     Run again;
     KeptSends::send(
-        key, "回复内容", base::Value::object(), kWords,
+        key, "回复内容", c.fields, kWords,
         [&again](std::function<void(SendFate)> answered) {
           ++again.requests;
           answered(SendFate::Unknown);
@@ -427,11 +431,11 @@ TEST_F(KeptSendsTest, TheNextOpeningLooksUpASendWithNoAnswer) {
   EXPECT_FALSE(KeptSends::find(key));
 }
 
-// A refusal the phone could not note leaves the send gone out; the next opening reads the list,
-// which does not hold it, and offers it as plainly unsent, whether or not the phone notes it now.
-TEST_F(KeptSendsTest, ARefusalThePhoneCouldNotNoteIsOfferedAsUnsentOnceLookedUp) {
+// A refusal the phone could not note leaves the send gone out on the disk; an opening in the same
+// run, the storage still full, offers it as plainly unsent, as the service answered, whatever its
+// list would show.
+TEST_F(KeptSendsTest, ARefusalThePhoneCouldNotNoteIsOfferedAsUnsentInTheRun) {
   {
-    Run run;
     std::function<void(SendFate)> answer;
     KeptSends::send(
         key, "回复内容", base::Value::object(), kWords,
@@ -443,10 +447,9 @@ TEST_F(KeptSendsTest, ARefusalThePhoneCouldNotNoteIsOfferedAsUnsentOnceLookedUp)
   }
   ASSERT_TRUE(KeptSends::find(key));
   EXPECT_EQ(KeptSends::find(key)->stage, KeptSends::Stage::Kept) << "the refusal holds for the run";
-  const auto bytes =
-      base::files::read(base::paths::documents() / KeptSends::fileNameOf(key), base::files::SizeCap::Record);
-  ASSERT_TRUE(bytes);
-  ASSERT_EQ(KeptSends::sendFrom(*bytes, key)->stage, KeptSends::Stage::Out) << "the phone could not note the refusal";
+  const auto onDisk = testing_support::keptOnDisk(key);
+  ASSERT_TRUE(onDisk);
+  ASSERT_EQ(onDisk->stage, KeptSends::Stage::Out) << "the phone could not note the refusal";
   base::files::FailingFileCalls stillFull({{ENOSPC, base::files::FileCall::Open, ""}});
   std::optional<KeptSends::Offer> offered;
   KeptSends::offer(key, lookupIn(listed({{"7", "别的"}})), [&](std::optional<KeptSends::Offer> offer) { offered = offer; });
@@ -464,11 +467,7 @@ TEST_F(KeptSendsTest, ARefusalThePhoneCouldNotNoteHoldsForTheRunAndTheListSettle
       key, "回复内容", base::Value::object(), kWords,
       [&](std::function<void(SendFate)> answered) { answer = std::move(answered); }, {});
   ASSERT_TRUE(answer);
-  const std::filesystem::path file = base::paths::documents() / KeptSends::fileNameOf(key);
-  const auto onDisk = [&] {
-    const auto bytes = base::files::read(file, base::files::SizeCap::Record);
-    return bytes ? KeptSends::sendFrom(*bytes, key) : std::nullopt;
-  };
+  const auto onDisk = [&] { return testing_support::keptOnDisk(key); };
   const auto offeredWith = [this](const KeptSends::Lookup& lookup) {
     std::optional<KeptSends::Offer> heard;
     KeptSends::offer(key, lookup, [&](std::optional<KeptSends::Offer> offer) { heard = std::move(offer); });
