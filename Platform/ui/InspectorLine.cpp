@@ -70,12 +70,6 @@ InspectorLine::Reading InspectorLine::read(std::string_view quoted) {
   return {{}, "no double quote closes it"};
 }
 
-std::optional<std::string> InspectorLine::unquote(std::string_view quoted) {
-  auto reading = read(quoted);
-  if (!reading.fault.empty()) return std::nullopt;
-  return std::move(reading.text);
-}
-
 std::string InspectorLine::format() const {
   std::string out;
   if (hasText_) out += " " + quote(text_);

@@ -3,7 +3,6 @@
 // inspector writes them in that order, whatever order a view adds them in.
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,8 +40,6 @@ class InspectorLine {
     std::string fault;  // empty when `text` is what it reads as
   };
   static Reading read(std::string_view quoted);
-  // The text that quote() wrote: nothing when `quoted` is not one whole quoted text.
-  static std::optional<std::string> unquote(std::string_view quoted);
 
  private:
   bool hasText_ = false;

@@ -160,7 +160,7 @@ void runAll(const std::string& program, std::vector<Run>& runs, int jobs) {
           run.heldAfterRun = sessionHeld(home);
           run.sentMark = sentMarkIn(home);
           run.sendsKept = sendsKeptIn(home);
-          run.sentHeldAfterRun = sendsHeld(home);
+          run.sentHeldAfterRun = sendsHeldAsLeft(home, run.folder / "held-as-left");
           run.again = true;
           run.pid = startRun(program, run);
           if (run.pid >= 0) {

@@ -39,6 +39,9 @@ inline constexpr const char* kDraft = "今晚值班，祝大家平安。";
 inline constexpr const char* kGuideList = "临床指南";
 inline constexpr const char* kGuideTitle = "中国高血压防治指南";
 inline constexpr const char* kGuideId = "8";
+// What a colleague (李医生) writes under the guide from his own phone, which the walk answers.
+inline constexpr const char* kColleague = "10087";
+inline constexpr const char* kColleagueComment = "新版的降压目标值得关注。";
 inline constexpr const char* kSetting = "消息声音";
 inline constexpr const char* kOpen = "打开";
 inline constexpr const char* kSendPost = "发表";
@@ -126,6 +129,10 @@ std::vector<std::string> serversFiles();
 // the demo's disk in `home`: by its text, how many of the doctor's entries in the list its kind
 // joins hold it. A count taken before the tap and one after tell what that send made.
 std::map<std::string, int> sendsHeld(const std::filesystem::path& home);
+// The same of a home the next start has still to meet, read on a copy of the demo's database in
+// `scratch` (removed after): opening the database itself would roll its journal back and set aside
+// what does not read, which is that start's to find.
+std::map<std::string, int> sendsHeldAsLeft(const std::filesystem::path& home, const std::filesystem::path& scratch);
 
 // The runs, each a process of its own.
 

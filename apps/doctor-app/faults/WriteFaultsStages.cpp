@@ -34,9 +34,6 @@ constexpr const char* kCirclePost = "今天门诊遇到一例罕见的心电图�
 // That post's id on the service (李明's), and the comment on it that the walk answers, 刘洋's.
 constexpr const char* kCirclePostId = "123";
 constexpr const char* kCircleComment = "刘洋：建议查一下电解质。";
-// What a colleague (李医生) writes under the guide from his own phone, which the walk answers.
-constexpr const char* kColleague = "10087";
-constexpr const char* kColleagueComment = "新版的降压目标值得关注。";
 // The record of 张晓燕's that the doctor wrote before the walk, by the words its row shows.
 constexpr const char* kSeededRecord = "头晕乏力一周，血压160/100mmHg";
 constexpr const char* kQuestion = "体检发现窦性心律不齐要紧吗？";
@@ -206,6 +203,17 @@ std::map<std::string, int> sendsHeld(const fs::path& home) {
   };
   for (const auto& kind : sendKinds()) count(kind.text, kind.listed);
   count(kDraft, anonymousPosts);
+  return held;
+}
+
+std::map<std::string, int> sendsHeldAsLeft(const fs::path& home, const fs::path& scratch) {
+  std::error_code failed;
+  fs::remove_all(scratch, failed);
+  fs::create_directories(scratch, failed);
+  for (const std::string& name : {std::string(DemoStore::kFileName), std::string(DemoStore::kFileName) + "-journal"})
+    if (fs::exists(home / name, failed)) fs::copy_file(home / name, scratch / name, failed);
+  auto held = sendsHeld(scratch);
+  fs::remove_all(scratch, failed);
   return held;
 }
 

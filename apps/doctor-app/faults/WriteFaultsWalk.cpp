@@ -409,10 +409,14 @@ int exploreWriteFaultsRun(const std::string& folder, net::DemoServer& demo, serv
     if (after && after->isOn() != *before) record["setting"] = after->isOn();
   });
   // What the service held of a send's text as he taps it, kept before the touch: the process may
-  // end at any step of the send. Only an entry more than that can be the send.
+  // end at any step of the send. Only an entry more than that can be the send. Each kind's words
+  // are its own and no stage before its tap sends them, so what the service holds of them all is
+  // read once, at the first tap; the post's words, sent twice, are read again for the second.
   record["heldBeforeSend"] = base::Value::object();
-  const auto beforeTheTap = [&](const std::string& text) {
-    record["heldBeforeSend"][text] = sendsHeld(base::paths::home())[text];
+  std::optional<std::map<std::string, int>> heldAtFirstTap;
+  const auto beforeTheTap = [&](const std::string& text, bool sentBefore) {
+    if (!heldAtFirstTap || sentBefore) heldAtFirstTap = sendsHeld(base::paths::home());
+    record["heldBeforeSend"][text] = (*heldAtFirstTap)[text];
     writeReport(report, record);
   };
   for (const auto& kind : sendKinds())
@@ -420,13 +424,13 @@ int exploreWriteFaultsRun(const std::string& folder, net::DemoServer& demo, serv
       if (kind.first) kind.first(demo.baseURL());
       driver.backToTabs();
       if (!driver.steps(kind.place) || !driver.step(kind.typing + std::string(kind.text))) return;
-      beforeTheTap(kind.text);
+      beforeTheTap(kind.text, false);
       driver.steps(kind.send);
     });
-  // Sends the post the composer holds: what the service held of its words kept first; then
-  // whether it closed on the feed, the post on top.
-  const auto sendPost = [&] {
-    beforeTheTap(kDraft);
+  // Sends the post the composer holds: what the service held of its words kept first (`again`:
+  // they went before); then whether it closed on the feed, the post on top.
+  const auto sendPost = [&](bool again) {
+    beforeTheTap(kDraft, again);
     if (!driver.steps({std::string("tap ") + kSendPost, "wait 1"})) return false;
     if (!composerOnTop()) record["postsShown"] = postsShown();
     return !composerOnTop();
@@ -434,7 +438,7 @@ int exploreWriteFaultsRun(const std::string& folder, net::DemoServer& demo, serv
   walk(Stage::SameWords, [&] {
     // A week before, as each duty night: the same words as the post he keeps and sends below.
     if (!openComposer(driver) || !driver.step("field 0 " + std::string(kDraft))) return;
-    record["sameWordsPosted"] = sendPost();
+    record["sameWordsPosted"] = sendPost(false);
   });
   walk(Stage::Draft, [&] {
     if (!openComposer(driver) || !driver.steps({"field 0 " + std::string(kDraft), "back"})) return;
@@ -450,7 +454,7 @@ int exploreWriteFaultsRun(const std::string& folder, net::DemoServer& demo, serv
     const int before = base::intValue(base::member(record, "postsShown"));
     // Taken, the composer closes on the feed the post went to, one more post of its words on
     // top; refused, it stays open with the text.
-    const bool closed = sendPost();
+    const bool closed = sendPost(true);
     record["posted"] = closed && base::intValue(base::member(record, "postsShown")) > before;
     record["postLeftShown"] = composerOnTop() && everythingShown().find(kDraft) != std::string::npos;
   });

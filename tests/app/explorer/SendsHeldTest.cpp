@@ -80,9 +80,10 @@ struct Service {
 
   // The first comment of another doctor's on the guide, his own first: what a reply answers.
   std::string colleaguesGuideComment() {
-    references.commentReply({{"userid", "10087"}, {"themeid", "8"}, {"content", "新版的降压目标值得关注。"}, {"pid", "0"}});
-    for (const auto& comment : references.commentListReply({{"themeid", "8"}})["list"])
-      if (base::stringMember(comment, "content") == "新版的降压目标值得关注。") return base::stringMember(comment, "id");
+    references.commentReply(
+        {{"userid", kColleague}, {"themeid", kGuideId}, {"content", kColleagueComment}, {"pid", "0"}});
+    for (const auto& comment : references.commentListReply({{"themeid", kGuideId}})["list"])
+      if (base::stringMember(comment, "content") == kColleagueComment) return base::stringMember(comment, "id");
     return "";
   }
   Value answer(const std::string& question, const std::string& text) {
@@ -110,7 +111,7 @@ const std::vector<Taking>& takings() {
                                            {"themeid", "8"},
                                            {"content", text},
                                            {"pid", s.colleaguesGuideComment()},
-                                           {"toUserid", "10087"}});
+                                           {"toUserid", kColleague}});
        }},
       {"a comment on a circle post",
        [](Service& s, const std::string& text, int) {

@@ -227,11 +227,14 @@ TEST_F(InspectorTest, AControlThatTouchesNeverReachSaysSoInItsLine) {
   }
 }
 
-TEST(InspectorLineTest, UnquoteReadsWhatQuoteWroteAndNothingElse) {
-  for (const std::string text : {"", "  ", "  \n", "a\"b\\c\n\td", "糖尿病 病情"})
-    EXPECT_EQ(ui::InspectorLine::unquote(ui::InspectorLine::quote(text)), text) << text;
+TEST(InspectorLineTest, AQuotedTextReadsAsWhatQuoteWroteAndNothingElse) {
+  for (const std::string text : {"", "  ", "  \n", "a\"b\\c\n\td", "糖尿病 病情"}) {
+    const auto reading = ui::InspectorLine::read(ui::InspectorLine::quote(text));
+    EXPECT_EQ(reading.fault, "") << text;
+    EXPECT_EQ(reading.text, text);
+  }
   for (const std::string quoted : {"abc", "\"abc", "abc\"", "\"", "\"a\"b\"", "\"a\\x\"", "\"a\\\"", " \"a\""})
-    EXPECT_EQ(ui::InspectorLine::unquote(quoted), std::nullopt) << quoted;
+    EXPECT_NE(ui::InspectorLine::read(quoted).fault, "") << quoted;
 }
 
 }  // namespace
