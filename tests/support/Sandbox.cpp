@@ -7,6 +7,7 @@
 #include "base/NotificationCenter.h"
 #include "base/Paths.h"
 #include "base/RunLoop.h"
+#include "base/UserDefaults.h"
 #include "net/HttpClient.h"
 
 namespace testing_support {
@@ -46,6 +47,14 @@ Sandbox::~Sandbox() {
 void Sandbox::setSettings(const base::Value& overrides) {
   base::files::writeAtomically(settingsPath(), overrides.dump(2));
   ::setenv("DOCTOR_APP_SETTINGS", settingsPath().c_str(), 1);
+}
+
+void readSettingsAnew(const std::filesystem::path& home) {
+  // Another home first, so that coming back reads the settings file again.
+  base::paths::setHome(home.parent_path());
+  base::UserDefaults::standard();
+  base::paths::setHome(home);
+  base::UserDefaults::standard();
 }
 
 }  // namespace testing_support

@@ -26,4 +26,7 @@ class Sandbox {
   std::filesystem::path home_;
 };
 
+// Makes `home` the home, its settings read from its disk as a process that starts there reads them.
+void readSettingsAnew(const std::filesystem::path& home);
+
 }  // namespace testing_support

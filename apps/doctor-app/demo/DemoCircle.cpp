@@ -262,7 +262,7 @@ std::shared_ptr<DemoCircle> DemoCircle::install(net::DemoServer& server, std::sh
 std::vector<base::Value> DemoCircle::keptAnonymousPosts(const DemoStore& store) {
   std::vector<base::Value> posts;
   const std::string group = feedGroup(false);
-  for (auto& post : store.items(kPostsList, group, 0, store.itemCount(kPostsList, group)))
+  for (auto& post : store.items(kPostsList, group, 0, DemoStore::kEvery))
     posts.push_back(std::move(post.value));
   return posts;
 }
@@ -749,14 +749,9 @@ base::Value DemoCircle::detailReply(const net::form::Pairs& parameters) {
   std::optional<base::Value> data = entry(post->value, viewer, !realName);
   if (!data) return DemoStore::notKept();
   const std::string postId = base::stringMember(post->value, "id");
-  base::Value commlist = base::Value::array();
-  for (const DemoStore::Item& comment :
-       store_->items(kCommentsList, postId, 0, kPageSize, DemoStore::Order::EarliestFirst)) {
-    std::optional<base::Value> shown = commentEntry(comment.value, viewer, postId, !realName);
-    if (!shown) return DemoStore::notKept();
-    commlist.push_back(std::move(*shown));
-  }
-  (*data)["commlist"] = std::move(commlist);
+  std::optional<base::Value> commlist = commentList(postId, viewer, 0, !realName);
+  if (!commlist) return DemoStore::notKept();
+  (*data)["commlist"] = std::move(*commlist);
   (*data)["is_doctor"] = base::member(base::member(unreadReply(parameters), "message"), "is_doctor");
   base::Value reply = answer(0, "获取成功");
   // The reader's own identity in an anonymous post, which he comments under.
@@ -775,17 +770,24 @@ base::Value DemoCircle::commentPageReply(const net::form::Pairs& parameters) {
   const std::optional<DemoStore::Item> post = store_->item(kPostsList, value(parameters, "dynamicid"));
   if (!post) return answer(-1, kRefusal);
   const bool realName = post->group == feedGroup(true);
-  const std::string postId = base::stringMember(post->value, "id");
+  std::optional<base::Value> list =
+      commentList(base::stringMember(post->value, "id"), viewer, firstOnPage(parameters), !realName);
+  if (!list) return DemoStore::notKept();
+  base::Value reply = answer(0, "获取成功");
+  reply["list"] = std::move(*list);
+  return reply;
+}
+
+std::optional<base::Value> DemoCircle::commentList(const std::string& postId, const std::string& viewer,
+                                                   std::size_t first, bool anonymous) const {
   base::Value list = base::Value::array();
   for (const DemoStore::Item& comment :
-       store_->items(kCommentsList, postId, firstOnPage(parameters), kPageSize, DemoStore::Order::EarliestFirst)) {
-    std::optional<base::Value> shown = commentEntry(comment.value, viewer, postId, !realName);
-    if (!shown) return DemoStore::notKept();
+       store_->items(kCommentsList, postId, first, kPageSize, DemoStore::Order::EarliestFirst)) {
+    std::optional<base::Value> shown = commentEntry(comment.value, viewer, postId, anonymous);
+    if (!shown) return std::nullopt;
     list.push_back(std::move(*shown));
   }
-  base::Value reply = answer(0, "获取成功");
-  reply["list"] = std::move(list);
-  return reply;
+  return list;
 }
 
 // ---- The lists of doctors ----
@@ -853,15 +855,11 @@ base::Value DemoCircle::noticesReply(const net::form::Pairs& parameters) {
   const std::string pid = value(parameters, "userid");
   const bool realName = value(parameters, "type") != "2";
   const bool known = pid != kVisitor && accounts_ && accounts_->recordsOf(pid);
-  base::Value list = base::Value::array();
   std::lock_guard lock(mutex_);
   const base::Value doctors = store_->at(kSection, kNoticeCounts, pid);
   const NoticeCounts counts = countsIn(doctors, realName);
-  for (const DemoStore::Item& notice : store_->items(kNoticesList, noticesGroup(pid, realName), 0, counts.fresh)) {
-    std::optional<base::Value> item = noticeItem(notice.value, realName, pid);
-    if (!item) return DemoStore::notKept();
-    list.push_back(std::move(*item));
-  }
+  std::optional<base::Value> list = noticeList(pid, realName, 0, counts.fresh);
+  if (!list) return DemoStore::notKept();
   // Read from now on only once that is kept.
   const bool kept = store_->updateSections([&](DemoStore::Sections& sections) {
     base::Value& circle = sections[kSection];
@@ -874,25 +872,32 @@ base::Value DemoCircle::noticesReply(const net::form::Pairs& parameters) {
     return !doctors.is_null() || known;
   });
   if (!kept) return DemoStore::notKept();
-  return {{"code", 0}, {"msg", "获取成功"}, {"list", std::move(list)}};
+  return {{"code", 0}, {"msg", "获取成功"}, {"list", std::move(*list)}};
+}
+
+std::optional<base::Value> DemoCircle::noticeList(const std::string& pid, bool realName, std::size_t first,
+                                                  std::size_t count) {
+  base::Value list = base::Value::array();
+  for (const DemoStore::Item& notice : store_->items(kNoticesList, noticesGroup(pid, realName), first, count)) {
+    std::optional<base::Value> item = noticeItem(notice.value, realName, pid);
+    if (!item) return std::nullopt;
+    list.push_back(std::move(*item));
+  }
+  return list;
 }
 
 base::Value DemoCircle::earlierNoticesReply(const net::form::Pairs& parameters) {
   if (!written()) return DemoStore::notKept();
   const std::string pid = value(parameters, "userid");
   const bool realName = value(parameters, "type") != "2";
-  base::Value list = base::Value::array();
   const NoticeCounts counts = countsIn(store_->at(kSection, kNoticeCounts, pid), realName);
   // The list opened from the circle shows the notices just read above the earlier ones; a page
   // past every list is an empty one.
   const std::size_t skipped = value(parameters, "unread") == "1" ? counts.justRead : 0;
   const std::size_t first = counts.fresh + skipped + firstOnPage(parameters, kNoticesPageSize);
-  for (const DemoStore::Item& notice : store_->items(kNoticesList, noticesGroup(pid, realName), first, kNoticesPageSize)) {
-    std::optional<base::Value> item = noticeItem(notice.value, realName, pid);
-    if (!item) return DemoStore::notKept();
-    list.push_back(std::move(*item));
-  }
-  return {{"code", 0}, {"msg", "获取成功"}, {"list", std::move(list)}};
+  std::optional<base::Value> list = noticeList(pid, realName, first, kNoticesPageSize);
+  if (!list) return DemoStore::notKept();
+  return {{"code", 0}, {"msg", "获取成功"}, {"list", std::move(*list)}};
 }
 
 // ---- Publishing ----

@@ -170,6 +170,14 @@ class DemoCircle {
   // `posts` as `viewer` sees them.
   std::optional<base::Value> page(const std::vector<base::Value>& posts, const std::string& viewer,
                                   bool anonymous) const;
+  // The comments of the post `postId` from the `first`, a page of them, as `viewer` sees them;
+  // nothing when an anonymous name dealt for them cannot be kept.
+  std::optional<base::Value> commentList(const std::string& postId, const std::string& viewer, std::size_t first,
+                                         bool anonymous) const;
+  // The notices of `pid`'s feed (`realName` or the anonymous), `count` from the `first`; nothing
+  // when one cannot be told.
+  std::optional<base::Value> noticeList(const std::string& pid, bool realName, std::size_t first,
+                                        std::size_t count);
   // The place of the first post, comment or notice of the page a request asks for.
   static std::size_t firstOnPage(const net::form::Pairs& parameters, std::size_t pageSize = kPageSize);
   // How many posts of a feed are newer than `newest`.

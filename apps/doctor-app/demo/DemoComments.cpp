@@ -167,7 +167,7 @@ std::vector<std::string> Kept::textsBy(const DemoStore& store, const std::string
     if (base::stringMember(entry, "userid") == userid) out.push_back(base::stringMember(entry, "content"));
   };
   // The list is named after the section (list()).
-  for (const auto& item : store.items(section, theme, 0, store.itemCount(section, theme))) {
+  for (const auto& item : store.items(section, theme, 0, DemoStore::kEvery)) {
     by(item.value);
     for (const auto& reply : base::member(item.value, "list")) by(reply);
   }

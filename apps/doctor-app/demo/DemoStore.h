@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -137,7 +138,8 @@ class DemoStore {
   // The order a list's entries are read in.
   enum class Order { LatestFirst, EarliestFirst };
   // Entries of `list` in `group`, the latest first (or the earliest): `count` of them after
-  // skipping `skip`.
+  // skipping `skip` (kEvery: all that follow).
+  static constexpr std::size_t kEvery = std::numeric_limits<std::size_t>::max();
   std::vector<Item> items(const std::string& list, const std::string& group, std::size_t skip, std::size_t count,
                           Order order = Order::LatestFirst) const;
   // How many entries `group` of `list` holds.

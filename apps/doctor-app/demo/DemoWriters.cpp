@@ -72,7 +72,7 @@ std::optional<std::string> DemoWriters::writerOf(const std::string& handle, cons
   }
   if (!written()) return find(store_->at(kSection, kThreads, thread));
   // The writers of one thread, not every thread's.
-  for (const DemoStore::Item& kept : store_->items(kNamesList, thread, 0, store_->itemCount(kNamesList, thread)))
+  for (const DemoStore::Item& kept : store_->items(kNamesList, thread, 0, DemoStore::kEvery))
     if (keptNumber(base::member(kept.value, "number")) == number) return base::stringMember(kept.value, "doctor");
   return std::nullopt;
 }

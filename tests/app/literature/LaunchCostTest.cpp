@@ -330,14 +330,6 @@ TEST_F(LaunchCostTest, WhatADownloadEndedBeforeItsRecordKeptBesideNothingGoes) {
 
 namespace {
 
-// Reads the settings as a process that starts reads them: from the disk.
-void readSettingsAnew(const fs::path& home) {
-  base::paths::setHome(home.parent_path());
-  base::UserDefaults::standard();
-  base::paths::setHome(home);
-  base::UserDefaults::standard();
-}
-
 // The durable steps `work` takes, as a process of its own (a child, which leaves what it wrote).
 std::vector<base::durable::Trigger> stepsOf(const std::function<void()>& work) {
   int ends[2];
@@ -390,7 +382,7 @@ TEST_F(LaunchCostTest, AStartAfterADownloadOrDeletionEndedAtAnyStepLooksAtWhatIt
     settledLaunches();
     EXPECT_TRUE(base::UserDefaults::standard().synchronize());
     const auto start = [&home] {
-      readSettingsAnew(home);
+      testing_support::readSettingsAnew(home);
       launch();
     };
     const auto unchanged = testing_support::readCallsOf(start);
@@ -420,7 +412,7 @@ TEST_F(LaunchCostTest, AStartAfterADownloadOrDeletionEndedAtAnyStepLooksAtWhatIt
     // The home as it was before the change, the settings on the disk: guide 7 never fetched,
     // guide 1000 kept.
     const auto restore = [&] {
-      readSettingsAnew(home);
+      testing_support::readSettingsAnew(home);
       launch();
       RecordDownloader::create()->deleteRecord(document.string(), false, "10086");
       for (const auto& left : {document, GuideTitle::pathOf(document), net::ResumeRecord::pathOf(document)})
@@ -460,7 +452,7 @@ TEST_F(LaunchCostTest, AStartAfterADownloadOrDeletionEndedAtAnyStepLooksAtWhatIt
           EXPECT_FALSE(fs::exists(beside) && !fs::exists(document) && !recorded) << beside << " stands beside nothing";
         EXPECT_FALSE(fs::exists(store().string() + "-journal")) << "a spent journal";
         EXPECT_FALSE(fs::exists(store().string() + ".changes")) << "the note";
-        readSettingsAnew(home);
+        testing_support::readSettingsAnew(home);
         const auto titles = listedSet();
         EXPECT_EQ(titles.contains("指南1000"), fs::exists(deleted));
         EXPECT_EQ(titles.size(), static_cast<std::size_t>(guides - 1) + titles.contains("指南1000") +
@@ -504,7 +496,7 @@ TEST_F(LaunchCostTest, AWholeCheckHoldsAtMostAKibibyteAGuideMoreThanTheLaunchAft
   fs::copy(kept, restored, fs::copy_options::recursive);
   fs::remove_all(kept);
   useHome(restored);
-  readSettingsAnew(restored);
+  testing_support::readSettingsAnew(restored);
   // One guide whole in the folder whose record the store lost: only a whole check lists it.
   keepGuide(5, false);
   const auto peakOf = [] {
@@ -619,7 +611,7 @@ TEST_F(LaunchCostTest, AWholeCheckFindsADocumentsRecordsWhereverTheyNameIt) {
     fs::copy(earlier, moved, fs::copy_options::recursive);
     fs::remove_all(earlier);
     useHome(moved);
-    readSettingsAnew(moved);
+    testing_support::readSettingsAnew(moved);
     // Written long before the start that checks them.
     const timespec hourAgo{::time(nullptr) - 3600, 0};
     const timespec times[2] = {hourAgo, hourAgo};

@@ -64,12 +64,7 @@ class CommentDraftFilesTest : public ::testing::Test {
     return base::paths::documents() / commentDraftFileName(article, pid);
   }
   // The settings as a process that starts reads them: from the disk.
-  static void startAgain() {
-    const fs::path home = base::paths::home();
-    base::paths::setHome(home.parent_path());
-    base::UserDefaults::standard();
-    base::paths::setHome(home);
-  }
+  static void startAgain() { testing_support::readSettingsAnew(base::paths::home()); }
   // The keys of the settings file that an earlier version's drafts had.
   static std::vector<std::string> draftKeysOnDisk() {
     std::vector<std::string> keys;
