@@ -223,27 +223,38 @@ bool boundKept(const std::string& pid) {
 // beside a record kept that names him (written and synced before): a record held for this run
 // alone (its write failed, and was told) leaves the next start with no record, which would find
 // what came back under its own names nobody's, and offer it to the next account. It stays kept for
-// him until a log-in or a start finds his record kept.
-void giveBackTyped(bool overLive) {
+// him until a log-in or a start finds his record kept (a record not kept was told at its write).
+// Where the storage refuses what it takes to give it back, what stays kept for him is told in the
+// storage's words: nothing when nothing is to tell.
+std::optional<std::string> giveBackTyped(bool overLive) {
   using Step = KeptForDoctor::Step;
   const std::string pid = DoctorInfo::doctorInfo().pid;
-  if (pid.empty()) return;
+  if (pid.empty()) return std::nullopt;
   if (DoctorInfo::pidKept() != pid) {
     base::logWarning() << "sign-in: his record is not kept; what was kept for him stays kept for him";
-    return;
+    return std::nullopt;
   }
+  const auto staysKept = [&pid](int error) -> std::optional<std::string> {
+    if (!KeptForDoctor::holdsAny(pid)) return std::nullopt;
+    using namespace AccountTexts;
+    return base::storage::wordsFor(base::storage::writeFaultOf(error), kKeptNotBackFullText, kKeptNotBackText,
+                                   kKeptNotBackNowText);
+  };
   // His before they stand at their own names: a start that finds them there knows whose they are.
   if (!KeptForDoctor::own(pid)) {
-    base::logError() << "sign-in: whose the drafts are could not be kept: " << std::strerror(errno)
+    const int error = errno != 0 ? errno : EIO;
+    base::logError() << "sign-in: whose the drafts are could not be kept: " << std::strerror(error)
                      << "; what was kept for him stays kept for him";
-    return;
+    return staysKept(error);
   }
   base::FirstFailure given;
   given.note(CircleScreens::moveDrafts(overLive ? Step::GiveBackOverLive : Step::GiveBack, pid));
   given.note(LiteratureScreens::moveSearchHistory(Step::GiveBackOverLive, pid));
-  if (!given.answer())
-    base::logError() << "sign-in: what was kept for the doctor is not all back: " << std::strerror(errno)
-                     << "; the next start tries again";
+  if (given.answer()) return std::nullopt;
+  const int error = errno;
+  base::logError() << "sign-in: what was kept for the doctor is not all back: " << std::strerror(error)
+                   << "; the next start tries again";
+  return staysKept(error);
 }
 
 // What the files at their own names hold (the unsent posts, the search history) is the doctor's
@@ -451,7 +462,8 @@ void logInToIm(const RoadPtr& road) {
           return road->end({Outcome::Kind::ImFailed, AccountTexts::kLoginFailedText});
         }
         signedInToIm(road->origin);
-        giveBackTyped(road->pidBefore != DoctorInfo::doctorInfo().pid);
+        if (const auto staysKept = giveBackTyped(road->pidBefore != DoctorInfo::doctorInfo().pid))
+          ScreenMessage::showMessage(*staysKept);
         if (KeptForDoctor::takeRemoved(DoctorInfo::doctorInfo().pid))
           ScreenMessage::showMessage(AccountTexts::kKeptRemovedText);
         road->end({Outcome::Kind::SignedIn, {}});
@@ -704,7 +716,7 @@ std::optional<std::string> AccountSession::resumeAtLaunch() {
   }
   // What was kept for him and did not all come back by his log-in (a process that ended meanwhile),
   // or an end that began to keep it and ended first, unmarked: his own posts stand over it.
-  giveBackTyped(false);
+  if (auto staysKept = giveBackTyped(false); staysKept && !unfinished) unfinished = std::move(staysKept);
   resumeChat(doctor);
   return unfinished;
 }

@@ -60,6 +60,14 @@ inline constexpr const char* kLogoutDiscardsDraftAndSendsText =
     "退出登录后,未发表的医圈动态草稿和未发送的评论、回答等内容将被删除";
 inline constexpr const char* kLogoutDiscardsDraftCancel = "取消";
 inline constexpr const char* kLogoutDiscardsDraftConfirm = "退出登录";
+// What was kept for the doctor at an end of his session he did not ask for cannot come back to
+// him now (the storage refuses its moves): it stays kept for him, and the next start tries again.
+inline constexpr const char* kKeptNotBackText =
+    "手机存储无法写入,为您保留的草稿和搜索记录暂时无法取回,下次打开应用时将继续";
+inline constexpr const char* kKeptNotBackFullText =
+    "手机存储空间已满,为您保留的草稿和搜索记录暂时无法取回,下次打开应用时将继续";
+inline constexpr const char* kKeptNotBackNowText =
+    "手机存储暂时无法写入,为您保留的草稿和搜索记录暂时无法取回,下次打开应用时将继续";
 // What was kept for the doctor at an end of his session he did not ask for went, for the accounts
 // whose were kept after his: told at his next sign-in.
 inline constexpr const char* kKeptRemovedText =

@@ -112,6 +112,18 @@ bool holds(const std::vector<std::string>& files, const std::string& pid) {
   return false;
 }
 
+bool holdsAny(const std::string& pid) {
+  if (pid.empty()) return false;
+  const std::string account = accountName(pid);
+  std::error_code listing;
+  for (const auto& entry : fs::directory_iterator(base::paths::documents(), listing)) {
+    const std::string name = entry.path().filename().string();
+    const auto mark = name.find(kKeptMark);
+    if (mark != std::string::npos && name.substr(mark + kKeptMark.size()) == account) return true;
+  }
+  return false;
+}
+
 bool bound(const std::string& pid, const std::vector<std::string>& accountFolders, const HoldsNothing& storeHoldsNothing) {
   // The copies of one account, by what follows the mark in their names (the pid escaped; a name
   // fitted to the system's limit makes a group of its own, which counts it early, never late) or by

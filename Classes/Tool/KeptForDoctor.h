@@ -38,6 +38,8 @@ bool giveBack(const std::vector<std::string>& files, const std::string& pid, boo
 bool drop(const std::vector<std::string>& files, const std::string& pid);
 // Whether a copy of any of `files` is kept for `pid`.
 bool holds(const std::vector<std::string>& files, const std::string& pid);
+// Whether any copy of a file is kept for `pid` in the documents folder, whichever store keeps it.
+bool holdsAny(const std::string& pid);
 
 // Whose the files at their own names are, kept on the disk (an owner mark in the library folder,
 // written whole and synced): the doctor whose session writes one of them, or gives his copies

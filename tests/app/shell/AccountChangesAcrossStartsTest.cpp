@@ -22,6 +22,7 @@
 #include "Account/AccountChange.h"
 #include "Account/AccountKeys.h"
 #include "Account/AccountSession.h"
+#include "Account/AccountTexts.h"
 #include "Account/DoctorInfo.h"
 #include "Account/BindPhoneViewController.h"
 #include "Account/LogoutInfo.h"
@@ -771,6 +772,37 @@ TEST_F(AccountChangesTest, WhatWasKeptForHimComesBackOnlyWithARecordThatIsKept) 
     ASSERT_NO_FATAL_FAILURE(nextAccountThenHim(next, his, "elsewhere1", nullptr));
   }
   base::paths::setHome(installed);
+}
+
+// What was kept for him at an end he did not ask for, which the storage will not let come back at
+// his next log-in (a draft's rename), is told in the storage's words and what did not come back
+// stays kept for him; the next start that can gives it back.
+TEST_F(AccountChangesTest, WhatWasKeptForHimThatCannotComeBackIsToldAndComesBackAtTheNextStart) {
+  ASSERT_NO_FATAL_FAILURE(firstLogIn());
+  settle();
+  type();
+  endProcess();
+  service.setPassword("10086", "elsewhere1");
+  ASSERT_NO_FATAL_FAILURE(startAndSettle());
+  ASSERT_FALSE(shellIsRoot());
+  for (const auto& alert : harness->alerts()) alert->dismissWithClickedButtonIndex(0, false);
+  {
+    base::files::FailingFileCalls failing({{EIO, base::files::FileCall::Rename, "aa.txt"}});
+    ASSERT_NO_FATAL_FAILURE(logIn("13800000000", "elsewhere1"));
+    ASSERT_TRUE(shellIsRoot());
+    settle();
+  }
+  std::vector<std::string> told;
+  for (const auto& alert : harness->alerts()) told.push_back(alert->message());
+  EXPECT_EQ(told, std::vector<std::string>{AccountTexts::kKeptNotBackNowText});
+  for (const auto& alert : harness->alerts()) alert->dismissWithClickedButtonIndex(0, false);
+  EXPECT_NE(typedShown(), allTyped()) << "kept for him still";
+  endProcess();
+
+  ASSERT_NO_FATAL_FAILURE(startAndSettle());
+  ASSERT_TRUE(shellIsRoot());
+  EXPECT_TRUE(harness->alerts().empty());
+  EXPECT_EQ(typedShown(), allTyped()) << "his at the next start that can";
 }
 
 // What 王示例 types in a run whose record could not be written at his log-in (a full phone, one
