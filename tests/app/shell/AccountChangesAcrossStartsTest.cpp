@@ -372,6 +372,19 @@ class AccountChangesTest : public RelaunchTest {
     endProcess();
   }
 
+  // 王示例 signs in and types; his password is set anew elsewhere, and the next start's silent
+  // log-in is refused: the service ended his session, and what he typed is kept for him.
+  void typeThenEndByTheService() {
+    ASSERT_NO_FATAL_FAILURE(firstLogIn());
+    settle();
+    type();
+    endProcess();
+    service.setPassword("10086", "elsewhere1");
+    ASSERT_NO_FATAL_FAILURE(startAndSettle());
+    ASSERT_FALSE(shellIsRoot());
+    for (const auto& alert : harness->alerts()) alert->dismissWithClickedButtonIndex(0, false);
+  }
+
   void logOutWhole() {
     bool ended = false;
     ASSERT_TRUE(AccountSession::logOut([&] { ended = true; }));
@@ -744,14 +757,7 @@ TEST_F(AccountChangesTest, AnEndThatCannotKeepADraftYetKeepsItWhenItCan) {
 // (the composer's drafts, the search history, the log-out's question). 王示例 has it all back at
 // his next log-in, whose record is kept.
 TEST_F(AccountChangesTest, WhatWasKeptForHimComesBackOnlyWithARecordThatIsKept) {
-  ASSERT_NO_FATAL_FAILURE(firstLogIn());
-  settle();
-  type();
-  endProcess();
-  service.setPassword("10086", "elsewhere1");
-  ASSERT_NO_FATAL_FAILURE(startAndSettle());
-  ASSERT_FALSE(shellIsRoot());
-  for (const auto& alert : harness->alerts()) alert->dismissWithClickedButtonIndex(0, false);
+  ASSERT_NO_FATAL_FAILURE(typeThenEndByTheService());
   endProcess();
   const std::vector<std::string> his = allTyped();
   const fs::path installed = sandbox.home();
@@ -778,14 +784,7 @@ TEST_F(AccountChangesTest, WhatWasKeptForHimComesBackOnlyWithARecordThatIsKept) 
 // his next log-in (a draft's rename), is told in the storage's words and what did not come back
 // stays kept for him; the next start that can gives it back.
 TEST_F(AccountChangesTest, WhatWasKeptForHimThatCannotComeBackIsToldAndComesBackAtTheNextStart) {
-  ASSERT_NO_FATAL_FAILURE(firstLogIn());
-  settle();
-  type();
-  endProcess();
-  service.setPassword("10086", "elsewhere1");
-  ASSERT_NO_FATAL_FAILURE(startAndSettle());
-  ASSERT_FALSE(shellIsRoot());
-  for (const auto& alert : harness->alerts()) alert->dismissWithClickedButtonIndex(0, false);
+  ASSERT_NO_FATAL_FAILURE(typeThenEndByTheService());
   {
     base::files::FailingFileCalls failing({{EIO, base::files::FileCall::Rename, "aa.txt"}});
     ASSERT_NO_FATAL_FAILURE(logIn("13800000000", "elsewhere1"));
